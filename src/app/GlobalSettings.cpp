@@ -1,0 +1,37 @@
+#include "app/GlobalSettings.h"
+
+#include "app/SizeW.h"
+#include "platform/SettingsStore.h"
+
+namespace CGlobalSettings {
+
+void setDefaults(CSizeW& table, int& showRateAlways) {
+    table.setDefaults();
+    showRateAlways = 0;
+}
+
+void read(const CSettingsStore& store, CSizeW& table, int& showRateAlways) {
+    const QString key = QString::fromLatin1(kKey);
+    if (!store.hasKey(key))
+        return;
+    // Any length of path is honoured: long paths are ordinary here.
+    if (const auto path = store.readString(key, QStringLiteral("DBPath")); path && !path->isEmpty())
+        table.m_dbPath = *path;
+    if (const auto v = store.readNumber(key, QStringLiteral("ShowRateAlways")))
+        showRateAlways = *v;
+    if (const auto v = store.readNumber(key, QStringLiteral("UseAutoSub")))
+        table.m_useAutoSub = *v;
+    if (const auto v = store.readNumber(key, QStringLiteral("GoogleMapZoom")); v && *v != 0)
+        table.m_googleMapZoom = *v;
+}
+
+bool write(CSettingsStore& store, const CSizeW& table, int showRateAlways) {
+    const QString key = QString::fromLatin1(kKey);
+    store.writeString(key, QStringLiteral("DBPath"), table.m_dbPath);
+    store.writeNumber(key, QStringLiteral("ShowRateAlways"), showRateAlways);
+    store.writeNumber(key, QStringLiteral("UseAutoSub"), table.m_useAutoSub);
+    store.writeNumber(key, QStringLiteral("GoogleMapZoom"), table.m_googleMapZoom);
+    return store.sync();
+}
+
+} // namespace CGlobalSettings

@@ -1,0 +1,15 @@
+#pragma once
+
+class CSettingsStore;
+class CSizeW;
+
+// The four values under "Global": DBPath, ShowRateAlways, UseAutoSub and
+// GoogleMapZoom. Reading never fails visibly: a missing or unreadable value
+// keeps its default.
+namespace CGlobalSettings {
+inline constexpr const char* kKey = "Global";
+
+void setDefaults(CSizeW& table, int& showRateAlways);
+void read(const CSettingsStore& store, CSizeW& table, int& showRateAlways);
+bool write(CSettingsStore& store, const CSizeW& table, int showRateAlways);
+} // namespace CGlobalSettings

@@ -1,0 +1,14 @@
+#include "app/SizeW.h"
+
+#include "platform/ProgramFolder.h"
+
+void CSizeW::setDefaults() {
+    m_dbPath = CProgramFolder::defaultDbPath();
+    m_useAutoSub = 1;
+    m_googleMapZoom = kDefaultZoom;
+}
+
+CSizeW& sizeW() {
+    static CSizeW table;
+    return table;
+}

@@ -1,0 +1,173 @@
+#include "data/Database.h"
+
+#include "data/DirectorySchema.h"
+#include "platform/WaitCursor.h"
+
+#include <QDir>
+#include <cstdarg>
+#include <cstdlib>
+#include <sqlite3.h>
+
+CDbRow::CDbRow(int argc, char** argv, char** names) {
+    m_values.reserve(argc);
+    m_null.reserve(argc);
+    for (int i = 0; i < argc; ++i) {
+        const bool absent = argv == nullptr || argv[i] == nullptr;
+        m_null.push_back(absent);
+        m_values.push_back(absent ? QString() : QString::fromUtf8(argv[i]));
+        m_names.push_back(names && names[i] ? QString::fromUtf8(names[i]) : QString());
+    }
+}
+
+bool CDbRow::isNull(int i) const { return i < 0 || i >= count() || m_null[i]; }
+
+QString CDbRow::text(int i) const { return isNull(i) ? QString() : m_values[i]; }
+
+QString CDbRow::name(int i) const { return i >= 0 && i < count() ? m_names[i] : QString(); }
+
+int CDbRow::toInt(int i) const {
+    if (isNull(i))
+        return 0;
+    const QByteArray s = m_values[i].toLatin1();
+    return static_cast<int>(std::strtol(s.constData(), nullptr, 10));
+}
+
+double CDbRow::toDouble(int i) const {
+    if (isNull(i))
+        return 0.0;
+    const QByteArray s = m_values[i].toLatin1();
+    return std::strtod(s.constData(), nullptr);
+}
+
+CDatabase::CDatabase() = default;
+
+CDatabase::~CDatabase() { close(); }
+
+bool CDatabase::open(const QString& path) {
+    close();
+    m_openFailed = false;
+    sqlite3* db = nullptr;
+    // Opening must not create a missing directory file: a wrong path is an
+    // error the user has to hear about, not a new empty directory.
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        m_lastError = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        sqlite3_close(db);
+        m_openFailed = true;
+        return false;
+    }
+    // A file that is not a database opens fine and fails on first read.
+    char* err = nullptr;
+    if (sqlite3_exec(db, "select count(*) from sqlite_master;", nullptr, nullptr, &err) !=
+        SQLITE_OK) {
+        m_lastError = QString::fromUtf8(err ? err : "");
+        sqlite3_free(err);
+        sqlite3_close(db);
+        m_openFailed = true;
+        return false;
+    }
+    m_db = db;
+    return true;
+}
+
+void CDatabase::close() {
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+    m_memAttached = false;
+}
+
+namespace {
+struct ExecContext {
+    const CDatabase::RowCallback* onRow;
+};
+
+int rowThunk(void* arg, int argc, char** argv, char** names) {
+    auto* ctx = static_cast<ExecContext*>(arg);
+    if (ctx->onRow && *ctx->onRow)
+        (*ctx->onRow)(CDbRow(argc, argv, names));
+    return 0;
+}
+} // namespace
+
+int CDatabase::exec(const QByteArray& sql, const RowCallback& onRow) {
+    if (!m_db) {
+        m_lastError = QStringLiteral("no database");
+        return SQLITE_MISUSE;
+    }
+    ExecContext ctx{&onRow};
+    char* err = nullptr;
+    const int rc = sqlite3_exec(m_db, sql.constData(), &rowThunk, &ctx, &err);
+    m_lastError = err ? QString::fromUtf8(err) : QString();
+    sqlite3_free(err);
+    return rc;
+}
+
+int CDatabase::queryInt(const QByteArray& sql, int fallback) {
+    int value = fallback;
+    exec(sql, [&](const CDbRow& row) { value = row.toInt(0); });
+    return value;
+}
+
+QString CDatabase::queryText(const QByteArray& sql, const QString& fallback) {
+    QString value = fallback;
+    exec(sql, [&](const CDbRow& row) { value = row.text(0); });
+    return value;
+}
+
+void CDatabase::attachDefaults(const QString& programFolder) {
+    CWaitCursor wait;
+    const QString local = QDir(programFolder).filePath(QStringLiteral("local.db"));
+    const QString st = QDir(programFolder).filePath(QStringLiteral("st.db"));
+    // The paths are the program's own, but a folder name may hold a quote.
+    QString quotedLocal = local;
+    quotedLocal.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    QString quotedSt = st;
+    quotedSt.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    exec(QStringLiteral("attach database \"%1\" as l;").arg(quotedLocal));
+    exec(QStringLiteral("attach database \"%1\" as st;").arg(quotedSt));
+    // Without its four tables local.db would silently drop every favourite,
+    // history entry and edit, so a missing table is made with its columns.
+    exec(CDirectorySchema::localTablesSql(QStringLiteral("l.")).toUtf8());
+    beginStanding();
+}
+
+void CDatabase::attachMemory() {
+    if (m_memAttached)
+        return;
+    m_memAttached = true;
+    exec(QByteArray("end transaction; attach \":memory:\" as mem; begin transaction;"));
+}
+
+void CDatabase::commit() {
+    endStanding();
+    beginStanding();
+}
+
+void CDatabase::beginStanding() { exec(QByteArray("BEGIN TRANSACTION;")); }
+
+void CDatabase::endStanding() { exec(QByteArray("END TRANSACTION;")); }
+
+QByteArray CDatabase::format(const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    va_list ap2;
+    va_copy(ap2, ap);
+    const int n = std::vsnprintf(nullptr, 0, fmt, ap);
+    va_end(ap);
+    QByteArray out;
+    if (n > 0) {
+        out.resize(n);
+        std::vsnprintf(out.data(), static_cast<size_t>(n) + 1, fmt, ap2);
+    }
+    va_end(ap2);
+    return out;
+}
+
+QString CDatabase::literal(const QString& text) {
+    QString s = text;
+    s.remove(QChar(0));
+    s.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + s + QLatin1Char('\'');
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+struct sqlite3;
+
+// One row as SQLite's execute call delivers it: every value as text, or absent.
+class CDbRow {
+public:
+    CDbRow(int argc, char** argv, char** names);
+
+    int count() const { return static_cast<int>(m_values.size()); }
+    bool isNull(int i) const;
+    QString text(int i) const;
+    // Leading decimal digits (with an optional sign), 0 when there are none or
+    // the value is absent: how the directory reads numbers from text.
+    int toInt(int i) const;
+    double toDouble(int i) const;
+    QString name(int i) const;
+
+private:
+    QList<QString> m_values;
+    QList<bool> m_null;
+    QStringList m_names;
+};
+
+// The one connection of the program: the directory file as main, local.db as
+// "l" and st.db as "st", always inside a standing transaction. Statements run
+// with a per-row callback; a failing statement simply delivers no rows and
+// stops the rest of its text. Nothing here shows a dialog.
+class CDatabase {
+public:
+    using RowCallback = std::function<void(const CDbRow&)>;
+
+    CDatabase();
+    ~CDatabase();
+    CDatabase(const CDatabase&) = delete;
+    CDatabase& operator=(const CDatabase&) = delete;
+
+    // Opens the main file. On failure the session stays usable: every later
+    // statement fails quietly, so every list is empty.
+    bool open(const QString& path);
+    bool isOpen() const { return m_db != nullptr; }
+    bool openFailed() const { return m_openFailed; }
+    void close();
+
+    // Attaches local.db and st.db from the folder, creates the user's tables
+    // in local.db when they are missing, and begins the standing transaction.
+    void attachDefaults(const QString& programFolder);
+    // Attaches an in-memory "mem" database, once per run.
+    void attachMemory();
+
+    // Runs one or more statements. Returns SQLite's result code for tools and
+    // tests; the program's own callers do not look at it.
+    int exec(const QByteArray& sql, const RowCallback& onRow = {});
+    int exec(const QString& sql, const RowCallback& onRow = {}) { return exec(sql.toUtf8(), onRow); }
+
+    // Single-value helpers: the last row's first column wins; when no row
+    // comes back the fallback stays.
+    int queryInt(const QByteArray& sql, int fallback);
+    QString queryText(const QByteArray& sql, const QString& fallback = {});
+
+    // Closes the standing transaction and opens the next one: every writer
+    // calls this right after its statements.
+    void commit();
+    void beginStanding();
+    void endStanding();
+
+    QString lastError() const { return m_lastError; }
+    sqlite3* handle() const { return m_db; }
+
+    // Number-only statements come from fixed ASCII formats; "%%" is a literal
+    // percent sign. Any %s argument must already be trusted SQL.
+    static QByteArray format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+    // A typed text as one SQL string literal: enclosed in single quotes, each
+    // quote doubled. NUL characters are dropped, as SQLite would cut there.
+    static QString literal(const QString& text);
+
+private:
+    sqlite3* m_db = nullptr;
+    bool m_openFailed = false;
+    bool m_memAttached = false;
+    QString m_lastError;
+};

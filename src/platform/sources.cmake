@@ -1,0 +1,11 @@
+list(APPEND ZORVIK_CORE_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/ProgramFolder.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SettingsStore.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WaitCursor.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/AppFonts.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Display.cpp
+)
+list(APPEND ZORVIK_UI_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/MessageBox.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Launcher.cpp
+)

@@ -1,0 +1,1 @@
+// Helpers for whole-window tests live here.
