@@ -1,1 +1,6 @@
-int main() { return 0; }
+#include "app/VMApp.h"
+
+int main(int argc, char** argv) {
+    CVMApp app;
+    return app.run(argc, argv);
+}

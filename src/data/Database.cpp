@@ -4,6 +4,7 @@
 #include "platform/WaitCursor.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <cstdarg>
 #include <cstdlib>
 #include <sqlite3.h>
@@ -48,8 +49,16 @@ bool CDatabase::open(const QString& path) {
     m_openFailed = false;
     sqlite3* db = nullptr;
     // Opening must not create a missing directory file: a wrong path is an
-    // error the user has to hear about, not a new empty directory.
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    // error the user has to hear about, not a new empty directory. (The
+    // connection itself may create files: attaching a missing st.db or
+    // local.db makes an empty one.)
+    if (!QFileInfo(path).isFile()) {
+        m_lastError = QStringLiteral("no such file");
+        m_openFailed = true;
+        return false;
+    }
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         m_lastError = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
         sqlite3_close(db);

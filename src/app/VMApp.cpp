@@ -1,0 +1,205 @@
+#include "app/VMApp.h"
+
+#include "app/GlobalSettings.h"
+#include "app/SingleInstance.h"
+#include "app/SizeW.h"
+#include "app/VMDlg.h"
+#include "platform/AppFonts.h"
+#include "platform/Display.h"
+#include "platform/MessageBox.h"
+#include "platform/ProgramFolder.h"
+#include "platform/SettingsStore.h"
+#include "results/DbZapis.h"
+#include "results/ListState.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QScreen>
+#include <QSocketNotifier>
+#include <csignal>
+#include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+int g_signalPipe[2] = {-1, -1};
+
+void onSignal(int) {
+    const char c = 1;
+    // Only async-signal-safe work here: the event loop does the rest.
+    [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &c, 1);
+}
+} // namespace
+
+CStartOptions CStartOptions::parse(const QStringList& args) {
+    CStartOptions o;
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        const auto value = [&](QString* out) {
+            if (i + 1 >= args.size()) {
+                o.error = QStringLiteral("option %1 needs a value").arg(a);
+                return false;
+            }
+            *out = args[++i];
+            return true;
+        };
+        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            o.help = true;
+        } else if (a == QLatin1String("--version")) {
+            o.version = true;
+        } else if (a == QLatin1String("--landscape")) {
+            o.landscape = true;
+        } else if (a == QLatin1String("--portrait")) {
+            o.landscape = false;
+        } else if (a == QLatin1String("--data-dir")) {
+            if (!value(&o.dataDir))
+                return o;
+        } else if (a.startsWith(QLatin1String("--data-dir="))) {
+            o.dataDir = a.mid(11);
+        } else if (a == QLatin1String("--scale") || a.startsWith(QLatin1String("--scale="))) {
+            QString v;
+            if (a.startsWith(QLatin1String("--scale=")))
+                v = a.mid(8);
+            else if (!value(&v))
+                return o;
+            if (v != QLatin1String("1") && v != QLatin1String("2")) {
+                o.error = QStringLiteral("--scale takes 1 or 2");
+                return o;
+            }
+            o.scale = v.toInt();
+        } else if (a.startsWith(QLatin1Char('-')) && a.size() > 1 &&
+                   !a.startsWith(QLatin1String("-platform")) && !a.startsWith(QLatin1String("-style"))) {
+            o.error = QStringLiteral("unknown option %1").arg(a);
+            return o;
+        }
+    }
+    return o;
+}
+
+QString CStartOptions::usage() {
+    return QStringLiteral(
+        "Usage: zorvik [--data-dir DIR] [--scale 1|2] [--landscape]\n"
+        "Offline city business directory.\n\n"
+        "  --data-dir DIR   folder with test.db, st.db and local.db (default: the program's folder)\n"
+        "  --scale 1|2      240 x 320 or 480 x 640 screen (default: from the screen's DPI)\n"
+        "  --landscape      start with the device turned\n"
+        "  --help           show this text\n"
+        "  --version        show the version\n");
+}
+
+CVMApp::CVMApp() = default;
+
+CVMApp::~CVMApp() {
+    if (!m_shutDown && m_main)
+        shutDown();
+}
+
+void CVMApp::startUp(const CStartOptions& options) {
+    if (!options.dataDir.isEmpty())
+        CProgramFolder::setOverride(options.dataDir);
+    if (options.scale)
+        CDisplay::setScale(options.scale);
+    else if (QGuiApplication::primaryScreen())
+        CDisplay::scaleFromDpi(QGuiApplication::primaryScreen()->logicalDotsPerInchX());
+
+    CAppFonts::install();
+    (void)CAppFonts::ratingFont(1);
+    (void)CAppFonts::ratingFont(2);
+
+    m_store = std::make_unique<CSettingsStore>();
+    CGlobalSettings::setDefaults(sizeW(), listState().m_showRateAlways);
+    CGlobalSettings::read(*m_store, sizeW(), listState().m_showRateAlways);
+
+    dbZapisArray().clear();
+
+    if (!m_db.open(sizeW().m_dbPath))
+        CMessageBox::show(nullptr, QString::fromUtf8(kOpenFailedMessage), IMessageBox::Error);
+
+    if (m_db.isOpen())
+        m_db.attachDefaults(CProgramFolder::path());
+    m_main = std::make_unique<CVMDlg>(m_db, options.landscape);
+}
+
+void CVMApp::shutDown() {
+    if (m_shutDown)
+        return;
+    m_shutDown = true;
+    m_db.endStanding();
+    m_db.close();
+    if (m_store)
+        CGlobalSettings::write(*m_store, sizeW(), listState().m_showRateAlways);
+    dbZapisArray().clear();
+    m_main.reset();
+    m_store.reset();
+}
+
+void CVMApp::installSignalHandlers() {
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, m_main.get());
+    QObject::connect(notifier, &QSocketNotifier::activated, m_main.get(), [this, notifier] {
+        char c = 0;
+        [[maybe_unused]] const ssize_t n = ::read(g_signalPipe[0], &c, 1);
+        notifier->setEnabled(false);
+        m_main->minimiseAndEnd();
+    });
+    struct sigaction sa = {};
+    sa.sa_handler = &onSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+}
+
+int CVMApp::run(int argc, char** argv) {
+    QStringList rawArgs;
+    for (int i = 0; i < argc; ++i)
+        rawArgs << QString::fromLocal8Bit(argv[i]);
+    const CStartOptions options = CStartOptions::parse(rawArgs);
+    if (options.help) {
+        std::fputs(CStartOptions::usage().toUtf8().constData(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::puts("Zorvik 1.0");
+        return 0;
+    }
+    if (!options.error.isEmpty()) {
+        std::fprintf(stderr, "zorvik: %s\n%s", options.error.toUtf8().constData(),
+                     CStartOptions::usage().toUtf8().constData());
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        std::fputs("zorvik: no display. Start it inside a desktop session, or on a virtual one:\n"
+                   "  xvfb-run -s '-screen 0 1024x768x24' zorvik\n"
+                   "or without any screen: QT_QPA_PLATFORM=offscreen zorvik\n",
+                   stderr);
+        return 1;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Zorvik"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    const QString folder =
+        options.dataDir.isEmpty() ? QCoreApplication::applicationDirPath() : QDir(options.dataDir).absolutePath();
+    CSingleInstance instance(CSettingsStore::defaultFile() + QLatin1Char('|') + folder);
+    if (instance.notifyRunning())
+        return 0;
+    instance.listen();
+
+    startUp(options);
+    QObject::connect(&instance, &CSingleInstance::raiseRequested, m_main.get(), [this] {
+        m_main->showNormal();
+        m_main->raise();
+        m_main->activateWindow();
+    });
+    QObject::connect(m_main.get(), &CVMDlg::finished, &app, &QCoreApplication::quit);
+    installSignalHandlers();
+    m_main->show();
+    if (!m_main->hasEnded())
+        app.exec();
+    shutDown();
+    return 0;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "data/Database.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class CSettingsStore;
+class CSingleInstance;
+class CVMDlg;
+
+struct CStartOptions {
+    QString dataDir;
+    int scale = 0; // 0: from the screen's dots per inch
+    bool landscape = false;
+    bool help = false;
+    bool version = false;
+    QString error; // a usage error, or empty
+
+    static CStartOptions parse(const QStringList& args);
+    static QString usage();
+};
+
+// The application: starts the program in its fixed order, runs the main
+// window until it ends, and shuts down by committing, closing the database
+// and writing the settings.
+class CVMApp {
+public:
+    static constexpr const char* kOpenFailedMessage =
+        "Файл базы данных поврежден или не найден. Попробуйте обновить базу данных в окне "
+        "'Настройки'";
+
+    CVMApp();
+    ~CVMApp();
+
+    // Runs the whole program; returns the process exit code.
+    int run(int argc, char** argv);
+
+    // The start-up in its order: fonts, settings, result-row list, database,
+    // main window (which attaches local.db and st.db and begins the standing
+    // transaction). Tests drive these two halves directly.
+    void startUp(const CStartOptions& options);
+    void shutDown();
+
+    CVMDlg* mainWindow() const { return m_main.get(); }
+    CDatabase& db() { return m_db; }
+
+private:
+    void installSignalHandlers();
+
+    CDatabase m_db;
+    std::unique_ptr<CSettingsStore> m_store;
+    std::unique_ptr<CVMDlg> m_main;
+    bool m_shutDown = false;
+};

@@ -1,0 +1,224 @@
+#include "app/VMDlg.h"
+
+#include "app/CommandIds.h"
+#include "app/MenuBars.h"
+#include "app/MenuStrip.h"
+#include "app/SizeW.h"
+#include "app/StartDlg.h"
+#include "app/TitleStrip.h"
+#include "card/InfoDlg.h"
+#include "cityinfo/CityInfoDlg.h"
+#include "platform/Display.h"
+#include "results/ListCtrlDlg.h"
+#include "rubricator/RubrDlg.h"
+#include "search/SearchDlg.h"
+
+#include <QCloseEvent>
+#include <QShortcut>
+#include <QTimer>
+
+using namespace CommandIds;
+
+CVMDlg::CVMDlg(CDatabase& db, bool landscape, QWidget* parent)
+    : QWidget(parent), m_db(db), m_landscape(landscape) {
+    setObjectName(QStringLiteral("mainWindow"));
+    setWindowTitle(QStringLiteral("Zorvik"));
+    sizeW().m_mainWindow = this;
+    sizeW().m_scale = CDisplay::scale();
+    sizeW().m_landscape = landscape;
+
+    m_device = new QWidget(this);
+    m_device->setObjectName(QStringLiteral("deviceScreen"));
+    m_titleStrip = new CTitleStrip(m_device);
+    m_pageArea = new QWidget(m_device);
+    m_pageArea->setObjectName(QStringLiteral("pageArea"));
+    m_menuStrip = new CMenuStrip(m_device);
+    connect(m_titleStrip, &CTitleStrip::okClicked, this, &CVMDlg::back);
+    connect(m_menuStrip, &CMenuStrip::command, this, &CVMDlg::onCommand);
+
+    m_start = new CStartDlg(this);
+    m_rubricator = new CRubrDlg(this);
+    m_search = new CSearchDlg(this);
+    m_list = new CListCtrlDlg(this);
+    m_card = new CInfoDlg(this);
+    m_cityInfo = new CCityInfoDlg(this);
+
+    // Desktop keys for the handheld's hardware: back and the menu.
+    for (const QKeySequence& seq : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left)}) {
+        auto* sc = new QShortcut(seq, this);
+        connect(sc, &QShortcut::activated, this, &CVMDlg::back);
+    }
+    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, m_menuStrip, &CMenuStrip::openMenu);
+
+    const QSize screen = CDisplay::screenSize(m_landscape);
+    resize(screen);
+    layoutDevice();
+
+    showOkButton(false);
+    m_current = m_start;
+    m_start->createWindow(m_pageArea);
+}
+
+CVMDlg::~CVMDlg() {
+    if (sizeW().m_mainWindow == this)
+        sizeW().m_mainWindow = nullptr;
+}
+
+void CVMDlg::layoutDevice() {
+    const int s = CDisplay::scale();
+    const QSize screen = CDisplay::screenSize(m_landscape);
+    const int strip = CDisplay::kStripHeight * s;
+    m_device->setGeometry(0, 0, screen.width(), screen.height());
+    m_titleStrip->setGeometry(0, 0, screen.width(), strip);
+    m_pageArea->setGeometry(0, strip, screen.width(), screen.height() - 2 * strip);
+    m_menuStrip->setGeometry(0, screen.height() - strip, screen.width(), strip);
+    if (m_current && m_current->window())
+        m_current->window()->setGeometry(0, 0, m_pageArea->width(), m_pageArea->height());
+}
+
+void CVMDlg::setLandscape(bool landscape) {
+    if (landscape == m_landscape)
+        return;
+    m_landscape = landscape;
+    sizeW().m_landscape = landscape;
+    layoutDevice();
+    const QSize screen = CDisplay::screenSize(m_landscape);
+    if (size() != screen)
+        resize(screen);
+}
+
+void CVMDlg::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    // Turning the window turns the device; the screen itself keeps the
+    // handheld's exact size so every page lays out as on the device.
+    const bool landscape = CDisplay::isLandscape(size());
+    if (landscape != m_landscape) {
+        m_landscape = landscape;
+        sizeW().m_landscape = landscape;
+        layoutDevice();
+        QTimer::singleShot(0, this, [this] {
+            const QSize screen = CDisplay::screenSize(m_landscape);
+            if (size() != screen && !isMaximized() && !isFullScreen())
+                resize(screen);
+        });
+    }
+}
+
+void CVMDlg::switchPage(CPage* from, CPage* to) {
+    if (!to || from == to)
+        return;
+    to->createWindow(m_pageArea);
+    if (from)
+        from->destroyWindow();
+    m_current = to;
+}
+
+void CVMDlg::setTitle(const QString& title) { m_titleStrip->setTitle(title); }
+QString CVMDlg::title() const { return m_titleStrip->title(); }
+void CVMDlg::showOkButton(bool show) { m_titleStrip->setOkVisible(show); }
+bool CVMDlg::okButtonShown() const { return m_titleStrip->okVisible(); }
+
+void CVMDlg::loadMenuBar(int menuId) {
+    m_menuId = menuId;
+    m_menuStrip->setMenuBar(CMenuBars::find(menuId));
+}
+
+int CVMDlg::menuBarId() const { return m_menuStrip->menuBar() ? m_menuId : 0; }
+
+void CVMDlg::onCommand(int id) {
+    if (m_ended)
+        return;
+    if (m_current && m_current->onCommand(id))
+        return;
+    switch (id) {
+    case ID_OPEN_SEARCH:
+        if (m_current == m_rubricator || m_current == m_list) {
+            m_search->setReturnPage(m_current);
+            switchPage(m_current, m_search);
+        }
+        break;
+    case ID_EXIT:
+        exitProgram();
+        break;
+    case ID_HOME:
+        goHome();
+        break;
+    case ID_ABOUT:
+        runAboutDialog();
+        break;
+    case ID_SETTINGS:
+        runSettingsDialog();
+        break;
+    case ID_OK:
+        back();
+        break;
+    case ID_CANCEL:
+        endDialog();
+        break;
+    default:
+        // "Помощь" and commands meant for another page do nothing here.
+        break;
+    }
+}
+
+void CVMDlg::goHome() {
+    CPage* from = m_current;
+    if (from && !from->confirmLeave())
+        return;
+    if (from)
+        from->leaveForStart();
+    switchPage(from, m_start);
+    m_list->clearHistory();
+    m_card->clearHistory();
+    m_search->clearHistory();
+}
+
+void CVMDlg::back() {
+    if (m_ended)
+        return;
+    if (!m_current || m_current == m_start) {
+        exitProgram();
+        return;
+    }
+    m_current->onBack();
+}
+
+void CVMDlg::exitProgram() {
+    if (m_ended)
+        return;
+    if (m_current && !m_current->confirmLeave())
+        return;
+    if (m_current)
+        m_current->saveOnExit();
+    endDialog();
+}
+
+void CVMDlg::minimiseAndEnd() {
+    if (m_ended)
+        return;
+    m_search->saveOnExit();
+    endDialog();
+}
+
+void CVMDlg::endDialog() {
+    if (m_ended)
+        return;
+    m_ended = true;
+    hide();
+    emit finished();
+}
+
+void CVMDlg::closeEvent(QCloseEvent* e) {
+    minimiseAndEnd();
+    e->accept();
+}
+
+void CVMDlg::changeEvent(QEvent* e) {
+    // Iconifying on a desktop only hides the window; the program goes on.
+    QWidget::changeEvent(e);
+}
+
+void CVMDlg::runAboutDialog() {}
+
+void CVMDlg::runSettingsDialog() {}

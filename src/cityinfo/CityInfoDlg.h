@@ -1,0 +1,12 @@
+#pragma once
+
+#include "app/Page.h"
+
+class CCityInfoDlg : public CPage {
+    Q_OBJECT
+public:
+    explicit CCityInfoDlg(CVMDlg* mainWindow);
+
+protected:
+    void onCreate() override;
+};

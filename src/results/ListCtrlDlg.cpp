@@ -1,0 +1,12 @@
+#include "results/ListCtrlDlg.h"
+
+#include "app/CommandIds.h"
+#include "app/VMDlg.h"
+
+CListCtrlDlg::CListCtrlDlg(CVMDlg* mainWindow) : CPage(mainWindow, QStringLiteral("listPage")) {}
+
+void CListCtrlDlg::onCreate() {
+    mainWindow()->setTitle(QStringLiteral("Список организаций"));
+    mainWindow()->showOkButton(true);
+    mainWindow()->loadMenuBar(CommandIds::kMenuList);
+}

@@ -1,0 +1,83 @@
+#include "FixtureCity.h"
+#include "TestEnv.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSettings>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <csignal>
+
+namespace {
+QProcessEnvironment envFor(const CTestEnv& env) {
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert("QT_QPA_PLATFORM", "offscreen");
+    e.insert("XDG_CONFIG_HOME", env.configDir());
+    return e;
+}
+
+bool waitForSettingsSocket(QProcess& p) {
+    // The program is up once it has shown its window; give it a moment.
+    return p.waitForStarted(10000) && !p.waitForFinished(1500);
+}
+} // namespace
+
+TEST(Process, CommandLineConventions) {
+    struct Case {
+        QStringList args;
+        int exitCode;
+        const char* inOutput;
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, "--data-dir"},
+        {{"--version"}, 0, "Zorvik 1.0"},
+        {{"--frobnicate"}, 2, "unknown option"},
+        {{"--scale", "3"}, 2, "--scale"},
+    };
+    for (const Case& c : cases) {
+        QProcess p;
+        p.start(ZORVIK_BINARY, c.args);
+        ASSERT_TRUE(p.waitForFinished(10000));
+        EXPECT_EQ(p.exitCode(), c.exitCode) << c.args.join(' ').toStdString();
+        const QString out = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+        EXPECT_TRUE(out.contains(c.inOutput)) << out.toStdString();
+    }
+}
+
+TEST(Process, NoDisplaySaysHowToGetOne) {
+    QProcess p;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.remove("DISPLAY");
+    e.remove("WAYLAND_DISPLAY");
+    e.remove("QT_QPA_PLATFORM");
+    p.setProcessEnvironment(e);
+    p.start(ZORVIK_BINARY, {});
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_NE(p.exitCode(), 0);
+    EXPECT_TRUE(p.readAllStandardError().contains("QT_QPA_PLATFORM=offscreen"));
+}
+
+TEST(Process, TerminationSignalShutsDownCleanlyAndSecondStartDefers) {
+    CTestEnv env;
+    { CFixtureCity city(env.dataDir()); }
+    QProcess p;
+    p.setProcessEnvironment(envFor(env));
+    p.start(ZORVIK_BINARY, {"--data-dir", env.dataDir()});
+    ASSERT_TRUE(waitForSettingsSocket(p)) << p.readAllStandardError().toStdString();
+
+    // A second start finds the first and ends at once.
+    QProcess second;
+    second.setProcessEnvironment(envFor(env));
+    second.start(ZORVIK_BINARY, {"--data-dir", env.dataDir()});
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(p.state(), QProcess::Running);
+
+    ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+    QSettings s(env.settingsFile(), QSettings::IniFormat);
+    EXPECT_EQ(s.value("Global/GoogleMapZoom").toInt(), 14);
+    EXPECT_EQ(s.value("Global/DBPath").toString(), env.file("test.db"));
+}

@@ -1,0 +1,102 @@
+#include "TestEnv.h"
+#include "app/GlobalSettings.h"
+#include "app/SizeW.h"
+#include "platform/Display.h"
+#include "platform/ProgramFolder.h"
+#include "platform/SettingsStore.h"
+
+#include <QDir>
+#include <QSettings>
+#include <gtest/gtest.h>
+
+namespace {
+struct Loaded {
+    CSizeW table;
+    int showRate = -1;
+};
+
+Loaded load(const CTestEnv& env) {
+    Loaded l;
+    CSettingsStore store(env.settingsFile());
+    CGlobalSettings::setDefaults(l.table, l.showRate);
+    CGlobalSettings::read(store, l.table, l.showRate);
+    return l;
+}
+
+void put(const CTestEnv& env, const QString& name, const QVariant& value) {
+    QSettings s(env.settingsFile(), QSettings::IniFormat);
+    s.setValue(QStringLiteral("Global/") + name, value);
+}
+} // namespace
+
+TEST(GlobalSettings, FirstRunKeepsDefaultsAndWritesAllFour) {
+    CTestEnv env;
+    Loaded l = load(env);
+    EXPECT_EQ(l.table.m_dbPath, QDir(env.dataDir()).filePath("test.db"));
+    EXPECT_EQ(l.showRate, 0);
+    EXPECT_EQ(l.table.m_useAutoSub, 1);
+    EXPECT_EQ(l.table.m_googleMapZoom, 14);
+    {
+        CSettingsStore store(env.settingsFile());
+        ASSERT_TRUE(CGlobalSettings::write(store, l.table, l.showRate));
+    }
+    QSettings s(env.settingsFile(), QSettings::IniFormat);
+    EXPECT_EQ(s.value("Global/DBPath").toString(), l.table.m_dbPath);
+    EXPECT_EQ(s.value("Global/ShowRateAlways").toInt(), 0);
+    EXPECT_EQ(s.value("Global/UseAutoSub").toInt(), 1);
+    EXPECT_EQ(s.value("Global/GoogleMapZoom").toInt(), 14);
+}
+
+TEST(GlobalSettings, StoredValuesAndTheirExceptions) {
+    struct Case {
+        const char* name;
+        QVariant stored;
+        const char* expectPath; // nullptr: the default
+        int expectZoom;
+    };
+    const QString longPath = QStringLiteral("/data/") + QString(200, QChar('x')) + "/city.db";
+    const Case cases[] = {
+        {"GoogleMapZoom", 0, nullptr, 14},
+        {"GoogleMapZoom", 9, nullptr, 9},
+        {"GoogleMapZoom", "abc", nullptr, 14},
+        {"DBPath", "", nullptr, 14},
+        {"DBPath", "/elsewhere/my.db", "/elsewhere/my.db", 14},
+    };
+    for (const Case& c : cases) {
+        CTestEnv env;
+        put(env, c.name, c.stored);
+        const Loaded l = load(env);
+        EXPECT_EQ(l.table.m_dbPath,
+                  c.expectPath ? QString(c.expectPath) : QDir(env.dataDir()).filePath("test.db"))
+            << c.name << " " << c.stored.toString().toStdString();
+        EXPECT_EQ(l.table.m_googleMapZoom, c.expectZoom) << c.name;
+    }
+    // Long paths are ordinary on this platform: used as stored.
+    CTestEnv env;
+    put(env, "DBPath", longPath);
+    EXPECT_EQ(load(env).table.m_dbPath, longPath);
+}
+
+TEST(GlobalSettings, MissingValueKeepsItsDefaultOthersStillRead) {
+    CTestEnv env;
+    put(env, "UseAutoSub", 0);
+    put(env, "ShowRateAlways", 1);
+    const Loaded l = load(env);
+    EXPECT_EQ(l.table.m_useAutoSub, 0);
+    EXPECT_EQ(l.showRate, 1);
+    EXPECT_EQ(l.table.m_googleMapZoom, 14);
+}
+
+TEST(Display, ScaleAndOrientation) {
+    EXPECT_EQ(CDisplay::scaleForDpi(96), 1);
+    EXPECT_EQ(CDisplay::scaleForDpi(129), 1);
+    EXPECT_EQ(CDisplay::scaleForDpi(130), 2);
+    EXPECT_FALSE(CDisplay::isLandscape(QSize(240, 320)));
+    EXPECT_TRUE(CDisplay::isLandscape(QSize(320, 240)));
+    CDisplay::setScale(2);
+    EXPECT_EQ(CDisplay::pageAreaSize(false), QSize(480, 536));
+    EXPECT_EQ(CDisplay::pageAreaSize(true), QSize(640, 376));
+    CDisplay::setScale(1);
+    EXPECT_EQ(CDisplay::pageAreaSize(false), QSize(240, 268));
+    EXPECT_EQ(CDisplay::pageAreaSize(true), QSize(320, 188));
+}

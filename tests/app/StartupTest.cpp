@@ -1,0 +1,63 @@
+#include "GuiHarness.h"
+#include "app/SizeW.h"
+#include "app/StartDlg.h"
+#include "app/VMDlg.h"
+#include "data/Database.h"
+
+#include <QSettings>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+TEST(Startup, FirstRunOpensTheCityAndWritesDefaultsAtExit) {
+    CGuiHarness h;
+    h.city().metro(1, "Автово");
+    CVMDlg* main = h.start();
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(h.boxes().asked().isEmpty());
+    EXPECT_EQ(h.app().db().queryText("select metro_name from metro_sprav;"), "Автово");
+    // The standing transaction is open from the start.
+    EXPECT_EQ(sqlite3_get_autocommit(h.app().db().handle()), 0);
+    EXPECT_EQ(main->currentPage(), main->startPage());
+    h.stop();
+    QSettings s(h.env().settingsFile(), QSettings::IniFormat);
+    EXPECT_EQ(s.value("Global/DBPath").toString(), h.env().file("test.db"));
+    EXPECT_EQ(s.value("Global/ShowRateAlways").toInt(), 0);
+    EXPECT_EQ(s.value("Global/UseAutoSub").toInt(), 1);
+    EXPECT_EQ(s.value("Global/GoogleMapZoom").toInt(), 14);
+}
+
+TEST(Startup, UnopenableDatabaseShowsTheMessageOnceAndGoesOn) {
+    CGuiHarness h;
+    const QString bad = h.env().file("missing/folder/test.db");
+    {
+        QSettings s(h.env().settingsFile(), QSettings::IniFormat);
+        s.setValue("Global/DBPath", bad);
+        s.setValue("Global/GoogleMapZoom", 0);
+    }
+    CVMDlg* main = h.start();
+    ASSERT_NE(main, nullptr);
+    ASSERT_EQ(h.boxes().asked().size(), 1);
+    EXPECT_EQ(h.boxes().asked()[0].text,
+              QStringLiteral("Файл базы данных поврежден или не найден. Попробуйте обновить базу "
+                             "данных в окне 'Настройки'"));
+    EXPECT_EQ(h.boxes().asked()[0].icon, IMessageBox::Error);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(h.app().db().queryInt("select count(*) from l.mem_sprav;", -1), -1);
+    EXPECT_EQ(sizeW().m_googleMapZoom, 14);
+    h.stop();
+    // The path the user set stays as it was.
+    QSettings s(h.env().settingsFile(), QSettings::IniFormat);
+    EXPECT_EQ(s.value("Global/DBPath").toString(), bad);
+    EXPECT_EQ(s.value("Global/GoogleMapZoom").toInt(), 14);
+}
+
+TEST(Startup, WritesCommittedAtShutdown) {
+    CGuiHarness h;
+    h.start();
+    h.app().db().exec(QByteArray("insert into l.last_sprav values(7, 0, 1);"));
+    h.stop();
+    CDatabase db;
+    ASSERT_TRUE(db.open(h.env().file("test.db")));
+    db.attachDefaults(h.env().dataDir());
+    EXPECT_EQ(db.queryInt("select filial_id from l.last_sprav;", -1), 7);
+}
