@@ -9,6 +9,7 @@
 #include "card/InfoDlg.h"
 #include "cityinfo/CityInfoDlg.h"
 #include "platform/Display.h"
+#include "platform/InputPanel.h"
 #include "results/ListCtrlDlg.h"
 #include "rubricator/RubrDlg.h"
 #include "search/SearchDlg.h"
@@ -35,6 +36,13 @@ CVMDlg::CVMDlg(CDatabase& db, bool landscape, QWidget* parent)
     m_menuStrip = new CMenuStrip(m_device);
     connect(m_titleStrip, &CTitleStrip::okClicked, this, &CVMDlg::back);
     connect(m_menuStrip, &CMenuStrip::command, this, &CVMDlg::onCommand);
+    m_inputPanel = new CInputPanel(m_device);
+    connect(m_menuStrip, &CMenuStrip::keyboardToggled, m_inputPanel, &CInputPanel::toggle);
+    connect(m_inputPanel, &CInputPanel::upChanged, this, [this](bool up) {
+        m_menuStrip->setKeyboardUp(up);
+        if (m_current)
+            m_current->inputPanelChanged(up);
+    });
 
     m_start = new CStartDlg(this);
     m_rubricator = new CRubrDlg(this);
@@ -73,6 +81,8 @@ void CVMDlg::layoutDevice() {
     m_titleStrip->setGeometry(0, 0, screen.width(), strip);
     m_pageArea->setGeometry(0, strip, screen.width(), screen.height() - 2 * strip);
     m_menuStrip->setGeometry(0, screen.height() - strip, screen.width(), strip);
+    const int panel = CInputPanel::kHeight * s;
+    m_inputPanel->setGeometry(0, screen.height() - strip - panel, screen.width(), panel);
     if (m_current && m_current->window())
         m_current->window()->setGeometry(0, 0, m_pageArea->width(), m_pageArea->height());
 }
@@ -108,6 +118,7 @@ void CVMDlg::resizeEvent(QResizeEvent* e) {
 void CVMDlg::switchPage(CPage* from, CPage* to) {
     if (!to || from == to)
         return;
+    m_inputPanel->lowerPanel();
     to->createWindow(m_pageArea);
     if (from)
         from->destroyWindow();

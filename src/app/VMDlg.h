@@ -5,6 +5,7 @@
 class CCityInfoDlg;
 class CDatabase;
 class CInfoDlg;
+class CInputPanel;
 class CListCtrlDlg;
 class CMenuStrip;
 class CPage;
@@ -47,6 +48,7 @@ public:
     CMenuStrip* menuStrip() const { return m_menuStrip; }
     QWidget* pageArea() const { return m_pageArea; }
     QWidget* deviceScreen() const { return m_device; }
+    CInputPanel* inputPanel() const { return m_inputPanel; }
 
     bool isLandscape() const { return m_landscape; }
     void setLandscape(bool landscape);
@@ -87,6 +89,7 @@ private:
     CTitleStrip* m_titleStrip = nullptr;
     QWidget* m_pageArea = nullptr;
     CMenuStrip* m_menuStrip = nullptr;
+    CInputPanel* m_inputPanel = nullptr;
 
     CStartDlg* m_start = nullptr;
     CRubrDlg* m_rubricator = nullptr;
