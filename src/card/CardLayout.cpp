@@ -1,0 +1,46 @@
+#include "card/CardLayout.h"
+
+CCardLayout CCardLayout::make(int scale, bool landscape) {
+    const int s = scale >= 2 ? 2 : 1;
+    CCardLayout l;
+    l.s = s;
+    l.landscape = landscape;
+    const auto px = [s](int v) { return v * s; };
+    l.sheetWidth = px(landscape ? 306 : 226);
+    l.captionWidth = px(70);
+    l.margin = px(5);
+    l.textLeft = px(75);
+    l.textRight = px(landscape ? 300 : 220);
+    l.wrapName = px(landscape ? 300 : 190);
+    l.wrapOrgNote = px(landscape ? 215 : 133);
+    // The portrait text width is not twice the scale-1 value.
+    l.wrapText = landscape ? px(230) : (s == 2 ? 285 : 150);
+    l.wrapRubric = px(landscape ? 175 : 105);
+    l.fitWide = px(landscape ? 225 : 145);
+    l.fitSubrubric = px(landscape ? 215 : 133);
+    l.rubricRight = px(landscape ? 280 : 200);
+    l.scrollBar = landscape ? QRect(QPoint(px(305), 0), QPoint(px(320) - 1, px(188) - 1))
+                            : QRect(QPoint(px(225), 0), QPoint(px(240) - 1, px(268) - 1));
+    l.scrollPage = px(landscape ? 188 : 268);
+    l.noteHeight = px(100);
+    l.headerHeight = px(31);
+    l.orgNoteStep = px(landscape ? 12 : 13);
+    l.orgButtonX = px(landscape ? 288 : 208);
+    l.dialX = px(landscape ? 285 : 205);
+    l.minusX = px(landscape ? 278 : 198);
+    l.plusX = px(landscape ? 291 : 211);
+    l.rateLeft = px(landscape ? 253 : 173);
+    l.rateRight = px(landscape ? 276 : 196);
+    l.panelShift = px(79);
+    l.panelScrollHeight = px(189);
+    if (s == 2) {
+        l.bmpOrgUp = 257;
+        l.bmpOrgDown = 258;
+        l.bmpMinus = 255;
+        l.bmpPlus = 256;
+        l.bmpDial = 259;
+        l.bmpMap = 319;
+        l.bmpMetro = 275;
+    }
+    return l;
+}

@@ -1,0 +1,411 @@
+#include "card/CardSheet.h"
+
+#include "card/CardData.h"
+#include "card/HyphenWrap.h"
+#include "platform/AppFonts.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
+
+namespace {
+const QColor kCaptionFill(214, 235, 255);
+const QColor kLinkColour(0, 0, 255);
+
+QFont underlined(QFont f) {
+    f.setUnderline(true);
+    return f;
+}
+
+QList<CHyphenWrap::Line> wrapIn(const QString& text, int width, const QFont& font) {
+    const QFontMetrics fm(font);
+    return CHyphenWrap::wrapWithWidths(text, width, CHyphenWrap::fontMeasure(fm));
+}
+
+QStringList linesOf(const QList<CHyphenWrap::Line>& wrapped) {
+    QStringList out;
+    for (const auto& l : wrapped)
+        out << l.text;
+    return out;
+}
+
+QList<int> widthsOf(const QList<CHyphenWrap::Line>& wrapped) {
+    QList<int> out;
+    for (const auto& l : wrapped)
+        out << l.width;
+    return out;
+}
+
+QString fitIn(const QString& text, int width, const QFont& font) {
+    const QFontMetrics fm(font);
+    return CHyphenWrap::fit(text, width, CHyphenWrap::fontMeasure(fm));
+}
+
+// Texts are placed by the top of their line, as the device draws them.
+void textAt(QPainter& p, const QFont& font, int x, int top, const QString& text) {
+    p.setFont(font);
+    p.drawText(QPoint(x, top + QFontMetrics(font).ascent()), text);
+}
+
+void centredAt(QPainter& p, const QFont& font, int left, int width, int top, const QString& text) {
+    const QFontMetrics fm(font);
+    textAt(p, font, left + (width - fm.horizontalAdvance(text)) / 2, top, text);
+}
+
+void tapLines(CCardEntry& e, int x, int top, int width, int lineHeight) {
+    e.tap = QRect(x, top, width, lineHeight * std::max<qsizetype>(1, e.lines.size()));
+}
+
+int lineAt(const QRect& tap, int y, int lineHeight, qsizetype lines) {
+    const int line = (y - tap.top()) / lineHeight;
+    return std::clamp<int>(line, 0, static_cast<int>(std::max<qsizetype>(1, lines)) - 1);
+}
+
+bool hitsLine(const QRect& tap, const QList<int>& widths, const QPoint& pt, int lineHeight) {
+    if (!tap.contains(pt) || widths.isEmpty())
+        return false;
+    const int line = lineAt(tap, pt.y(), lineHeight, widths.size());
+    return pt.x() >= tap.left() && pt.x() <= tap.left() + widths[line];
+}
+} // namespace
+
+CCardSheet::CCardSheet() {
+    setLayout(CCardLayout::make(1, false));
+}
+
+void CCardSheet::setLayout(const CCardLayout& layout) {
+    m_layout = layout;
+    const int s = layout.s;
+    m_fonts.title = CAppFonts::tahoma(18 * s, true);
+    m_fonts.org = CAppFonts::tahoma(16 * s, true);
+    m_fonts.link = underlined(CAppFonts::tahoma(16 * s));
+    m_fonts.link.setItalic(true);
+    m_fonts.text = CAppFonts::tahoma(12 * s);
+    m_fonts.entry = underlined(CAppFonts::tahoma(12 * s));
+    m_fonts.rubric = underlined(CAppFonts::tahoma(12 * s, true));
+    m_fonts.rating = CAppFonts::ratingFont(s);
+    // The device's default dialog font stands in for the surface's own.
+    m_fonts.caption = CAppFonts::tahoma(13 * s);
+}
+
+void CCardSheet::wrap(CCardData& data) {
+    const CCardLayout& l = m_layout;
+    m_vip = data.vip();
+    m_nameLines = linesOf(wrapIn(data.m_displayName, l.wrapName, m_fonts.title));
+    m_orgNoteLines.clear();
+    if (!data.m_orgNote.trimmed().isEmpty())
+        m_orgNoteLines = linesOf(wrapIn(data.m_orgNote, l.wrapOrgNote, m_fonts.text));
+    m_addressLines.clear();
+    if (!data.m_address.trimmed().isEmpty())
+        m_addressLines = linesOf(wrapIn(data.m_address, l.wrapText, m_fonts.text));
+    m_metroLines.clear();
+    if (!data.m_metroLine.trimmed().isEmpty())
+        m_metroLines = linesOf(wrapIn(data.m_metroLine, l.wrapText, m_fonts.text));
+    m_hoursLines.clear();
+    if (!data.m_hours.trimmed().isEmpty())
+        m_hoursLines = linesOf(
+            wrapIn(QStringLiteral("Режим работы: ") + data.m_hours, l.wrapText, m_fonts.text));
+    m_orgNoteWindow =
+        std::clamp<int>(m_orgNoteWindow, 0,
+                        std::max<int>(0, static_cast<int>(m_orgNoteLines.size()) - kOrgNoteShown));
+
+    const auto wrapEntry = [&](CCardEntry& e) {
+        const auto w = wrapIn(e.name, l.wrapText, m_fonts.entry);
+        e.lines = linesOf(w);
+        e.widths = widthsOf(w);
+    };
+    for (CRubrika& r : data.m_rubrics) {
+        const auto w = wrapIn(r.name, l.wrapRubric, m_fonts.rubric);
+        r.lines = linesOf(w);
+        r.widths = widthsOf(w);
+        for (CCardEntry& sub : r.subrubrics)
+            wrapEntry(sub);
+    }
+    for (CCardEntry& b : data.m_brands)
+        wrapEntry(b);
+    for (CCardEntry& k : data.m_keywords)
+        wrapEntry(k);
+}
+
+void CCardSheet::arrange(CCardData& data) {
+    const CCardLayout& l = m_layout;
+    const int width = l.sheetWidth;
+    m_orgUp = m_orgDown = m_map = QRect();
+    m_dial.clear();
+    m_minus.clear();
+    m_plus.clear();
+    m_siteArea = m_mailArea = QRect();
+    m_orgSec = m_addressSec = m_phoneSec = m_siteSec = m_mailSec = Section();
+    m_brandSec = m_keywordSec = Section();
+    m_siteShown.clear();
+    m_mailShown.clear();
+
+    int y = 0;
+    m_title = QRect(0, y, width, px(10) + px(18) * static_cast<int>(m_nameLines.size()));
+    y = m_title.bottom() + 1;
+
+    if (data.vip() > 0) {
+        const int h = px(63) + px(12) * static_cast<int>(m_hoursLines.size());
+        m_orgSec = {
+            QRect(0, y, width, h),
+            {QStringLiteral("Информация"), QStringLiteral("об"), QStringLiteral("организации")},
+            true};
+        m_orgNameShown = fitIn(data.m_orgName, l.fitWide, m_fonts.org);
+        if (orgNoteScrolls()) {
+            m_orgUp = QRect(l.orgButtonX, y + px(20), px(14), px(12));
+            m_orgDown = QRect(l.orgButtonX, y + px(43), px(14), px(12));
+        }
+        y += h;
+    }
+
+    const int placeLines = static_cast<int>(m_addressLines.size() + m_metroLines.size());
+    if (placeLines >= 1) {
+        int h = px(5) + px(15) * placeLines;
+        if (data.vip() == 1)
+            h = std::max(h, px(31) + px(16) + 6);
+        m_addressSec = {QRect(0, y, width, h), {QStringLiteral("Адрес")}, false};
+        if (data.vip() == 1)
+            m_map = QRect((l.captionWidth - px(65)) / 2, y + h - px(31), px(65), px(31));
+        y += h;
+    }
+
+    if (!data.m_phones.isEmpty()) {
+        const int n = static_cast<int>(data.m_phones.size());
+        const int h = px(15) * n + px(10);
+        m_phoneSec = {QRect(0, y, width, h), {QStringLiteral("Телефон")}, false};
+        for (int i = 0; i < n; ++i)
+            m_dial << QRect(l.dialX, y + px(7) + px(16) * i, px(14), px(16));
+        y += h;
+    }
+
+    const auto linkBlock = [&](const QString& text, const QString& caption, Section& sec,
+                               QString& shown, QRect& area) {
+        if (text.isEmpty())
+            return;
+        const int h = px(20);
+        sec = {QRect(0, y, width, h), {caption}, false};
+        shown = fitIn(text, l.fitWide, m_fonts.link);
+        const int right =
+            std::min(l.textLeft + QFontMetrics(m_fonts.link).horizontalAdvance(shown), l.textRight);
+        area = QRect(QPoint(l.textLeft, y), QPoint(right, y + h - 1));
+        y += h;
+    };
+    linkBlock(data.m_site, QStringLiteral("Веб-сайт"), m_siteSec, m_siteShown, m_siteArea);
+    linkBlock(data.m_mail, QStringLiteral("E-Mail"), m_mailSec, m_mailShown, m_mailArea);
+
+    m_rubricHeader = QRect(0, y, width, l.headerHeight);
+    y += l.headerHeight + px(10);
+
+    const int top = y;
+    int line = 0;
+    for (CRubrika& r : data.m_rubrics) {
+        r.rateRect =
+            QRect(l.rateLeft, top + px(8) + px(16) * line, l.rateRight - l.rateLeft, px(16));
+        m_minus << QRect(l.minusX, top + px(9) + px(16) * line, px(14), px(12));
+        m_plus << QRect(l.plusX, top + px(9) + px(16) * line, px(14), px(12));
+        const int nameLines = std::max<int>(1, static_cast<int>(r.lines.size()));
+        r.tap = QRect(l.textLeft, top + px(5) + px(16) * line, l.rubricRight - l.textLeft,
+                      px(16) * nameLines);
+        line += nameLines;
+        for (CCardEntry& sub : r.subrubrics) {
+            sub.tap = QRect(l.textLeft, top + px(5) + px(16) * line, l.fitSubrubric, px(16));
+            ++line;
+        }
+    }
+    // The block keeps room for its caption when the filial has no rubric.
+    m_rubricSec = {QRect(0, top, width, std::max(px(10) + px(16) * line, px(20))),
+                   {QStringLiteral("Рубрики")},
+                   false};
+    y = m_rubricSec.box.bottom() + 1;
+
+    const auto entryBlock = [&](QList<CCardEntry>& entries, const QStringList& caption,
+                                Section& sec) {
+        if (entries.isEmpty())
+            return;
+        y += px(11);
+        const int blockTop = y;
+        int k = 0;
+        for (CCardEntry& e : entries) {
+            tapLines(e, l.textLeft, blockTop + px(5) + px(12) * k, l.wrapText, px(12));
+            k += std::max<int>(1, static_cast<int>(e.lines.size()));
+        }
+        const int captionHeight =
+            QFontMetrics(m_fonts.caption).height() * static_cast<int>(caption.size()) + px(4);
+        sec = {QRect(0, blockTop, width, std::max(px(10) + px(12) * k, captionHeight)), caption,
+               false};
+        y = sec.box.bottom() + 1;
+    };
+    entryBlock(data.m_brands, {QStringLiteral("Бренды")}, m_brandSec);
+    entryBlock(data.m_keywords, {QStringLiteral("Ключевые"), QStringLiteral("слова")},
+               m_keywordSec);
+
+    m_noteHeader = QRect(0, y, width, l.headerHeight);
+    y += l.headerHeight;
+    m_note = QRect(0, y, width, l.noteHeight);
+}
+
+bool CCardSheet::orgNoteUp() {
+    if (m_orgNoteWindow <= 0)
+        return false;
+    --m_orgNoteWindow;
+    return true;
+}
+
+bool CCardSheet::orgNoteDown() {
+    if (m_orgNoteWindow + kOrgNoteShown >= m_orgNoteLines.size())
+        return false;
+    ++m_orgNoteWindow;
+    return true;
+}
+
+void CCardSheet::paintSection(QPainter& p, const Section& sec, int dy) const {
+    if (sec.box.isEmpty())
+        return;
+    const QRect box = sec.box.translated(0, dy);
+    const int cw = m_layout.captionWidth;
+    const QRect cell(box.left(), box.top(), cw, box.height());
+    p.fillRect(cell, kCaptionFill);
+    p.setPen(Qt::black);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(cell.adjusted(0, 0, -1, -1));
+    // drawRect's outline covers the right and bottom edges plus one.
+    p.drawRect(QRect(QPoint(cw - 1, box.top()), QPoint(m_layout.sheetWidth - 2, box.bottom() - 1)));
+    if (sec.textFontCaption) {
+        for (int i = 0; i < sec.caption.size(); ++i)
+            centredAt(p, m_fonts.text, 0, cw, box.top() + px(20) + px(12) * i, sec.caption[i]);
+    } else {
+        const int lh = QFontMetrics(m_fonts.caption).height();
+        for (int i = 0; i < sec.caption.size(); ++i)
+            centredAt(p, m_fonts.caption, 0, cw, box.top() + lh * i, sec.caption[i]);
+    }
+}
+
+void CCardSheet::paintHeaderBox(QPainter& p, const QRect& box, const QStringList& lines,
+                                int firstLine, int lineHeight, int dy) const {
+    const QRect r = box.translated(0, dy);
+    p.fillRect(r, Qt::white);
+    p.setPen(Qt::black);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+    for (int i = 0; i < lines.size(); ++i)
+        centredAt(p, m_fonts.title, 0, m_layout.sheetWidth, r.top() + firstLine + lineHeight * i,
+                  lines[i]);
+}
+
+void CCardSheet::paint(QPainter& p, const CCardData& data, int dy) const {
+    const CCardLayout& l = m_layout;
+    p.save();
+    p.setPen(Qt::black);
+
+    if (!m_orgSec.box.isEmpty()) {
+        paintSection(p, m_orgSec, dy);
+        const int top = m_orgSec.box.top() + dy;
+        p.setPen(Qt::black);
+        textAt(p, m_fonts.org, l.textLeft, top, m_orgNameShown);
+        int shown = 0;
+        for (int k = 0; k < kOrgNoteShown && m_orgNoteWindow + k < m_orgNoteLines.size(); ++k) {
+            textAt(p, m_fonts.text, l.textLeft, top + px(17) + l.orgNoteStep * k,
+                   m_orgNoteLines[m_orgNoteWindow + k]);
+            ++shown;
+        }
+        for (int k = 0; k < m_hoursLines.size(); ++k)
+            textAt(p, m_fonts.text, l.textLeft, top + px(36) + px(12) * (shown - 1) + px(12) * k,
+                   m_hoursLines[k]);
+    }
+
+    if (!m_addressSec.box.isEmpty()) {
+        paintSection(p, m_addressSec, dy);
+        const int top = m_addressSec.box.top() + dy;
+        p.setPen(Qt::black);
+        p.save();
+        p.setClipRect(
+            QRect(QPoint(l.textLeft, top), QPoint(l.textRight, top + m_addressSec.box.height())));
+        int k = 0;
+        for (const QString& line : m_addressLines)
+            textAt(p, m_fonts.text, l.textLeft, top + px(5) + px(13) * k++, line);
+        for (const QString& line : m_metroLines)
+            textAt(p, m_fonts.text, l.textLeft, top + px(5) + px(13) * k++, line);
+        p.restore();
+        if (!m_metroLines.isEmpty() && !m_metroIcon.isNull())
+            p.drawImage(
+                QPoint(l.textLeft, top + px(5) + px(14) * static_cast<int>(m_addressLines.size())),
+                m_metroIcon);
+    }
+
+    if (!m_phoneSec.box.isEmpty()) {
+        paintSection(p, m_phoneSec, dy);
+        const int top = m_phoneSec.box.top() + dy;
+        p.setPen(Qt::black);
+        for (int i = 0; i < data.m_phones.size(); ++i)
+            textAt(p, m_fonts.text, l.textLeft, top + px(5) + px(15) * i, data.m_phones[i]);
+    }
+
+    const auto linkBlock = [&](const Section& sec, const QString& shown) {
+        if (sec.box.isEmpty())
+            return;
+        paintSection(p, sec, dy);
+        p.setPen(kLinkColour);
+        textAt(p, m_fonts.link, l.textLeft, sec.box.top() + dy, shown);
+        p.setPen(Qt::black);
+    };
+    linkBlock(m_siteSec, m_siteShown);
+    linkBlock(m_mailSec, m_mailShown);
+
+    paintHeaderBox(p, m_rubricHeader, {QStringLiteral("Рубрикатор")}, 0, 0, dy);
+
+    paintSection(p, m_rubricSec, dy);
+    p.setPen(Qt::black);
+    for (const CRubrika& r : data.m_rubrics) {
+        p.setFont(m_fonts.rating);
+        p.drawText(r.rateRect.translated(0, dy), Qt::AlignCenter, QString::number(r.rating));
+        for (int k = 0; k < r.lines.size(); ++k)
+            textAt(p, m_fonts.rubric, l.textLeft, r.tap.top() + dy + px(16) * k, r.lines[k]);
+        for (const CCardEntry& sub : r.subrubrics)
+            textAt(p, m_fonts.entry, l.textLeft, sub.tap.top() + dy,
+                   fitIn(sub.name, l.fitSubrubric, m_fonts.entry));
+    }
+
+    const auto entryBlock = [&](const Section& sec, const QList<CCardEntry>& entries) {
+        if (sec.box.isEmpty())
+            return;
+        paintSection(p, sec, dy);
+        p.setPen(Qt::black);
+        for (const CCardEntry& e : entries)
+            for (int k = 0; k < e.lines.size(); ++k)
+                textAt(p, m_fonts.entry, l.textLeft, e.tap.top() + dy + px(12) * k, e.lines[k]);
+    };
+    entryBlock(m_brandSec, data.m_brands);
+    entryBlock(m_keywordSec, data.m_keywords);
+
+    paintHeaderBox(p, m_noteHeader, {QStringLiteral("Заметки")}, 0, 0, dy);
+    // The name box last, over the top of the sheet.
+    paintHeaderBox(p, m_title, m_nameLines, px(5), px(18), dy);
+    p.restore();
+}
+
+CCardSheet::Hit CCardSheet::hitTest(const CCardData& data, const QPoint& pt) const {
+    if (m_siteArea.contains(pt))
+        return {HitSite, -1, -1};
+    if (m_mailArea.contains(pt))
+        return {HitMail, -1, -1};
+    const int rubricLine = px(16);
+    const int entryLine = px(12);
+    for (int i = 0; i < data.m_rubrics.size(); ++i) {
+        const CRubrika& r = data.m_rubrics[i];
+        if (hitsLine(r.tap, r.widths, pt, rubricLine))
+            return {HitRubric, i, -1};
+        for (int j = 0; j < r.subrubrics.size(); ++j) {
+            if (r.subrubrics[j].tap.contains(pt))
+                return {HitSubrubric, i, j};
+        }
+    }
+    for (int i = 0; i < data.m_brands.size(); ++i) {
+        if (hitsLine(data.m_brands[i].tap, data.m_brands[i].widths, pt, entryLine))
+            return {HitBrand, i, -1};
+    }
+    for (int i = 0; i < data.m_keywords.size(); ++i) {
+        if (hitsLine(data.m_keywords[i].tap, data.m_keywords[i].widths, pt, entryLine))
+            return {HitKeyword, i, -1};
+    }
+    return {};
+}

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "card/CardLayout.h"
+
+#include <QFont>
+#include <QImage>
+#include <QList>
+#include <QRect>
+#include <QStringList>
+
+class CCardData;
+class QPainter;
+
+// The card drawn as one tall sheet: the name in its box, the framed sections
+// with their caption cells, the rubric block, brands, keywords and the note
+// header. Positions are kept in sheet co-ordinates (the top of the name box
+// is 0); the page draws the sheet moved by its scroll offset, places its
+// controls at the rectangles given here and tests taps against them.
+class CCardSheet {
+public:
+    struct Fonts {
+        QFont title;   // name lines, section headers
+        QFont org;     // organisation name
+        QFont link;    // web site and e-mail
+        QFont text;    // address, metro, telephones, organisation note, hours
+        QFont entry;   // brands, keywords, sub-rubrics
+        QFont rubric;  // rubric names
+        QFont rating;  // rating digits
+        QFont caption; // section captions
+    };
+
+    enum HitKind { HitNone, HitSite, HitMail, HitRubric, HitSubrubric, HitBrand, HitKeyword };
+    struct Hit {
+        HitKind kind = HitNone;
+        int index = -1;    // rubric, brand or keyword
+        int subIndex = -1; // sub-rubric within its rubric
+    };
+
+    static constexpr int kOrgNoteShown = 3;
+
+    CCardSheet();
+
+    void setLayout(const CCardLayout& layout);
+    const CCardLayout& layout() const { return m_layout; }
+    const Fonts& fonts() const { return m_fonts; }
+    void setMetroIcon(const QImage& icon) { m_metroIcon = icon; }
+
+    // Breaks every text of the card into lines for the current widths.
+    void wrap(CCardData& data);
+    // Works out every block's place, the controls' rectangles and the tap
+    // areas (kept in data).
+    void arrange(CCardData& data);
+    // Draws the sheet moved down by dy (0 or negative when scrolled).
+    void paint(QPainter& painter, const CCardData& data, int dy) const;
+
+    Hit hitTest(const CCardData& data, const QPoint& sheetPoint) const;
+
+    // The organisation-note window: which three of its lines are shown.
+    int orgNoteWindow() const { return m_orgNoteWindow; }
+    bool orgNoteScrolls() const { return m_orgNoteLines.size() > kOrgNoteShown; }
+    bool orgNoteUp();
+    bool orgNoteDown();
+    void resetOrgNoteWindow() { m_orgNoteWindow = 0; }
+
+    const QStringList& nameLines() const { return m_nameLines; }
+    const QStringList& orgNoteLines() const { return m_orgNoteLines; }
+    const QStringList& addressLines() const { return m_addressLines; }
+    const QStringList& metroLines() const { return m_metroLines; }
+    const QStringList& hoursLines() const { return m_hoursLines; }
+
+    // Where the controls go, in sheet co-ordinates; empty when absent.
+    QRect orgUpRect() const { return m_orgUp; }
+    QRect orgDownRect() const { return m_orgDown; }
+    QRect mapRect() const { return m_map; }
+    const QList<QRect>& dialRects() const { return m_dial; }
+    const QList<QRect>& minusRects() const { return m_minus; }
+    const QList<QRect>& plusRects() const { return m_plus; }
+    QRect noteRect() const { return m_note; }
+    QRect siteArea() const { return m_siteArea; }
+    QRect mailArea() const { return m_mailArea; }
+    // The bottom of the note editor: the scroll range.
+    int bottom() const { return m_note.bottom() + 1; }
+
+private:
+    struct Section {
+        QRect box; // full width, caption cell and content
+        QStringList caption;
+        bool textFontCaption = false;
+    };
+
+    int px(int v) const { return v * m_layout.s; }
+    void paintSection(QPainter& p, const Section& sec, int dy) const;
+    void paintHeaderBox(QPainter& p, const QRect& box, const QStringList& lines, int firstLine,
+                        int lineHeight, int dy) const;
+
+    CCardLayout m_layout;
+    Fonts m_fonts;
+    QImage m_metroIcon;
+    int m_vip = 0;
+
+    QStringList m_nameLines;
+    QStringList m_orgNoteLines;
+    QStringList m_addressLines;
+    QStringList m_metroLines;
+    QStringList m_hoursLines;
+    int m_orgNoteWindow = 0;
+
+    QRect m_title;
+    Section m_orgSec;
+    QString m_orgNameShown;
+    Section m_addressSec;
+    Section m_phoneSec;
+    Section m_siteSec;
+    QString m_siteShown;
+    Section m_mailSec;
+    QString m_mailShown;
+    QRect m_rubricHeader;
+    Section m_rubricSec;
+    Section m_brandSec;
+    Section m_keywordSec;
+    QRect m_noteHeader;
+
+    QRect m_orgUp;
+    QRect m_orgDown;
+    QRect m_map;
+    QList<QRect> m_dial;
+    QList<QRect> m_minus;
+    QList<QRect> m_plus;
+    QRect m_note;
+    QRect m_siteArea;
+    QRect m_mailArea;
+};

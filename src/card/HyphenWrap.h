@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QFontMetrics;
+
+// Breaks a text into lines that fit a width, hyphenating Russian and Latin
+// words between syllables. The width of a piece of text comes from a
+// measure function, so the same rules run on a real font or on a fixed-width
+// measure. Used by the card, the rubric tree, the city information page and
+// the map heading.
+class CHyphenWrap {
+public:
+    using Measure = std::function<int(const QString&)>;
+
+    // Letter classes of the syllable rules.
+    enum CharClass { Other = 1, Vowel = 2, Consonant = 3, Sign = 4 };
+
+    struct Line {
+        QString text;
+        int width = 0; // measured width of the trimmed line
+    };
+
+    static CharClass charClass(QChar c);
+    static bool isBreakChar(QChar c);
+
+    // Lines of the text, trimmed; an empty text gives no lines. A line is
+    // accepted while its width (with the hyphen it would end with) stays
+    // below the width.
+    static QStringList wrap(const QString& text, int width, const Measure& measure);
+    // The same lines with their widths, for tap tests on the drawn text.
+    static QList<Line> wrapWithWidths(const QString& text, int width, const Measure& measure);
+
+    // A text wider than the width loses characters from its end until it
+    // fits followed by "..."; a text that fits comes back unchanged.
+    static QString fit(const QString& text, int width, const Measure& measure);
+
+    // A measure over a font's metrics (the metrics must outlive the measure).
+    static Measure fontMeasure(const QFontMetrics& metrics);
+
+private:
+    static bool hyphenAfter(const QString& text, qsizetype i);
+    static bool vowelInRest(const QString& text, qsizetype i);
+};

@@ -1,0 +1,68 @@
+#include "data/Favourites.h"
+
+#include "data/Database.h"
+
+bool CFavourites::isFavourite(CDatabase& db, int filialId) {
+    return db.queryInt(CDatabase::format("select count(*) from l.mem_sprav where filial_id = %d;",
+                                         filialId),
+                       0) != 0;
+}
+
+int CFavourites::count(CDatabase& db) {
+    return db.queryInt(QByteArray("select count(*) from l.mem_sprav;"), 0);
+}
+
+void CFavourites::addFromCard(CDatabase& db, int filialId, int vip) {
+    add(db, filialId, vip, true);
+}
+
+void CFavourites::addFromGrid(CDatabase& db, int filialId, int vip) {
+    add(db, filialId, vip, false);
+}
+
+void CFavourites::add(CDatabase& db, int filialId, int vip, bool cardOrder) {
+    const int n = count(db);
+    const int seq = db.queryInt(
+        CDatabase::format("select a.seq from l.mem_sprav a where a.filial_id = %d;", filialId), -1);
+    if (seq == -1) {
+        if (n < kCapacity) {
+            if (cardOrder)
+                db.exec(CDatabase::format(
+                    "insert into l.mem_sprav (filial_id, vip, seq) values (%d, %d, %d);", filialId,
+                    vip, n + 1));
+            else
+                db.exec(CDatabase::format(
+                    "insert into l.mem_sprav (filial_id, seq, vip) values (%d, %d, %d);", filialId,
+                    n + 1, vip));
+        } else {
+            db.exec(CDatabase::format(
+                "update l.mem_sprav set filial_id = %d, seq = 101, vip = %d where seq = 1;",
+                filialId, vip));
+            db.exec(QByteArray("update l.mem_sprav set seq = seq-1 where seq > 1;"));
+        }
+    }
+    db.commit();
+}
+
+void CFavourites::remove(CDatabase& db, int filialId) {
+    const int seq = db.queryInt(
+        CDatabase::format("select a.seq from l.mem_sprav a where a.filial_id = %d;", filialId), -1);
+    db.exec(CDatabase::format("delete from l.mem_sprav where filial_id = %d;", filialId));
+    // Closing the gap keeps the next addition's seq N + 1 unique and the
+    // oldest entry at seq 1 for the replacement of a full list.
+    if (seq != -1)
+        db.exec(CDatabase::format("update l.mem_sprav set seq = seq-1 where seq > %d;", seq));
+    db.commit();
+}
+
+QByteArray CFavourites::listQuery() {
+    return QByteArray("select 0, b.org_is_vip, a.filial_id from l.mem_sprav a inner join "
+                      "filial_sprav f on (a.filial_id = f.filial_id) inner join org_name_sprav b "
+                      "on (f.org_id = b.org_id) order by a.seq desc;");
+}
+
+QByteArray CFavourites::historyListQuery() {
+    return QByteArray("select 0, b.org_is_vip, a.filial_id from l.last_sprav a inner join "
+                      "filial_sprav f on (a.filial_id = f.filial_id) inner join org_name_sprav b "
+                      "on (f.org_id = b.org_id) order by a.seq desc;");
+}

@@ -1,0 +1,138 @@
+#include "card/CardSheet.h"
+#include "card/CardData.h"
+#include "data/Database.h"
+#include "platform/AppFonts.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace {
+
+class CardSheetTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { CAppFonts::install(); }
+
+    CCardData card(int vip) {
+        CCardData d;
+        d.load(m_none, -1, vip); // no database: every text starts empty
+        d.m_displayName = QStringLiteral("Ромашка");
+        return d;
+    }
+    void layOut(CCardData& d, int scale = 1, bool landscape = false) {
+        m_sheet.setLayout(CCardLayout::make(scale, landscape));
+        m_sheet.wrap(d);
+        m_sheet.arrange(d);
+    }
+
+    CDatabase m_none;
+    CCardSheet m_sheet;
+};
+
+TEST_F(CardSheetTest, OrganisationNoteWindow) {
+    CCardData d = card(2);
+    // Enough words for the number of lines asked for.
+    const auto noteOf = [&](qsizetype lines) {
+        d.m_orgNote.clear();
+        do {
+            d.m_orgNote += QStringLiteral("Лекарства ");
+            layOut(d);
+        } while (m_sheet.orgNoteLines().size() < lines);
+    };
+    noteOf(3);
+    ASSERT_EQ(m_sheet.orgNoteLines().size(), 3);
+    EXPECT_FALSE(m_sheet.orgNoteScrolls());
+    EXPECT_TRUE(m_sheet.orgUpRect().isEmpty());
+    EXPECT_FALSE(m_sheet.orgNoteDown());
+
+    noteOf(5);
+    ASSERT_EQ(m_sheet.orgNoteLines().size(), 5);
+    EXPECT_EQ(m_sheet.orgUpRect(), QRect(208, m_sheet.orgUpRect().top(), 14, 12));
+    EXPECT_FALSE(m_sheet.orgNoteUp());
+    EXPECT_TRUE(m_sheet.orgNoteDown());
+    EXPECT_TRUE(m_sheet.orgNoteDown());
+    EXPECT_FALSE(m_sheet.orgNoteDown());
+    EXPECT_EQ(m_sheet.orgNoteWindow(), 2);
+    EXPECT_TRUE(m_sheet.orgNoteUp());
+    EXPECT_EQ(m_sheet.orgNoteWindow(), 1);
+}
+
+TEST_F(CardSheetTest, MapButtonFitsBesideAOneLineAddress) {
+    for (int scale : {1, 2}) {
+        CCardData d = card(1);
+        d.m_address = QStringLiteral("Садовая ул., д.5");
+        layOut(d, scale);
+        ASSERT_EQ(m_sheet.addressLines().size(), 1);
+        const QRect map = m_sheet.mapRect();
+        EXPECT_EQ(map.size(), QSize(65 * scale, 31 * scale));
+        // The map button sits at the bottom of the caption cell, below the
+        // caption at its top.
+        EXPECT_GE(map.top(), m_sheet.nameLines().size() * 18 * scale + 10 * scale + 16 * scale);
+        EXPECT_EQ(map.left(), (70 * scale - 65 * scale) / 2);
+    }
+    CCardData ordinary = card(2);
+    ordinary.m_address = QStringLiteral("Садовая ул., д.5");
+    layOut(ordinary);
+    EXPECT_TRUE(m_sheet.mapRect().isEmpty());
+}
+
+TEST_F(CardSheetTest, TurningRewrapsTheName) {
+    CCardData d = card(0);
+    d.m_displayName = QStringLiteral("Санкт-Петербургская городская станция скорой помощи");
+    layOut(d, 1, false);
+    const qsizetype portrait = m_sheet.nameLines().size();
+    layOut(d, 1, true);
+    EXPECT_LT(m_sheet.nameLines().size(), portrait);
+    const QFontMetrics fm(m_sheet.fonts().title);
+    for (const QString& line : m_sheet.nameLines())
+        EXPECT_LE(fm.horizontalAdvance(line), 300 + fm.horizontalAdvance(QStringLiteral("-")));
+}
+
+TEST_F(CardSheetTest, RubricTapsFollowTheDrawnText) {
+    CCardData d = card(0);
+    CRubrika r;
+    r.id = 10;
+    r.name = QStringLiteral("Аптеки");
+    r.subrubrics.append({11, QStringLiteral("Ночные"), {}, {}, {}});
+    d.m_rubrics << r;
+    d.m_keywords.append({21, QStringLiteral("очки"), {}, {}, {}});
+    layOut(d);
+    const CRubrika& shown = d.m_rubrics[0];
+    ASSERT_EQ(shown.widths.size(), 1);
+    const int y = shown.tap.top() + 3;
+    EXPECT_EQ(m_sheet.hitTest(d, QPoint(76, y)).kind, CCardSheet::HitRubric);
+    EXPECT_EQ(m_sheet.hitTest(d, QPoint(75 + shown.widths[0] + 5, y)).kind, CCardSheet::HitNone);
+    const CCardSheet::Hit sub = m_sheet.hitTest(d, d.m_rubrics[0].subrubrics[0].tap.center());
+    EXPECT_EQ(sub.kind, CCardSheet::HitSubrubric);
+    EXPECT_EQ(sub.subIndex, 0);
+    EXPECT_EQ(m_sheet.hitTest(d, d.m_keywords[0].tap.topLeft() + QPoint(2, 2)).kind,
+              CCardSheet::HitKeyword);
+    // Rating controls of rubric 0, at its first line.
+    EXPECT_EQ(m_sheet.minusRects()[0].left(), 198);
+    EXPECT_EQ(m_sheet.plusRects()[0].left(), 211);
+    EXPECT_EQ(shown.rateRect.top() - m_sheet.minusRects()[0].top(), -1);
+}
+
+TEST_F(CardSheetTest, SectionsAreFramedWithCaptionCells) {
+    CCardData d = card(0);
+    d.m_phones << QStringLiteral("(8812)1234500");
+    layOut(d);
+    QImage img(240, m_sheet.bottom() + 10, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        m_sheet.paint(p, d, 0);
+    }
+    const QRect dial = m_sheet.dialRects()[0];
+    EXPECT_EQ(dial, QRect(205, dial.top(), 14, 16));
+    // Inside the telephone block's caption cell, below its caption text.
+    const int y = dial.top() + 10;
+    EXPECT_EQ(img.pixelColor(5, y), QColor(214, 235, 255));
+    EXPECT_EQ(img.pixelColor(0, y), QColor(Qt::black));
+    EXPECT_EQ(img.pixelColor(69, y), QColor(Qt::black));
+    EXPECT_EQ(img.pixelColor(225, y), QColor(Qt::black));
+    EXPECT_EQ(img.pixelColor(150, y), QColor(Qt::white));
+}
+
+} // namespace
