@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+// Everything the database update says to the user, in one place so the
+// dialog and the command-line tool say the same.
+namespace CUpdateTexts {
+inline const QString kConfirm = QStringLiteral(
+    "После обновления базы данных потребуется перезапуск программы. Вы готовы продолжить?");
+inline const QString kPhaseStructure = QStringLiteral("Обновление структуры БД:");
+inline const QString kPhaseRatings = QStringLiteral("Обновление рейтингов:");
+inline const QString kPhaseNotes = QStringLiteral("Обновление заметок:");
+inline const QString kDeleteQuestion = QStringLiteral("Удалить файл обновлений базы данных?");
+inline const QString kDone =
+    QStringLiteral("Обновление базы данных успешно завершено. Требуется перезапустить программу.");
+
+inline QString damaged(const QString& path) {
+    return QStringLiteral("Файл ") + path +
+           QStringLiteral(" поврежден или не является обновлением базы данных Zorvik");
+}
+inline QString notFound(const QString& path) {
+    return QStringLiteral("Файл ") + path + QStringLiteral(" не найден");
+}
+inline QString cannotOpen(const QString& path) {
+    return QStringLiteral("Не удалось открыть файл ") + path + QStringLiteral(" для чтения");
+}
+inline QString cannotRead(const QString& path) {
+    return QStringLiteral("Ошибка чтения файла ") + path;
+}
+inline QString lineTooLong(const QString& path) {
+    return QStringLiteral("Строка файла ") + path +
+           QStringLiteral(" слишком длинная и пропущена: не хватает памяти");
+}
+} // namespace CUpdateTexts

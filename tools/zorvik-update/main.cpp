@@ -1,0 +1,190 @@
+// zorvik-update: installs a database update file without the settings
+// dialog, for people who keep kiosks or many devices up to date from scripts.
+// The same core as the dialog: the file's statements, then the user's journal
+// of ratings and notes applied again, each phase one transaction.
+
+#include "data/Database.h"
+#include "platform/ProgramFolder.h"
+#include "settings/UpdateFile.h"
+#include "settings/UpdateRunner.h"
+#include "settings/UpdateTexts.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStringList>
+#include <cstdio>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitDamaged = 1;
+constexpr int kExitUnreadable = 2;
+constexpr int kExitNoDatabase = 3;
+constexpr int kExitUsage = 4;
+
+// A running program holds its directory open; give its commits a moment.
+constexpr int kBusyTimeoutMs = 2000;
+
+const char kUsage[] =
+    "Usage: zorvik-update [--data-dir DIR] [--db FILE] FILE\n"
+    "\n"
+    "Installs the database update FILE (a .udb file: UTF-16 little-endian text,\n"
+    "line 1 the statement count, then one SQL statement per line) into the city\n"
+    "directory, then applies the user's saved ratings and notes from local.db\n"
+    "again. Progress goes to stderr.\n"
+    "\n"
+    "  --data-dir DIR   folder of st.db and local.db (default: the program folder)\n"
+    "  --db FILE        directory file (default: test.db in the data folder)\n"
+    "  --help           print this text\n"
+    "\n"
+    "Exit status: 0 installed (statements that failed are skipped and counted),\n"
+    "1 the file is damaged or not an update, 2 the file cannot be opened or read,\n"
+    "3 the database cannot be opened, 4 bad arguments.\n";
+
+void write(FILE* to, const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    std::fwrite(utf8.constData(), 1, static_cast<size_t>(utf8.size()), to);
+    std::fflush(to);
+}
+
+struct Options {
+    QString file;
+    QString db;
+    QString dataDir;
+    bool help = false;
+};
+
+QString parse(const QStringList& args, Options& o) {
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        QString opt = args[i];
+        QString value;
+        bool hasInline = false;
+        const qsizetype eq = opt.indexOf(QLatin1Char('='));
+        if (opt.startsWith(QLatin1String("--")) && eq > 2) {
+            value = opt.mid(eq + 1);
+            opt = opt.left(eq);
+            hasInline = true;
+        }
+        if (opt == QLatin1String("--help") || opt == QLatin1String("-h")) {
+            o.help = true;
+            continue;
+        }
+        if (opt == QLatin1String("--db") || opt == QLatin1String("--data-dir")) {
+            if (!hasInline) {
+                if (i + 1 >= args.size())
+                    return QStringLiteral("%1 needs a value").arg(opt);
+                value = args[++i];
+            }
+            (opt == QLatin1String("--db") ? o.db : o.dataDir) = value;
+            continue;
+        }
+        if (opt.startsWith(QLatin1Char('-')) && opt != QLatin1String("-"))
+            return QStringLiteral("unknown option %1").arg(args[i]);
+        if (!o.file.isEmpty())
+            return QStringLiteral("only one update file, not also %1").arg(args[i]);
+        o.file = args[i];
+    }
+    if (o.file.isEmpty() && !o.help)
+        return QStringLiteral("no update file given");
+    return {};
+}
+
+// One progress line per whole percent, so a script's log stays short.
+class CProgressLine {
+public:
+    CProgressLine(const QString& label, int total) : m_label(label), m_total(total) { print(0); }
+    void operator()(int done) {
+        const int percent = m_total > 0 ? static_cast<int>(qint64(done) * 100 / m_total) : 100;
+        if (percent != m_percent)
+            print(done);
+    }
+
+private:
+    void print(int done) {
+        m_percent = m_total > 0 ? static_cast<int>(qint64(done) * 100 / m_total) : 100;
+        write(
+            stderr,
+            QStringLiteral("%1 %2/%3 (%4%)\n").arg(m_label).arg(done).arg(m_total).arg(m_percent));
+    }
+
+    QString m_label;
+    int m_total;
+    int m_percent = -1;
+};
+
+void replay(CUpdateRunner& runner, CUpdateRunner::Phase phase, int total) {
+    if (total <= 0)
+        return;
+    CProgressLine progress(CUpdateRunner::label(phase), total);
+    runner.setStepHook([&](int done) { progress(done); });
+    if (phase == CUpdateRunner::Phase::Ratings)
+        runner.replayRatings();
+    else
+        runner.replayNotes();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    Options o;
+    const QString error = parse(app.arguments(), o);
+    if (!error.isEmpty()) {
+        write(stderr, QStringLiteral("zorvik-update: %1\n\n").arg(error));
+        std::fputs(kUsage, stderr);
+        return kExitUsage;
+    }
+    if (o.help) {
+        std::fputs(kUsage, stdout);
+        return kExitOk;
+    }
+    if (!o.dataDir.isEmpty())
+        CProgramFolder::setOverride(o.dataDir);
+    const QString path = QDir(o.file).absolutePath();
+
+    CUpdateFile file;
+    if (!file.open(path)) {
+        write(stderr, file.errorText() + QLatin1Char('\n'));
+        return kExitUnreadable;
+    }
+    const CUpdateRunner::CountLine count = CUpdateRunner::readCount(file);
+    if (!count.error.isEmpty()) {
+        write(stderr, count.error + QLatin1Char('\n'));
+        return kExitUnreadable;
+    }
+    if (!count.valid) {
+        write(stderr, CUpdateTexts::damaged(path) + QLatin1Char('\n'));
+        return kExitDamaged;
+    }
+
+    CDatabase db;
+    const QString dbPath = o.db.isEmpty() ? CProgramFolder::defaultDbPath() : o.db;
+    if (!db.open(dbPath)) {
+        write(stderr, QStringLiteral("Файл базы данных %1 поврежден или не найден\n").arg(dbPath));
+        return kExitNoDatabase;
+    }
+    sqlite3_busy_timeout(db.handle(), kBusyTimeoutMs);
+    db.attachDefaults(CProgramFolder::path());
+
+    CUpdateRunner runner(db);
+    CUpdateRunner::StructureResult structure;
+    {
+        CProgressLine progress(CUpdateRunner::label(CUpdateRunner::Phase::Structure), count.count);
+        runner.setStepHook([&](int done) { progress(done); });
+        structure = runner.runStructure(file, count.count);
+    }
+    file.close();
+    for (const QString& e : structure.readErrors)
+        write(stderr, e + QLatin1Char('\n'));
+
+    replay(runner, CUpdateRunner::Phase::Ratings, runner.ratingCount());
+    replay(runner, CUpdateRunner::Phase::Notes, runner.noteCount());
+    db.endStanding();
+    db.close();
+
+    write(stderr, QStringLiteral("Выполнено операторов: %1, с ошибкой: %2\n")
+                      .arg(structure.executed)
+                      .arg(structure.failed));
+    return structure.readErrors.isEmpty() ? kExitOk : kExitUnreadable;
+}
