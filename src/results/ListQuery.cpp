@@ -1,6 +1,7 @@
 #include "results/ListQuery.h"
 
 #include "data/Database.h"
+#include "data/Statement.h"
 #include "results/DbZapis.h"
 #include "results/ListState.h"
 
@@ -63,11 +64,15 @@ QByteArray CListQuery::orderTail(int kind, int sortBits) {
 void CListQuery::requery(CDatabase& db, int sortBits) const {
     CDbZapisArray& rows = dbZapisArray();
     rows.clear();
-    db.exec(statement(sortBits), [&rows](const CDbRow& row) {
+    // Stepped by hand rather than through the row callback: a long search
+    // list has tens of thousands of rows, and the callback's per-row copy of
+    // every column name would cost more than the statement itself.
+    CStatement list(db, statement(sortBits));
+    while (list.step()) {
         CDbZapis z;
-        z.m_rate = row.isNull(0) ? QStringLiteral("0") : row.text(0);
-        z.m_vip = row.text(1);
-        z.m_filialId = row.text(2);
+        z.m_rate = list.isNull(0) ? QStringLiteral("0") : list.text(0);
+        z.m_vip = list.text(1);
+        z.m_filialId = list.text(2);
         rows.append(z);
-    });
+    }
 }

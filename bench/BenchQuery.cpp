@@ -1,0 +1,274 @@
+// Search and row texts on a large generated city, each beside the same
+// statements run straight through the sqlite3 C API: the floor that the core's
+// own code is measured against.
+
+#include "data/Database.h"
+#include "results/DbZapis.h"
+#include "results/ListQuery.h"
+#include "results/ListState.h"
+#include "results/RowTexts.h"
+#include "search/QueryBuilder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <sqlite3.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kFilials = 300000;
+constexpr int kScreenRows = 10;
+
+CDatabase& session() {
+    static CDatabase db;
+    return db;
+}
+
+QString cityFolder() {
+    const QByteArray env = qgetenv("ZORVIK_BENCH_CITY");
+    return env.isEmpty() ? QStringLiteral(ZORVIK_BENCH_DEFAULT_CITY) : QString::fromLocal8Bit(env);
+}
+
+bool ensureCity(const QString& folder) {
+    if (QFileInfo::exists(QDir(folder).filePath("test.db")))
+        return true;
+#ifdef ZORVIK_GEN_BIN
+    std::fprintf(stderr, "making a city of %d filials in %s\n", kFilials, qPrintable(folder));
+    QProcess gen;
+    gen.setProcessChannelMode(QProcess::ForwardedChannels);
+    gen.start(QStringLiteral(ZORVIK_GEN_BIN),
+              {"--out", folder, "--filials", QString::number(kFilials)});
+    return gen.waitForFinished(-1) && gen.exitStatus() == QProcess::NormalExit &&
+           gen.exitCode() == 0;
+#else
+    std::fprintf(stderr, "no city in %s and no zorvik-gen in this build\n", qPrintable(folder));
+    return false;
+#endif
+}
+
+struct SearchCase {
+    const char* label;
+    CSearchCriteria criteria;
+};
+
+CSearchCriteria::Text on(const QString& text) {
+    return {true, text};
+}
+
+// Filled in once the city is open: the rubric and street of the rubric case
+// are the city's busiest pair, so that case lists real rows.
+std::vector<SearchCase>& cases() {
+    static std::vector<SearchCase> all;
+    return all;
+}
+
+void makeCases() {
+    CDatabase& db = session();
+    const int rubric =
+        db.queryInt("select rubrika_id from rubrika_sprav order by filial_count desc limit 1;", 1);
+    const int street = db.queryInt(
+        CDatabase::format("select c.street_id from st.rubrika%d a inner join filial_sprav c on "
+                          "(a.filial_id = c.filial_id) group by c.street_id order by count(*) "
+                          "desc limit 1;",
+                          rubric),
+        1);
+    CSearchCriteria rubricStreet;
+    rubricStreet.m_rubric = {true, rubric};
+    rubricStreet.m_street = {true, QString::number(street), street};
+    cases() = {
+        {"name_1_letter", {.m_name = on("К")}},
+        {"name_2_letters", {.m_name = on("Ап")}},
+        {"name_4_letters", {.m_name = on("Апте")}},
+        {"house_korpus", {.m_house = on("1"), .m_korpus = on("2")}},
+        {"rubric_street", rubricStreet},
+        {"phone_prefix", {.m_phone = on("(8812)345")}},
+    };
+}
+
+// The floor: the builder's telephone statements (when there are any) and
+// the list statement, prepared and stepped by hand, the three columns copied
+// out as text.
+void rawRun(sqlite3* db, const std::vector<std::string>& setup, const std::string& list,
+            std::vector<std::string>& rows) {
+    for (const std::string& s : setup)
+        sqlite3_exec(db, s.c_str(), nullptr, nullptr, nullptr);
+    rows.clear();
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, list.c_str(), -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int c = 0; c < 3; ++c) {
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+            rows.emplace_back(t ? t : "0");
+        }
+    }
+    sqlite3_finalize(st);
+}
+
+void searchAndFill(benchmark::State& state, const SearchCase& c) {
+    CDatabase& db = session();
+    for (auto _ : state) {
+        CQueryBuilder builder(db);
+        const CSearchQuery q = builder.build(c.criteria);
+        CListQuery(q.m_text.toUtf8(), q.m_kind).requery(db, CListState::kSortName);
+        benchmark::DoNotOptimize(dbZapisArray().size());
+    }
+    state.counters["rows"] = static_cast<double>(dbZapisArray().size());
+}
+
+void rawSearch(benchmark::State& state, const SearchCase& c) {
+    CDatabase& db = session();
+    const CSearchQuery q = CQueryBuilder(db).build(c.criteria);
+    const std::string list =
+        CListQuery(q.m_text.toUtf8(), q.m_kind).statement(CListState::kSortName).toStdString();
+    std::vector<std::string> setup;
+    const QByteArray phone = CQueryBuilder::phoneStatement(
+        c.criteria.m_phone.m_checked ? CQueryBuilder::splitPhone(c.criteria.m_phone.m_text)
+                                     : CQueryBuilder::PhoneParts{});
+    if (!phone.isEmpty())
+        setup = {"drop table if exists phone_search_sprav;", phone.toStdString(),
+                 "create unique index idx_pss_fid on phone_search_sprav (filial_id);"};
+    std::vector<std::string> rows;
+    for (auto _ : state) {
+        rawRun(db.handle(), setup, list, rows);
+        benchmark::DoNotOptimize(rows.data());
+    }
+    state.counters["rows"] = static_cast<double>(rows.size() / 3);
+}
+
+// A screenful of rows of the busiest rubric list.
+std::vector<int> screenRows() {
+    std::vector<int> ids;
+    CListQuery::rubric(
+        session().queryInt(
+            "select rubrika_id from rubrika_sprav order by filial_count desc limit 1;", 1))
+        .requery(session(), CListState::kSortName);
+    for (const CDbZapis& z : dbZapisArray()) {
+        if (static_cast<int>(ids.size()) == kScreenRows)
+            break;
+        ids.push_back(z.filialId());
+    }
+    return ids;
+}
+
+void rowTexts(benchmark::State& state) {
+    CDatabase& db = session();
+    const std::vector<int> ids = screenRows();
+    for (auto _ : state) {
+        for (int id : ids) {
+            benchmark::DoNotOptimize(CRowTexts::name(db, id));
+            benchmark::DoNotOptimize(CRowTexts::address(db, id));
+            benchmark::DoNotOptimize(CRowTexts::workTime(db, id));
+        }
+    }
+    state.counters["rows"] = static_cast<double>(ids.size());
+}
+
+std::string rawText(sqlite3* db, const QByteArray& sql, int column, bool* isNull = nullptr) {
+    std::string out;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+    bool absent = true;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
+        absent = t == nullptr;
+        out = t ? t : "";
+    }
+    sqlite3_finalize(st);
+    if (isNull)
+        *isNull = absent;
+    return out;
+}
+
+void rawRowTexts(benchmark::State& state) {
+    sqlite3* db = session().handle();
+    const std::vector<int> ids = screenRows();
+    for (auto _ : state) {
+        for (int id : ids) {
+            benchmark::DoNotOptimize(rawText(
+                db,
+                CDatabase::format("select a.has_quot, b.filial_name from filial_sprav a inner "
+                                  "join filial_name_sprav b on (a.filial_id = b.rowid) where "
+                                  "a.filial_id = %d;",
+                                  id),
+                1));
+            // The address: street, station and house of the row, then the
+            // station's and the street's names.
+            int street = 1;
+            bool hasMetro = false;
+            int metro = 0;
+            std::string house;
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(db,
+                               CDatabase::format("select a.street_id, a.metro_id, b.house from "
+                                                 "filial_sprav a inner join filial_name_sprav b "
+                                                 "on (a.filial_id = b.rowid) where a.filial_id = "
+                                                 "%d;",
+                                                 id)
+                                   .constData(),
+                               -1, &st, nullptr);
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                street = sqlite3_column_int(st, 0);
+                hasMetro = sqlite3_column_type(st, 1) != SQLITE_NULL;
+                metro = sqlite3_column_int(st, 1);
+                const auto* h = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+                house = h ? h : "";
+            }
+            sqlite3_finalize(st);
+            std::string address;
+            if (hasMetro)
+                address = rawText(db,
+                                  CDatabase::format("select a.metro_name||' ' from metro_sprav a "
+                                                    "where a.metro_id = %d;",
+                                                    metro),
+                                  0);
+            address += rawText(
+                db,
+                CDatabase::format("select ', '||a.street_name||' '||b.street_prefix_name from "
+                                  "streets_sprav a inner join street_prefix_sprav b on "
+                                  "(a.street_prefix = b.street_prefix_id) where a.street_id = %d;",
+                                  street),
+                0);
+            benchmark::DoNotOptimize(address + house);
+            benchmark::DoNotOptimize(
+                rawText(db,
+                        CDatabase::format(
+                            "select a.work_time from filial_sprav a where a.filial_id = %d;", id),
+                        0));
+        }
+    }
+    state.counters["rows"] = static_cast<double>(ids.size());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QString folder = cityFolder();
+    if (!ensureCity(folder))
+        return 1;
+    if (!session().open(QDir(folder).filePath("test.db"))) {
+        std::fprintf(stderr, "cannot open %s\n", qPrintable(QDir(folder).filePath("test.db")));
+        return 1;
+    }
+    session().attachDefaults(folder);
+    makeCases();
+    for (const SearchCase& c : cases()) {
+        benchmark::RegisterBenchmark((std::string("search/") + c.label).c_str(), searchAndFill, c)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("raw/") + c.label).c_str(), rawSearch, c)
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RegisterBenchmark("search/row_texts_screen", rowTexts)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("raw/row_texts_screen", rawRowTexts)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
