@@ -1,0 +1,85 @@
+// zorvik-pics: draws every picture of the program at both display scales and
+// writes them as PNG files named by resource id ("<id>.png" at scale 1,
+// "<id>@2.png" at scale 2), with the .qrc that lists them.
+//
+//   zorvik-pics <picture folder> [--qrc <file>]
+
+#include "PictureSet.h"
+
+#include "platform/AppFonts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTextStream>
+#include <cstdio>
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr, "usage: zorvik-pics <picture folder> [--qrc <file>]\n");
+    return 2;
+}
+
+bool writeQrc(const QString& qrcPath, const QDir& pictures, const QStringList& files) {
+    QFile f(qrcPath);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        return false;
+    const QDir base = QFileInfo(qrcPath).absoluteDir();
+    QTextStream out(&f);
+    out << "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n<qresource prefix=\"/pictures\">\n";
+    for (const QString& name : files)
+        out << "    <file alias=\"" << name << "\">"
+            << base.relativeFilePath(pictures.absoluteFilePath(name)) << "</file>\n";
+    out << "</qresource>\n</RCC>\n";
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Text in the pictures needs a font engine but no screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    CAppFonts::install();
+
+    const QStringList args = app.arguments().mid(1);
+    QString outDir, qrc;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--qrc") && i + 1 < args.size())
+            qrc = args[++i];
+        else if (args[i].startsWith(QLatin1Char('-')) || !outDir.isEmpty())
+            return usage();
+        else
+            outDir = args[i];
+    }
+    if (outDir.isEmpty())
+        return usage();
+
+    QDir dir(outDir);
+    if (!dir.mkpath(QStringLiteral("."))) {
+        std::fprintf(stderr, "zorvik-pics: cannot create %s\n", qPrintable(outDir));
+        return 1;
+    }
+    QStringList written;
+    for (const CPictureSet::Spec& spec : CPictureSet::all()) {
+        for (int scale : {1, 2}) {
+            const QString name = scale == 1 ? QStringLiteral("%1.png").arg(spec.id)
+                                            : QStringLiteral("%1@2.png").arg(spec.id);
+            if (!CPictureSet::render(spec, scale).save(dir.filePath(name), "PNG")) {
+                std::fprintf(stderr, "zorvik-pics: cannot write %s\n", qPrintable(name));
+                return 1;
+            }
+            written << name;
+        }
+    }
+    if (!qrc.isEmpty() && !writeQrc(qrc, dir, written)) {
+        std::fprintf(stderr, "zorvik-pics: cannot write %s\n", qPrintable(qrc));
+        return 1;
+    }
+    std::printf("%lld pictures written to %s\n", static_cast<long long>(written.size()),
+                qPrintable(dir.absolutePath()));
+    return 0;
+}
