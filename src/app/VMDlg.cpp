@@ -1,5 +1,6 @@
 #include "app/VMDlg.h"
 
+#include "app/AboutDlg.h"
 #include "app/CommandIds.h"
 #include "app/MenuBars.h"
 #include "app/MenuStrip.h"
@@ -230,6 +231,9 @@ void CVMDlg::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
 }
 
-void CVMDlg::runAboutDialog() {}
+void CVMDlg::runAboutDialog() {
+    CAboutDlg about(m_db, m_device);
+    about.exec();
+}
 
 void CVMDlg::runSettingsDialog() {}

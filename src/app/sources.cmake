@@ -17,3 +17,6 @@ list(APPEND ZORVIK_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/SingleInstance.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StartDlg.cpp
 )
+list(APPEND ZORVIK_UI_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/AboutDlg.cpp
+)

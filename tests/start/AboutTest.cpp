@@ -1,0 +1,96 @@
+#include "GuiHarness.h"
+#include "app/AboutDlg.h"
+#include "app/CommandIds.h"
+#include "app/StartDlg.h"
+#include "app/TitleStrip.h"
+#include "app/VMDlg.h"
+#include "platform/Display.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// True when some pixel of the rows [top, top + height) of the image is dark.
+bool hasInk(const QImage& img, int top, int height) {
+    for (int y = top; y < top + height && y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 128)
+                return true;
+    return false;
+}
+
+} // namespace
+
+TEST(About, ShowsTheDatabaseVersion) {
+    struct Case {
+        const char* name;
+        int version; // 0: no preferences table
+        const char* line;
+    };
+    for (const Case& c : {Case{"ver 7", 7, "Версия базы данных - 7.0"},
+                          Case{"no table", 0, "Версия базы данных - 1.0"}}) {
+        SCOPED_TRACE(c.name);
+        CGuiHarness h;
+        if (c.version)
+            h.city().version(c.version);
+        else
+            h.city().main(QStringLiteral("drop table preferences;"));
+        CVMDlg* main = h.start();
+        CAboutDlg about(main->db(), main->deviceScreen());
+        EXPECT_EQ(CAboutDlg::programLine(), "Zorvik v. 1.0");
+        EXPECT_EQ(about.versionLine(), QString::fromUtf8(c.line));
+    }
+}
+
+// "О программе" runs the box modally over the device screen; its OK closes it.
+TEST(About, MenuCommandRunsTheBoxOverTheScreen) {
+    for (const int s : {1, 2}) {
+        SCOPED_TRACE(s);
+        CGuiHarness h;
+        h.city().version(7);
+        CVMDlg* main = h.start(s, false);
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<CAboutDlg*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(box);
+            seen = true;
+            EXPECT_EQ(box->databaseVersion(), 7);
+            EXPECT_EQ(box->size(), main->deviceScreen()->size());
+            EXPECT_FALSE(box->isLandscapeLayout());
+            // The two lines sit in their bands of the drawing area.
+            const QImage shot = box->grab().toImage();
+            const int client = CDisplay::kStripHeight * s;
+            EXPECT_TRUE(hasInk(shot, client + 90 * s, 15 * s));
+            EXPECT_TRUE(hasInk(shot, client + 125 * s, 15 * s));
+            EXPECT_FALSE(hasInk(shot, client + 108 * s, 14 * s));
+            auto* strip = box->findChild<CTitleStrip*>(QStringLiteral("aboutTitleStrip"));
+            ASSERT_TRUE(strip);
+            QTest::mouseClick(strip, Qt::LeftButton, {}, strip->okRect().center());
+        });
+        main->onCommand(CommandIds::ID_ABOUT);
+        EXPECT_TRUE(seen);
+        EXPECT_FALSE(QApplication::activeModalWidget());
+        EXPECT_EQ(main->currentPage(), static_cast<CPage*>(main->startPage()));
+    }
+}
+
+TEST(About, TurnsWithTheDevice) {
+    CGuiHarness h;
+    CVMDlg* main = h.start(1, false);
+    CAboutDlg about(main->db(), main->deviceScreen());
+    about.show();
+    EXPECT_FALSE(about.isLandscapeLayout());
+    main->setLandscape(true);
+    QApplication::processEvents();
+    EXPECT_EQ(about.size(), main->deviceScreen()->size());
+    EXPECT_TRUE(about.isLandscapeLayout());
+    const QImage shot = about.grab().toImage();
+    EXPECT_TRUE(hasInk(shot, CDisplay::kStripHeight + 60, 15));
+    EXPECT_TRUE(hasInk(shot, CDisplay::kStripHeight + 85, 15));
+    // Escape closes the box as its OK does.
+    QTest::keyClick(&about, Qt::Key_Escape);
+    EXPECT_FALSE(about.isVisible());
+}
