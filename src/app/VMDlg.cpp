@@ -14,6 +14,7 @@
 #include "results/ListCtrlDlg.h"
 #include "rubricator/RubrDlg.h"
 #include "search/SearchDlg.h"
+#include "settings/SettingsDlg.h"
 
 #include <QCloseEvent>
 #include <QShortcut>
@@ -236,4 +237,9 @@ void CVMDlg::runAboutDialog() {
     about.exec();
 }
 
-void CVMDlg::runSettingsDialog() {}
+void CVMDlg::runSettingsDialog() {
+    // A finished update ends the program the usual way, once the dialog is gone.
+    CSettingsDlg dlg(m_db, m_device, m_landscape, m_current == m_list ? m_list : nullptr,
+                     [this] { endDialog(); });
+    dlg.exec();
+}

@@ -10,3 +10,7 @@ void CListCtrlDlg::onCreate() {
     mainWindow()->showOkButton(true);
     mainWindow()->loadMenuBar(CommandIds::kMenuList);
 }
+
+void CListCtrlDlg::onShowRateAlwaysChanged() {
+    // Rebuilding the columns and dropping the rating sort come with the grid.
+}

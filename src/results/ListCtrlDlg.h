@@ -7,6 +7,9 @@ class CListCtrlDlg : public CPage {
 public:
     explicit CListCtrlDlg(CVMDlg* mainWindow);
 
+    // The settings dialog flipped ShowRateAlways while this page was shown.
+    void onShowRateAlwaysChanged();
+
 protected:
     void onCreate() override;
 };

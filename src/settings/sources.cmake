@@ -2,4 +2,9 @@ list(APPEND ZORVIK_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/UpdateFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UpdateRunner.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SampleUpdate.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SettingsLayout.cpp
+)
+list(APPEND ZORVIK_UI_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/UpdateFileChooser.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SettingsDlg.cpp
 )

@@ -1,0 +1,267 @@
+#include "settings/SettingsDlg.h"
+
+#include "app/SizeW.h"
+#include "app/TitleStrip.h"
+#include "controls/GrButton.h"
+#include "data/Database.h"
+#include "platform/AppFonts.h"
+#include "platform/Display.h"
+#include "platform/Hints.h"
+#include "platform/MessageBox.h"
+#include "platform/Pictures.h"
+#include "platform/WaitCursor.h"
+#include "results/ListCtrlDlg.h"
+#include "results/ListState.h"
+#include "settings/SettingsIds.h"
+#include "settings/UpdateFile.h"
+#include "settings/UpdateFileChooser.h"
+#include "settings/UpdateRunner.h"
+#include "settings/UpdateTexts.h"
+
+#include <QDeadlineTimer>
+#include <QEvent>
+#include <QFile>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProgressBar>
+#include <QThread>
+#include <QTimer>
+
+namespace {
+constexpr const char* kUpdateCaption = "     Обновить базу данных";
+constexpr const char* kUpdateHint = "Обновление базы данных Zorvik";
+constexpr int kUpdateFrames = 2; // normal, pressed
+constexpr int kButtonFont = 12;  // at scale 1
+} // namespace
+
+CSettingsDlg::CSettingsDlg(CDatabase& db, QWidget* deviceScreen, bool landscape,
+                           CListCtrlDlg* overList, std::function<void()> endProgram)
+    : QDialog(deviceScreen, Qt::Dialog | Qt::FramelessWindowHint), m_db(db), m_screen(deviceScreen),
+      m_overList(overList), m_endProgram(std::move(endProgram)), m_landscape(landscape),
+      m_layout(CSettingsLayout::make(CDisplay::scale(), landscape)) {
+    setObjectName(QStringLiteral("settingsDialog"));
+    setWindowTitle(QStringLiteral("Dialog"));
+    setModal(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_title = new CTitleStrip(this);
+    m_title->setObjectName(QStringLiteral("settingsTitleStrip"));
+    m_title->setTitle(windowTitle());
+    m_title->setOkVisible(true);
+    connect(m_title, &CTitleStrip::okClicked, this, &QDialog::accept);
+
+    const int s = m_layout.scale;
+    m_update = new CGrButton(QString::fromUtf8(kUpdateCaption), m_layout.updateButton, this,
+                             SettingsIds::IDC_UPDATE_DB);
+    m_update->setObjectName(QStringLiteral("updateButton"));
+    m_update->setFont(CAppFonts::tahoma(kButtonFont * s));
+    m_update->setPictureStrip(m_layout.updatePicture, kUpdateFrames, s);
+    m_update->setOptions(CGrButton::kSizeToFrame, CGrButton::kSizeToFrame);
+    CHints::add(m_update, QString::fromUtf8(kUpdateHint));
+    connect(m_update, &CGrButton::command, this, [this](int) { chooseAndInstall(); });
+
+    // Ranges are ints: an update of more than 65,535 statements still
+    // shows its true progress.
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("updateProgress"));
+    m_progress->setTextVisible(false);
+    m_progress->hide();
+
+    if (m_screen)
+        m_screen->installEventFilter(this);
+    followScreen();
+    applyLayout(m_landscape);
+}
+
+CSettingsDlg::~CSettingsDlg() {
+    if (m_screen)
+        m_screen->removeEventFilter(this);
+}
+
+QRect CSettingsDlg::clientRect() const {
+    const int strip = CDisplay::kStripHeight * CDisplay::scale();
+    return QRect(0, strip, width(), qMax(0, height() - strip));
+}
+
+void CSettingsDlg::followScreen() {
+    if (m_screen)
+        setGeometry(QRect(m_screen->mapToGlobal(QPoint(0, 0)), m_screen->size()));
+}
+
+bool CSettingsDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_screen && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        followScreen();
+    return QDialog::eventFilter(watched, event);
+}
+
+void CSettingsDlg::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    m_title->setGeometry(0, 0, width(), CDisplay::kStripHeight * CDisplay::scale());
+    // The page's rule: a turn is noticed at the next paint, but the
+    // controls must already stand where that paint expects them.
+    const QRect c = clientRect();
+    const bool landscape = c.width() > c.height();
+    if (landscape != m_landscape)
+        applyLayout(landscape);
+}
+
+void CSettingsDlg::applyLayout(bool landscape) {
+    m_landscape = landscape;
+    m_layout = CSettingsLayout::make(CDisplay::scale(), landscape);
+    const QPoint origin = clientRect().topLeft();
+    m_update->setGeometry(m_layout.updateButton.translated(origin));
+    m_progress->setGeometry(m_layout.progress.translated(origin));
+}
+
+void CSettingsDlg::paintEvent(QPaintEvent*) {
+    const QRect client = clientRect();
+    if (m_buffer.size() != client.size())
+        m_buffer = QImage(client.size(), QImage::Format_RGB32);
+    m_buffer.fill(Qt::white);
+    {
+        QPainter p(&m_buffer);
+        drawContent(p);
+    }
+    QPainter screen(this);
+    screen.drawImage(client.topLeft(), m_buffer);
+}
+
+void CSettingsDlg::drawContent(QPainter& p) {
+    const QRect c = clientRect();
+    const bool landscape = c.width() > c.height();
+    if (landscape != m_landscape)
+        applyLayout(landscape);
+
+    const auto drawBox = [&](const QRect& r, bool on) {
+        const QImage pic = CPictures::load(
+            on ? SettingsIds::kPictureBoxOn : SettingsIds::kPictureBoxOff, m_layout.scale);
+        if (pic.isNull()) {
+            // Without its picture the box is still a box the user can find.
+            p.setPen(Qt::black);
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(r.adjusted(0, 0, -1, -1));
+            if (on)
+                p.fillRect(r.adjusted(3, 3, -3, -3), Qt::black);
+            return;
+        }
+        p.drawImage(r, pic, CSettingsLayout::kBoxSource);
+    };
+    drawBox(m_layout.rateBox, listState().m_showRateAlways != 0);
+    drawBox(m_layout.autoSubBox, sizeW().m_useAutoSub != 0);
+
+    p.setFont(CAppFonts::tahoma(m_layout.captionFont));
+    p.setPen(Qt::black);
+    drawCaption(p, m_layout.rateCaption, "Отображать рейтинг в окне", "'Список организаций'");
+    drawCaption(p, m_layout.autoSubCaption, "Автоподстановка в окне", "'Рубрикатор' и 'Поиск'");
+    p.drawText(m_layout.phaseLabel, Qt::AlignLeft | Qt::AlignTop, m_phaseLabel);
+}
+
+void CSettingsDlg::drawCaption(QPainter& p, const QRect& caption, const char* line1,
+                               const char* line2) {
+    p.drawText(m_layout.firstLine(caption), Qt::AlignLeft | Qt::AlignTop, QString::fromUtf8(line1));
+    p.drawText(m_layout.secondLine(caption), Qt::AlignLeft | Qt::AlignTop,
+               QString::fromUtf8(line2));
+}
+
+void CSettingsDlg::mousePressEvent(QMouseEvent* event) {
+    // Only the boxes are active; their captions are not.
+    const QPoint pos = event->position().toPoint() - clientRect().topLeft();
+    if (m_layout.rateBox.contains(pos))
+        toggleShowRate();
+    else if (m_layout.autoSubBox.contains(pos))
+        toggleAutoSub();
+}
+
+void CSettingsDlg::toggleShowRate() {
+    listState().m_showRateAlways = listState().m_showRateAlways ? 0 : 1;
+    if (m_overList) {
+        CWaitCursor wait;
+        m_overList->onShowRateAlwaysChanged();
+    }
+    update();
+}
+
+void CSettingsDlg::toggleAutoSub() {
+    sizeW().m_useAutoSub = sizeW().m_useAutoSub ? 0 : 1;
+    update();
+}
+
+void CSettingsDlg::chooseAndInstall() {
+    const QString path = CUpdateFileChooser::current().choose(this);
+    if (path.isEmpty())
+        return;
+    repaint();
+    installUpdate(path);
+}
+
+void CSettingsDlg::runPhase(const QString& label, int total, int pollMs, CUpdateRunner& runner,
+                            const std::function<void()>& work) {
+    m_phaseLabel = label;
+    m_progress->setRange(0, total);
+    m_progress->setValue(0);
+    m_progress->show();
+    emit phaseShown(label, total);
+    repaint();
+    // Only the worker touches the connection now; this thread waits and
+    // repaints, taking no other input meanwhile.
+    QThread* worker = QThread::create(work);
+    worker->start();
+    while (!worker->wait(QDeadlineTimer(pollMs))) {
+        m_progress->setValue(qMin(runner.done(), total));
+        repaint();
+    }
+    delete worker;
+    m_phaseLabel.clear();
+    m_progress->hide();
+    repaint();
+}
+
+void CSettingsDlg::installUpdate(const QString& path) {
+    if (CMessageBox::show(this, CUpdateTexts::kConfirm, IMessageBox::Question,
+                          IMessageBox::YesNo) != IMessageBox::Yes)
+        return;
+
+    CUpdateFile file;
+    if (!file.open(path)) {
+        CMessageBox::show(this, file.errorText(), IMessageBox::Error);
+        return;
+    }
+    const CUpdateRunner::CountLine count = CUpdateRunner::readCount(file);
+    if (!count.error.isEmpty()) {
+        CMessageBox::show(this, count.error, IMessageBox::Error);
+        return;
+    }
+    if (!count.valid) {
+        file.close();
+        CMessageBox::show(this, CUpdateTexts::damaged(path), IMessageBox::Exclamation);
+        return;
+    }
+
+    CUpdateRunner runner(m_db);
+    runner.setPauses(std::chrono::milliseconds(kStructurePauseMs),
+                     std::chrono::milliseconds(kReplayPauseMs));
+    CUpdateRunner::StructureResult structure;
+    runPhase(CUpdateTexts::kPhaseStructure, count.count, kStructurePollMs, runner,
+             [&] { structure = runner.runStructure(file, count.count); });
+    file.close();
+    // The worker cannot ask anything; its read errors are told now.
+    for (const QString& error : structure.readErrors)
+        CMessageBox::show(this, error, IMessageBox::Error);
+
+    if (const int ratings = runner.ratingCount(); ratings > 0)
+        runPhase(CUpdateTexts::kPhaseRatings, ratings, kReplayPollMs, runner,
+                 [&] { runner.replayRatings(); });
+    if (const int notes = runner.noteCount(); notes > 0)
+        runPhase(CUpdateTexts::kPhaseNotes, notes, kReplayPollMs, runner,
+                 [&] { runner.replayNotes(); });
+
+    if (CMessageBox::show(this, CUpdateTexts::kDeleteQuestion, IMessageBox::Question,
+                          IMessageBox::YesNo) == IMessageBox::Yes) {
+        CWaitCursor wait;
+        QFile::remove(path);
+    }
+    CMessageBox::show(this, CUpdateTexts::kDone, IMessageBox::NoIcon);
+    accept();
+    // Posted with the screen as context: dropped if the main window is gone.
+    if (m_endProgram && m_screen)
+        QTimer::singleShot(0, m_screen, m_endProgram);
+}

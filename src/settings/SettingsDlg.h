@@ -1,0 +1,81 @@
+#pragma once
+
+#include "settings/SettingsLayout.h"
+
+#include <QDialog>
+#include <QImage>
+#include <QPointer>
+#include <functional>
+
+class CDatabase;
+class CGrButton;
+class CListCtrlDlg;
+class CTitleStrip;
+class CUpdateRunner;
+class QProgressBar;
+
+// The settings dialog: two picture check boxes (ratings in the list, type-
+// ahead completion) and the button that installs a database update, with the
+// phase label and progress bar that show while the update runs. It covers the
+// device screen and turns with it.
+class CSettingsDlg : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kStructurePauseMs = 5;
+    static constexpr int kReplayPauseMs = 50;
+    static constexpr int kStructurePollMs = 50;
+    static constexpr int kReplayPollMs = 10;
+
+    // deviceScreen: the main window's screen, which the dialog covers.
+    // overList: the list page when the dialog is opened over it, else null.
+    // endProgram: how a finished update closes the program (posted, so it
+    // runs once the dialog has gone; dropped if the screen is gone first).
+    CSettingsDlg(CDatabase& db, QWidget* deviceScreen, bool landscape, CListCtrlDlg* overList,
+                 std::function<void()> endProgram);
+    ~CSettingsDlg() override;
+
+    const CSettingsLayout& layout() const { return m_layout; }
+    QRect clientRect() const;
+    QString phaseLabel() const { return m_phaseLabel; }
+    CGrButton* updateButton() const { return m_update; }
+    QProgressBar* progressBar() const { return m_progress; }
+
+    // The update flow for a chosen file: confirmation, the three phases,
+    // the delete question, the closing message and the program's end.
+    void installUpdate(const QString& path);
+
+signals:
+    // A phase has shown its label and progress bar with this range.
+    void phaseShown(const QString& label, int total);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void followScreen();
+    void applyLayout(bool landscape);
+    void drawContent(QPainter& p);
+    void drawCaption(QPainter& p, const QRect& caption, const char* line1, const char* line2);
+    void chooseAndInstall();
+    void toggleShowRate();
+    void toggleAutoSub();
+    // Shows the label and bar, runs work on a worker thread while this
+    // thread only repaints the progress, then hides them again.
+    void runPhase(const QString& label, int total, int pollMs, CUpdateRunner& runner,
+                  const std::function<void()>& work);
+
+    CDatabase& m_db;
+    QPointer<QWidget> m_screen;
+    CListCtrlDlg* m_overList;
+    std::function<void()> m_endProgram;
+    bool m_landscape;
+    CSettingsLayout m_layout;
+    QString m_phaseLabel;
+    CTitleStrip* m_title = nullptr;
+    CGrButton* m_update = nullptr;
+    QProgressBar* m_progress = nullptr;
+    QImage m_buffer;
+};

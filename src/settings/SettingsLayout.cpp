@@ -1,0 +1,46 @@
+#include "settings/SettingsLayout.h"
+
+#include "settings/SettingsIds.h"
+
+namespace {
+// Corners as the handheld gives them (left, top, right, bottom), scaled.
+QRect box(int l, int t, int r, int b, int a) {
+    return QRect(QPoint(l * a, t * a), QPoint(r * a - 1, b * a - 1));
+}
+} // namespace
+
+CSettingsLayout CSettingsLayout::make(int scale, bool landscape) {
+    const int a = scale >= 2 ? 2 : 1;
+    CSettingsLayout l;
+    l.scale = a;
+    l.landscape = landscape;
+    l.captionFont = kCaptionFont * a;
+    l.updatePicture = a == 2 ? SettingsIds::kPictureUpdate2 : SettingsIds::kPictureUpdate1;
+    if (!landscape) {
+        l.rateBox = box(25, 58, 38, 70, a);
+        l.rateCaption = box(55, 50, 215, 78, a);
+        l.autoSubBox = box(25, 120, 38, 132, a);
+        l.autoSubCaption = box(55, 112, 215, 140, a);
+        l.updateButton = box(25, 190, 215, 215, a);
+        l.phaseLabel = box(25, 220, 215, 235, a);
+        l.progress = box(25, 235, 215, 255, a);
+    } else {
+        l.rateBox = box(65, 28, 78, 40, a);
+        l.rateCaption = box(95, 20, 255, 48, a);
+        l.autoSubBox = box(65, 75, 78, 87, a);
+        l.autoSubCaption = box(95, 67, 255, 95, a);
+        l.updateButton = box(65, 117, 255, 142, a);
+        l.phaseLabel = box(65, 147, 255, 162, a);
+        l.progress = box(65, 162, 255, 182, a);
+    }
+    return l;
+}
+
+QRect CSettingsLayout::firstLine(const QRect& caption) const {
+    return QRect(caption.left(), caption.top(), caption.width(), kCaptionFont * scale);
+}
+
+QRect CSettingsLayout::secondLine(const QRect& caption) const {
+    const int top = caption.top() + kCaptionFont * scale;
+    return QRect(caption.left(), top, caption.width(), caption.bottom() + 1 - top);
+}

@@ -1,0 +1,289 @@
+#include "settings/SettingsDlg.h"
+#include "GuiHarness.h"
+#include "UpdateFiles.h"
+#include "app/CommandIds.h"
+#include "app/SizeW.h"
+#include "app/VMDlg.h"
+#include "controls/GrButton.h"
+#include "data/Database.h"
+#include "results/ListState.h"
+#include "settings/UpdateFileChooser.h"
+#include "settings/UpdateTexts.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProgressBar>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Answer = IMessageBox::Answer;
+
+// Opens the dialog with the menu command and runs body while it is shown;
+// the dialog is closed afterwards unless the body ended it.
+void withDialog(CVMDlg* main, const std::function<void(CSettingsDlg*)>& body) {
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<CSettingsDlg*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dlg);
+        seen = true;
+        body(dlg);
+        if (dlg->isVisible())
+            dlg->reject();
+    });
+    main->onCommand(CommandIds::ID_SETTINGS);
+    EXPECT_TRUE(seen);
+}
+
+// The dialog is a window of its own: its picture for a person to look at.
+void saveArtifact(QWidget* dlg, const QString& name) {
+    const QString dir = QDir(qEnvironmentVariable("ZORVIK_BINARY_DIR", QDir::tempPath()))
+                            .filePath(QStringLiteral("test-artifacts"));
+    QDir().mkpath(dir);
+    dlg->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+}
+
+QPoint at(CSettingsDlg* dlg, const QRect& r) {
+    return dlg->clientRect().topLeft() + r.center();
+}
+
+class CFixedChooser : public IUpdateFileChooser {
+public:
+    explicit CFixedChooser(QString path) : m_path(std::move(path)) {
+        CUpdateFileChooser::setCurrent(this);
+    }
+    ~CFixedChooser() override { CUpdateFileChooser::setCurrent(nullptr); }
+    QString choose(QWidget*) override {
+        ++m_asked;
+        return m_path;
+    }
+    int asked() const { return m_asked; }
+
+private:
+    QString m_path;
+    int m_asked = 0;
+};
+
+void fillCity(CFixtureCity& city) {
+    city.filial({.id = 10, .name = "Аптека", .notes = "old"});
+    city.rubric(5, "Аптеки").inRubric(5, 10, 3);
+    city.main("create table t(x integer);");
+}
+
+struct Phase {
+    QString label;
+    int total;
+};
+
+} // namespace
+
+TEST(SettingsLayout, RowsAtBothScalesAndOrientations) {
+    const struct {
+        int scale;
+        bool landscape;
+        QRect rateBox, autoSubCaption, button, progress;
+        int picture;
+    } cases[] = {
+        {1,
+         false,
+         {25, 58, 13, 12},
+         {55, 112, 160, 28},
+         {25, 190, 190, 25},
+         {25, 235, 190, 20},
+         327},
+        {2,
+         false,
+         {50, 116, 26, 24},
+         {110, 224, 320, 56},
+         {50, 380, 380, 50},
+         {50, 470, 380, 40},
+         328},
+        {1, true, {65, 28, 13, 12}, {95, 67, 160, 28}, {65, 117, 190, 25}, {65, 162, 190, 20}, 327},
+        {2,
+         true,
+         {130, 56, 26, 24},
+         {190, 134, 320, 56},
+         {130, 234, 380, 50},
+         {130, 324, 380, 40},
+         328},
+    };
+    for (const auto& c : cases) {
+        const CSettingsLayout l = CSettingsLayout::make(c.scale, c.landscape);
+        SCOPED_TRACE(c.scale * 10 + c.landscape);
+        EXPECT_EQ(l.rateBox, c.rateBox);
+        EXPECT_EQ(l.autoSubCaption, c.autoSubCaption);
+        EXPECT_EQ(l.updateButton, c.button);
+        EXPECT_EQ(l.progress, c.progress);
+        EXPECT_EQ(l.updatePicture, c.picture);
+        EXPECT_EQ(l.captionFont, 14 * c.scale);
+        EXPECT_EQ(l.firstLine(l.rateCaption).height(), 14 * c.scale);
+    }
+}
+
+TEST(SettingsDlg, OptionBoxesFlipTheirSettingsAndCaptionsDoNothing) {
+    CGuiHarness h;
+    CVMDlg* main = h.start();
+    const int rate = listState().m_showRateAlways;
+    const int autoSub = sizeW().m_useAutoSub;
+    withDialog(main, [&](CSettingsDlg* dlg) {
+        const CSettingsLayout& l = dlg->layout();
+        const QRect shown = l.rateBox.translated(dlg->clientRect().topLeft());
+        const QImage before = dlg->grab(shown).toImage();
+        QTest::mouseClick(dlg, Qt::LeftButton, {}, at(dlg, l.rateBox));
+        EXPECT_EQ(listState().m_showRateAlways, rate ? 0 : 1);
+        EXPECT_NE(dlg->grab(shown).toImage(), before);
+        QTest::mouseClick(dlg, Qt::LeftButton, {}, at(dlg, l.autoSubBox));
+        EXPECT_EQ(sizeW().m_useAutoSub, autoSub ? 0 : 1);
+        for (const QRect& inert : {l.rateCaption, l.autoSubCaption, l.phaseLabel})
+            QTest::mouseClick(dlg, Qt::LeftButton, {}, at(dlg, inert));
+        EXPECT_EQ(listState().m_showRateAlways, rate ? 0 : 1);
+        EXPECT_EQ(sizeW().m_useAutoSub, autoSub ? 0 : 1);
+        EXPECT_EQ(dlg->updateButton()->toolTip(), "Обновление базы данных Zorvik");
+        EXPECT_EQ(dlg->updateButton()->text(), "     Обновить базу данных");
+        EXPECT_FALSE(dlg->progressBar()->isVisible());
+        saveArtifact(dlg, "settings-dialog");
+    });
+    listState().m_showRateAlways = rate;
+    sizeW().m_useAutoSub = autoSub;
+}
+
+TEST(SettingsDlg, TurningTheDeviceMovesTheButtonAndTheBar) {
+    for (const int s : {1, 2}) {
+        SCOPED_TRACE(s);
+        CGuiHarness h;
+        CVMDlg* main = h.start(s, false);
+        withDialog(main, [&](CSettingsDlg* dlg) {
+            const QPoint origin = dlg->clientRect().topLeft();
+            EXPECT_EQ(dlg->updateButton()->geometry(),
+                      CSettingsLayout::make(s, false).updateButton.translated(origin));
+            main->setLandscape(true);
+            QApplication::processEvents();
+            const QRect client = dlg->clientRect();
+            EXPECT_GT(client.width(), client.height());
+            const CSettingsLayout wide = CSettingsLayout::make(s, true);
+            EXPECT_EQ(dlg->updateButton()->geometry(), wide.updateButton.translated(origin));
+            EXPECT_EQ(dlg->progressBar()->geometry(), wide.progress.translated(origin));
+        });
+    }
+}
+
+TEST(SettingsDlg, DamagedFilesAreRejectedAndNothingRuns) {
+    for (const char* first : {"0", "", "abc"}) {
+        SCOPED_TRACE(first);
+        CGuiHarness h;
+        fillCity(h.city());
+        const QString path =
+            writeUpdate(h.env().file("d.udb"), {first, "insert into t values(1);"});
+        CVMDlg* main = h.start();
+        h.boxes().script({Answer::Yes});
+        withDialog(main, [&](CSettingsDlg* dlg) {
+            dlg->installUpdate(path);
+            EXPECT_TRUE(dlg->isVisible());
+        });
+        ASSERT_EQ(h.boxes().asked().size(), 2);
+        EXPECT_EQ(h.boxes().asked()[1].text, CUpdateTexts::damaged(path));
+        EXPECT_EQ(h.boxes().asked()[1].icon, IMessageBox::Exclamation);
+        QApplication::processEvents();
+        EXPECT_FALSE(main->hasEnded());
+        EXPECT_EQ(main->db().queryInt("select count(*) from t;", -1), 0);
+    }
+}
+
+TEST(SettingsDlg, NoToTheQuestionChangesNothing) {
+    CGuiHarness h;
+    fillCity(h.city());
+    const QString path = writeUpdate(h.env().file("u.udb"), {"1", "insert into t values(1);"});
+    CVMDlg* main = h.start();
+    h.boxes().script({Answer::No});
+    withDialog(main, [&](CSettingsDlg* dlg) { dlg->installUpdate(path); });
+    EXPECT_EQ(h.boxes().texts(), QStringList{CUpdateTexts::kConfirm});
+    EXPECT_EQ(main->db().queryInt("select count(*) from t;", -1), 0);
+}
+
+TEST(SettingsDlg, UpdateReplaysTheJournalAndEndsTheProgram) {
+    const struct {
+        bool withJournal;
+        Answer deleteAnswer;
+    } cases[] = {{true, Answer::No}, {false, Answer::Yes}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.withJournal);
+        CGuiHarness h;
+        fillCity(h.city());
+        if (c.withJournal) {
+            h.city().local("insert into rate_change_sprav values(10, 9, 5);");
+            h.city().local("insert into notes_change_sprav values(10, 'It''s mine');");
+        }
+        const QString path =
+            writeUpdate(h.env().file("u.udb"), {"2", "insert into t values(1);",
+                                                "update filial_sprav set filial_notes = 'new';",
+                                                "update rate_sprav set rate = 1;"});
+        CVMDlg* main = h.start();
+        h.boxes().script({Answer::Yes, c.deleteAnswer});
+        QList<Phase> phases;
+        withDialog(main, [&](CSettingsDlg* dlg) {
+            QObject::connect(dlg, &CSettingsDlg::phaseShown, dlg, [&](const QString& l, int n) {
+                phases.push_back({l, n});
+                EXPECT_TRUE(dlg->progressBar()->isVisible());
+                EXPECT_EQ(dlg->progressBar()->maximum(), n);
+                EXPECT_EQ(dlg->phaseLabel(), l);
+            });
+            dlg->installUpdate(path);
+            EXPECT_FALSE(dlg->isVisible());
+            EXPECT_TRUE(dlg->phaseLabel().isEmpty());
+        });
+        EXPECT_EQ(h.boxes().texts(),
+                  (QStringList{CUpdateTexts::kConfirm, CUpdateTexts::kDeleteQuestion,
+                               CUpdateTexts::kDone}));
+        EXPECT_EQ(h.boxes().asked()[2].icon, IMessageBox::NoIcon);
+        QStringList labels;
+        for (const Phase& p : phases)
+            labels << p.label;
+        if (c.withJournal)
+            EXPECT_EQ(labels,
+                      (QStringList{CUpdateTexts::kPhaseStructure, CUpdateTexts::kPhaseRatings,
+                                   CUpdateTexts::kPhaseNotes}));
+        else
+            EXPECT_EQ(labels, QStringList{CUpdateTexts::kPhaseStructure});
+        EXPECT_EQ(QFile::exists(path), c.deleteAnswer == Answer::No);
+        QTRY_VERIFY(main->hasEnded());
+
+        CDatabase& db = main->db();
+        EXPECT_EQ(db.queryInt("select count(*) from t;", -1), 1);
+        EXPECT_EQ(db.queryText("select filial_notes from filial_sprav;"),
+                  c.withJournal ? "It's mine" : "new");
+        EXPECT_EQ(db.queryInt("select rate from st.rubrika5;", -1), c.withJournal ? 9 : 3);
+    }
+}
+
+TEST(SettingsDlg, TheButtonAsksForAFileAndABigCountShowsItsTrueRange) {
+    CGuiHarness h;
+    fillCity(h.city());
+    // More than 16 bits of statements promised, two present.
+    const QString path = writeUpdate(
+        h.env().file("big.udb"), {"70000", "insert into t values(1);", "insert into t values(2);"});
+    CVMDlg* main = h.start();
+    h.boxes().script({Answer::Yes, Answer::No});
+    int range = 0;
+    {
+        CFixedChooser cancelled{QString()};
+        withDialog(main, [&](CSettingsDlg* dlg) {
+            QTest::mouseClick(dlg->updateButton(), Qt::LeftButton);
+            EXPECT_EQ(cancelled.asked(), 1);
+        });
+        EXPECT_TRUE(h.boxes().asked().isEmpty());
+    }
+    CFixedChooser chooser(path);
+    withDialog(main, [&](CSettingsDlg* dlg) {
+        QObject::connect(dlg, &CSettingsDlg::phaseShown, dlg, [&](const QString&, int n) {
+            range = dlg->progressBar()->maximum() + 0 * n;
+        });
+        QTest::mouseClick(dlg->updateButton(), Qt::LeftButton);
+    });
+    EXPECT_EQ(range, 70000);
+    EXPECT_EQ(main->db().queryInt("select count(*) from t;", -1), 2);
+    QTRY_VERIFY(main->hasEnded());
+}
