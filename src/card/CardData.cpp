@@ -3,6 +3,7 @@
 #include "card/WorkTime.h"
 #include "data/Database.h"
 #include "data/Favourites.h"
+#include "results/RowTexts.h"
 
 namespace {
 bool present(const CDbRow& row, int i) {
@@ -26,14 +27,9 @@ QString CCardData::formatPhone(const QString* code, const QString* number, int l
 }
 
 QString CCardData::displayName(const QString& storedName, int hasQuot) {
-    QString name = storedName;
-    if (hasQuot == 1)
-        name.prepend(QLatin1Char('"'));
-    else if (hasQuot == 2)
-        name.prepend(QLatin1Char('^'));
-    // Qt draws "&" as it is, so it is not doubled for the text drawing.
-    name.replace(QLatin1Char('^'), QLatin1Char('\''));
-    return name;
+    // The list rows show the same name; Qt draws "&" as it is, so it is not
+    // doubled for the text drawing.
+    return CRowTexts::displayName(storedName, hasQuot);
 }
 
 void CCardData::clear() {

@@ -1,12 +1,458 @@
 #include "card/InfoDlg.h"
 
 #include "app/CommandIds.h"
+#include "app/SizeW.h"
 #include "app/VMDlg.h"
+#include "card/CardIds.h"
+#include "card/CardNoteEdit.h"
+#include "card/CardUrls.h"
+#include "controls/GrButton.h"
+#include "controls/GrButtonPhone.h"
+#include "controls/GrButtonSpin.h"
+#include "data/Database.h"
+#include "data/Favourites.h"
+#include "data/LocalEdits.h"
+#include "platform/Display.h"
+#include "platform/InputPanel.h"
+#include "platform/Launcher.h"
+#include "platform/MessageBox.h"
+#include "platform/Pictures.h"
+#include "platform/WaitCursor.h"
+#include "results/ListCtrlDlg.h"
+#include "results/ListQuery.h"
+#include "results/ListState.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+using namespace CardIds;
+
+namespace {
+const QString kCaption = QStringLiteral("Информация");
+const QString kMapCaption = QStringLiteral("Google Карты ™");
+const QString kSaveQuestion = QStringLiteral("Сохранить изменения?");
+} // namespace
 
 CInfoDlg::CInfoDlg(CVMDlg* mainWindow) : CPage(mainWindow, QStringLiteral("cardPage")) {}
 
+// --- opening -----------------------------------------------------------------
+
+void CInfoDlg::openFilial(int filialId, int vip) {
+    m_filialId = filialId;
+    m_vip = vip;
+    m_history.append({vip, filialId});
+    setReturnPage(mainWindow()->listPage());
+    mainWindow()->switchPage(mainWindow()->currentPage(), this);
+}
+
+void CInfoDlg::restoreFromHistory() {
+    if (m_history.isEmpty())
+        return;
+    m_filialId = m_history.last().filialId;
+    m_vip = m_history.last().vip;
+}
+
+void CInfoDlg::clearHistory() {
+    m_history.clear();
+}
+
 void CInfoDlg::onCreate() {
-    mainWindow()->setTitle(QStringLiteral("Информация"));
+    load();
+    mainWindow()->setTitle(kCaption);
     mainWindow()->showOkButton(true);
-    mainWindow()->loadMenuBar(CommandIds::kMenuCard);
+}
+
+void CInfoDlg::onDestroy() {
+    m_loaded = false;
+    m_panelUp = false;
+    m_panelShift = 0;
+}
+
+void CInfoDlg::load() {
+    CWaitCursor wait;
+    m_data.load(mainWindow()->db(), m_filialId, m_vip);
+    m_ratingsChanged = false;
+    mainWindow()->loadMenuBar(m_data.inFavourites() ? CommandIds::kMenuCardFavourite
+                                                    : CommandIds::kMenuCard);
+    m_sheet.resetOrgNoteWindow();
+    m_offset = 0;
+    m_panelShift = 0;
+    m_panelUp = false;
+    m_loaded = true;
+    m_sheet.setLayout(CCardLayout::make(sizeW().m_scale, CDisplay::isLandscape(window()->size())));
+    m_sheet.setMetroIcon(CPictures::loadMasked(m_sheet.layout().bmpMetro, m_sheet.layout().s));
+    m_sheet.wrap(m_data);
+    m_sheet.arrange(m_data);
+    createControls();
+    resetScroll();
+}
+
+void CInfoDlg::layOut(bool landscape) {
+    m_sheet.setLayout(CCardLayout::make(sizeW().m_scale, landscape));
+    m_sheet.wrap(m_data);
+    m_sheet.arrange(m_data);
+    m_offset = 0;
+    resetScroll();
+}
+
+// --- controls ----------------------------------------------------------------
+
+CGrButton* CInfoDlg::makeButton(CGrButton* button, const QString& name, int pictureId) {
+    button->setObjectName(name);
+    button->setPictureStrip(pictureId, 2, m_sheet.layout().s);
+    button->setOptions(CGrButton::kSizeToFrame, CGrButton::kSizeToFrame);
+    button->show();
+    return button;
+}
+
+void CInfoDlg::createControls() {
+    QWidget* w = window();
+    const CCardLayout& l = m_sheet.layout();
+
+    m_scrollBar = new QScrollBar(Qt::Vertical, w);
+    m_scrollBar->setObjectName(QStringLiteral("cardScroll"));
+    connect(m_scrollBar, &QScrollBar::actionTriggered, this, &CInfoDlg::onScrollAction);
+    m_scrollBar->show();
+
+    if (m_vip > 0) {
+        m_orgUp = makeButton(new CGrButton(QString(), {}, w, ID_ORG_NOTE_UP),
+                             QStringLiteral("cardOrgNoteUp"), l.bmpOrgUp);
+        m_orgDown = makeButton(new CGrButton(QString(), {}, w, ID_ORG_NOTE_DOWN),
+                               QStringLiteral("cardOrgNoteDown"), l.bmpOrgDown);
+    }
+    if (m_vip == 1)
+        m_map = makeButton(new CGrButton(QString(), {}, w, ID_MAP), QStringLiteral("cardMap"),
+                           l.bmpMap);
+    m_dial.clear();
+    for (int i = 0; i < m_data.m_phones.size(); ++i)
+        m_dial << makeButton(new CGrButtonPhone(QString(), {}, w, ID_DIAL_BASE + i),
+                             QStringLiteral("cardDial%1").arg(i), l.bmpDial);
+
+    m_minus.clear();
+    m_plus.clear();
+    const auto get = [this](int k) {
+        return k >= 0 && k < m_data.m_rubrics.size() ? m_data.m_rubrics[k].rating : 0;
+    };
+    const auto set = [this](int k, int rating) {
+        if (k < 0 || k >= m_data.m_rubrics.size())
+            return;
+        m_data.m_rubrics[k].rating = rating;
+        m_ratingsChanged = true;
+        update();
+    };
+    for (int i = 0; i < m_data.m_rubrics.size(); ++i) {
+        auto* minus = new CGrButtonSpin(QString(), {}, w, CGrButtonSpin::minusId(i));
+        auto* plus = new CGrButtonSpin(QString(), {}, w, CGrButtonSpin::plusId(i));
+        minus->setRatingHooks(get, set);
+        plus->setRatingHooks(get, set);
+        m_minus << makeButton(minus, QStringLiteral("cardRatingMinus%1").arg(i), l.bmpMinus);
+        m_plus << makeButton(plus, QStringLiteral("cardRatingPlus%1").arg(i), l.bmpPlus);
+    }
+
+    auto* note = new CCardNoteEdit(w);
+    note->setObjectName(QStringLiteral("cardNote"));
+    note->setPlainText(m_data.m_note);
+    connect(note, &CCardNoteEdit::focusChanged, this, [this](bool in) {
+        if (CInputPanel* panel = mainWindow()->inputPanel())
+            in ? panel->raisePanel() : panel->lowerPanel();
+    });
+    note->show();
+    m_noteEdit = note;
+}
+
+void CInfoDlg::placeControls() {
+    const int dy = sheetOffset();
+    const auto place = [dy](CGrButton* b, const QRect& r) {
+        if (!b)
+            return;
+        b->setVisible(!r.isEmpty());
+        if (!r.isEmpty())
+            b->setGeometry(r.translated(0, dy));
+    };
+    place(m_orgUp, m_sheet.orgNoteScrolls() ? m_sheet.orgUpRect() : QRect());
+    place(m_orgDown, m_sheet.orgNoteScrolls() ? m_sheet.orgDownRect() : QRect());
+    place(m_map, m_sheet.mapRect());
+    for (int i = 0; i < m_dial.size(); ++i)
+        place(m_dial[i], m_sheet.dialRects().value(i));
+    for (int i = 0; i < m_minus.size(); ++i) {
+        place(m_minus[i], m_sheet.minusRects().value(i));
+        place(m_plus[i], m_sheet.plusRects().value(i));
+    }
+    if (m_noteEdit)
+        m_noteEdit->setGeometry(m_sheet.noteRect().translated(0, dy));
+}
+
+// --- scrolling ---------------------------------------------------------------
+
+void CInfoDlg::resetScroll() {
+    const CCardLayout& l = m_sheet.layout();
+    m_scroll.setRange(m_sheet.bottom(), l.scrollPage - (m_panelUp ? l.panelShift : 0));
+    m_scroll.setPosition(m_panelUp ? l.panelShift : 0);
+    if (m_scrollBar) {
+        QRect r = l.scrollBar;
+        if (m_panelUp)
+            r.setHeight(l.panelScrollHeight);
+        m_scrollBar->setGeometry(r);
+        m_scrollBar->setRange(0, m_scroll.lastPosition());
+        m_scrollBar->setPageStep(m_scroll.page());
+        m_scrollBar->setSingleStep(CCardScroll::kLine);
+        m_scrollBar->setSliderPosition(m_scroll.position());
+        m_scrollBar->raise();
+    }
+    placeControls();
+    update();
+}
+
+void CInfoDlg::scrollTo(int position) {
+    const int old = m_scroll.position();
+    if (position == old)
+        return;
+    m_scroll.setPosition(position);
+    m_offset -= position - old;
+    placeControls();
+    update();
+}
+
+void CInfoDlg::onScrollAction(int action) {
+    CCardScroll::Action a = CCardScroll::EndScroll;
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepSub:
+        a = CCardScroll::LineUp;
+        break;
+    case QAbstractSlider::SliderSingleStepAdd:
+        a = CCardScroll::LineDown;
+        break;
+    case QAbstractSlider::SliderPageStepSub:
+        a = CCardScroll::PageUp;
+        break;
+    case QAbstractSlider::SliderPageStepAdd:
+        a = CCardScroll::PageDown;
+        break;
+    case QAbstractSlider::SliderMove:
+        a = CCardScroll::Track;
+        break;
+    case QAbstractSlider::SliderToMinimum:
+        a = CCardScroll::Top;
+        break;
+    case QAbstractSlider::SliderToMaximum:
+        a = CCardScroll::Bottom;
+        break;
+    default:
+        break;
+    }
+    const int next = m_scroll.next(a, m_scrollBar ? m_scrollBar->sliderPosition() : 0);
+    scrollTo(next);
+    if (m_scrollBar)
+        m_scrollBar->setSliderPosition(next);
+}
+
+void CInfoDlg::wheel(QWheelEvent* event) {
+    const int dy = event->angleDelta().y();
+    if (dy == 0)
+        return;
+    const int next = m_scroll.next(dy > 0 ? CCardScroll::LineUp : CCardScroll::LineDown);
+    scrollTo(next);
+    if (m_scrollBar)
+        m_scrollBar->setSliderPosition(next);
+    event->accept();
+}
+
+void CInfoDlg::inputPanelChanged(bool up) {
+    if (up == m_panelUp || !m_loaded)
+        return;
+    const CCardLayout& l = m_sheet.layout();
+    m_panelUp = up;
+    if (up) {
+        m_panelShift = -l.panelShift;
+        m_scroll.setRange(m_scroll.maximum(), m_scroll.page() - l.panelShift);
+        m_scroll.setPosition(m_scroll.position() + l.panelShift);
+    } else {
+        m_panelShift = 0;
+        m_offset = 0;
+        m_scroll.setRange(m_scroll.maximum(), m_scroll.page() + l.panelShift);
+        m_scroll.setPosition(0);
+    }
+    if (m_scrollBar) {
+        QRect r = l.scrollBar;
+        if (up)
+            r.setHeight(l.panelScrollHeight);
+        m_scrollBar->setGeometry(r);
+        m_scrollBar->setRange(0, std::max(m_scroll.lastPosition(), m_scroll.position()));
+        m_scrollBar->setPageStep(m_scroll.page());
+        m_scrollBar->setSliderPosition(m_scroll.position());
+    }
+    placeControls();
+    update();
+}
+
+// --- drawing -----------------------------------------------------------------
+
+void CInfoDlg::resized() {
+    if (m_loaded && CDisplay::isLandscape(window()->size()) != m_sheet.layout().landscape)
+        layOut(!m_sheet.layout().landscape);
+    update();
+}
+
+void CInfoDlg::paint(QPainter& painter) {
+    if (!m_loaded)
+        return;
+    // A turn noticed at the paint lays the card out again first.
+    if (CDisplay::isLandscape(window()->size()) != m_sheet.layout().landscape)
+        layOut(!m_sheet.layout().landscape);
+    m_sheet.paint(painter, m_data, sheetOffset());
+}
+
+// --- taps and commands ---------------------------------------------------------
+
+void CInfoDlg::mousePress(QMouseEvent* event) {
+    if (!m_loaded)
+        return;
+    tapAt(event->position().toPoint() - QPoint(0, sheetOffset()));
+}
+
+void CInfoDlg::tapAt(const QPoint& pt) {
+    const CCardSheet::Hit hit = m_sheet.hitTest(m_data, pt);
+    switch (hit.kind) {
+    case CCardSheet::HitSite:
+        CLauncher::open(CCardUrls::site(m_data.m_site));
+        break;
+    case CCardSheet::HitMail:
+        CLauncher::open(CCardUrls::mail(m_data.m_mail));
+        break;
+    case CCardSheet::HitRubric:
+        openList(CListQuery::rubric(m_data.m_rubrics[hit.index].id), 1);
+        break;
+    case CCardSheet::HitSubrubric:
+        openList(CListQuery::subrubric(m_data.m_rubrics[hit.index].subrubrics[hit.subIndex].id), 1);
+        break;
+    case CCardSheet::HitBrand:
+        openList(CListQuery::subrubric(m_data.m_brands[hit.index].id), 1);
+        break;
+    case CCardSheet::HitKeyword:
+        openList(CListQuery::keyword(m_data.m_keywords[hit.index].id), 0);
+        break;
+    case CCardSheet::HitNone:
+        break;
+    }
+}
+
+void CInfoDlg::openList(const CListQuery& query, int ratingAvailable) {
+    if (!askSave())
+        return;
+    mainWindow()->listPage()->showList(query, ratingAvailable, CListState::kModeList, this);
+}
+
+bool CInfoDlg::onCommand(int id) {
+    if (id >= ID_DIAL_BASE && id <= ID_DIAL_LAST) {
+        // Only a telephone the card has is ever dialled.
+        const int i = id - ID_DIAL_BASE;
+        if (i < m_data.m_phones.size())
+            CLauncher::open(CCardUrls::telephone(m_data.m_phones[i]));
+        return true;
+    }
+    if (id >= ID_RATING_MINUS_BASE && id <= ID_RATING_LAST)
+        return true; // the button itself moves the rating after its click
+    switch (id) {
+    case ID_ORG_NOTE_UP:
+        if (m_sheet.orgNoteUp())
+            update();
+        return true;
+    case ID_ORG_NOTE_DOWN:
+        if (m_sheet.orgNoteDown())
+            update();
+        return true;
+    case ID_MAP:
+        showMap();
+        return true;
+    case CommandIds::ID_ADD_FAVOURITE:
+        setFavourite(true);
+        return true;
+    case CommandIds::ID_REMOVE_FAVOURITE:
+        setFavourite(false);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CInfoDlg::setFavourite(bool in) {
+    CDatabase& db = mainWindow()->db();
+    if (in)
+        CFavourites::addFromCard(db, m_filialId, m_vip);
+    else
+        CFavourites::remove(db, m_filialId);
+    m_data.setInFavourites(in);
+    mainWindow()->loadMenuBar(in ? CommandIds::kMenuCardFavourite : CommandIds::kMenuCard);
+    if (listState().m_gridMode == CListState::kModeFavourites)
+        CListQuery(CFavourites::listQuery(), CListQuery::kKindOwnOrder)
+            .requery(db, listState().m_sortBits);
+}
+
+void CInfoDlg::showMap() {
+    if (!askSave())
+        return;
+    mainWindow()->setTitle(kMapCaption);
+    if (m_mapDialog)
+        m_mapDialog(window(), m_filialId, m_data.m_summary);
+    mainWindow()->setTitle(kCaption);
+}
+
+// --- leaving -------------------------------------------------------------------
+
+bool CInfoDlg::askSave() {
+    const QString note =
+        m_noteEdit ? CLocalEdits::cutNote(m_noteEdit->toPlainText()) : m_data.m_note;
+    const bool noteChanged = note != m_data.m_note;
+    if (!noteChanged && !m_ratingsChanged)
+        return true;
+    switch (CMessageBox::show(window(), kSaveQuestion, IMessageBox::Question,
+                              IMessageBox::YesNoCancel)) {
+    case IMessageBox::Cancel:
+        return false;
+    case IMessageBox::Yes:
+        save(m_ratingsChanged, noteChanged, note);
+        return true;
+    default:
+        return true;
+    }
+}
+
+void CInfoDlg::save(bool ratings, bool note, const QString& noteText) {
+    CDatabase& db = mainWindow()->db();
+    if (ratings) {
+        QList<CLocalEdits::Rating> rated;
+        for (const CRubrika& r : m_data.m_rubrics) {
+            CLocalEdits::Rating x{r.id, r.rating, {}};
+            for (const CCardEntry& sub : r.subrubrics)
+                x.subrubricIds << sub.id;
+            rated << x;
+        }
+        QList<int> brands;
+        for (const CCardEntry& b : m_data.m_brands)
+            brands << b.id;
+        CLocalEdits::saveRatings(db, m_filialId, rated, brands);
+    }
+    if (note)
+        CLocalEdits::saveNote(db, m_filialId, noteText);
+    CLocalEdits::commit(db);
+}
+
+bool CInfoDlg::confirmLeave() {
+    return askSave();
+}
+
+void CInfoDlg::onBack() {
+    if (!askSave())
+        return;
+    CPage* target = returnPage() ? returnPage() : mainWindow()->listPage();
+    {
+        CWaitCursor wait;
+        // The list page restores its own list from its history when it gets
+        // one; until then it keeps the rows it holds.
+        if (!m_history.isEmpty())
+            m_history.removeLast();
+    }
+    mainWindow()->switchPage(this, target);
 }

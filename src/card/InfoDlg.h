@@ -1,12 +1,106 @@
 #pragma once
 
 #include "app/Page.h"
+#include "card/CardData.h"
+#include "card/CardScroll.h"
+#include "card/CardSheet.h"
+#include "card/InfoDlgOldWindow.h"
 
+#include <QList>
+#include <QPointer>
+#include <functional>
+
+class CGrButton;
+class QPlainTextEdit;
+class QScrollBar;
+
+// The card page: one filial's card, loaded each time the page is shown,
+// drawn as a scrolled sheet, with its dial, rating and note controls. It
+// asks "Сохранить изменения?" before any way of leaving it with unsaved
+// rating or note changes.
 class CInfoDlg : public CPage {
     Q_OBJECT
 public:
+    // The map dialog's entry: the filial and the card's summary text.
+    using MapDialogHook =
+        std::function<void(QWidget* parent, int filialId, const QString& summary)>;
+
     explicit CInfoDlg(CVMDlg* mainWindow);
+
+    // Opens the card of filial F from the list page: F and its vip become
+    // the card's, go on the card history, and Back returns to the list.
+    void openFilial(int filialId, int vip);
+    // The list page's Back to this card: the top of the card history becomes
+    // the card shown next.
+    void restoreFromHistory();
+
+    int filialId() const { return m_filialId; }
+    int vip() const { return m_vip; }
+    const QList<CInfoDlgOldWindow>& history() const { return m_history; }
+    const CCardData& data() const { return m_data; }
+    const CCardSheet& sheet() const { return m_sheet; }
+    bool ratingsChanged() const { return m_ratingsChanged; }
+    int scrollPosition() const { return m_scroll.position(); }
+    // Where the sheet is drawn: scroll offset plus the input panel's shift.
+    int sheetOffset() const { return m_offset + m_panelShift; }
+
+    // Until the map page exists, the map button only changes the caption
+    // around this hook.
+    void setMapDialogHook(MapDialogHook hook) { m_mapDialog = std::move(hook); }
+
+    // The save question; false when the user cancelled and stays.
+    bool askSave();
+
+    void paint(QPainter& painter) override;
+    void mousePress(QMouseEvent* event) override;
+    void wheel(QWheelEvent* event) override;
+    void resized() override;
+    bool onCommand(int id) override;
+    void onBack() override;
+    bool confirmLeave() override;
+    void clearHistory() override;
+    void inputPanelChanged(bool up) override;
 
 protected:
     void onCreate() override;
+    void onDestroy() override;
+
+private:
+    void load();
+    void layOut(bool landscape);
+    void createControls();
+    void placeControls();
+    void resetScroll();
+    void scrollTo(int position);
+    void onScrollAction(int action);
+    void save(bool ratings, bool note, const QString& noteText);
+    void openList(const class CListQuery& query, int ratingAvailable);
+    void tapAt(const QPoint& sheetPoint);
+    void setFavourite(bool in);
+    void showMap();
+    CGrButton* makeButton(CGrButton* button, const QString& name, int pictureId);
+
+    int m_filialId = -1;
+    int m_vip = 0;
+    QList<CInfoDlgOldWindow> m_history;
+    CCardData m_data;
+    CCardSheet m_sheet;
+    bool m_ratingsChanged = false;
+    bool m_loaded = false;
+
+    CCardScroll m_scroll;
+    int m_offset = 0;
+    int m_panelShift = 0;
+    bool m_panelUp = false;
+
+    QPointer<QScrollBar> m_scrollBar;
+    QPointer<QPlainTextEdit> m_noteEdit;
+    QPointer<CGrButton> m_orgUp;
+    QPointer<CGrButton> m_orgDown;
+    QPointer<CGrButton> m_map;
+    QList<QPointer<CGrButton>> m_dial;
+    QList<QPointer<CGrButton>> m_minus;
+    QList<QPointer<CGrButton>> m_plus;
+
+    MapDialogHook m_mapDialog;
 };

@@ -1,0 +1,267 @@
+#include "GuiHarness.h"
+#include "RecordingLauncher.h"
+#include "app/CommandIds.h"
+#include "app/VMDlg.h"
+#include "card/InfoDlg.h"
+#include "controls/GrButton.h"
+#include "data/Database.h"
+#include "results/DbZapis.h"
+#include "results/ListCtrlDlg.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kBusy = 1;  // a vip 1 filial with every block
+constexpr int kPlain = 2; // a vip 0 filial with rubrics near the top
+
+class CardPageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CFixtureCity& c = h.city();
+        c.streetPrefix(1, "ул.").street(2, "Садовая", 1).metro(3, "Гостиный двор");
+        c.filial({.id = kBusy,
+                  .name = "Ромашка\"",
+                  .streetId = 2,
+                  .metroId = 3,
+                  .house = "5",
+                  .hasQuot = 1,
+                  .workTime = "пн-пт 9-18|9-18|31",
+                  .site = "www.romashka.ru",
+                  .mail = "info@romashka.ru",
+                  .orgNotes = "Аптечная сеть."});
+        c.phone(kBusy, std::nullopt, "1234500").phone(kBusy, 812, "7654321");
+        c.filial({.id = kPlain, .name = "Оптика", .streetId = 2, .notes = "старая"});
+        c.phone(kPlain, std::nullopt, "3000000");
+        c.rubric(10, "Аптеки").rubric(20, "Оптика и линзы для глаз");
+        c.inRubric(10, kPlain, 10).inRubric(20, kPlain, 0).inRubric(10, kBusy, 4);
+        c.subrubric(21, 20, "Очки").inSubrubric(21, kPlain);
+        c.keyword(31, "линзы").filialKeyword(kPlain, 31);
+    }
+
+    CInfoDlg* open(int filialId, int vip, int scale = 1, bool landscape = false) {
+        if (!main)
+            main = h.start(scale, landscape);
+        main->cardPage()->openFilial(filialId, vip);
+        // The window of the previous show goes only at a deferred delete.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        return main->cardPage();
+    }
+    CInfoDlg* card() const { return main->cardPage(); }
+    template <class T> T* find(const QString& name) const { return main->findChild<T*>(name); }
+    void click(const QString& button) {
+        auto* b = find<CGrButton>(button);
+        ASSERT_NE(b, nullptr) << button.toStdString();
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    // A tap on the sheet, given in sheet co-ordinates.
+    void tap(const QPoint& sheetPoint) {
+        QTest::mouseClick(card()->window(), Qt::LeftButton, {},
+                          sheetPoint + QPoint(0, card()->sheetOffset()));
+    }
+    int stored(const char* sql) { return main->db().queryInt(QByteArray(sql), -1); }
+
+    CGuiHarness h;
+    CVMDlg* main = nullptr;
+};
+
+TEST_F(CardPageTest, RatingsStayWithinTheirRange) {
+    open(kPlain, 0);
+    ASSERT_EQ(card()->data().m_rubrics.size(), 2);
+    click("cardRatingPlus0");  // "Аптеки" at 10
+    click("cardRatingMinus1"); // the other at 0
+    EXPECT_EQ(card()->data().m_rubrics[0].rating, 10);
+    EXPECT_EQ(card()->data().m_rubrics[1].rating, 0);
+    EXPECT_FALSE(card()->ratingsChanged());
+    main->back();
+    EXPECT_TRUE(h.boxes().asked().isEmpty());
+    EXPECT_EQ(main->currentPage(), main->listPage());
+}
+
+TEST_F(CardPageTest, ChangedRatingAsksBeforeBack) {
+    open(kPlain, 0);
+    click("cardRatingMinus0");
+    EXPECT_TRUE(card()->ratingsChanged());
+
+    h.boxes().script({IMessageBox::Cancel});
+    main->back();
+    ASSERT_EQ(h.boxes().texts(), QStringList{"Сохранить изменения?"});
+    EXPECT_EQ(h.boxes().asked()[0].icon, IMessageBox::Question);
+    EXPECT_EQ(h.boxes().asked()[0].buttons, IMessageBox::YesNoCancel);
+    EXPECT_EQ(main->currentPage(), card());
+    EXPECT_EQ(card()->data().m_rubrics[0].rating, 9);
+
+    h.boxes().script({IMessageBox::No});
+    main->back();
+    EXPECT_EQ(main->currentPage(), main->listPage());
+    EXPECT_EQ(stored("select count(*) from l.rate_change_sprav;"), 0);
+    open(kPlain, 0);
+    EXPECT_EQ(card()->data().m_rubrics[0].rating, 10);
+
+    click("cardRatingMinus0");
+    h.boxes().script({IMessageBox::Yes});
+    main->back();
+    EXPECT_EQ(main->currentPage(), main->listPage());
+    // Committed: another connection sees journal and directory.
+    CDatabase other;
+    ASSERT_TRUE(other.open(h.env().file("test.db")));
+    other.attachDefaults(h.env().dataDir());
+    EXPECT_EQ(other.queryInt("select count(*) from l.rate_change_sprav;", -1), 2);
+    EXPECT_EQ(other.queryInt("select rate from l.rate_change_sprav where rubrika_id = 10;", -1), 9);
+    EXPECT_EQ(
+        other.queryInt("select rate from rate_sprav where filial_id = 2 and rubrika_id = 10;", -1),
+        9);
+    EXPECT_EQ(other.queryInt("select rate from st.rubrika10 where filial_id = 2;", -1), 9);
+    other.endStanding();
+}
+
+TEST_F(CardPageTest, NotesAreStoredAsTypedAndCut) {
+    const QString texts[] = {QStringLiteral("Д'Артаньян: звонить до 18'00"),
+                             QString(300, QChar(u'ж'))};
+    for (const QString& text : texts) {
+        open(kPlain, 0);
+        auto* note = find<QPlainTextEdit>("cardNote");
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(note->toPlainText(), card()->data().m_note);
+        note->setPlainText(text);
+        h.boxes().script({IMessageBox::Yes});
+        main->back();
+        EXPECT_EQ(main->currentPage(), main->listPage());
+        EXPECT_EQ(
+            main->db().queryText("select filial_notes from filial_sprav where filial_id = 2;"),
+            text.left(255));
+        EXPECT_EQ(
+            main->db().queryText("select notes from l.notes_change_sprav where filial_id = 2;"),
+            text.left(255));
+    }
+    EXPECT_EQ(stored("select count(*) from l.notes_change_sprav;"), 1);
+    open(kPlain, 0);
+    EXPECT_EQ(find<QPlainTextEdit>("cardNote")->toPlainText(), QString(255, QChar(u'ж')));
+}
+
+TEST_F(CardPageTest, RubricAndKeywordTaps) {
+    open(kPlain, 0);
+    const CRubrika& first = card()->data().m_rubrics[0];
+    ASSERT_EQ(first.widths.size(), 1);
+    // Right of the short name, still inside the rubric's rectangle.
+    tap(QPoint(first.tap.left() + first.widths[0] + 6, first.tap.top() + 4));
+    EXPECT_EQ(main->currentPage(), card());
+
+    // A keyword after a note change asks first; Cancel keeps the card.
+    find<QPlainTextEdit>("cardNote")->setPlainText(QStringLiteral("новая"));
+    h.boxes().script({IMessageBox::Cancel});
+    tap(card()->data().m_keywords[0].tap.topLeft() + QPoint(2, 3));
+    EXPECT_EQ(h.boxes().asked().size(), 1);
+    EXPECT_EQ(main->currentPage(), card());
+
+    h.boxes().script({IMessageBox::No});
+    tap(first.tap.topLeft() + QPoint(2, 4));
+    EXPECT_EQ(main->currentPage(), main->listPage());
+    EXPECT_EQ(main->listPage()->returnPage(), card());
+    ASSERT_EQ(dbZapisArray().size(), 2);
+
+    // Back from the list brings the same card again.
+    card()->restoreFromHistory();
+    main->switchPage(main->listPage(), card());
+    EXPECT_EQ(card()->filialId(), kPlain);
+    tap(card()->data().m_keywords[0].tap.topLeft() + QPoint(2, 3));
+    EXPECT_EQ(main->currentPage(), main->listPage());
+    ASSERT_EQ(dbZapisArray().size(), 1);
+    EXPECT_EQ(dbZapisArray()[0].filialId(), kPlain);
+}
+
+TEST_F(CardPageTest, LauncherGetsTheRightAddresses) {
+    CRecordingLauncher launcher;
+    open(kBusy, 1);
+    click("cardDial1");
+    click("cardDial0");
+    tap(card()->sheet().siteArea().topLeft() + QPoint(3, 3));
+    tap(card()->sheet().mailArea().topLeft() + QPoint(3, 3));
+    EXPECT_EQ(launcher.opened(),
+              (QList<QUrl>{QUrl("tel:(812)7654321"), QUrl("tel:(8812)1234500"),
+                           QUrl("http://www.romashka.ru"), QUrl("mailto:info@romashka.ru")}));
+}
+
+TEST_F(CardPageTest, LauncherRefusesOtherSchemes) {
+    h.city().main("update filial_sprav set site_addr = 'javascript:alert(1)' where filial_id = 1;");
+    h.city().main("update filial_sprav set site_addr = 'file:///etc/passwd' where filial_id = 2;");
+    CRecordingLauncher launcher;
+    for (int f : {kBusy, kPlain}) {
+        open(f, 1);
+        ASSERT_FALSE(card()->sheet().siteArea().isEmpty());
+        tap(card()->sheet().siteArea().topLeft() + QPoint(3, 3));
+    }
+    EXPECT_TRUE(launcher.opened().isEmpty());
+}
+
+TEST_F(CardPageTest, FavouriteCommandsSwitchTheMenu) {
+    open(kBusy, 1);
+    EXPECT_EQ(main->menuBarId(), CommandIds::kMenuCard);
+    main->onCommand(CommandIds::ID_ADD_FAVOURITE);
+    EXPECT_EQ(main->menuBarId(), CommandIds::kMenuCardFavourite);
+    EXPECT_EQ(stored("select count(*) from l.mem_sprav where filial_id = 1;"), 1);
+    open(kBusy, 1);
+    EXPECT_EQ(main->menuBarId(), CommandIds::kMenuCardFavourite);
+    main->onCommand(CommandIds::ID_REMOVE_FAVOURITE);
+    EXPECT_EQ(main->menuBarId(), CommandIds::kMenuCard);
+    EXPECT_EQ(stored("select count(*) from l.mem_sprav;"), 0);
+}
+
+TEST_F(CardPageTest, BackPopsTheCardHistory) {
+    open(kBusy, 1);
+    main->back();
+    open(kPlain, 0);
+    ASSERT_EQ(card()->history().size(), 1);
+    main->back();
+    EXPECT_TRUE(card()->history().isEmpty());
+}
+
+TEST_F(CardPageTest, ScrollingMovesTheControls) {
+    open(kBusy, 1);
+    auto* bar = find<QScrollBar>("cardScroll");
+    ASSERT_NE(bar, nullptr);
+    const QRect note = find<QPlainTextEdit>("cardNote")->geometry();
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(card()->scrollPosition(), 20);
+    EXPECT_EQ(find<QPlainTextEdit>("cardNote")->geometry(), note.translated(0, -20));
+    bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(card()->scrollPosition(), 0);
+    EXPECT_EQ(find<QPlainTextEdit>("cardNote")->geometry(), note);
+}
+
+TEST_F(CardPageTest, BothScalesAndOrientations) {
+    for (int scale : {1, 2}) {
+        for (bool landscape : {false, true}) {
+            CGuiHarness g;
+            CFixtureCity& c = g.city();
+            c.streetPrefix(1, "ул.").street(2, "Садовая", 1).metro(3, "Гостиный двор");
+            c.filial({.id = 1,
+                      .name = "Аптека",
+                      .streetId = 2,
+                      .metroId = 3,
+                      .house = "5",
+                      .site = "www.a.ru"});
+            c.phone(1, std::nullopt, "1234500");
+            CVMDlg* m = g.start(scale, landscape);
+            m->cardPage()->openFilial(1, 1);
+            QApplication::processEvents();
+            const QRect bar = m->findChild<QScrollBar*>("cardScroll")->geometry();
+            EXPECT_EQ(bar.left(), (landscape ? 305 : 225) * scale);
+            EXPECT_EQ(m->cardPage()->sheet().layout().landscape, landscape);
+            g.saveArtifact(
+                QStringLiteral("card_s%1_%2").arg(scale).arg(landscape ? "land" : "port"));
+            // The caption cell colour at the telephone block.
+            const QImage screen = g.grab();
+            const QRect dial = m->cardPage()->sheet().dialRects()[0];
+            const QPoint probe(3 * scale, dial.bottom() + 26 * scale);
+            EXPECT_EQ(screen.pixelColor(probe), QColor(214, 235, 255)) << scale << landscape;
+        }
+    }
+}
+
+} // namespace
