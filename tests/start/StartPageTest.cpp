@@ -174,3 +174,25 @@ TEST(StartPage, ListsGoThroughTheListOpener) {
     start->onCommand(CommandIds::ID_START_HISTORY);
     EXPECT_EQ(modes, (QList<int>{0, -1}));
 }
+
+// A tap that gives another button the focus takes the highlight away from the
+// navigator's button, even when the pen then slides off and makes no click.
+TEST(StartPage, TapTakesTheHighlightFromTheNavigatorsButton) {
+    CGuiHarness h;
+    CVMDlg* main = h.start();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    CStartDlg* start = main->startPage();
+    QTest::keyClick(start->window(), Qt::Key_Down);
+    ASSERT_TRUE(start->button(1)->hasFocusLook());
+
+    CGrButton* tapped = start->button(3);
+    QTest::mousePress(tapped, Qt::LeftButton, {}, tapped->rect().center());
+    QTest::mouseMove(tapped, QPoint(-10, -10));
+    QTest::mouseRelease(tapped, Qt::LeftButton, {}, QPoint(-10, -10));
+    EXPECT_EQ(main->currentPage(), start);
+    EXPECT_FALSE(start->button(1)->hasFocusLook());
+    EXPECT_TRUE(tapped->hasFocusLook());
+    // The navigator itself has not moved.
+    EXPECT_EQ(start->highlightedId(), CommandIds::ID_START_CITYINFO);
+}
