@@ -114,18 +114,21 @@ void plusMinus(QPainter& p, const QRectF& b, bool plus, const QColor& colour, qr
 }
 
 void handset(QPainter& p, const QRectF& b, const QColor& colour) {
-    // A receiver lying on its back: two ear pieces joined by a bow.
+    // A receiver held at a slant: two ear pieces joined by a bow, turned so
+    // that it does not read as a pair of headphones.
     p.save();
-    p.setPen(QPen(colour, b.height() * 0.22, Qt::SolidLine, Qt::RoundCap));
+    p.translate(b.center());
+    p.rotate(-40);
+    const qreal w = b.width() * 1.05, h = b.height() * 0.8;
+    const QRectF r(-w / 2, -h / 2, w, h);
+    p.setPen(QPen(colour, h * 0.3, Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
-    QRectF bow(b.left() + b.width() * 0.1, b.top() + b.height() * 0.15, b.width() * 0.8,
-               b.height() * 0.9);
-    p.drawArc(bow, 20 * 16, 140 * 16);
+    p.drawArc(QRectF(r.left() + w * 0.12, r.top(), w * 0.76, h * 1.3), 25 * 16, 130 * 16);
     p.setPen(Qt::NoPen);
     p.setBrush(colour);
-    const qreal ew = b.width() * 0.3, eh = b.height() * 0.38;
-    p.drawRoundedRect(QRectF(b.left(), b.bottom() - eh, ew, eh), eh / 3, eh / 3);
-    p.drawRoundedRect(QRectF(b.right() - ew, b.bottom() - eh, ew, eh), eh / 3, eh / 3);
+    const qreal ew = w * 0.34, eh = h * 0.5;
+    p.drawRoundedRect(QRectF(r.left(), r.bottom() - eh, ew, eh), eh / 3, eh / 3);
+    p.drawRoundedRect(QRectF(r.right() - ew, r.bottom() - eh, ew, eh), eh / 3, eh / 3);
     p.restore();
 }
 
