@@ -1,0 +1,145 @@
+// The database update on a large generated city: the sample update file
+// (new filials, telephones, hours, one rubric dropped, re-rated filials)
+// and the replay of a journal of 1,000 ratings and 1,000 notes. Both run
+// without the dialog's pauses, which add 5 ms per statement and 50 ms per
+// journal row on top of what is measured here.
+
+#include "data/Database.h"
+#include "settings/SampleUpdate.h"
+#include "settings/UpdateFile.h"
+#include "settings/UpdateRunner.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int kFilials = 300000;
+constexpr int kJournalRows = 1000;
+const char* const kFiles[] = {"test.db", "st.db", "local.db"};
+
+QString cityFolder() {
+    const QByteArray env = qgetenv("ZORVIK_BENCH_CITY");
+    return env.isEmpty() ? QStringLiteral(ZORVIK_BENCH_DEFAULT_CITY) : QString::fromLocal8Bit(env);
+}
+
+bool ensureCity(const QString& folder) {
+    if (QFileInfo::exists(QDir(folder).filePath("test.db")))
+        return true;
+#ifdef ZORVIK_GEN_BIN
+    std::fprintf(stderr, "making a city of %d filials in %s\n", kFilials, qPrintable(folder));
+    QProcess gen;
+    gen.setProcessChannelMode(QProcess::ForwardedChannels);
+    gen.start(QStringLiteral(ZORVIK_GEN_BIN),
+              {"--out", folder, "--filials", QString::number(kFilials)});
+    return gen.waitForFinished(-1) && gen.exitStatus() == QProcess::NormalExit &&
+           gen.exitCode() == 0;
+#else
+    std::fprintf(stderr, "no city in %s and no zorvik-gen in this build\n", qPrintable(folder));
+    return false;
+#endif
+}
+
+// A fresh copy of the city for one run: an update changes its files.
+class CCityCopy {
+public:
+    CCityCopy() {
+        for (const char* name : kFiles)
+            QFile::copy(QDir(cityFolder()).filePath(name), m_dir.filePath(name));
+        m_db.open(m_dir.filePath("test.db"));
+        m_db.attachDefaults(m_dir.path());
+    }
+    CDatabase& db() { return m_db; }
+    QString file(const char* name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+    CDatabase m_db;
+};
+
+void sampleUpdate(benchmark::State& state) {
+    int statements = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto city = std::make_unique<CCityCopy>();
+        const QString path = city->file("sample.udb");
+        CSampleUpdate::write(city->db(), path);
+        state.ResumeTiming();
+
+        CUpdateFile file;
+        file.open(path);
+        const CUpdateRunner::CountLine count = CUpdateRunner::readCount(file);
+        CUpdateRunner runner(city->db());
+        const CUpdateRunner::StructureResult r = runner.runStructure(file, count.count);
+        runner.replayRatings();
+        runner.replayNotes();
+        statements = r.executed;
+        if (r.failed)
+            state.SkipWithError("a statement of the sample update failed");
+
+        state.PauseTiming();
+        city.reset();
+        state.ResumeTiming();
+    }
+    state.counters["statements"] = statements;
+}
+
+// 1,000 ratings spread over the city's rated filials and 1,000 notes, one
+// with an apostrophe in every ten.
+void fillJournal(CDatabase& db) {
+    const int rated = db.queryInt("select count(*) from rate_sprav;", 0);
+    const int step = std::max(1, rated / kJournalRows);
+    db.exec(CDatabase::format("insert into l.rate_change_sprav select filial_id, (rate + 1) %% 11, "
+                              "rubrika_id from rate_sprav where rowid %% %d = 0 limit %d;",
+                              step, kJournalRows));
+    const int filials = db.queryInt("select count(*) from filial_sprav;", 0);
+    db.exec(CDatabase::format("insert into l.notes_change_sprav select filial_id, 'note of ' || "
+                              "filial_id || case when filial_id %% 10 = 0 then ' it''s mine' "
+                              "else '' end from filial_sprav where filial_id %% %d = 0 limit %d;",
+                              std::max(1, filials / kJournalRows), kJournalRows));
+    db.commit();
+}
+
+void replayRatings(benchmark::State& state) {
+    CCityCopy city;
+    fillJournal(city.db());
+    CUpdateRunner runner(city.db());
+    for (auto _ : state)
+        runner.replayRatings();
+    state.counters["rows"] = runner.ratingCount();
+}
+
+void replayNotes(benchmark::State& state) {
+    CCityCopy city;
+    fillJournal(city.db());
+    CUpdateRunner runner(city.db());
+    for (auto _ : state)
+        runner.replayNotes();
+    state.counters["rows"] = runner.noteCount();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (!ensureCity(cityFolder()))
+        return 1;
+    benchmark::RegisterBenchmark("update/sample_file", sampleUpdate)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    benchmark::RegisterBenchmark("update/replay_1000_ratings", replayRatings)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("update/replay_1000_notes", replayNotes)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
