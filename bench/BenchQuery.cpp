@@ -13,7 +13,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <sqlite3.h>
 #include <string>
@@ -109,35 +111,87 @@ void rawRun(sqlite3* db, const std::vector<std::string>& setup, const std::strin
     sqlite3_finalize(st);
 }
 
+void ourSearch(const SearchCase& c);
+
 void searchAndFill(benchmark::State& state, const SearchCase& c) {
-    CDatabase& db = session();
     for (auto _ : state) {
-        CQueryBuilder builder(db);
-        const CSearchQuery q = builder.build(c.criteria);
-        CListQuery(q.m_text.toUtf8(), q.m_kind).requery(db, CListState::kSortName);
+        ourSearch(c);
         benchmark::DoNotOptimize(dbZapisArray().size());
     }
     state.counters["rows"] = static_cast<double>(dbZapisArray().size());
 }
 
-void rawSearch(benchmark::State& state, const SearchCase& c) {
-    CDatabase& db = session();
-    const CSearchQuery q = CQueryBuilder(db).build(c.criteria);
-    const std::string list =
-        CListQuery(q.m_text.toUtf8(), q.m_kind).statement(CListState::kSortName).toStdString();
+// The statements that the builder produces for a case, ready for the floor.
+struct RawStatements {
     std::vector<std::string> setup;
+    std::string list;
+};
+
+RawStatements rawStatements(const SearchCase& c) {
+    const CSearchQuery q = CQueryBuilder(session()).build(c.criteria);
+    RawStatements raw;
+    raw.list =
+        CListQuery(q.m_text.toUtf8(), q.m_kind).statement(CListState::kSortName).toStdString();
     const QByteArray phone = CQueryBuilder::phoneStatement(
         c.criteria.m_phone.m_checked ? CQueryBuilder::splitPhone(c.criteria.m_phone.m_text)
                                      : CQueryBuilder::PhoneParts{});
     if (!phone.isEmpty())
-        setup = {"drop table if exists phone_search_sprav;", phone.toStdString(),
-                 "create unique index idx_pss_fid on phone_search_sprav (filial_id);"};
+        raw.setup = {"drop table if exists phone_search_sprav;", phone.toStdString(),
+                     "create unique index idx_pss_fid on phone_search_sprav (filial_id);"};
+    return raw;
+}
+
+void ourSearch(const SearchCase& c) {
+    CDatabase& db = session();
+    const CSearchQuery q = CQueryBuilder(db).build(c.criteria);
+    CListQuery(q.m_text.toUtf8(), q.m_kind).requery(db, CListState::kSortName);
+}
+
+void rawSearch(benchmark::State& state, const SearchCase& c) {
+    const RawStatements raw = rawStatements(c);
     std::vector<std::string> rows;
     for (auto _ : state) {
-        rawRun(db.handle(), setup, list, rows);
+        rawRun(session().handle(), raw.setup, raw.list, rows);
         benchmark::DoNotOptimize(rows.data());
     }
     state.counters["rows"] = static_cast<double>(rows.size() / 3);
+}
+
+double medianOf(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Ours and the floor in turns, each timed on its own: on a busy machine the
+// ratio of the two medians is steadier than two separate runs.
+void pairedSearch(benchmark::State& state, const SearchCase& c) {
+    const RawStatements raw = rawStatements(c);
+    std::vector<std::string> rows;
+    std::vector<double> ours;
+    std::vector<double> floor;
+    const int turns = static_cast<int>(state.range(0));
+    using Clock = std::chrono::steady_clock;
+    auto ms = [](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count();
+    };
+    for (auto _ : state) {
+        for (int i = 0; i < turns; ++i) {
+            const bool oursFirst = i % 2 == 0;
+            for (int k = 0; k < 2; ++k) {
+                const auto t0 = Clock::now();
+                if ((k == 0) == oursFirst) {
+                    ourSearch(c);
+                    ours.push_back(ms(Clock::now() - t0));
+                } else {
+                    rawRun(session().handle(), raw.setup, raw.list, rows);
+                    floor.push_back(ms(Clock::now() - t0));
+                }
+            }
+        }
+    }
+    state.counters["ours_ms"] = medianOf(ours);
+    state.counters["raw_ms"] = medianOf(floor);
+    state.counters["ratio"] = medianOf(ours) / medianOf(floor);
 }
 
 // A screenful of rows of the busiest rubric list.
@@ -263,6 +317,11 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark((std::string("raw/") + c.label).c_str(), rawSearch, c)
             ->Unit(benchmark::kMillisecond);
     }
+    for (const SearchCase& c : cases())
+        benchmark::RegisterBenchmark((std::string("paired/") + c.label).c_str(), pairedSearch, c)
+            ->Arg(c.label == std::string("name_1_letter") ? 7 : 21)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("search/row_texts_screen", rowTexts)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("raw/row_texts_screen", rawRowTexts)

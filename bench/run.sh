@@ -36,4 +36,8 @@ for name, b in runs.items():
         print("%-18s %9.3f %-2s %9.3f %-2s %6.2f %9.3f %-2s %9.3f %-2s %6.2f" % (
             name[7:], b["real_time"], u, raw["real_time"], u, b["real_time"] / raw["real_time"],
             b["cpu_time"], u, raw["cpu_time"], u, b["cpu_time"] / raw["cpu_time"]))
+print("\n%-18s %12s %12s %6s   (in turns, medians)" % ("case", "ours", "raw", "ratio"))
+for name, b in runs.items():
+    if name.startswith("paired/"):
+        print("%-18s %9.3f ms %9.3f ms %6.2f" % (name.split("/")[1], b["ours_ms"], b["raw_ms"], b["ratio"]))
 PY
