@@ -1,0 +1,718 @@
+#include "CityBuilder.h"
+
+#include "CityPlaces.h"
+#include "NameParts.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace {
+
+QString u8(const char* s) {
+    return QString::fromUtf8(s);
+}
+QStringList u8list(const char* s) {
+    return s ? u8(s).split(QLatin1Char('|')) : QStringList();
+}
+
+// Alphabetical order as a reader expects it: case folded, Ё beside Е.
+QString sortKey(const QString& s) {
+    QString k = s.toUpper();
+    k.replace(QChar(0x0401), QChar(0x0415));
+    return k;
+}
+
+bool byKey(const QString& a, const QString& b) {
+    return sortKey(a) < sortKey(b);
+}
+
+// The rubricator's letter index: the first character of every word of three
+// or more characters, upper-cased, each once: "Бани и сауны" gives "БС".
+QString indexOf(const QString& name) {
+    QString index;
+    const QStringList words =
+        name.split(QRegularExpression(QStringLiteral("[\\s,:\\-]+")), Qt::SkipEmptyParts);
+    for (const QString& w : words) {
+        if (w.size() < 3 && !w[0].isDigit())
+            continue;
+        QChar c = w[0].toUpper();
+        if (c == QChar(0x0401))
+            c = QChar(0x0415);
+        if (!index.contains(c))
+            index += c;
+    }
+    return index;
+}
+
+double round6(double v) {
+    return std::round(v * 1e6) / 1e6;
+}
+
+int leadingNumber(const QString& s) {
+    int n = 0;
+    for (const QChar c : s) {
+        if (!c.isDigit())
+            break;
+        n = n * 10 + c.digitValue();
+    }
+    return n;
+}
+
+} // namespace
+
+struct CCityBuilder::StreetPlan {
+    std::vector<int> stations; // station ids
+    double lat = 0;
+    double lon = 0;
+    int maxHouse = 0;
+    int postIndex = 0;
+};
+
+struct CCityBuilder::RubricPlan {
+    int id = 0;
+    const RubricCatalog::Rubric* spec = nullptr;
+    QStringList kinds;
+    std::vector<int> subs;   // sub-rubric ids
+    std::vector<int> brands; // brand ids
+    std::vector<int> keywords;
+    int numberSeq = 0;
+};
+
+struct CCityBuilder::OrgPlan {
+    int id = 0;
+    QString name;
+    int hasQuot = 0;
+    QString stem;
+    int vip = 0;
+    bool chain = false;
+    bool branches = false;
+    int branchBase = 0;
+    std::vector<int> rubrics; // ids
+    std::vector<int> subs;
+    std::vector<int> keywords;
+    QString site;
+    QString mail;
+    QString workTime;
+    RubricCatalog::Hours hours = RubricCatalog::Hours::Retail;
+    GenPhone central;
+};
+
+CCityBuilder::CCityBuilder(std::uint64_t seed, int filialCount)
+    : m_rnd(seed), m_target(filialCount), m_nextOrgId(1000001) {}
+
+CCityBuilder::~CCityBuilder() = default;
+
+GenCity CCityBuilder::build() {
+    m_city.version = 5;
+    addPlaces();
+    addCatalog();
+    addServices();
+    addOrganisations();
+    countMembers();
+    rankFilials();
+    return std::move(m_city);
+}
+
+void CCityBuilder::addPlaces() {
+    std::vector<CityPlaces::Station> stations = CityPlaces::stations();
+    std::stable_sort(stations.begin(), stations.end(),
+                     [](const auto& a, const auto& b) { return byKey(u8(a.name), u8(b.name)); });
+    std::map<QString, int> stationIds;
+    for (const auto& s : stations) {
+        const int id = static_cast<int>(m_city.stations.size()) + 1;
+        m_city.stations.push_back({id, u8(s.name), s.lat, s.lon});
+        stationIds[u8(s.name)] = id;
+    }
+
+    for (const char* kind : CityPlaces::streetKinds())
+        m_city.streetKinds << u8(kind);
+
+    // Rows 0 to 9 are placeholders: 1 is the blank street of filials that
+    // have no street address; the others are reserved and unused.
+    const auto& reserved = CityPlaces::placeholderStreets();
+    for (int id = 0, r = 0; id < 10; ++id)
+        m_city.streets.push_back({id, id == 1 ? QString() : u8(reserved[r++]), 0});
+    m_streetPlans.resize(10);
+    m_streetWeights.assign(10, 0);
+
+    std::vector<CityPlaces::Street> streets = CityPlaces::streets();
+    std::stable_sort(streets.begin(), streets.end(), [](const auto& a, const auto& b) {
+        return byKey(u8(a.name) + QLatin1Char(' ') + u8(CityPlaces::streetKinds()[a.kind]),
+                     u8(b.name) + QLatin1Char(' ') + u8(CityPlaces::streetKinds()[b.kind]));
+    });
+    for (const auto& s : streets) {
+        const int id = static_cast<int>(m_city.streets.size());
+        m_city.streets.push_back({id, u8(s.name), s.kind});
+        StreetPlan plan;
+        for (const QString& st : u8list(s.stations))
+            plan.stations.push_back(stationIds.at(st));
+        const GenStation& near = m_city.stations[plan.stations.front() - 1];
+        plan.lat = near.lat + m_rnd.between(-0.004, 0.004);
+        plan.lon = near.lon + m_rnd.between(-0.008, 0.008);
+        plan.maxHouse = m_rnd.range(15, 40) * static_cast<int>(plan.stations.size());
+        plan.postIndex = 190000 + m_rnd.range(0, 940) * 10;
+        m_streetWeights.push_back(1 + 3 * (static_cast<int>(plan.stations.size()) - 1));
+        m_streetPlans.push_back(std::move(plan));
+    }
+}
+
+void CCityBuilder::addCatalog() {
+    std::vector<const RubricCatalog::Rubric*> specs;
+    for (const auto& r : RubricCatalog::rubrics())
+        specs.push_back(&r);
+    std::stable_sort(specs.begin(), specs.end(),
+                     [](auto* a, auto* b) { return byKey(u8(a->name), u8(b->name)); });
+
+    QStringList words = u8list(RubricCatalog::generalKeywords());
+    for (auto* spec : specs)
+        words += u8list(spec->keywords);
+    words.removeDuplicates();
+    std::stable_sort(words.begin(), words.end(), byKey);
+    std::map<QString, int> keywordIds;
+    for (const QString& w : words) {
+        const int id = static_cast<int>(m_city.keywords.size()) + 1;
+        m_city.keywords.push_back({id, w});
+        keywordIds[w] = id;
+    }
+
+    for (auto* spec : specs) {
+        RubricPlan plan;
+        plan.id = static_cast<int>(m_city.rubrics.size()) + 1;
+        plan.spec = spec;
+        plan.kinds = u8list(spec->kinds);
+        const QString name = u8(spec->name);
+        m_city.rubrics.push_back({plan.id, name, indexOf(name), 0});
+        for (const QString& s : u8list(spec->subs)) {
+            plan.subs.push_back(static_cast<int>(m_city.subrubrics.size()) + 1);
+            m_city.subrubrics.push_back({plan.subs.back(), plan.id, s, false, 0});
+        }
+        for (const QString& b : u8list(spec->brands)) {
+            plan.brands.push_back(static_cast<int>(m_city.subrubrics.size()) + 1);
+            m_city.subrubrics.push_back({plan.brands.back(), plan.id, b, true, 0});
+        }
+        for (const QString& k : u8list(spec->keywords))
+            plan.keywords.push_back(keywordIds.at(k));
+        m_rubricWeights.push_back(spec->weight);
+        m_rubricPlans.push_back(std::move(plan));
+    }
+}
+
+void CCityBuilder::addServices() {
+    for (const auto& s : CityPlaces::services())
+        m_city.services.push_back(
+            {static_cast<int>(m_city.services.size()) + 1, u8(s.name), u8list(s.phones)});
+}
+
+void CCityBuilder::addOrganisations() {
+    // Chains first, within a sixth of the city; then single organisations
+    // with one to a few filials until the count is reached.
+    const int chainSize = std::max(2, m_target * 15 / 10000);
+    const int chainBudget = m_target * 15 / 100;
+    int used = 0;
+    for (int r = 0; r < static_cast<int>(m_rubricPlans.size()); ++r) {
+        for (const QString& chain : u8list(m_rubricPlans[r].spec->chains)) {
+            const int size = chainSize + m_rnd.below(chainSize / 2 + 1);
+            if (used + size > chainBudget)
+                continue;
+            addOrganisation(r, chain, size);
+            used += size;
+        }
+    }
+    while (m_nextFilialId <= m_target) {
+        const int roll = m_rnd.below(100);
+        int size = roll < 72 ? 1 : roll < 86 ? 2 : roll < 93 ? 3 : m_rnd.range(4, 8);
+        size = std::min(size, m_target - m_nextFilialId + 1);
+        addOrganisation(m_rnd.weighted(m_rubricWeights), QString(), size);
+    }
+}
+
+void CCityBuilder::addOrganisation(int rubric, const QString& chain, int filials) {
+    const RubricPlan& plan = m_rubricPlans[rubric];
+    OrgPlan org;
+    org.id = m_nextOrgId++;
+    org.chain = !chain.isEmpty();
+    org.hours = plan.spec->hours;
+
+    if (org.chain) {
+        org.stem = chain;
+        org.name = plan.kinds.front() + QStringLiteral(" \"") + chain + QLatin1Char('"');
+        // A bank's offices carry their numbers in the name.
+        org.branches = plan.kinds.front() == QStringLiteral("Банк");
+        org.branchBase = m_rnd.range(1, 60) * 10;
+        const int roll = m_rnd.below(100);
+        org.vip = roll < 40 ? 1 : roll < 80 ? 2 : 0;
+    } else {
+        org.name = drawName(plan, &org.hasQuot, &org.stem);
+        const int roll = m_rnd.below(100);
+        org.vip = roll < 84 ? 0 : roll < 90 ? 1 : roll < 98 ? 2 : 3;
+    }
+
+    // Rubrics: the main one, often a related one beside it.
+    org.rubrics.push_back(plan.id);
+    if (plan.spec->group != 0 && m_rnd.percent(22)) {
+        std::vector<int> related;
+        for (const RubricPlan& p : m_rubricPlans)
+            if (p.spec->group == plan.spec->group && p.id != plan.id)
+                related.push_back(p.id);
+        if (!related.empty())
+            org.rubrics.push_back(m_rnd.pick(related));
+    } else if (m_rnd.percent(4)) {
+        const int other = m_rnd.below(static_cast<int>(m_rubricPlans.size())) + 1;
+        if (other != plan.id)
+            org.rubrics.push_back(other);
+    }
+    for (int rid : org.rubrics) {
+        const RubricPlan& rp = m_rubricPlans[rid - 1];
+        const int roll = m_rnd.below(100);
+        const int nSubs = roll < 50 ? 1 : roll < 85 ? 2 : 3;
+        for (int i : m_rnd.distinct(static_cast<int>(rp.subs.size()), nSubs))
+            org.subs.push_back(rp.subs[i]);
+        if (!rp.brands.empty() && m_rnd.percent(55))
+            for (int i : m_rnd.distinct(static_cast<int>(rp.brands.size()), m_rnd.range(1, 4)))
+                org.subs.push_back(rp.brands[i]);
+    }
+    std::sort(org.subs.begin(), org.subs.end());
+
+    const int roll = m_rnd.below(100);
+    const int nKeywords = roll < 20 ? 0 : roll < 50 ? 1 : roll < 80 ? 2 : 3;
+    for (int i : m_rnd.distinct(static_cast<int>(plan.keywords.size()), nKeywords))
+        org.keywords.push_back(plan.keywords[i]);
+    if (m_rnd.percent(30)) {
+        const QStringList general = u8list(RubricCatalog::generalKeywords());
+        const QString word = general[m_rnd.below(static_cast<int>(general.size()))];
+        const auto it = std::find_if(m_city.keywords.begin(), m_city.keywords.end(),
+                                     [&](const GenKeyword& k) { return k.name == word; });
+        if (std::find(org.keywords.begin(), org.keywords.end(), it->id) == org.keywords.end())
+            org.keywords.push_back(it->id);
+    }
+    std::sort(org.keywords.begin(), org.keywords.end());
+
+    // Web site and e-mail from the name.
+    const QString base = NameParts::transliterate(org.stem.isEmpty() ? org.name : org.stem);
+    static const QStringList zones = {QStringLiteral(".ru"), QStringLiteral("-spb.ru"),
+                                      QStringLiteral(".spb.ru"), QStringLiteral(".com")};
+    const QString domain = base + zones[m_rnd.below(4)];
+    if (org.chain || m_rnd.percent(40))
+        org.site = (m_rnd.percent(70) ? QStringLiteral("www.") : QString()) + domain;
+    if (org.chain || m_rnd.percent(35)) {
+        static const QStringList boxes = {QStringLiteral("info"), QStringLiteral("mail"),
+                                          QStringLiteral("zakaz"), QStringLiteral("office")};
+        static const QStringList hosts = {QStringLiteral("mail.ru"), QStringLiteral("yandex.ru"),
+                                          QStringLiteral("gmail.com")};
+        org.mail = org.site.isEmpty() ? base + QLatin1Char('@') + hosts[m_rnd.below(3)]
+                                      : boxes[m_rnd.below(4)] + QLatin1Char('@') + domain;
+    }
+    org.workTime = drawWorkTime(org.hours);
+    if (org.chain)
+        org.central = m_rnd.percent(40) ? GenPhone{800, drawPhone(true).digits} : drawPhone(true);
+
+    const QString legal = org.chain ? QStringLiteral("ООО \"") + org.stem + QLatin1Char('"')
+                                    : drawLegalName(org.name, org.stem);
+    m_city.orgs.push_back({org.id, legal, drawNotes(org), org.vip});
+    for (int b = 0; b < filials; ++b)
+        addFilial(org, b);
+}
+
+void CCityBuilder::addFilial(const OrgPlan& org, int branch) {
+    GenFilial f;
+    f.id = m_nextFilialId++;
+    f.orgId = org.id;
+    f.vip = org.vip;
+    f.name = org.name;
+    f.hasQuot = org.hasQuot;
+    if (org.branches)
+        f.name +=
+            QStringLiteral(", дополнительный офис № ") + QString::number(org.branchBase + branch);
+    f.site = org.site;
+    f.mail = org.mail;
+    f.workTime = m_rnd.percent(85) ? org.workTime : drawWorkTime(org.hours);
+
+    // Shops and round-the-clock services sometimes sit in a metro station.
+    const bool kiosk =
+        org.hours == RubricCatalog::Hours::Retail || org.hours == RubricCatalog::Hours::Round;
+    const bool noStreet = kiosk && m_rnd.percent(5);
+    const StreetPlan* street = nullptr;
+    if (noStreet) {
+        // A kiosk or counter in a metro station: no street, only the station.
+        f.streetId = 1;
+        f.metroId = m_rnd.range(1, static_cast<int>(m_city.stations.size()));
+        const GenStation& s = m_city.stations[f.metroId - 1];
+        f.lat = s.lat + m_rnd.between(-0.0008, 0.0008);
+        f.lon = s.lon + m_rnd.between(-0.0015, 0.0015);
+    } else {
+        f.streetId = m_rnd.weighted(m_streetWeights);
+        street = &m_streetPlans[f.streetId];
+        const int roll = m_rnd.below(100);
+        if (roll < 88)
+            f.metroId = street->stations[m_rnd.below(static_cast<int>(street->stations.size()))];
+        else if (roll < 92)
+            f.metroId = m_rnd.range(1, static_cast<int>(m_city.stations.size()));
+        f.lat = street->lat + m_rnd.between(-0.003, 0.003);
+        f.lon = street->lon + m_rnd.between(-0.006, 0.006);
+        f.house = drawHouse(street->maxHouse);
+        if (!f.house.isEmpty() && m_rnd.percent(15))
+            f.korpus = QString::number(m_rnd.range(1, 5));
+        if (m_rnd.percent(20)) {
+            const int r = m_rnd.below(100);
+            if (r < 60) {
+                f.office = QString::number(m_rnd.range(1, 450));
+            } else if (r < 85) {
+                f.office = QString::number(m_rnd.range(1, 40)) + QStringLiteral("Н");
+            } else {
+                const int floor = m_rnd.range(1, 9);
+                f.office = QString::number(floor * 100 + m_rnd.range(1, 9));
+            }
+        }
+        if (m_rnd.percent(92))
+            f.postIndex =
+                QString::number(street->postIndex + (m_rnd.percent(80) ? 0 : m_rnd.range(1, 9)));
+    }
+    f.lat = round6(f.lat);
+    f.lon = round6(f.lon);
+    f.coordId = f.id;
+
+    const int roll = m_rnd.below(100);
+    const int nPhones = roll < 50 ? 1 : roll < 82 ? 2 : 3;
+    if (org.chain)
+        f.phones.push_back(org.central);
+    while (static_cast<int>(f.phones.size()) < nPhones)
+        f.phones.push_back(drawPhone(f.phones.empty()));
+
+    if (m_rnd.percent(1)) {
+        static const QStringList notes = {QStringLiteral("Вход со двора."),
+                                          QStringLiteral("Второй этаж, налево от лестницы."),
+                                          QStringLiteral("Парковка во дворе.")};
+        f.notes = notes[m_rnd.below(3)];
+    }
+    for (int rid : org.rubrics)
+        f.rates.emplace_back(rid, drawRate());
+    f.subrubrics = org.subs;
+    f.keywords = org.keywords;
+    m_city.filials.push_back(std::move(f));
+}
+
+QString CCityBuilder::drawName(const RubricPlan& rubric, int* hasQuot, QString* stem) {
+    const QStringList& stems = NameParts::stems();
+    const QStringList& latin = NameParts::latinStems();
+    const QString kind = rubric.kinds[m_rnd.below(static_cast<int>(rubric.kinds.size()))];
+    const QString q = QStringLiteral("\"");
+    *hasQuot = 0;
+    *stem = stems[m_rnd.below(static_cast<int>(stems.size()))];
+
+    if (rubric.spec->numbered && m_rnd.percent(85)) {
+        RubricPlan& p = m_rubricPlans[rubric.id - 1];
+        p.numberSeq += m_rnd.range(1, 3);
+        stem->clear();
+        return u8(rubric.spec->numbered).arg(p.numberSeq);
+    }
+    switch (m_rnd.weighted({34, 16, 10, 8, 7, 6, 5, 8, 6})) {
+    case 0:
+        return kind + QLatin1Char(' ') + q + *stem + q;
+    case 1: // shown as "Stem" or "Stem", kind
+        *hasQuot = 1;
+        return m_rnd.percent(60) ? *stem + q : *stem + q + QStringLiteral(", ") + kind.toLower();
+    case 2:
+        if (m_rnd.percent(50))
+            *stem = latin[m_rnd.below(static_cast<int>(latin.size()))];
+        return *stem;
+    case 3:
+        stem->clear();
+        return kind + QStringLiteral(" № ") + QString::number(m_rnd.range(1, 99));
+    case 4: {
+        const int r = m_rnd.below(3);
+        if (r == 0) {
+            *stem = NameParts::surnames()[m_rnd.below(NameParts::surnames().size())];
+            return *stem + QStringLiteral(" & партнёры");
+        }
+        if (r == 1) {
+            *stem = latin[m_rnd.below(static_cast<int>(latin.size()))];
+            return *stem + QStringLiteral(" & Co");
+        }
+        *stem = NameParts::surnames()[m_rnd.below(NameParts::surnames().size())];
+        const QString second = NameParts::surnames()[m_rnd.below(NameParts::surnames().size())];
+        return kind + QLatin1Char(' ') + q + *stem + QStringLiteral(" & ") + second + q;
+    }
+    case 5:
+        *stem = NameParts::apostropheStems()[m_rnd.below(NameParts::apostropheStems().size())];
+        return kind + QLatin1Char(' ') + q + *stem + q;
+    case 6: // shown as 'Stem' or 'Stem', kind
+        *hasQuot = 2;
+        return m_rnd.percent(60) ? *stem + QLatin1Char('^')
+                                 : *stem + QStringLiteral("^, ") + kind.toLower();
+    case 7: {
+        const QString person = drawPerson();
+        *stem = person.section(QLatin1Char(' '), 0, 0);
+        return QStringLiteral("ИП ") + person;
+    }
+    default:
+        *stem = latin[m_rnd.below(static_cast<int>(latin.size()))];
+        return kind + QLatin1Char(' ') + q + *stem + q;
+    }
+}
+
+QString CCityBuilder::drawLegalName(const QString& display, const QString& stem) {
+    const QString plain = QString(display).replace(QLatin1Char('^'), QLatin1Char('\''));
+    if (display.startsWith(QStringLiteral("ИП ")))
+        return plain;
+    const QString s = stem.isEmpty() ? NameParts::stems()[m_rnd.below(NameParts::stems().size())]
+                                     : QString(stem).replace(QLatin1Char('^'), QLatin1Char('\''));
+    const QString q = QStringLiteral("\"");
+    switch (m_rnd.weighted({55, 8, 4, 15, 18})) {
+    case 0:
+        return QStringLiteral("ООО ") + q + s + q;
+    case 1:
+        return QStringLiteral("ЗАО ") + q + s + q;
+    case 2:
+        return QStringLiteral("ОАО ") + q + s + q;
+    case 3:
+        return QStringLiteral("ИП ") + drawPerson();
+    default:
+        return plain;
+    }
+}
+
+// "Смирнов А. В.": each part drawn in its own statement, so the order of the
+// draws does not depend on how a compiler evaluates one expression.
+QString CCityBuilder::drawPerson() {
+    const QString surname = NameParts::surnames()[m_rnd.below(NameParts::surnames().size())];
+    const QString first = NameParts::initials()[m_rnd.below(NameParts::initials().size())];
+    const QString second = NameParts::initials()[m_rnd.below(NameParts::initials().size())];
+    return surname + QLatin1Char(' ') + first + QStringLiteral(". ") + second + QLatin1Char('.');
+}
+
+QString CCityBuilder::drawNotes(const OrgPlan& org) {
+    if (!org.chain && !m_rnd.percent(45))
+        return {};
+    QStringList parts;
+    QStringList subs;
+    for (int id : org.subs)
+        if (!m_city.subrubrics[id - 1].brand)
+            subs << m_city.subrubrics[id - 1].name.toLower();
+    if (!subs.isEmpty())
+        parts << QStringLiteral("Основные направления: ") + subs.join(QStringLiteral(", ")) +
+                     QLatin1Char('.');
+    const QStringList& pool = NameParts::noteSentences();
+    const int n = m_rnd.percent(15) ? m_rnd.range(5, 7) : m_rnd.range(1, 3);
+    for (int i : m_rnd.distinct(static_cast<int>(pool.size()), n))
+        parts << pool[i];
+    return parts.join(QLatin1Char(' '));
+}
+
+QString CCityBuilder::drawWorkTime(RubricCatalog::Hours style) {
+    using H = RubricCatalog::Hours;
+    const int open = m_rnd.range(8, 11);
+    const int close = m_rnd.range(18, 22);
+    const auto span = [](int a, int b) {
+        return QStringLiteral("%1:00-%2:00")
+            .arg(a)
+            .arg(b == 24 ? QStringLiteral("00") : QString::number(b));
+    };
+    QString text;
+    QString hours = QStringLiteral("%1-%2").arg(open).arg(close);
+    int mask = 127;
+    const int r = m_rnd.below(100);
+    switch (style) {
+    case H::Office:
+        if (r < 70) {
+            text = QStringLiteral("пн-пт ") + span(open, close);
+            mask = 31;
+        } else if (r < 85) {
+            text = QStringLiteral("пн-пт ") + span(open, close) + QStringLiteral(", сб ") +
+                   span(11, 16);
+            mask = 63;
+        } else {
+            text = QStringLiteral("пн-чт ") + span(open, close) + QStringLiteral(", пт ") +
+                   span(open, close - 1);
+            mask = 31;
+        }
+        break;
+    case H::Food:
+        if (r < 60) {
+            text = QStringLiteral("ежедневно ") + span(open + 1, 23);
+            hours = QStringLiteral("%1-23").arg(open + 1);
+        } else {
+            text = QStringLiteral("вс-чт ") + span(12, 24) + QStringLiteral(", пт-сб 12:00-02:00");
+            hours = QStringLiteral("12-24");
+        }
+        break;
+    case H::Medical:
+        if (r < 50) {
+            text = QStringLiteral("пн-пт ") + span(8, 21) + QStringLiteral(", сб ") + span(9, 18);
+            hours = QStringLiteral("8-21");
+            mask = 63;
+        } else {
+            text = QStringLiteral("ежедневно ") + span(open, close);
+        }
+        break;
+    case H::Culture:
+        if (r < 40) {
+            text = QStringLiteral("ср-пн 10:30-18:00, вт выходной");
+            hours = QStringLiteral("10-18");
+            mask = 125;
+        } else if (r < 75) {
+            text = QStringLiteral("вт-вс ") + span(11, 19) + QStringLiteral(", пн выходной");
+            hours = QStringLiteral("11-19");
+            mask = 126;
+        } else {
+            text = QStringLiteral("сб-вс ") + span(10, 18);
+            hours = QStringLiteral("10-18");
+            mask = 96;
+        }
+        break;
+    case H::Round:
+        if (r < 70) {
+            text = QStringLiteral("круглосуточно");
+            hours = QStringLiteral("0-24");
+        } else {
+            text = QStringLiteral("ежедневно ") + span(9, 23);
+            hours = QStringLiteral("9-23");
+        }
+        break;
+    case H::Service:
+        if (r < 45) {
+            text = QStringLiteral("пн-сб ") + span(open, close);
+            mask = 63;
+        } else {
+            text = QStringLiteral("пн-пт ") + span(open, close) + QStringLiteral(", сб-вс ") +
+                   span(10, 18);
+        }
+        break;
+    case H::Retail:
+        if (r < 60) {
+            text = QStringLiteral("ежедневно ") + span(open, close);
+        } else if (r < 85) {
+            text = QStringLiteral("пн-сб ") + span(open, close) + QStringLiteral(", вс ") +
+                   span(11, 19);
+        } else {
+            text = QStringLiteral("пн-пт ") + span(open, close) + QStringLiteral(", сб ") +
+                   span(open, 18);
+            mask = 63;
+        }
+        break;
+    }
+    // Some directory rows pad the fields with blanks, which the reader ignores.
+    const QString sep = m_rnd.percent(15) ? QStringLiteral(" | ") : QStringLiteral("|");
+    return text + sep + hours + sep + QString::number(mask);
+}
+
+GenPhone CCityBuilder::drawPhone(bool first) {
+    static const int mobile[] = {921, 911, 981, 931, 952, 905, 962, 999};
+    GenPhone p;
+    const int r = m_rnd.below(100);
+    if (r < (first ? 63 : 45))
+        p.code = -1;
+    else if (r < (first ? 88 : 75))
+        p.code = 812;
+    else if (r < (first ? 91 : 80))
+        p.code = 800;
+    else if (r < 99)
+        p.code = mobile[m_rnd.below(8)];
+    else
+        p.code = 495;
+    static const char lead[] = "2345679";
+    QString digits(QLatin1Char(lead[m_rnd.below(7)]));
+    while (digits.size() < 7)
+        digits += QChar('0' + m_rnd.below(10));
+    // Numbers that end in zeros: the stored fraction loses them, the length keeps them.
+    const int z = m_rnd.below(100);
+    const int zeros = z < 12 ? 2 : z < 17 ? 3 : z < 23 ? 1 : 0;
+    if (zeros)
+        digits = digits.left(7 - zeros) + QString(zeros, QLatin1Char('0'));
+    p.digits = digits;
+    return p;
+}
+
+QString CCityBuilder::drawHouse(int maxHouse) {
+    if (m_rnd.percent(2))
+        return {};
+    // Low numbers are more common: the smaller of two draws.
+    const int a = m_rnd.range(1, maxHouse);
+    const int b = m_rnd.range(1, maxHouse);
+    const int n = std::min(a, b);
+    const int r = m_rnd.below(100);
+    if (r < 8)
+        return QString::number(n) + QStringList{QStringLiteral("А"), QStringLiteral("Б"),
+                                                QStringLiteral("В")}[m_rnd.below(3)];
+    if (r < 12)
+        return QString::number(n) + QLatin1Char('/') + QString::number(m_rnd.range(1, 40));
+    return QString::number(n);
+}
+
+int CCityBuilder::drawRate() {
+    if (m_rnd.percent(25))
+        return 0;
+    return m_rnd.weighted({2, 2, 4, 6, 9, 12, 14, 12, 8, 5}) + 1;
+}
+
+void CCityBuilder::countMembers() {
+    for (const GenFilial& f : m_city.filials) {
+        for (const auto& [rid, rate] : f.rates)
+            ++m_city.rubrics[rid - 1].filialCount;
+        for (int sid : f.subrubrics)
+            ++m_city.subrubrics[sid - 1].filialCount;
+    }
+}
+
+void CCityBuilder::rankFilials() {
+    const int n = static_cast<int>(m_city.filials.size());
+    // Keys computed once; ties end on the name and the id, so every rank is distinct.
+    std::vector<QString> streetKey(m_city.streets.size());
+    for (const GenStreet& s : m_city.streets)
+        streetKey[s.id] = s.id == 1
+                              ? QString(QChar(0xFFFF))
+                              : sortKey(s.name + QLatin1Char(' ') + m_city.streetKinds[s.kind]);
+    std::vector<QString> metroKey(m_city.stations.size() + 1, QString(QChar(0xFFFF)));
+    for (const GenStation& s : m_city.stations)
+        metroKey[s.id] = sortKey(s.name);
+    std::vector<int> houseNum(n);
+    for (int i = 0; i < n; ++i)
+        houseNum[i] = leadingNumber(m_city.filials[i].house);
+
+    const auto addrLess = [&](int a, int b) {
+        const GenFilial& x = m_city.filials[a];
+        const GenFilial& y = m_city.filials[b];
+        if (x.streetId != y.streetId)
+            return streetKey[x.streetId] < streetKey[y.streetId];
+        if (houseNum[a] != houseNum[b])
+            return houseNum[a] < houseNum[b];
+        if (x.house != y.house)
+            return x.house < y.house;
+        if (x.korpus != y.korpus)
+            return x.korpus < y.korpus;
+        if (x.name != y.name)
+            return x.name < y.name;
+        return x.id < y.id;
+    };
+    const auto metroCmp = [&](int a, int b) {
+        const QString& x = metroKey[m_city.filials[a].metroId];
+        const QString& y = metroKey[m_city.filials[b].metroId];
+        return x < y ? -1 : (y < x ? 1 : 0);
+    };
+    std::vector<int> order(n);
+    const auto rank = [&](auto less, int GenFilial::*field) {
+        for (int i = 0; i < n; ++i)
+            order[i] = i;
+        std::sort(order.begin(), order.end(), less);
+        for (int i = 0; i < n; ++i)
+            m_city.filials[order[i]].*field = i + 1;
+    };
+    rank(addrLess, &GenFilial::addrSeq);
+    rank(
+        [&](int a, int b) {
+            if (const int c = metroCmp(a, b))
+                return c < 0;
+            const GenFilial& x = m_city.filials[a];
+            const GenFilial& y = m_city.filials[b];
+            return x.name != y.name ? x.name < y.name : x.id < y.id;
+        },
+        &GenFilial::metroSeq);
+    rank(
+        [&](int a, int b) {
+            if (const int c = metroCmp(a, b))
+                return c < 0;
+            return addrLess(a, b);
+        },
+        &GenFilial::addrMetroSeq);
+}

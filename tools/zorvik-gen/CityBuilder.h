@@ -1,0 +1,50 @@
+#pragma once
+
+#include "CityModel.h"
+#include "GenRandom.h"
+#include "RubricCatalog.h"
+
+#include <cstdint>
+
+// Draws a sample city of the given number of filials from a seed: the same
+// seed and count give the same city.
+class CCityBuilder {
+public:
+    CCityBuilder(std::uint64_t seed, int filialCount);
+    ~CCityBuilder();
+
+    GenCity build();
+
+private:
+    struct StreetPlan;
+    struct RubricPlan;
+    struct OrgPlan;
+
+    void addPlaces();
+    void addCatalog();
+    void addServices();
+    void addOrganisations();
+    void addOrganisation(int rubric, const QString& chain, int filials);
+    void addFilial(const OrgPlan& org, int branch);
+    void countMembers();
+    void rankFilials();
+
+    QString drawName(const RubricPlan& rubric, int* hasQuot, QString* stem);
+    QString drawLegalName(const QString& display, const QString& stem);
+    QString drawPerson();
+    QString drawNotes(const OrgPlan& org);
+    QString drawWorkTime(RubricCatalog::Hours style);
+    GenPhone drawPhone(bool first);
+    QString drawHouse(int maxHouse);
+    int drawRate();
+
+    CGenRandom m_rnd;
+    int m_target;
+    GenCity m_city;
+    std::vector<StreetPlan> m_streetPlans;
+    std::vector<int> m_streetWeights;
+    std::vector<RubricPlan> m_rubricPlans;
+    std::vector<int> m_rubricWeights;
+    int m_nextOrgId;
+    int m_nextFilialId = 1;
+};

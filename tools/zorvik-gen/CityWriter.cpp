@@ -1,0 +1,321 @@
+#include "CityWriter.h"
+
+#include "data/DirectorySchema.h"
+#include "data/Statement.h"
+
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+#include <cstdio>
+#include <sqlite3.h>
+
+namespace {
+
+// Absent values go in as NULL, as a real directory has them.
+void bindText(CStatement& st, int i, const QString& s) {
+    if (s.isEmpty())
+        st.bindNull(i);
+    else
+        st.bind(i, s);
+}
+
+// The subscriber number as the fraction 0.d1d2...dn.
+double phoneFraction(const QString& digits) {
+    return (QStringLiteral("0.") + digits).toDouble();
+}
+
+const char* const kFiles[] = {"test.db", "st.db", "local.db"};
+
+} // namespace
+
+bool CCityWriter::exec(sqlite3* db, const QString& sql) {
+    char* err = nullptr;
+    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err) == SQLITE_OK)
+        return true;
+    m_error = QString::fromUtf8(err ? err : "unknown error");
+    sqlite3_free(err);
+    return false;
+}
+
+bool CCityWriter::fail(sqlite3* db, const QString& what) {
+    m_error = what + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db));
+    return false;
+}
+
+bool CCityWriter::write(const QString& dir, QString* error) {
+    const QDir out(dir);
+    if (!QDir().mkpath(dir)) {
+        *error = QStringLiteral("cannot create the folder %1").arg(dir);
+        return false;
+    }
+    const auto temp = [&](const char* name) {
+        return out.filePath(QStringLiteral(".") + QLatin1String(name) + QStringLiteral(".part"));
+    };
+    const auto cleanUp = [&] {
+        for (const char* name : kFiles)
+            QFile::remove(temp(name));
+    };
+    cleanUp();
+
+    for (const char* name : kFiles) {
+        sqlite3* db = nullptr;
+        const QString path = temp(name);
+        bool ok = sqlite3_open(path.toUtf8().constData(), &db) == SQLITE_OK;
+        if (!ok) {
+            m_error = QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory");
+        } else {
+            // One writer, no readers, nothing to recover: no journal, no syncs.
+            ok = exec(db,
+                      QStringLiteral("pragma journal_mode=off; pragma synchronous=off; "
+                                     "pragma locking_mode=exclusive; pragma cache_size=-65536;"));
+            const QLatin1String which(name);
+            if (ok && which == QLatin1String("test.db"))
+                ok = writeMain(db);
+            else if (ok && which == QLatin1String("st.db"))
+                ok = writeStatic(db);
+            else if (ok)
+                ok = exec(db, CDirectorySchema::localTablesSql());
+        }
+        if (sqlite3_close(db) != SQLITE_OK && ok) {
+            m_error = QStringLiteral("cannot close the file");
+            ok = false;
+        }
+        if (!ok) {
+            *error = QStringLiteral("%1: %2").arg(out.filePath(QLatin1String(name)), m_error);
+            cleanUp();
+            return false;
+        }
+    }
+    // test.db last: a folder that has it has the whole city.
+    for (const char* name : {"local.db", "st.db", "test.db"}) {
+        const QString target = out.filePath(QLatin1String(name));
+        if (std::rename(QFile::encodeName(temp(name)).constData(),
+                        QFile::encodeName(target).constData()) != 0) {
+            *error = QStringLiteral("cannot put %1 in place").arg(target);
+            cleanUp();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CCityWriter::writeMain(sqlite3* db) {
+    if (!exec(db, CDirectorySchema::mainTablesSql()) || !exec(db, QStringLiteral("begin;")))
+        return false;
+
+    {
+        CStatement st(db, "insert into street_prefix_sprav values(?, ?);");
+        for (int i = 0; i < m_city.streetKinds.size(); ++i) {
+            st.reset();
+            if (!st.bind(1, i).bind(2, m_city.streetKinds[i]).run())
+                return fail(db, QStringLiteral("street kinds"));
+        }
+    }
+    {
+        CStatement st(db, "insert into streets_sprav values(?, ?, ?);");
+        for (const GenStreet& s : m_city.streets) {
+            st.reset();
+            if (!st.bind(1, s.id).bind(2, s.name).bind(3, s.kind).run())
+                return fail(db, QStringLiteral("streets"));
+        }
+    }
+    {
+        CStatement st(db, "insert into metro_sprav values(?, ?);");
+        for (const GenStation& s : m_city.stations) {
+            st.reset();
+            if (!st.bind(1, s.id).bind(2, s.name).run())
+                return fail(db, QStringLiteral("metro stations"));
+        }
+    }
+    {
+        CStatement st(db, "insert into org_name_sprav values(?, ?, ?, ?);");
+        for (const GenOrg& o : m_city.orgs) {
+            st.reset();
+            st.bind(1, o.id).bind(2, o.name).bind(4, o.vip);
+            bindText(st, 3, o.notes);
+            if (!st.run())
+                return fail(db, QStringLiteral("organisations"));
+        }
+    }
+    {
+        CStatement filial(
+            db, "insert into filial_sprav values(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);");
+        CStatement name(db,
+                        "insert into filial_name_sprav(rowid, filial_name, house, korpus, office) "
+                        "values(?, ?, ?, ?, ?);");
+        CStatement coord(db, "insert into coord_sprav values(?, ?, ?);");
+        CStatement phone(db, "insert into phone_sprav values(?, ?, ?, ?);");
+        CStatement rate(db, "insert into rate_sprav values(?, ?, ?);");
+        CStatement sub(db, "insert into filial_podrubrika_sprav values(?, ?);");
+        CStatement keyword(db, "insert into filial_keyword_sprav values(?, ?);");
+        for (const GenFilial& f : m_city.filials) {
+            filial.reset();
+            filial.bind(1, f.id).bind(2, f.orgId).bind(3, f.streetId).bind(5, f.coordId);
+            if (f.metroId)
+                filial.bind(4, f.metroId);
+            else
+                filial.bindNull(4);
+            bindText(filial, 6, f.postIndex);
+            bindText(filial, 7, f.site);
+            bindText(filial, 8, f.mail);
+            bindText(filial, 9, f.notes);
+            filial.bind(10, f.hasQuot).bind(11, f.workTime);
+            filial.bind(12, f.addrSeq).bind(13, f.metroSeq).bind(14, f.addrMetroSeq);
+            if (!filial.run())
+                return fail(db, QStringLiteral("filials"));
+
+            name.reset();
+            name.bind(1, f.id).bind(2, f.name);
+            bindText(name, 3, f.house);
+            bindText(name, 4, f.korpus);
+            bindText(name, 5, f.office);
+            if (!name.run())
+                return fail(db, QStringLiteral("filial names"));
+
+            coord.reset();
+            if (!coord.bind(1, f.coordId).bind(2, f.lat).bind(3, f.lon).run())
+                return fail(db, QStringLiteral("coordinates"));
+
+            for (const GenPhone& p : f.phones) {
+                phone.reset();
+                phone.bind(1, f.id)
+                    .bind(3, phoneFraction(p.digits))
+                    .bind(4, static_cast<int>(p.digits.size()));
+                if (p.code >= 0)
+                    phone.bind(2, p.code);
+                else
+                    phone.bindNull(2);
+                if (!phone.run())
+                    return fail(db, QStringLiteral("telephones"));
+            }
+            for (const auto& [rubric, value] : f.rates) {
+                rate.reset();
+                if (!rate.bind(1, f.id).bind(2, rubric).bind(3, value).run())
+                    return fail(db, QStringLiteral("ratings"));
+            }
+            for (int id : f.subrubrics) {
+                sub.reset();
+                if (!sub.bind(1, f.id).bind(2, id).run())
+                    return fail(db, QStringLiteral("sub-rubric members"));
+            }
+            for (int id : f.keywords) {
+                keyword.reset();
+                if (!keyword.bind(1, f.id).bind(2, id).run())
+                    return fail(db, QStringLiteral("filial keywords"));
+            }
+        }
+    }
+    {
+        CStatement st(db, "insert into rubrika_sprav values(?, ?, ?, ?);");
+        for (const GenRubric& r : m_city.rubrics) {
+            st.reset();
+            if (!st.bind(1, r.id).bind(2, r.name).bind(3, r.filialCount).bind(4, r.index).run())
+                return fail(db, QStringLiteral("rubrics"));
+        }
+    }
+    {
+        CStatement st(db, "insert into podrubrika_sprav values(?, ?, ?, ?, ?);");
+        for (const GenSubrubric& s : m_city.subrubrics) {
+            st.reset();
+            if (!st.bind(1, s.id)
+                     .bind(2, s.rubricId)
+                     .bind(3, s.name)
+                     .bind(4, s.filialCount)
+                     .bind(5, s.brand ? 1 : 0)
+                     .run())
+                return fail(db, QStringLiteral("sub-rubrics"));
+        }
+    }
+    {
+        CStatement st(db, "insert into keyword_sprav(rowid, keyword_name) values(?, ?);");
+        for (const GenKeyword& k : m_city.keywords) {
+            st.reset();
+            if (!st.bind(1, k.id).bind(2, k.name).run())
+                return fail(db, QStringLiteral("keywords"));
+        }
+    }
+    {
+        CStatement name(db, "insert into cityinfo_name_sprav values(?, ?);");
+        CStatement phone(db, "insert into cityinfo_phone_sprav values(?, ?);");
+        for (const GenService& s : m_city.services) {
+            name.reset();
+            if (!name.bind(1, s.id).bind(2, s.name).run())
+                return fail(db, QStringLiteral("city services"));
+            for (const QString& p : s.phones) {
+                phone.reset();
+                if (!phone.bind(1, s.id).bind(2, p).run())
+                    return fail(db, QStringLiteral("city service telephones"));
+            }
+        }
+    }
+    {
+        CStatement st(db, "insert into preferences values(?);");
+        if (!st.bind(1, m_city.version).run())
+            return fail(db, QStringLiteral("preferences"));
+    }
+    // Indexes after the rows, and the full-text segments merged into one.
+    return exec(db, QStringLiteral("commit;")) && exec(db, CDirectorySchema::mainIndexesSql()) &&
+           exec(db, QStringLiteral(
+                        "insert into filial_name_sprav(filial_name_sprav) values('optimize');"
+                        "insert into keyword_sprav(keyword_sprav) values('optimize');"));
+}
+
+bool CCityWriter::writeStatic(sqlite3* db) {
+    // Each list's rowid order is its last sort key: rows go in by stored
+    // name, as the other lists end on the name.
+    std::vector<int> byName(m_city.filials.size());
+    for (size_t i = 0; i < byName.size(); ++i)
+        byName[i] = static_cast<int>(i);
+    std::sort(byName.begin(), byName.end(), [&](int a, int b) {
+        const GenFilial& x = m_city.filials[a];
+        const GenFilial& y = m_city.filials[b];
+        return x.name != y.name ? x.name < y.name : x.id < y.id;
+    });
+    struct Row {
+        int rate;
+        const GenFilial* filial;
+    };
+    std::vector<std::vector<Row>> rubricRows(m_city.rubrics.size());
+    std::vector<std::vector<Row>> subRows(m_city.subrubrics.size());
+    for (int i : byName) {
+        const GenFilial& f = m_city.filials[i];
+        for (const auto& [rubric, rate] : f.rates)
+            rubricRows[rubric - 1].push_back({rate, &f});
+        for (int id : f.subrubrics) {
+            const int rubric = m_city.subrubrics[id - 1].rubricId;
+            int rate = 0;
+            for (const auto& [r, value] : f.rates)
+                if (r == rubric)
+                    rate = value;
+            subRows[id - 1].push_back({rate, &f});
+        }
+    }
+
+    if (!exec(db, QStringLiteral("begin;")))
+        return false;
+    const auto table = [&](const QString& family, int id, const std::vector<Row>& rows) {
+        if (!exec(db, CDirectorySchema::staticTableSql({}, family, id)))
+            return false;
+        CStatement st(db, QStringLiteral("insert into %1%2 values(?, ?, ?, ?, ?, ?);")
+                              .arg(family)
+                              .arg(id)
+                              .toUtf8());
+        for (const Row& r : rows) {
+            st.reset();
+            st.bind(1, r.rate).bind(2, r.filial->vip).bind(3, r.filial->id);
+            st.bind(4, r.filial->addrSeq)
+                .bind(5, r.filial->metroSeq)
+                .bind(6, r.filial->addrMetroSeq);
+            if (!st.run())
+                return fail(db, QStringLiteral("%1%2").arg(family).arg(id));
+        }
+        return true;
+    };
+    for (const GenRubric& r : m_city.rubrics)
+        if (!table(QStringLiteral("rubrika"), r.id, rubricRows[r.id - 1]))
+            return false;
+    for (const GenSubrubric& s : m_city.subrubrics)
+        if (!table(QStringLiteral("podrubrika"), s.id, subRows[s.id - 1]))
+            return false;
+    return exec(db, QStringLiteral("commit;"));
+}

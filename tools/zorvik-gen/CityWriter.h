@@ -1,0 +1,28 @@
+#pragma once
+
+#include "CityModel.h"
+
+#include <QString>
+
+struct sqlite3;
+
+// Writes a sample city as the three directory files in a folder: test.db
+// (main), st.db (the per-rubric lists) and local.db (the user's empty tables).
+// The files are filled under temporary names and renamed into place at the
+// end, so an interrupted run never leaves a half city under the real names.
+class CCityWriter {
+public:
+    explicit CCityWriter(const GenCity& city) : m_city(city) {}
+
+    // False with a message naming the file when something cannot be written.
+    bool write(const QString& dir, QString* error);
+
+private:
+    bool writeMain(sqlite3* db);
+    bool writeStatic(sqlite3* db);
+    bool exec(sqlite3* db, const QString& sql);
+    bool fail(sqlite3* db, const QString& what);
+
+    const GenCity& m_city;
+    QString m_error;
+};
