@@ -193,6 +193,19 @@ TEST(SettingsDlg, DamagedFilesAreRejectedAndNothingRuns) {
     }
 }
 
+TEST(SettingsDlg, AFileThatCannotBeOpenedIsNamedInTheError) {
+    CGuiHarness h;
+    CVMDlg* main = h.start();
+    const QString missing = h.env().file("gone.udb");
+    h.boxes().script({Answer::Yes});
+    withDialog(main, [&](CSettingsDlg* dlg) { dlg->installUpdate(missing); });
+    ASSERT_EQ(h.boxes().asked().size(), 2);
+    EXPECT_EQ(h.boxes().asked()[1].text, CUpdateTexts::notFound(missing));
+    EXPECT_EQ(h.boxes().asked()[1].icon, IMessageBox::Error);
+    QApplication::processEvents();
+    EXPECT_FALSE(main->hasEnded());
+}
+
 TEST(SettingsDlg, NoToTheQuestionChangesNothing) {
     CGuiHarness h;
     fillCity(h.city());
@@ -279,7 +292,8 @@ TEST(SettingsDlg, TheButtonAsksForAFileAndABigCountShowsItsTrueRange) {
     CFixedChooser chooser(path);
     withDialog(main, [&](CSettingsDlg* dlg) {
         QObject::connect(dlg, &CSettingsDlg::phaseShown, dlg, [&](const QString&, int n) {
-            range = dlg->progressBar()->maximum() + 0 * n;
+            EXPECT_EQ(n, 70000);
+            range = dlg->progressBar()->maximum();
         });
         QTest::mouseClick(dlg->updateButton(), Qt::LeftButton);
     });
