@@ -5,10 +5,12 @@
 #include "cityinfo/CityInfoDlg.h"
 #include "controls/GrButton.h"
 #include "controls/PictureResources.h"
+#include "data/Favourites.h"
 #include "platform/AppFonts.h"
 #include "platform/Display.h"
 #include "platform/Pictures.h"
 #include "results/ListCtrlDlg.h"
+#include "results/ListQuery.h"
 #include "results/ListState.h"
 #include "rubricator/RubrDlg.h"
 #include "search/SearchDlg.h"
@@ -262,9 +264,8 @@ void CStartDlg::openList(int id) {
         m_listOpener(this, mode);
         return;
     }
-    listState().m_gridMode = mode;
-    listState().m_ratingAvailable = 0;
-    CPage* list = mainWindow()->listPage();
-    list->setReturnPage(this);
-    mainWindow()->switchPage(this, list);
+    const QByteArray statement =
+        id == ID_START_FAVOURITES ? CFavourites::listQuery() : CFavourites::historyListQuery();
+    mainWindow()->listPage()->showList(CListQuery(statement, CListQuery::kKindOwnOrder), 0, mode,
+                                       this);
 }

@@ -46,9 +46,8 @@ public:
     static constexpr int kNavCapacity = 10;
 
     // Opens the favourites (grid mode 0) or history (grid mode -1) list with
-    // the start page as its return page. The list page installs its own
-    // opener, which loads the rows and records the list in its history;
-    // without one the start page only sets the list state and switches.
+    // the start page as its return page. Without an opener of its own the
+    // page hands the list statement to the list page's Show list.
     using ListOpener = std::function<void(CPage* returnPage, int gridMode)>;
 
     explicit CStartDlg(CVMDlg* mainWindow);

@@ -4,6 +4,9 @@
 #include "app/VMDlg.h"
 #include "controls/GrButton.h"
 #include "platform/Display.h"
+#include "results/DbZapis.h"
+#include "results/ListCtrlDlg.h"
+#include "results/ListState.h"
 #include "search/SearchDlg.h"
 
 #include <QApplication>
@@ -195,4 +198,39 @@ TEST(StartPage, TapTakesTheHighlightFromTheNavigatorsButton) {
     EXPECT_TRUE(tapped->hasFocusLook());
     // The navigator itself has not moved.
     EXPECT_EQ(start->highlightedId(), CommandIds::ID_START_CITYINFO);
+}
+
+// "Избранное" and "Последние просмотренные" load their rows, newest first,
+// before the list page is shown.
+TEST(StartPage, FavouritesAndHistoryOpenTheirLists) {
+    struct Case {
+        int index;
+        int gridMode;
+        QList<int> filials;
+    };
+    for (const Case& c : {Case{3, 0, {7, 5}}, Case{4, -1, {}}}) {
+        SCOPED_TRACE(c.index);
+        CGuiHarness h;
+        CFixtureCity::Filial f;
+        f.name = QStringLiteral("Аптека");
+        for (int id : {5, 7}) {
+            f.id = id;
+            h.city().filial(f);
+        }
+        h.city().local(
+            QStringLiteral("insert into mem_sprav (filial_id, seq, vip) values (5, 1, 0), "
+                           "(7, 2, 0);"));
+        CVMDlg* main = h.start();
+        CStartDlg* start = main->startPage();
+        CGrButton* b = start->button(c.index);
+        QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+        ASSERT_EQ(main->currentPage(), static_cast<CPage*>(main->listPage()));
+        EXPECT_EQ(main->listPage()->returnPage(), start);
+        EXPECT_EQ(listState().m_gridMode, c.gridMode);
+        EXPECT_EQ(listState().m_ratingAvailable, 0);
+        QList<int> shown;
+        for (const CDbZapis& row : dbZapisArray())
+            shown << row.filialId();
+        EXPECT_EQ(shown, c.filials);
+    }
 }
