@@ -9,36 +9,22 @@
 #include <cstdlib>
 #include <sqlite3.h>
 
-CDbRow::CDbRow(int argc, char** argv, char** names) {
-    m_values.reserve(argc);
-    m_null.reserve(argc);
-    for (int i = 0; i < argc; ++i) {
-        const bool absent = argv == nullptr || argv[i] == nullptr;
-        m_null.push_back(absent);
-        m_values.push_back(absent ? QString() : QString::fromUtf8(argv[i]));
-        m_names.push_back(names && names[i] ? QString::fromUtf8(names[i]) : QString());
-    }
+CDbRow::CDbRow(int argc, char** argv, char** names)
+    : m_argc(argv ? argc : 0), m_argv(argv), m_names(names) {}
+
+bool CDbRow::isNull(int i) const { return i < 0 || i >= m_argc || m_argv[i] == nullptr; }
+
+QString CDbRow::text(int i) const { return isNull(i) ? QString() : QString::fromUtf8(m_argv[i]); }
+
+QString CDbRow::name(int i) const {
+    return i >= 0 && i < m_argc && m_names && m_names[i] ? QString::fromUtf8(m_names[i]) : QString();
 }
-
-bool CDbRow::isNull(int i) const { return i < 0 || i >= count() || m_null[i]; }
-
-QString CDbRow::text(int i) const { return isNull(i) ? QString() : m_values[i]; }
-
-QString CDbRow::name(int i) const { return i >= 0 && i < count() ? m_names[i] : QString(); }
 
 int CDbRow::toInt(int i) const {
-    if (isNull(i))
-        return 0;
-    const QByteArray s = m_values[i].toLatin1();
-    return static_cast<int>(std::strtol(s.constData(), nullptr, 10));
+    return isNull(i) ? 0 : static_cast<int>(std::strtol(m_argv[i], nullptr, 10));
 }
 
-double CDbRow::toDouble(int i) const {
-    if (isNull(i))
-        return 0.0;
-    const QByteArray s = m_values[i].toLatin1();
-    return std::strtod(s.constData(), nullptr);
-}
+double CDbRow::toDouble(int i) const { return isNull(i) ? 0.0 : std::strtod(m_argv[i], nullptr); }
 
 CDatabase::CDatabase() = default;
 

@@ -7,12 +7,14 @@
 
 struct sqlite3;
 
-// One row as SQLite's execute call delivers it: every value as text, or absent.
+// One row as SQLite's execute call delivers it: every value as text, or
+// absent. It only looks at SQLite's buffers, so it is valid inside the row
+// callback only; values are decoded when asked for.
 class CDbRow {
 public:
     CDbRow(int argc, char** argv, char** names);
 
-    int count() const { return static_cast<int>(m_values.size()); }
+    int count() const { return m_argc; }
     bool isNull(int i) const;
     QString text(int i) const;
     // Leading decimal digits (with an optional sign), 0 when there are none or
@@ -22,9 +24,9 @@ public:
     QString name(int i) const;
 
 private:
-    QList<QString> m_values;
-    QList<bool> m_null;
-    QStringList m_names;
+    int m_argc;
+    char** m_argv;
+    char** m_names;
 };
 
 // The one connection of the program: the directory file as main, local.db as

@@ -12,6 +12,8 @@ sqlite3* openFile(const QString& path) {
     sqlite3* db = nullptr;
     if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK)
         ADD_FAILURE() << "cannot open " << path.toStdString();
+    // Test files need no durability; syncing every insert made fixtures slow.
+    sqlite3_exec(db, "pragma synchronous=off;", nullptr, nullptr, nullptr);
     return db;
 }
 
@@ -27,8 +29,9 @@ CFixtureCity::CFixtureCity(const QString& dir, bool withLocalTables) : m_dir(dir
     m_main = openFile(dbPath());
     m_st = openFile(QDir(dir).filePath(QStringLiteral("st.db")));
     m_local = openFile(QDir(dir).filePath(QStringLiteral("local.db")));
-    run(m_main, CDirectorySchema::mainTablesSql());
-    run(m_main, CDirectorySchema::mainIndexesSql());
+    // One transaction per file: each statement on its own would sync the disk.
+    run(m_main, QStringLiteral("begin;") + CDirectorySchema::mainTablesSql() +
+                    CDirectorySchema::mainIndexesSql() + QStringLiteral("commit;"));
     if (withLocalTables)
         run(m_local, CDirectorySchema::localTablesSql());
     else
