@@ -74,8 +74,10 @@ struct CCityBuilder::RubricPlan {
     int id = 0;
     const RubricCatalog::Rubric* spec = nullptr;
     QStringList kinds;
-    std::vector<int> subs;   // sub-rubric ids
-    std::vector<int> brands; // brand ids
+    std::vector<int> subs;              // sub-rubric ids
+    std::vector<int> brands;            // brand ids
+    std::vector<int> openBrands;        // brands any organisation may carry
+    std::map<QString, int> chainBrands; // chains that are the rubric's own brands
     std::vector<int> keywords;
     int numberSeq = 0;
 };
@@ -188,9 +190,21 @@ void CCityBuilder::addCatalog() {
             plan.subs.push_back(static_cast<int>(m_city.subrubrics.size()) + 1);
             m_city.subrubrics.push_back({plan.subs.back(), plan.id, s, false, 0});
         }
+        const QStringList chains = u8list(spec->chains);
         for (const QString& b : u8list(spec->brands)) {
             plan.brands.push_back(static_cast<int>(m_city.subrubrics.size()) + 1);
             m_city.subrubrics.push_back({plan.brands.back(), plan.id, b, true, 0});
+            // A chain's brand belongs to the chain's filials only.
+            if (chains.contains(b))
+                plan.chainBrands[b] = plan.brands.back();
+            else
+                plan.openBrands.push_back(plan.brands.back());
+        }
+        // The tree joins every rubric to its sub-rubrics: a rubric without any
+        // keeps one nameless row, which holds all of its filials.
+        if (plan.subs.empty() && plan.brands.empty()) {
+            plan.subs.push_back(static_cast<int>(m_city.subrubrics.size()) + 1);
+            m_city.subrubrics.push_back({plan.subs.back(), plan.id, QLatin1String(""), false, 0});
         }
         for (const QString& k : u8list(spec->keywords))
             plan.keywords.push_back(keywordIds.at(k));
@@ -211,13 +225,18 @@ void CCityBuilder::addOrganisations() {
     const int chainSize = std::max(2, m_target * 15 / 10000);
     const int chainBudget = m_target * 15 / 100;
     int used = 0;
-    for (int r = 0; r < static_cast<int>(m_rubricPlans.size()); ++r) {
-        for (const QString& chain : u8list(m_rubricPlans[r].spec->chains)) {
-            const int size = chainSize + m_rnd.below(chainSize / 2 + 1);
-            if (used + size > chainBudget)
-                continue;
-            addOrganisation(r, chain, size);
-            used += size;
+    // The chains known by their brands come first, so that a small city has them too.
+    for (const bool branded : {true, false}) {
+        for (int r = 0; r < static_cast<int>(m_rubricPlans.size()); ++r) {
+            for (const QString& chain : u8list(m_rubricPlans[r].spec->chains)) {
+                if (m_rubricPlans[r].chainBrands.count(chain) != (branded ? 1u : 0u))
+                    continue;
+                const int size = chainSize + m_rnd.below(chainSize / 2 + 1);
+                if (used + size > chainBudget)
+                    continue;
+                addOrganisation(r, chain, size);
+                used += size;
+            }
         }
     }
     while (m_nextFilialId <= m_target) {
@@ -235,11 +254,18 @@ void CCityBuilder::addOrganisation(int rubric, const QString& chain, int filials
     org.chain = !chain.isEmpty();
     org.hours = plan.spec->hours;
 
+    const auto own = plan.chainBrands.find(chain);
+    const int chainBrand = org.chain && own != plan.chainBrands.end() ? own->second : 0;
     if (org.chain) {
         org.stem = chain;
-        org.name = plan.kinds.front() + QStringLiteral(" \"") + chain + QLatin1Char('"');
+        // A chain known by its brand is named by it alone: "Пятёрочка".
+        org.name = chainBrand
+                       ? chain
+                       : plan.kinds.front() + QStringLiteral(" \"") + chain + QLatin1Char('"');
         // A bank's offices carry their numbers in the name.
         org.branches = plan.kinds.front() == QStringLiteral("Банк");
+        if (chainBrand)
+            org.subs.push_back(chainBrand);
         org.branchBase = m_rnd.range(1, 60) * 10;
         const int roll = m_rnd.below(100);
         org.vip = roll < 40 ? 1 : roll < 80 ? 2 : 0;
@@ -263,16 +289,32 @@ void CCityBuilder::addOrganisation(int rubric, const QString& chain, int filials
         if (other != plan.id)
             org.rubrics.push_back(other);
     }
-    for (int rid : org.rubrics) {
+    // One to three sub-rubrics and brands in all, the first in the main
+    // rubric; the organisation is in the rubrics that they belong to.
+    const int subRoll = m_rnd.below(100);
+    const size_t nSubs = subRoll < 55 ? 1 : subRoll < 88 ? 2 : 3;
+    for (int attempt = 0; org.subs.size() < nSubs && attempt < 12; ++attempt) {
+        const int rid = org.subs.empty()
+                            ? plan.id
+                            : org.rubrics[m_rnd.below(static_cast<int>(org.rubrics.size()))];
         const RubricPlan& rp = m_rubricPlans[rid - 1];
-        const int roll = m_rnd.below(100);
-        const int nSubs = roll < 50 ? 1 : roll < 85 ? 2 : 3;
-        for (int i : m_rnd.distinct(static_cast<int>(rp.subs.size()), nSubs))
-            org.subs.push_back(rp.subs[i]);
-        if (!rp.brands.empty() && m_rnd.percent(55))
-            for (int i : m_rnd.distinct(static_cast<int>(rp.brands.size()), m_rnd.range(1, 4)))
-                org.subs.push_back(rp.brands[i]);
+        const bool brand = rp.subs.empty() || (!rp.openBrands.empty() && m_rnd.percent(25));
+        const std::vector<int>& pool = brand ? rp.openBrands : rp.subs;
+        if (pool.empty())
+            continue;
+        const int id = pool[m_rnd.below(static_cast<int>(pool.size()))];
+        if (std::find(org.subs.begin(), org.subs.end(), id) == org.subs.end())
+            org.subs.push_back(id);
     }
+    if (org.subs.empty())
+        org.subs.push_back(plan.subs.empty() ? plan.brands.front() : plan.subs.front());
+    std::vector<int> held;
+    for (int id : org.subs) {
+        const int rid = m_city.subrubrics[id - 1].rubricId;
+        if (std::find(held.begin(), held.end(), rid) == held.end())
+            held.push_back(rid);
+    }
+    org.rubrics = held;
     std::sort(org.subs.begin(), org.subs.end());
 
     const int roll = m_rnd.below(100);
@@ -294,8 +336,11 @@ void CCityBuilder::addOrganisation(int rubric, const QString& chain, int filials
     static const QStringList zones = {QStringLiteral(".ru"), QStringLiteral("-spb.ru"),
                                       QStringLiteral(".spb.ru"), QStringLiteral(".com")};
     const QString domain = base + zones[m_rnd.below(4)];
-    if (org.chain || m_rnd.percent(40))
-        org.site = (m_rnd.percent(70) ? QStringLiteral("www.") : QString()) + domain;
+    if (org.chain || m_rnd.percent(40)) {
+        // Written with and without the scheme, as directories have them.
+        org.site = m_rnd.percent(30) ? QStringLiteral("http://") : QString();
+        org.site += (m_rnd.percent(70) ? QStringLiteral("www.") : QString()) + domain;
+    }
     if (org.chain || m_rnd.percent(35)) {
         static const QStringList boxes = {QStringLiteral("info"), QStringLiteral("mail"),
                                           QStringLiteral("zakaz"), QStringLiteral("office")};
@@ -308,8 +353,15 @@ void CCityBuilder::addOrganisation(int rubric, const QString& chain, int filials
     if (org.chain)
         org.central = m_rnd.percent(40) ? GenPhone{800, drawPhone(true).digits} : drawPhone(true);
 
-    const QString legal = org.chain ? QStringLiteral("ООО \"") + org.stem + QLatin1Char('"')
-                                    : drawLegalName(org.name, org.stem);
+    QString legal;
+    if (!org.chain)
+        legal = drawLegalName(org.name, org.stem);
+    else if (org.stem.contains(QLatin1Char('"'))) // Банк "Санкт-Петербург"
+        legal = QStringLiteral("ПАО ") + org.stem;
+    else if (org.branches)
+        legal = QStringLiteral("ПАО \"") + org.stem + QLatin1Char('"');
+    else
+        legal = QStringLiteral("ООО \"") + org.stem + QLatin1Char('"');
     m_city.orgs.push_back({org.id, legal, drawNotes(org), org.vip});
     for (int b = 0; b < filials; ++b)
         addFilial(org, b);
@@ -353,7 +405,9 @@ void CCityBuilder::addFilial(const OrgPlan& org, int branch) {
         f.lon = street->lon + m_rnd.between(-0.006, 0.006);
         f.house = drawHouse(street->maxHouse);
         if (!f.house.isEmpty() && m_rnd.percent(15))
-            f.korpus = QString::number(m_rnd.range(1, 5));
+            f.korpus = m_rnd.percent(70) ? QString::number(m_rnd.range(1, 5))
+                                         : QStringList{QStringLiteral("А"), QStringLiteral("Б"),
+                                                       QStringLiteral("В")}[m_rnd.below(3)];
         if (m_rnd.percent(20)) {
             const int r = m_rnd.below(100);
             if (r < 60) {
@@ -369,8 +423,9 @@ void CCityBuilder::addFilial(const OrgPlan& org, int branch) {
             f.postIndex =
                 QString::number(street->postIndex + (m_rnd.percent(80) ? 0 : m_rnd.range(1, 9)));
     }
-    f.lat = round6(f.lat);
-    f.lon = round6(f.lon);
+    // Inside the city's box, whatever the jitter around a station at its edge.
+    f.lat = round6(std::clamp(f.lat, 59.80, 60.05));
+    f.lon = round6(std::clamp(f.lon, 30.15, 30.55));
     f.coordId = f.id;
 
     const int roll = m_rnd.below(100);
@@ -410,9 +465,9 @@ QString CCityBuilder::drawName(const RubricPlan& rubric, int* hasQuot, QString* 
     switch (m_rnd.weighted({34, 16, 10, 8, 7, 6, 5, 8, 6})) {
     case 0:
         return kind + QLatin1Char(' ') + q + *stem + q;
-    case 1: // shown as "Stem" or "Stem", kind
+    case 1: // stored Stem", shown "Stem": the stored name ends with its closing quote
         *hasQuot = 1;
-        return m_rnd.percent(60) ? *stem + q : *stem + q + QStringLiteral(", ") + kind.toLower();
+        return *stem + q;
     case 2:
         if (m_rnd.percent(50))
             *stem = latin[m_rnd.below(static_cast<int>(latin.size()))];
@@ -437,10 +492,9 @@ QString CCityBuilder::drawName(const RubricPlan& rubric, int* hasQuot, QString* 
     case 5:
         *stem = NameParts::apostropheStems()[m_rnd.below(NameParts::apostropheStems().size())];
         return kind + QLatin1Char(' ') + q + *stem + q;
-    case 6: // shown as 'Stem' or 'Stem', kind
+    case 6: // stored Stem^, shown 'Stem'
         *hasQuot = 2;
-        return m_rnd.percent(60) ? *stem + QLatin1Char('^')
-                                 : *stem + QStringLiteral("^, ") + kind.toLower();
+        return *stem + QLatin1Char('^');
     case 7: {
         const QString person = drawPerson();
         *stem = person.section(QLatin1Char(' '), 0, 0);
@@ -607,8 +661,10 @@ GenPhone CCityBuilder::drawPhone(bool first) {
         p.code = 812;
     else if (r < (first ? 91 : 80))
         p.code = 800;
-    else if (r < 99)
+    else if (r < 95)
         p.code = mobile[m_rnd.below(8)];
+    else if (r < 98)
+        p.code = 813; // the towns of the region around the city
     else
         p.code = 495;
     static const char lead[] = "2345679";
@@ -630,14 +686,8 @@ QString CCityBuilder::drawHouse(int maxHouse) {
     // Low numbers are more common: the smaller of two draws.
     const int a = m_rnd.range(1, maxHouse);
     const int b = m_rnd.range(1, maxHouse);
-    const int n = std::min(a, b);
-    const int r = m_rnd.below(100);
-    if (r < 8)
-        return QString::number(n) + QStringList{QStringLiteral("А"), QStringLiteral("Б"),
-                                                QStringLiteral("В")}[m_rnd.below(3)];
-    if (r < 12)
-        return QString::number(n) + QLatin1Char('/') + QString::number(m_rnd.range(1, 40));
-    return QString::number(n);
+    // The house is a number; a letter or building goes into korpus.
+    return QString::number(std::min(a, b));
 }
 
 int CCityBuilder::drawRate() {

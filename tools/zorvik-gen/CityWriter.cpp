@@ -19,14 +19,13 @@ void bindText(CStatement& st, int i, const QString& s) {
         st.bind(i, s);
 }
 
-// The subscriber number as the fraction 0.d1d2...dn.
-double phoneFraction(const QString& digits) {
-    return (QStringLiteral("0.") + digits).toDouble();
-}
-
 const char* const kFiles[] = {"test.db", "st.db", "local.db"};
 
 } // namespace
+
+double CCityWriter::phoneFraction(const QString& digits) {
+    return (QStringLiteral("0.") + digits).toDouble();
+}
 
 bool CCityWriter::exec(sqlite3* db, const QString& sql) {
     char* err = nullptr;

@@ -16,6 +16,9 @@ public:
 
     // False with a message naming the file when something cannot be written.
     bool write(const QString& dir, QString* error);
+    // The subscriber number as the directory stores it, the fraction
+    // 0.d1d2...dn: "3451200" gives 0.34512 (phone_length keeps the 7).
+    static double phoneFraction(const QString& digits);
 
 private:
     bool writeMain(sqlite3* db);

@@ -1,0 +1,61 @@
+#include "CityGenerator.h"
+
+#include "CityBuilder.h"
+#include "CityWriter.h"
+
+CCityGenerator::Parsed CCityGenerator::parse(const QStringList& args, Options* options,
+                                             QString* problem) {
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (arg == QLatin1String("--help") || arg == QLatin1String("-h"))
+            return Parsed::Help;
+        if (arg != QLatin1String("--out") && arg != QLatin1String("--filials") &&
+            arg != QLatin1String("--seed")) {
+            *problem = QStringLiteral("unknown option %1").arg(arg);
+            return Parsed::Bad;
+        }
+        if (i + 1 >= args.size()) {
+            *problem = QStringLiteral("%1 needs a value").arg(arg);
+            return Parsed::Bad;
+        }
+        const QString& value = args[++i];
+        bool ok = true;
+        if (arg == QLatin1String("--out")) {
+            options->outDir = value;
+            ok = !value.isEmpty();
+        } else if (arg == QLatin1String("--filials")) {
+            options->filials = value.toInt(&ok);
+            ok = ok && options->filials >= 1 && options->filials <= kMaxFilials;
+        } else {
+            options->seed = value.toULongLong(&ok);
+        }
+        if (!ok) {
+            *problem = QStringLiteral("bad value for %1: %2").arg(arg, value);
+            return Parsed::Bad;
+        }
+    }
+    if (options->outDir.isEmpty()) {
+        *problem = QStringLiteral("--out DIR is required");
+        return Parsed::Bad;
+    }
+    return Parsed::Run;
+}
+
+const char* CCityGenerator::usage() {
+    return "Usage: zorvik-gen --out DIR [--filials N] [--seed S]\n"
+           "\n"
+           "Writes a sample St Petersburg directory into DIR: test.db (the directory),\n"
+           "st.db (the per-rubric lists) and local.db (empty favourites, history and\n"
+           "edits). Existing files of those names are replaced.\n"
+           "\n"
+           "  --out DIR      folder to write into (created when missing)\n"
+           "  --filials N    number of filials, 1 to 5000000 (default 20000)\n"
+           "  --seed S       random seed, a whole number (default 1); the same seed\n"
+           "                 and count give the same files\n"
+           "  --help         this text\n";
+}
+
+bool CCityGenerator::run(QString* error) {
+    m_city = CCityBuilder(m_options.seed, m_options.filials).build();
+    return CCityWriter(m_city).write(m_options.outDir, error);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "CityModel.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+// The sample city generator as one call: draws the city for a seed and a
+// filial count and writes test.db, st.db and local.db into a folder. The tool
+// and the tests both go through it.
+class CCityGenerator {
+public:
+    static constexpr int kDefaultFilials = 20000;
+    static constexpr int kMaxFilials = 5000000;
+
+    struct Options {
+        QString outDir;
+        int filials = kDefaultFilials;
+        std::uint64_t seed = 1;
+    };
+
+    enum class Parsed { Run, Help, Bad };
+
+    // Reads the tool's arguments (without the program name). Bad sets the
+    // problem text that goes above the usage.
+    static Parsed parse(const QStringList& args, Options* options, QString* problem);
+    static const char* usage();
+
+    explicit CCityGenerator(const Options& options) : m_options(options) {}
+
+    // False with a message naming the file when something cannot be written.
+    bool run(QString* error);
+    // The city of the last run.
+    const GenCity& city() const { return m_city; }
+
+private:
+    Options m_options;
+    GenCity m_city;
+};
