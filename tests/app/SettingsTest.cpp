@@ -1,11 +1,13 @@
 #include "TestEnv.h"
 #include "app/GlobalSettings.h"
 #include "app/SizeW.h"
+#include "platform/AppFonts.h"
 #include "platform/Display.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SettingsStore.h"
 
 #include <QDir>
+#include <QFontInfo>
 #include <QSettings>
 #include <gtest/gtest.h>
 
@@ -99,4 +101,14 @@ TEST(Display, ScaleAndOrientation) {
     CDisplay::setScale(1);
     EXPECT_EQ(CDisplay::pageAreaSize(false), QSize(240, 268));
     EXPECT_EQ(CDisplay::pageAreaSize(true), QSize(320, 188));
+}
+
+TEST(AppFonts, TahomaAndTheRatingFaceResolve) {
+    ASSERT_TRUE(CAppFonts::tahomaAvailable());
+    EXPECT_EQ(QFontInfo(CAppFonts::tahoma(12)).family(), "Tahoma");
+    const QFontInfo rating(CAppFonts::ratingFont(1));
+    EXPECT_TRUE(rating.bold());
+    EXPECT_TRUE(rating.italic());
+    EXPECT_EQ(CAppFonts::ratingFont(1).pixelSize(), 17);
+    EXPECT_EQ(CAppFonts::ratingFont(2).pixelSize(), 34);
 }
