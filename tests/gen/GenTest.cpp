@@ -6,6 +6,7 @@
 #include "CityGenerator.h"
 #include "CityWriter.h"
 #include "data/Database.h"
+#include "settings/UpdateFile.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -201,4 +202,35 @@ TEST_F(GenCityTest, TelephonesPositionsAndSitesHaveTheirVariants) {
     EXPECT_EQ(count("select count(*) from filial_name_sprav where house <> '' and "
                     "cast(house as integer) || '' <> house;"),
               0);
+}
+
+TEST(GenUpdateFile, SampleUpdateRunsCleanOnTheCityItWasMadeFor) {
+    QTemporaryDir dir;
+    CCityGenerator::Options options;
+    QString problem;
+    ASSERT_EQ(CCityGenerator::parse({"--out", dir.path(), "--filials", "300", "--update-file",
+                                     dir.filePath("city.udb")},
+                                    &options, &problem),
+              CCityGenerator::Parsed::Run);
+    QString error;
+    ASSERT_TRUE(CCityGenerator(options).run(&error)) << error.toStdString();
+
+    CUpdateFile file;
+    ASSERT_TRUE(file.open(dir.filePath("city.udb")));
+    QString line;
+    ASSERT_EQ(file.readLine(line), CUpdateFile::Read::Line);
+    const int count = CUpdateFile::countFromText(line);
+    ASSERT_GT(count, 0);
+    CDatabase db;
+    ASSERT_TRUE(db.open(dir.filePath("test.db")));
+    db.attachDefaults(dir.path());
+    const int before = db.queryInt("select count(*) from filial_sprav;", -1);
+    int statements = 0;
+    while (file.readLine(line) == CUpdateFile::Read::Line) {
+        ++statements;
+        EXPECT_EQ(db.exec(line), 0) << line.toStdString() << "\n" << db.lastError().toStdString();
+    }
+    EXPECT_EQ(statements, count);
+    db.commit();
+    EXPECT_GT(db.queryInt("select count(*) from filial_sprav;", -1), before);
 }

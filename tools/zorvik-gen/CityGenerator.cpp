@@ -2,6 +2,9 @@
 
 #include "CityBuilder.h"
 #include "CityWriter.h"
+#include "settings/SampleUpdate.h"
+
+#include <QDir>
 
 CCityGenerator::Parsed CCityGenerator::parse(const QStringList& args, Options* options,
                                              QString* problem) {
@@ -10,7 +13,7 @@ CCityGenerator::Parsed CCityGenerator::parse(const QStringList& args, Options* o
         if (arg == QLatin1String("--help") || arg == QLatin1String("-h"))
             return Parsed::Help;
         if (arg != QLatin1String("--out") && arg != QLatin1String("--filials") &&
-            arg != QLatin1String("--seed")) {
+            arg != QLatin1String("--seed") && arg != QLatin1String("--update-file")) {
             *problem = QStringLiteral("unknown option %1").arg(arg);
             return Parsed::Bad;
         }
@@ -22,6 +25,9 @@ CCityGenerator::Parsed CCityGenerator::parse(const QStringList& args, Options* o
         bool ok = true;
         if (arg == QLatin1String("--out")) {
             options->outDir = value;
+            ok = !value.isEmpty();
+        } else if (arg == QLatin1String("--update-file")) {
+            options->updateFile = value;
             ok = !value.isEmpty();
         } else if (arg == QLatin1String("--filials")) {
             options->filials = value.toInt(&ok);
@@ -42,7 +48,7 @@ CCityGenerator::Parsed CCityGenerator::parse(const QStringList& args, Options* o
 }
 
 const char* CCityGenerator::usage() {
-    return "Usage: zorvik-gen --out DIR [--filials N] [--seed S]\n"
+    return "Usage: zorvik-gen --out DIR [--filials N] [--seed S] [--update-file FILE]\n"
            "\n"
            "Writes a sample St Petersburg directory into DIR: test.db (the directory),\n"
            "st.db (the per-rubric lists) and local.db (empty favourites, history and\n"
@@ -52,10 +58,19 @@ const char* CCityGenerator::usage() {
            "  --filials N    number of filials, 1 to 5000000 (default 20000)\n"
            "  --seed S       random seed, a whole number (default 1); the same seed\n"
            "                 and count give the same files\n"
+           "  --update-file FILE\n"
+           "                 also write a sample database update (.udb) for the new\n"
+           "                 city: new filials, changed telephones and hours, one\n"
+           "                 rubric dropped, some filials re-rated\n"
            "  --help         this text\n";
 }
 
 bool CCityGenerator::run(QString* error) {
     m_city = CCityBuilder(m_options.seed, m_options.filials).build();
-    return CCityWriter(m_city).write(m_options.outDir, error);
+    if (!CCityWriter(m_city).write(m_options.outDir, error))
+        return false;
+    if (m_options.updateFile.isEmpty())
+        return true;
+    return CSampleUpdate::writeForDirectory(
+        QDir(m_options.outDir).filePath(QStringLiteral("test.db")), m_options.updateFile, error);
 }

@@ -18,6 +18,7 @@ public:
         QString outDir;
         int filials = kDefaultFilials;
         std::uint64_t seed = 1;
+        QString updateFile; // empty: no sample update
     };
 
     enum class Parsed { Run, Help, Bad };
