@@ -1,6 +1,8 @@
 #include "data/Favourites.h"
 
 #include "data/Database.h"
+#include "results/ListQuery.h"
+#include "results/ListState.h"
 
 bool CFavourites::isFavourite(CDatabase& db, int filialId) {
     return db.queryInt(CDatabase::format("select count(*) from l.mem_sprav where filial_id = %d;",
@@ -55,6 +57,39 @@ void CFavourites::remove(CDatabase& db, int filialId) {
     db.commit();
 }
 
+int CFavourites::historyCount(CDatabase& db) {
+    return db.queryInt(QByteArray("select count(*) from l.last_sprav;"), 0);
+}
+
+void CFavourites::recordViewed(CDatabase& db, int filialId, int vip) {
+    const int n = historyCount(db);
+    const int seq = db.queryInt(
+        CDatabase::format("select a.seq from l.last_sprav a where a.filial_id = %d;", filialId),
+        -1);
+    if (n < kCapacity) {
+        if (seq == -1) {
+            db.exec(CDatabase::format(
+                "insert into l.last_sprav(filial_id, vip, seq) values (%d, %s, %d);", filialId,
+                QByteArray::number(vip).constData(), n + 1));
+        } else {
+            db.exec(
+                CDatabase::format("update l.last_sprav set seq = %d where seq = %d;", n + 1, seq));
+            db.exec(CDatabase::format("update l.last_sprav set seq = seq-1 where seq > %d;", seq));
+        }
+    } else if (seq == -1) {
+        db.exec(CDatabase::format(
+            "update l.last_sprav set filial_id = %d, seq = 101, vip = %d where seq = 1;", filialId,
+            vip));
+        db.exec(QByteArray("update l.last_sprav set seq = seq-1 where seq > 1;"));
+    } else {
+        db.exec(CDatabase::format(
+            "update l.last_sprav set filial_id = %d, seq = 101, vip = %d where seq = %d;", filialId,
+            vip, seq));
+        db.exec(CDatabase::format("update l.last_sprav set seq = seq-1 where seq > %d;", seq));
+    }
+    db.commit();
+}
+
 QByteArray CFavourites::listQuery() {
     return QByteArray("select 0, b.org_is_vip, a.filial_id from l.mem_sprav a inner join "
                       "filial_sprav f on (a.filial_id = f.filial_id) inner join org_name_sprav b "
@@ -65,4 +100,15 @@ QByteArray CFavourites::historyListQuery() {
     return QByteArray("select 0, b.org_is_vip, a.filial_id from l.last_sprav a inner join "
                       "filial_sprav f on (a.filial_id = f.filial_id) inner join org_name_sprav b "
                       "on (f.org_id = b.org_id) order by a.seq desc;");
+}
+
+void CFavourites::refreshFavouritesList(CDatabase& db) {
+    if (listState().m_gridMode == CListState::kModeFavourites)
+        CListQuery(listQuery(), CListQuery::kKindOwnOrder).requery(db, listState().m_sortBits);
+}
+
+void CFavourites::refreshHistoryList(CDatabase& db) {
+    if (listState().m_gridMode == CListState::kModeHistory)
+        CListQuery(historyListQuery(), CListQuery::kKindOwnOrder)
+            .requery(db, listState().m_sortBits);
 }

@@ -4,9 +4,9 @@
 
 class CDatabase;
 
-// The user's favourite filials in l.mem_sprav: at most 100, seq 1 the oldest
-// and seq N the newest, each filial at most once. Every write is committed
-// at once.
+// The user's favourite filials in l.mem_sprav and the recently viewed ones in
+// l.last_sprav: at most 100 each, seq 1 the oldest and seq N the newest, each
+// filial at most once. Every write is committed at once.
 class CFavourites {
 public:
     static constexpr int kCapacity = 100;
@@ -22,10 +22,22 @@ public:
     // keeps running from 1 to N.
     static void remove(CDatabase& db, int filialId);
 
+    // A card opened from a list: the filial becomes the newest entry of the
+    // history, moving up if it was there already; a full history drops its
+    // oldest entry.
+    static void recordViewed(CDatabase& db, int filialId, int vip);
+    static int historyCount(CDatabase& db);
+
     // The list statements (rate, vip, filial id) with their own order, newest
     // first: each stored filial through its organisation's vip.
     static QByteArray listQuery();
     static QByteArray historyListQuery();
+
+    // The result rows follow a change of the list they show: the favourites
+    // list in grid mode 0, the history in grid mode -1. Other lists are left
+    // as they are.
+    static void refreshFavouritesList(CDatabase& db);
+    static void refreshHistoryList(CDatabase& db);
 
 private:
     static void add(CDatabase& db, int filialId, int vip, bool cardOrder);

@@ -1,11 +1,27 @@
 #include "results/ListCtrlDlg.h"
 
 #include "app/CommandIds.h"
+#include "app/SizeW.h"
+#include "app/StartDlg.h"
 #include "app/VMDlg.h"
+#include "card/InfoDlg.h"
+#include "data/Favourites.h"
+#include "platform/AppFonts.h"
+#include "platform/Display.h"
 #include "platform/WaitCursor.h"
+#include "results/DbGrid.h"
+#include "results/DbZapis.h"
+#include "results/ListIds.h"
 #include "results/ListState.h"
 
+#include <QKeyEvent>
+#include <QPainter>
+
+using namespace ListIds;
+
 CListCtrlDlg::CListCtrlDlg(CVMDlg* mainWindow) : CPage(mainWindow, QStringLiteral("listPage")) {}
+
+// --- opening a list --------------------------------------------------------------
 
 void CListCtrlDlg::showList(const CListQuery& query, int ratingAvailable, int gridMode,
                             CPage* returnPage) {
@@ -14,16 +30,215 @@ void CListCtrlDlg::showList(const CListQuery& query, int ratingAvailable, int gr
     listState().m_ratingAvailable = ratingAvailable;
     listState().m_gridMode = gridMode;
     m_query.requery(mainWindow()->db(), listState().m_sortBits);
+    m_returnSelected = 0;
+    m_returnTop = 0;
     setReturnPage(returnPage);
-    mainWindow()->switchPage(mainWindow()->currentPage(), this);
+    if (mainWindow()->currentPage() == this)
+        refreshGrid();
+    else
+        mainWindow()->switchPage(mainWindow()->currentPage(), this);
+    m_history.append({returnPage, query, ratingAvailable});
 }
 
+void CListCtrlDlg::requery() {
+    m_query.requery(mainWindow()->db(), listState().m_sortBits);
+    refreshGrid();
+}
+
+void CListCtrlDlg::restoreFromHistory(bool asNormalList) {
+    if (m_history.isEmpty())
+        return;
+    const CListCtrlDlgOldWindow& top = m_history.last();
+    m_query = top.query;
+    listState().m_ratingAvailable = top.ratingAvailable;
+    if (asNormalList)
+        listState().m_gridMode = CListState::kModeList;
+    setReturnPage(top.returnPage);
+    requery();
+}
+
+CDbGrid* CListCtrlDlg::grid() const {
+    return m_grid.data();
+}
+
+bool CListCtrlDlg::ratingShown() const {
+    return listState().m_showRateAlways != 0 && listState().m_ratingAvailable == 1;
+}
+
+QString CListCtrlDlg::countText() const {
+    const int count = m_grid ? m_grid->itemCount() : dbZapisArray().size();
+    return QStringLiteral("Количество записей: %1").arg(count);
+}
+
+// --- the page window -------------------------------------------------------------
+
 void CListCtrlDlg::onCreate() {
+    mainWindow()->loadMenuBar(CommandIds::kMenuList);
+    setUpGrid();
     mainWindow()->setTitle(QStringLiteral("Список организаций"));
     mainWindow()->showOkButton(true);
-    mainWindow()->loadMenuBar(CommandIds::kMenuList);
+}
+
+void CListCtrlDlg::onDestroy() {
+    // The grid goes with the window.
+    m_grid = nullptr;
+}
+
+void CListCtrlDlg::setUpGrid() {
+    m_landscape = CDisplay::isLandscape(window()->size());
+    m_layout = CListLayout::make(sizeW().m_scale, m_landscape);
+    m_grid = new CDbGrid(mainWindow()->db(), m_layout, window());
+    connect(m_grid, &CDbGrid::openRequested, this, &CListCtrlDlg::openSelectedCard);
+    connect(m_grid, &CDbGrid::command, mainWindow(), &CVMDlg::onCommand);
+    m_grid->setItemCount(dbZapisArray().size());
+    setColumns();
+    m_grid->setTopIndex(m_returnTop);
+    // The page window hands its focus on, so the grid keeps it when shown.
+    window()->setFocusProxy(m_grid);
+    m_grid->setFocus();
+    const int count = m_grid->itemCount();
+    m_grid->selectRow(m_returnSelected < count ? m_returnSelected : count - 1);
+    m_grid->show();
+}
+
+void CListCtrlDlg::setColumns() {
+    if (!m_grid)
+        return;
+    // Rows past what the list area shows whole bring the scroll bar, which
+    // takes its width from the name column.
+    const int bar = m_grid->itemCount() > m_layout.fullRows() ? m_layout.scrollBarWidth : 0;
+    if (ratingShown())
+        m_grid->setColumnWidths(m_layout.ratingColumnWidth, m_layout.nameWidthWithRating - bar,
+                                true);
+    else
+        m_grid->setColumnWidths(m_layout.nameWidthWithoutRating - bar, 0, false);
+}
+
+// The rows changed under a grid that is shown: its count, columns and
+// selection follow.
+void CListCtrlDlg::refreshGrid() {
+    if (!m_grid)
+        return;
+    m_grid->setItemCount(dbZapisArray().size());
+    setColumns();
+    update();
+}
+
+void CListCtrlDlg::paint(QPainter& painter) {
+    // A turn of the device is noticed here, at the next paint.
+    const bool landscape = CDisplay::isLandscape(window()->size());
+    if (landscape != m_landscape) {
+        m_landscape = landscape;
+        m_layout = CListLayout::make(sizeW().m_scale, landscape);
+        if (m_grid) {
+            m_grid->applyLayout(m_layout);
+            setColumns();
+        }
+    }
+    painter.setFont(CAppFonts::tahoma(m_layout.countFontPx, true));
+    painter.setPen(Qt::black);
+    painter.drawText(m_layout.countRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                     countText());
+}
+
+// --- input and commands ------------------------------------------------------------
+
+bool CListCtrlDlg::keyPress(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+        return false;
+    if (listState().m_suppressNextOpen)
+        listState().m_suppressNextOpen = false;
+    else
+        openSelectedCard();
+    return true;
+}
+
+void CListCtrlDlg::openSelectedCard() {
+    if (listState().m_suppressNextOpen || !m_grid)
+        return;
+    CWaitCursor wait;
+    const int row = m_grid->selectedRow();
+    if (row < 0 || row >= dbZapisArray().size())
+        return;
+    const CDbZapis z = dbZapisArray()[row];
+    m_returnSelected = row;
+    m_returnTop = m_grid->topIndex();
+    listState().m_currentFilialId = z.filialId();
+    mainWindow()->cardPage()->openFilial(z.filialId(), z.vip());
+    // The card is on the screen now; it goes into the history, and a history
+    // list shows the new order when the user comes back.
+    CDatabase& db = mainWindow()->db();
+    CFavourites::recordViewed(db, z.filialId(), z.vip());
+    CFavourites::refreshHistoryList(db);
+}
+
+bool CListCtrlDlg::onCommand(int id) {
+    switch (id) {
+    case ID_SORT_RATING:
+        toggleSort(CListState::kSortRating);
+        return true;
+    case ID_SORT_ADDRESS:
+        toggleSort(CListState::kSortAddress);
+        return true;
+    case ID_SORT_METRO:
+        toggleSort(CListState::kSortMetro);
+        return true;
+    case ID_SORT_NAME:
+        // Name is always the last key of the order.
+        return true;
+    case ID_GRID_ADD_FAVOURITE:
+        if (m_grid)
+            m_grid->addCurrentToFavourites();
+        return true;
+    case ID_GRID_REMOVE_FAVOURITE:
+        removeFavourite();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CListCtrlDlg::toggleSort(int bit) {
+    CWaitCursor wait;
+    listState().m_sortBits ^= bit;
+    requery();
+}
+
+void CListCtrlDlg::removeFavourite() {
+    if (!m_grid)
+        return;
+    m_grid->removeCurrentFromFavourites();
+    // Other lists keep showing the filial; only the favourites list loses it.
+    if (listState().m_gridMode != CListState::kModeFavourites)
+        return;
+    const int selected = m_grid->selectedRow();
+    CFavourites::refreshFavouritesList(mainWindow()->db());
+    refreshGrid();
+    const int count = m_grid->itemCount();
+    m_grid->selectRow(selected < count ? selected : count - 1);
+    update();
 }
 
 void CListCtrlDlg::onShowRateAlwaysChanged() {
-    // Rebuilding the columns and dropping the rating sort come with the grid.
+    if (listState().m_sortBits & CListState::kSortRating) {
+        listState().m_sortBits &= ~CListState::kSortRating;
+        requery();
+    }
+    setColumns();
+    update();
+}
+
+// --- leaving -------------------------------------------------------------------
+
+void CListCtrlDlg::onBack() {
+    CPage* target = returnPage();
+    if (target == mainWindow()->cardPage())
+        mainWindow()->cardPage()->restoreFromHistory();
+    if (!m_history.isEmpty())
+        m_history.removeLast();
+    mainWindow()->switchPage(this, target ? target : mainWindow()->startPage());
+}
+
+void CListCtrlDlg::clearHistory() {
+    m_history.clear();
 }

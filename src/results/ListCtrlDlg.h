@@ -1,8 +1,20 @@
 #pragma once
 
 #include "app/Page.h"
+#include "results/ListCtrlDlgOldWindow.h"
+#include "results/ListLayout.h"
 #include "results/ListQuery.h"
 
+#include <QList>
+#include <QPointer>
+
+class CDbGrid;
+
+// The list page: every list of filials is shown here through Show list. It
+// owns the list's statement and appends the order tail of the sort bits,
+// shows the rows in the result grid with their count, opens a row's card,
+// keeps the favourites commands of the grid's menu, and remembers where each
+// list was opened from and where the user was in it.
 class CListCtrlDlg : public CPage {
     Q_OBJECT
 public:
@@ -12,13 +24,50 @@ public:
     // grid mode, runs it into the result-row list and switches to this page,
     // which Back leaves for returnPage.
     void showList(const CListQuery& query, int ratingAvailable, int gridMode, CPage* returnPage);
+    // Runs the list again with the order tail of the current sort bits.
+    void requery();
+    // The list on top of the list history becomes the list shown again, with
+    // its return page. A search page coming back sets the normal grid mode.
+    void restoreFromHistory(bool asNormalList = false);
 
-    // The settings dialog flipped ShowRateAlways while this page was shown.
+    // The settings dialog flipped ShowRateAlways while this page was shown:
+    // the rating order goes and the columns are made again.
     void onShowRateAlwaysChanged();
+
+    // The grid's tap, double tap and the Enter key: the selected row's card.
+    void openSelectedCard();
+
+    const CListQuery& query() const { return m_query; }
+    const QList<CListCtrlDlgOldWindow>& history() const { return m_history; }
+    CDbGrid* grid() const;
+    const CListLayout& layout() const { return m_layout; }
+    bool ratingShown() const;
+    int returnSelected() const { return m_returnSelected; }
+    int returnTop() const { return m_returnTop; }
+    QString countText() const;
+
+    void paint(QPainter& painter) override;
+    bool keyPress(QKeyEvent* event) override;
+    bool onCommand(int id) override;
+    void onBack() override;
+    void clearHistory() override;
 
 protected:
     void onCreate() override;
+    void onDestroy() override;
 
 private:
+    void setUpGrid();
+    void setColumns();
+    void refreshGrid();
+    void toggleSort(int bit);
+    void removeFavourite();
+
     CListQuery m_query;
+    int m_returnSelected = 0;
+    int m_returnTop = 0;
+    bool m_landscape = false;
+    CListLayout m_layout;
+    QList<CListCtrlDlgOldWindow> m_history;
+    QPointer<CDbGrid> m_grid;
 };

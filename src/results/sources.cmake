@@ -2,5 +2,12 @@ list(APPEND ZORVIK_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/DbZapis.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ListQuery.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RowTexts.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ListLayout.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DbGridPainter.cpp
 )
-list(APPEND ZORVIK_UI_SOURCES ${CMAKE_CURRENT_LIST_DIR}/ListCtrlDlg.cpp)
+list(APPEND ZORVIK_UI_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/ListCtrlDlg.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DbGrid.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DbGridHeader.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DbGridMenu.cpp
+)

@@ -1,0 +1,287 @@
+#include "results/DbGrid.h"
+
+#include "controls/PictureResources.h"
+#include "data/Database.h"
+#include "data/Favourites.h"
+#include "platform/AppFonts.h"
+#include "platform/TapAndHold.h"
+#include "results/DbGridHeader.h"
+#include "results/DbGridMenu.h"
+#include "results/DbZapis.h"
+#include "results/ListState.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
+
+namespace {
+
+// The handheld's scroll bar has the width the layout gives it, not the
+// desktop style's.
+class CGridScrollBar : public QScrollBar {
+public:
+    CGridScrollBar(int width, QWidget* parent) : QScrollBar(Qt::Vertical, parent), m_width(width) {}
+    void setBarWidth(int width) {
+        m_width = width;
+        updateGeometry();
+    }
+    QSize sizeHint() const override { return {m_width, QScrollBar::sizeHint().height()}; }
+
+private:
+    int m_width;
+};
+
+} // namespace
+
+CDbGrid::CDbGrid(CDatabase& db, const CListLayout& layout, QWidget* parent)
+    : QAbstractScrollArea(parent), m_db(db), m_painter(db, layout) {
+    CPictureResources::init();
+    setObjectName(QStringLiteral("listGrid"));
+    setFocusPolicy(Qt::StrongFocus);
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    auto* bar = new CGridScrollBar(layout.scrollBarWidth, this);
+    bar->setObjectName(QStringLiteral("listGridScroll"));
+    setVerticalScrollBar(bar);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    m_header = new CDbGridHeader(m_painter, this);
+    auto* hold = new CTapAndHold(viewport());
+    connect(hold, &CTapAndHold::held, this, &CDbGrid::openContextMenu);
+    applyLayout(layout);
+}
+
+CDbGrid::~CDbGrid() {
+    delete m_menu;
+}
+
+void CDbGrid::applyLayout(const CListLayout& layout) {
+    m_painter.setLayout(layout);
+    setGeometry(layout.gridRect);
+    setLineWidth(layout.frameWidth);
+    setFont(CAppFonts::tahoma(layout.gridFontPx));
+    setViewportMargins(0, layout.firstRowTop, 0, 0);
+    static_cast<CGridScrollBar*>(verticalScrollBar())->setBarWidth(layout.scrollBarWidth);
+    updateScrollRange();
+    placeHeader();
+    viewport()->update();
+}
+
+void CDbGrid::setItemCount(int count) {
+    m_count = qMax(0, count);
+    if (m_selected >= m_count)
+        m_selected = -1;
+    updateScrollRange();
+    viewport()->update();
+}
+
+void CDbGrid::setColumnWidths(int col0Width, int col1Width, bool ratingShown) {
+    m_painter.setColumns(col0Width, col1Width, ratingShown);
+    m_header->update();
+    viewport()->update();
+}
+
+void CDbGrid::updateScrollRange() {
+    const int full = listLayout().fullRows();
+    QScrollBar* bar = verticalScrollBar();
+    bar->setRange(0, qMax(0, m_count - full));
+    bar->setPageStep(full);
+    bar->setSingleStep(1);
+}
+
+void CDbGrid::placeHeader() {
+    const QRect vp = viewport()->geometry();
+    m_header->setGeometry(vp.left(), vp.top() - listLayout().firstRowTop, vp.width(),
+                          listLayout().firstRowTop);
+}
+
+int CDbGrid::topIndex() const {
+    return verticalScrollBar()->value();
+}
+
+void CDbGrid::setTopIndex(int index) {
+    verticalScrollBar()->setValue(index);
+}
+
+void CDbGrid::selectRow(int row, bool scrollIntoView) {
+    if (row < 0 || row >= m_count)
+        return;
+    m_selected = row;
+    if (scrollIntoView)
+        ensureVisible(row);
+    viewport()->update();
+}
+
+void CDbGrid::ensureVisible(int row) {
+    const int full = listLayout().fullRows();
+    if (row < topIndex())
+        setTopIndex(row);
+    else if (row >= topIndex() + full)
+        setTopIndex(row - full + 1);
+}
+
+int CDbGrid::rowAt(const QPoint& pos) const {
+    if (pos.y() < 0 || pos.x() < 0 || pos.x() >= m_painter.columnsWidth())
+        return -1;
+    const int row = topIndex() + pos.y() / listLayout().rowPitch;
+    return row < m_count ? row : -1;
+}
+
+QRect CDbGrid::rowRect(int row) const {
+    const int pitch = listLayout().rowPitch;
+    return QRect(0, (row - topIndex()) * pitch, m_painter.columnsWidth(), pitch);
+}
+
+// --- painting --------------------------------------------------------------------
+
+void CDbGrid::paintEvent(QPaintEvent*) {
+    QPainter p(viewport());
+    p.fillRect(viewport()->rect(), Qt::white);
+    // The painter works in the control's client co-ordinates, whose rows
+    // start below the header.
+    p.translate(0, -listLayout().firstRowTop);
+    const int top = topIndex();
+    m_painter.paintStripes(p, top, m_count);
+    const int pitch = listLayout().rowPitch;
+    const bool focused = hasFocus();
+    for (int k = 0; top + k < m_count && k * pitch < viewport()->height(); ++k)
+        m_painter.paintRow(p, top + k, k, focused && top + k == m_selected);
+}
+
+void CDbGrid::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    placeHeader();
+}
+
+bool CDbGrid::viewportEvent(QEvent* event) {
+    // The scroll bar coming or going resizes the viewport; the header
+    // follows its width.
+    if (event->type() == QEvent::Resize)
+        placeHeader();
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+void CDbGrid::scrollContentsBy(int, int) {
+    viewport()->update();
+}
+
+// --- input -----------------------------------------------------------------------
+
+void CDbGrid::mousePressEvent(QMouseEvent* event) {
+    setFocus(Qt::MouseFocusReason);
+    m_pressRow = -1;
+    if (event->button() != Qt::LeftButton)
+        return;
+    const int row = rowAt(event->position().toPoint());
+    if (row >= 0) {
+        m_selected = row;
+        m_pressRow = row;
+        viewport()->update();
+    }
+}
+
+void CDbGrid::mouseReleaseEvent(QMouseEvent* event) {
+    const int pressed = m_pressRow;
+    m_pressRow = -1;
+    if (event->button() == Qt::LeftButton && pressed >= 0 &&
+        rowAt(event->position().toPoint()) == pressed)
+        emit openRequested();
+}
+
+void CDbGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rowAt(event->position().toPoint()) >= 0)
+        emit openRequested();
+}
+
+void CDbGrid::keyPressEvent(QKeyEvent* event) {
+    const int full = listLayout().fullRows();
+    int row = m_selected;
+    switch (event->key()) {
+    case Qt::Key_Up:
+        row = row < 0 ? 0 : row - 1;
+        break;
+    case Qt::Key_Down:
+        row = row < 0 ? 0 : row + 1;
+        break;
+    case Qt::Key_PageUp:
+        row = qMax(0, row - full);
+        break;
+    case Qt::Key_PageDown:
+        row = qMin(m_count - 1, row + full);
+        break;
+    case Qt::Key_Home:
+        row = 0;
+        break;
+    case Qt::Key_End:
+        row = m_count - 1;
+        break;
+    default:
+        // Enter and the rest belong to the page.
+        event->ignore();
+        return;
+    }
+    selectRow(qBound(0, row, m_count - 1), true);
+}
+
+void CDbGrid::keyReleaseEvent(QKeyEvent* event) {
+    // The Enter that opened this list on another page ends here: its release
+    // clears the flag that kept it from opening a card as well.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat())
+        listState().m_suppressNextOpen = false;
+    event->ignore();
+}
+
+void CDbGrid::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void CDbGrid::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
+// --- context menu and favourites ---------------------------------------------------
+
+QMenu* CDbGrid::contextMenu() const {
+    return m_menu.data();
+}
+
+void CDbGrid::openContextMenu(const QPoint& pos) {
+    if (m_count == 0)
+        return;
+    const int row = rowAt(pos);
+    if (row < 0)
+        return;
+    const CDbZapis& z = dbZapisArray().value(row);
+    m_currentFilialId = z.filialId();
+    m_currentVip = z.vip();
+
+    CListState& state = listState();
+    CDbGridMenu::Choice choice;
+    choice.gridMode = state.m_gridMode;
+    choice.isFavourite = state.m_gridMode != CListState::kModeFavourites &&
+                         CFavourites::isFavourite(m_db, m_currentFilialId);
+    choice.sortBits = state.m_sortBits;
+    choice.ratingShown = m_painter.ratingShown();
+    state.m_currentFilialId = m_currentFilialId;
+
+    delete m_menu;
+    m_menu = CDbGridMenu::build(choice, this);
+    m_menu->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_menu, &QMenu::triggered, this,
+            [this](QAction* action) { emit command(action->data().toInt()); });
+    m_menu->popup(viewport()->mapToGlobal(pos));
+}
+
+void CDbGrid::addCurrentToFavourites() {
+    if (m_currentFilialId >= 0)
+        CFavourites::addFromGrid(m_db, m_currentFilialId, m_currentVip);
+}
+
+void CDbGrid::removeCurrentFromFavourites() {
+    if (m_currentFilialId >= 0)
+        CFavourites::remove(m_db, m_currentFilialId);
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "results/DbGridPainter.h"
+
+#include <QAbstractScrollArea>
+#include <QPointer>
+
+class CDatabase;
+class CDbGridHeader;
+class QMenu;
+
+// The result grid: an owner-data list over the process-wide result rows. It
+// keeps only the item count, the top row and the selected row; every text is
+// fetched by its painter when the row is drawn. A tap or double tap on a row
+// asks for its card, a tap and hold opens the row's context menu, whose
+// commands go out through command().
+class CDbGrid : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    CDbGrid(CDatabase& db, const CListLayout& layout, QWidget* parent);
+    ~CDbGrid() override;
+
+    // A new layout after a turn of the device; the columns follow through
+    // setColumnWidths().
+    void applyLayout(const CListLayout& layout);
+    const CListLayout& listLayout() const { return m_painter.layout(); }
+
+    void setItemCount(int count);
+    int itemCount() const { return m_count; }
+    void setColumnWidths(int col0Width, int col1Width, bool ratingShown);
+    int columnWidth(int column) const { return m_painter.columnWidth(column); }
+    int columnCount() const { return m_painter.columnCount(); }
+
+    int topIndex() const;
+    void setTopIndex(int index);
+    // -1: none.
+    int selectedRow() const { return m_selected; }
+    // Selects and focuses the row; the keys also scroll it into view.
+    void selectRow(int row, bool scrollIntoView = false);
+    // The row under a point of the viewport; -1 when there is none.
+    int rowAt(const QPoint& pos) const;
+    // The rectangle of a row in viewport co-ordinates.
+    QRect rowRect(int row) const;
+
+    CDbGridHeader* header() const { return m_header; }
+    CDbGridPainter& rowPainter() { return m_painter; }
+
+    // The row on which the context menu was opened.
+    int currentFilialId() const { return m_currentFilialId; }
+    int currentVip() const { return m_currentVip; }
+    void addCurrentToFavourites();
+    void removeCurrentFromFavourites();
+
+    // The menu shown by the last tap and hold, while it is open.
+    QMenu* contextMenu() const;
+    // Tap and hold at a point of the viewport.
+    void openContextMenu(const QPoint& pos);
+
+signals:
+    void openRequested();
+    void command(int id);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void updateScrollRange();
+    void placeHeader();
+    void ensureVisible(int row);
+
+    CDatabase& m_db;
+    CDbGridPainter m_painter;
+    CDbGridHeader* m_header = nullptr;
+    int m_count = 0;
+    int m_selected = -1;
+    int m_pressRow = -1;
+    int m_currentFilialId = -1;
+    int m_currentVip = 0;
+    QPointer<QMenu> m_menu;
+};

@@ -1,0 +1,56 @@
+#include "results/DbGridMenu.h"
+
+#include "results/ListIds.h"
+#include "results/ListState.h"
+
+#include <QAction>
+#include <QMenu>
+
+using namespace ListIds;
+
+namespace {
+
+QAction* addItem(QMenu* menu, int id, const char* text) {
+    QAction* a = menu->addAction(QString::fromUtf8(text));
+    a->setData(id);
+    return a;
+}
+
+QAction* addCheckItem(QMenu* menu, int id, const char* text, bool checked, bool enabled = true) {
+    QAction* a = addItem(menu, id, text);
+    a->setCheckable(true);
+    a->setChecked(checked);
+    a->setEnabled(enabled);
+    return a;
+}
+
+} // namespace
+
+int CDbGridMenu::menuId(int gridMode) {
+    if (gridMode == CListState::kModeHistory)
+        return kMenuGridHistory;
+    if (gridMode == CListState::kModeFavourites)
+        return kMenuGridFavourites;
+    return kMenuGridList;
+}
+
+QMenu* CDbGridMenu::build(const Choice& c, QWidget* parent) {
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("gridMenu%1").arg(menuId(c.gridMode)));
+    if (menuId(c.gridMode) == kMenuGridList) {
+        // The name order is always the last key, so its item stays checked.
+        addCheckItem(menu, ID_SORT_NAME, "Сортировать по названию", true);
+        addCheckItem(menu, ID_SORT_RATING, "Сортировать по рейтингу",
+                     c.sortBits & CListState::kSortRating, c.ratingShown);
+        addCheckItem(menu, ID_SORT_ADDRESS, "Сортировать по адресу",
+                     c.sortBits & CListState::kSortAddress);
+        addCheckItem(menu, ID_SORT_METRO, "Сортировать по станциям метро",
+                     c.sortBits & CListState::kSortMetro);
+    }
+    // The favourites list only ever offers removal.
+    if (c.isFavourite || c.gridMode == CListState::kModeFavourites)
+        addItem(menu, ID_GRID_REMOVE_FAVOURITE, "Удалить из \"Избранного\"");
+    else
+        addItem(menu, ID_GRID_ADD_FAVOURITE, "Добавить в \"Избранное\"");
+    return menu;
+}

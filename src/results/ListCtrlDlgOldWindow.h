@@ -1,0 +1,13 @@
+#pragma once
+
+#include "results/ListQuery.h"
+
+class CPage;
+
+// One entry of the list page's history: a list that was opened, with the
+// page its Back returns to.
+struct CListCtrlDlgOldWindow {
+    CPage* returnPage = nullptr;
+    CListQuery query; // base statement and list kind
+    int ratingAvailable = 0;
+};
