@@ -1,0 +1,152 @@
+#include "rubricator/RubrLayout.h"
+
+namespace {
+
+// The handheld's rectangles: right and bottom lie outside.
+QRect edges(int left, int top, int right, int bottom) {
+    return QRect(left, top, right - left, bottom - top);
+}
+
+QRect scaled(int a, int left, int top, int right, int bottom) {
+    return edges(left * a, top * a, right * a, bottom * a);
+}
+
+// The letter index rows, which are not multiples of the scale.
+struct IndexRows {
+    QRect leftColumn;
+    QRect rightColumn;
+    QRect allPicture;
+    int allNoLetterId;
+    int allLetterId;
+    int allBottom;
+    QRect digitsCell;
+    int digitsBottom;
+    int leftRowsTop;
+    int leftRowHeight;
+    int textBoxHeight;
+    int rightRowsTop;
+    int rightRowHeight;
+};
+
+IndexRows indexRows(int a, bool landscape) {
+    if (!landscape && a == 1)
+        return {edges(0, 30, 39, 265),
+                edges(200, 30, 236, 265),
+                edges(4, 33, 40, 63),
+                227,
+                226,
+                71,
+                edges(0, 71, 40, 99),
+                100,
+                100,
+                28,
+                25,
+                30,
+                26};
+    if (!landscape)
+        return {edges(0, 70, 78, 525),
+                edges(400, 60, 480, 525),
+                edges(10, 69, 74, 125),
+                239,
+                238,
+                142,
+                edges(5, 145, 75, 185),
+                198,
+                198,
+                56,
+                48,
+                62,
+                52};
+    if (a == 1)
+        return {edges(0, 27, 40, 185),
+                edges(277, 27, 320, 185),
+                edges(5, 26, 33, 45),
+                222,
+                223,
+                47,
+                edges(2, 48, 40, 64),
+                67,
+                67,
+                20,
+                18,
+                26,
+                18};
+    return {edges(0, 56, 80, 370),
+            edges(562, 56, 638, 370),
+            edges(8, 54, 66, 93),
+            294,
+            293,
+            97,
+            edges(5, 103, 80, 133),
+            138,
+            140,
+            40,
+            36,
+            52,
+            36};
+}
+
+} // namespace
+
+CRubrLayout CRubrLayout::make(int scale, bool landscape) {
+    const int a = scale >= 2 ? 2 : 1;
+    CRubrLayout l;
+    l.scale = a;
+    l.landscape = landscape;
+    if (!landscape) {
+        l.back = scaled(a, 11, 8, 58, 22);
+        l.edit = scaled(a, 64, 8, 177, 22);
+        l.go = scaled(a, 183, 8, 230, 22);
+        l.tree = scaled(a, 50, 40, 188, 235);
+        l.subrubricBox = scaled(a, 44, 243, 57, 255);
+        l.subrubricLabel = scaled(a, 63, 243, 124, 255);
+        l.brandBox = scaled(a, 134, 243, 147, 255);
+        l.brandLabel = scaled(a, 153, 243, 189, 255);
+        l.backgroundId = 235;
+        l.backgroundPart = edges(0, 0, 480, 536);
+        l.backgroundArea = scaled(a, 0, 0, 240, 268);
+        l.digitsFontPx = 20 * a;
+        l.letterFontPx = 22 * a;
+        l.leftDrawWidth = 40 * a;
+        l.rightDrawX = 200 * a;
+        l.rightDrawWidth = 40 * a;
+        l.rightFirstRowTop = 31 * a;
+    } else {
+        l.back = scaled(a, 47, 6, 94, 20);
+        l.edit = scaled(a, 100, 6, 213, 20);
+        l.go = scaled(a, 219, 6, 266, 20);
+        l.tree = scaled(a, 50, 36, 263, 157);
+        l.subrubricBox = scaled(a, 79, 163, 94, 175);
+        l.subrubricLabel = scaled(a, 98, 163, 159, 175);
+        l.brandBox = scaled(a, 169, 163, 204, 175);
+        l.brandLabel = scaled(a, 188, 163, 224, 175);
+        l.backgroundId = 250;
+        l.backgroundPart = edges(0, 0, 640, 400);
+        l.backgroundArea = scaled(a, 0, 0, 320, 200);
+        l.digitsFontPx = 18 * a;
+        l.letterFontPx = 18 * a;
+        l.leftDrawWidth = 42 * a;
+        l.rightDrawX = 275 * a;
+        l.rightDrawWidth = 50 * a;
+        l.rightFirstRowTop = 25 * a;
+    }
+    l.editFontPx = 11 * a;
+    l.labelFontPx = 12 * a;
+
+    const IndexRows r = indexRows(a, landscape);
+    l.leftColumn = r.leftColumn;
+    l.rightColumn = r.rightColumn;
+    l.allPicture = r.allPicture;
+    l.allNoLetterId = r.allNoLetterId;
+    l.allLetterId = r.allLetterId;
+    l.allBottom = r.allBottom;
+    l.digitsCell = r.digitsCell;
+    l.digitsBottom = r.digitsBottom;
+    l.leftFirstRowTop = r.digitsBottom;
+    l.leftRowsTop = r.leftRowsTop;
+    l.leftRowHeight = r.leftRowHeight;
+    l.textBoxHeight = r.textBoxHeight;
+    l.rightRowsTop = r.rightRowsTop;
+    l.rightRowHeight = r.rightRowHeight;
+    return l;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "card/HyphenWrap.h"
+#include "rubricator/TreeNode.h"
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+class CDatabase;
+
+// The nodes of the rubric tree: every rubric with its sub-rubrics and brands,
+// each label wrapped once for the portrait and once for the landscape width,
+// so that a turn of the device only switches line sets. Filled once per run
+// by the tree query.
+class CRubricTree {
+public:
+    // Each row is one (rubric, sub-rubric) pair; the descending order makes
+    // the head insertion give ascending names and ascending sub-rubric ids.
+    static const QByteArray kTreeQuery;
+
+    CRubricTree();
+
+    // How labels are wrapped: the measure of the tree font and the two widths.
+    void setWrap(CHyphenWrap::Measure measure, int portraitWidth, int landscapeWidth);
+
+    CTreeNode* root() { return &m_root; }
+    const CTreeNode* root() const { return &m_root; }
+    CTreeNode* firstRubric() const { return m_root.m_firstChild; }
+
+    // A new node at the head of the parent's children (the root for a
+    // rubric), its label wrapped for both orientations.
+    CTreeNode* addNode(CTreeNode* parent, const QString& name, const QString& label);
+    CTreeNode* findRubric(int id) const;
+
+    // Runs the tree query and adds its rows. A failing query leaves what was
+    // added before it failed.
+    void load(CDatabase& db);
+    // One row of the tree query, in the order delivered.
+    void addRow(int rubricId, const QString& rubricName, int rubricCount, int subId,
+                const QString& subName, int subCount, bool brand, const QString& nameIndex);
+
+    bool isLoaded() const { return m_loaded; }
+    void setLoaded(bool loaded) { m_loaded = loaded; }
+
+    void collapseAll();
+    int nodeCount() const;
+
+    static QString label(const QString& name, int count);
+    QStringList wrapLabel(const QString& label, int width) const;
+
+private:
+    CTreeNode m_root;
+    CHyphenWrap::Measure m_measure;
+    int m_portraitWidth = 102;
+    int m_landscapeWidth = 180;
+    bool m_loaded = false;
+};
