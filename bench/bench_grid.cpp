@@ -1,0 +1,182 @@
+// The result grid on a large generated city: one screenful of ten rows drawn
+// as the grid draws them (each row's name, address and hours read at that
+// moment), the list of the largest rubric opened with and without sort keys,
+// and a 300,000-row list scrolled from end to end, whose memory must stay
+// flat because a row holds its three values only.
+
+#include "data/Database.h"
+#include "platform/AppFonts.h"
+#include "results/DbGridPainter.h"
+#include "results/DbZapis.h"
+#include "results/ListLayout.h"
+#include "results/ListQuery.h"
+#include "results/ListState.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+
+namespace {
+
+constexpr int kFilials = 300000;
+
+CDatabase& session() {
+    static CDatabase db;
+    return db;
+}
+
+int g_largestRubric = -1;
+
+QString cityFolder() {
+    const QByteArray env = qgetenv("ZORVIK_BENCH_CITY");
+    return env.isEmpty() ? QStringLiteral(ZORVIK_BENCH_DEFAULT_CITY) : QString::fromLocal8Bit(env);
+}
+
+bool ensureCity(const QString& folder) {
+    if (QFileInfo::exists(QDir(folder).filePath("test.db")))
+        return true;
+#ifdef ZORVIK_GEN_BIN
+    std::fprintf(stderr, "making a city of %d filials in %s\n", kFilials, qPrintable(folder));
+    QProcess gen;
+    gen.setProcessChannelMode(QProcess::ForwardedChannels);
+    gen.start(QStringLiteral(ZORVIK_GEN_BIN),
+              {"--out", folder, "--filials", QString::number(kFilials)});
+    return gen.waitForFinished(-1) && gen.exitStatus() == QProcess::NormalExit &&
+           gen.exitCode() == 0;
+#else
+    std::fprintf(stderr, "no city in %s and no zorvik-gen in this build\n", qPrintable(folder));
+    return false;
+#endif
+}
+
+// Resident memory in kilobytes.
+long residentKb() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLong() * 4 : 0;
+}
+
+CListQuery allFilials() {
+    return CListQuery("select 0, o.org_is_vip, a.filial_id from filial_sprav a inner join "
+                      "filial_name_sprav b on (a.filial_id = b.rowid) inner join org_name_sprav o "
+                      "on (a.org_id = o.org_id) order by o.org_is_vip%2 desc",
+                      CListQuery::kKindFilials);
+}
+
+QImage screenBuffer(const CListLayout& l) {
+    QImage image(l.paintedWidth, l.firstRowTop + l.rowsPerPage * l.rowPitch, QImage::Format_RGB32);
+    return image;
+}
+
+// Ten rows from a top row that moves down the list a page at a time, so
+// every screenful asks for rows it has not drawn just before.
+void paintScreenful(benchmark::State& state, int scale, bool rating) {
+    CListQuery::rubric(g_largestRubric).requery(session(), CListState::kSortName);
+    const int count = dbZapisArray().size();
+    const CListLayout l = CListLayout::make(scale, false);
+    CDbGridPainter painter(session(), l);
+    if (rating)
+        painter.setColumns(l.ratingColumnWidth, l.nameWidthWithRating - l.scrollBarWidth, true);
+    else
+        painter.setColumns(l.nameWidthWithoutRating - l.scrollBarWidth, 0, false);
+    QImage buffer = screenBuffer(l);
+    int top = 0;
+    for (auto _ : state) {
+        buffer.fill(Qt::white);
+        QPainter p(&buffer);
+        painter.paintClient(p, buffer.size(), top, top);
+        p.end();
+        benchmark::DoNotOptimize(buffer.constBits());
+        top = top + l.rowsPerPage < count - l.rowsPerPage ? top + l.rowsPerPage : 0;
+    }
+    state.counters["rows"] = count;
+}
+
+void openLargestRubric(benchmark::State& state, int sortBits) {
+    const CListQuery list = CListQuery::rubric(g_largestRubric);
+    for (auto _ : state) {
+        list.requery(session(), sortBits);
+        benchmark::DoNotOptimize(dbZapisArray().size());
+    }
+    state.counters["rows"] = dbZapisArray().size();
+}
+
+// The whole city as one list, drawn a screenful at a time from the first row
+// to the last: the memory that the drawing adds is what the counters show.
+void scrollWholeCity(benchmark::State& state) {
+    const long before = residentKb();
+    allFilials().requery(session(), CListState::kSortName);
+    const long loaded = residentKb();
+    const int count = dbZapisArray().size();
+    const CListLayout l = CListLayout::make(1, false);
+    CDbGridPainter painter(session(), l);
+    painter.setColumns(l.nameWidthWithoutRating - l.scrollBarWidth, 0, false);
+    QImage buffer = screenBuffer(l);
+    const int step = qMax(l.rowsPerPage, count / 2000);
+    long afterFirstPass = 0;
+    for (auto _ : state) {
+        for (int top = 0; top < count; top += step) {
+            buffer.fill(Qt::white);
+            QPainter p(&buffer);
+            painter.paintClient(p, buffer.size(), top, -1);
+        }
+        if (afterFirstPass == 0)
+            afterFirstPass = residentKb();
+    }
+    state.counters["rows"] = count;
+    state.counters["list_kb"] = loaded - before;
+    state.counters["bytes_per_row"] = count ? 1024.0 * (loaded - before) / count : 0;
+    state.counters["scroll_growth_kb"] = residentKb() - afterFirstPass;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    CAppFonts::install();
+    const QString folder = cityFolder();
+    if (!ensureCity(folder))
+        return 1;
+    if (!session().open(QDir(folder).filePath("test.db"))) {
+        std::fprintf(stderr, "cannot open %s\n", qPrintable(QDir(folder).filePath("test.db")));
+        return 1;
+    }
+    session().attachDefaults(folder);
+    g_largestRubric =
+        session().queryInt("select rubrika_id from rate_sprav group by rubrika_id order by "
+                           "count(*) desc limit 1;",
+                           -1);
+    std::fprintf(stderr, "largest rubric %d\n", g_largestRubric);
+
+    for (int scale : {1, 2}) {
+        for (bool rating : {false, true}) {
+            const std::string name =
+                std::string("grid/screenful/s") + std::to_string(scale) + (rating ? "_rating" : "");
+            benchmark::RegisterBenchmark(name.c_str(), paintScreenful, scale, rating)
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+    benchmark::RegisterBenchmark("grid/open_largest_rubric/name", openLargestRubric,
+                                 CListState::kSortName)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("grid/open_largest_rubric/rating_address", openLargestRubric,
+                                 CListState::kSortName | CListState::kSortRating |
+                                     CListState::kSortAddress)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("grid/scroll_whole_city", scrollWholeCity)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(2);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
