@@ -33,10 +33,14 @@ void CListCtrlDlg::showList(const CListQuery& query, int ratingAvailable, int gr
     m_returnSelected = 0;
     m_returnTop = 0;
     setReturnPage(returnPage);
-    if (mainWindow()->currentPage() == this)
-        refreshGrid();
-    else
+    if (mainWindow()->currentPage() == this && isShown()) {
+        // Already on the screen: the grid is made again as a new show would.
+        delete m_grid;
+        setUpGrid();
+        update();
+    } else {
         mainWindow()->switchPage(mainWindow()->currentPage(), this);
+    }
     m_history.append({returnPage, query, ratingAvailable});
 }
 
