@@ -449,8 +449,11 @@ void CInfoDlg::onBack() {
     CPage* target = returnPage() ? returnPage() : mainWindow()->listPage();
     {
         CWaitCursor wait;
-        // The list page restores its own list from its history when it gets
-        // one; until then it keeps the rows it holds.
+        // Going back to a list shows the list the card was opened from, not
+        // one opened from this card (a keyword or rubric list).
+        CListCtrlDlg* list = mainWindow()->listPage();
+        if (target == list && !list->history().isEmpty())
+            list->restoreFromHistory();
         if (!m_history.isEmpty())
             m_history.removeLast();
     }

@@ -304,8 +304,11 @@ TEST_F(ListPageTest, BackFromAKeywordListReturnsToItsCard) {
     EXPECT_EQ(card()->filialId(), filial);
     EXPECT_EQ(list()->history().size(), 1);
 
-    // Restore from history brings back the list under the keyword list.
-    list()->restoreFromHistory();
+    // The card's own Back brings back the list under the keyword list.
+    main->back();
+    settle();
+    EXPECT_EQ(main->currentPage(), static_cast<CPage*>(list()));
+    EXPECT_EQ(shown().size(), 3);
     EXPECT_EQ(dbZapisArray().size(), 3);
     EXPECT_EQ(list()->returnPage(), static_cast<CPage*>(main->startPage()));
 }
