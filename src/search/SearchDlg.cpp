@@ -1,12 +1,399 @@
 #include "search/SearchDlg.h"
 
 #include "app/CommandIds.h"
+#include "app/SizeW.h"
+#include "app/StartDlg.h"
 #include "app/VMDlg.h"
+#include "controls/PictureResources.h"
+#include "data/Database.h"
+#include "platform/AppFonts.h"
+#include "platform/Display.h"
+#include "platform/MessageBox.h"
+#include "platform/Pictures.h"
+#include "platform/SettingsStore.h"
+#include "platform/WaitCursor.h"
+#include "results/ListCtrlDlg.h"
+#include "results/ListState.h"
+#include "search/QueryBuilder.h"
+#include "search/SearchComboBox.h"
+#include "search/SearchEdit.h"
+#include "search/ZVColorEdit.h"
+#include "search/ZVComboBox.h"
+#include "search/ZVKeyWordEdit.h"
 
-CSearchDlg::CSearchDlg(CVMDlg* mainWindow) : CPage(mainWindow, QStringLiteral("searchPage")) {}
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+
+using namespace SearchIds;
+
+namespace {
+const QColor kBackground(236, 244, 239);
+const QRect kCheckSource(0, 0, 26, 24);
+
+const char kNothingChecked[] = "Для поиска не отмечено ни одно поле";
+const char kNothingFilled[] = "Для поиска не заполнено ни одно поле";
+
+struct Label {
+    int criterion;
+    const char* text;
+};
+const Label kBoldLabels[] = {{kName, "Название организации"},
+                             {kRubric, "Рубрика"},
+                             {kSubrubric, "Подрубрика"},
+                             {kBrand, "Бренд"},
+                             {kKeywords, "Ключевые слова"}};
+const Label kNormalLabels[] = {{kStreet, "Улица"},        {kHouse, "Дом"},
+                               {kKorpus, "Корпус"},       {kOffice, "Офис"},
+                               {kMetro, "Станция метро"}, {kPhone, "Номер телефона"}};
+} // namespace
+
+CSearchDlg::CSearchDlg(CVMDlg* mainWindow)
+    : CPage(mainWindow, QStringLiteral("searchPage")), m_form(mainWindow->db(), m_checks) {}
+
+CSearchDlg::~CSearchDlg() = default;
+
+// --- life of the page window -------------------------------------------------------
 
 void CSearchDlg::onCreate() {
+    mainWindow()->loadMenuBar(CommandIds::kMenuSearch);
+    initialise();
     mainWindow()->setTitle(QStringLiteral("Поиск"));
     mainWindow()->showOkButton(true);
-    mainWindow()->loadMenuBar(CommandIds::kMenuSearch);
+}
+
+void CSearchDlg::initialise() {
+    QWidget* w = window();
+    // A tap on the form itself leaves the focus where it is, as on the
+    // handheld: a tap on a check picture must find the form where it was.
+    w->setFocusPolicy(Qt::TabFocus);
+    m_panelShown = false;
+    m_landscape = CDisplay::isLandscape(w->size());
+    m_layout = CSearchLayout::make(sizeW().m_scale, m_landscape);
+    m_offset = 0;
+    m_page = m_layout.page;
+
+    m_form.createKeywords(w, m_rememberedKeywords);
+    if (m_firstTime) {
+        m_form.create(&m_panelShift, m_layout.panelShift);
+        connect(m_form.rubric(), &CSearchComboBox::reloadRequested, this, [this] {
+            m_form.loadSubLists(m_form.selectedRubricId());
+            update();
+        });
+        // However the rubric gets checked, the sub-rubric and brand lists
+        // follow, so a chosen sub-rubric index always means the entry shown.
+        connect(m_form.rubric(), &CSearchComboBox::checkedByFocus, this, [this] {
+            m_form.loadSubLists(m_form.selectedRubricId());
+            update();
+        });
+        CPictureResources::init();
+        m_checked = CPictures::load(kCheckedPicture, m_layout.scale);
+        m_unchecked = CPictures::load(kUncheckedPicture, m_layout.scale);
+    }
+    m_form.attach(w);
+    placeControls();
+    m_form.applyLimits();
+    m_form.applyFonts(m_layout.fontPx);
+    m_form.updateColours();
+    m_form.loadSubListsForCheck();
+    m_form.selectSubLists(m_rememberedSubrubric, m_rememberedBrand);
+    m_form.applyHints();
+
+    if (m_firstTime) {
+        CWaitCursor wait;
+        mainWindow()->db().attachMemory();
+        m_form.loadMainLists();
+        CSettingsStore store;
+        if (const std::optional<QString> keywords = m_form.restore(store))
+            m_rememberedKeywords = *keywords;
+        m_firstTime = false;
+    }
+
+    setUpScrollBar();
+    w->setFocus();
+    m_panelShift = m_layout.panelShift;
+}
+
+void CSearchDlg::onDestroy() {
+    // The window goes, the form stays: the kept inputs leave the window, and
+    // what only the window's own inputs hold is remembered for the next one.
+    rememberForm();
+    m_form.detach();
+}
+
+void CSearchDlg::rememberForm() {
+    if (!m_form.created())
+        return;
+    m_rememberedSubrubric = m_form.subrubricIndex();
+    m_rememberedBrand = m_form.brandIndex();
+    if (m_form.keywords())
+        m_rememberedKeywords = m_form.keywordText();
+}
+
+// --- layout, scrolling and the on-screen keyboard ---------------------------------
+
+QRect CSearchDlg::checkRect(int criterion) const {
+    return m_layout.check[criterion].translated(0, -m_offset);
+}
+
+void CSearchDlg::placeControls() {
+    m_form.place(m_layout, m_offset);
+}
+
+void CSearchDlg::setUpScrollBar() {
+    m_scrollBar = new QScrollBar(Qt::Vertical, window());
+    m_scrollBar->setObjectName(QStringLiteral("searchScrollBar"));
+    m_scrollBar->setGeometry(m_layout.scrollBar);
+    m_scrollBar->setRange(1, std::max(1, m_layout.scrollMax - m_page + 1));
+    m_scrollBar->setPageStep(m_page);
+    m_scrollBar->setSingleStep(m_page);
+    m_scrollBar->setValue(scrollPosition());
+    m_scrollBar->setFocusPolicy(Qt::NoFocus);
+    connect(m_scrollBar, &QScrollBar::actionTriggered, this, &CSearchDlg::onScrollAction);
+    m_scrollBar->show();
+}
+
+void CSearchDlg::onScrollAction(int action) {
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd:
+    case QAbstractSlider::SliderPageStepAdd:
+        scrollDown();
+        break;
+    case QAbstractSlider::SliderSingleStepSub:
+    case QAbstractSlider::SliderPageStepSub:
+        scrollUp();
+        break;
+    default:
+        // The form moves by whole pages only.
+        break;
+    }
+    placeControls();
+    m_scrollBar->setSliderPosition(scrollPosition());
+    update();
+}
+
+void CSearchDlg::scrollDown() {
+    if (scrollPosition() < m_layout.scrollMax - m_page)
+        m_offset += m_page;
+}
+
+void CSearchDlg::scrollUp() {
+    if (m_offset >= m_page)
+        m_offset -= m_page;
+    else
+        m_offset = 0;
+}
+
+void CSearchDlg::inputPanelChanged(bool up) {
+    if (!window() || !m_scrollBar)
+        return;
+    const int panel = m_layout.panelShift;
+    if (up) {
+        if (m_panelShown)
+            return;
+        m_panelShown = true;
+        m_form.closeDropDowns();
+        m_offset += m_panelShift;
+        m_page -= panel;
+        m_scrollBar->setFixedHeight(m_layout.panelBarHeight);
+    } else {
+        if (!m_panelShown)
+            return;
+        m_form.closeDropDowns();
+        m_page += panel;
+        // Back to the start of the page the form was on.
+        m_offset = (m_offset / m_page) * m_page;
+        m_scrollBar->setFixedHeight(m_layout.scrollBar.height());
+        m_panelShown = false;
+    }
+    placeControls();
+    m_scrollBar->setRange(1, std::max(1, m_layout.scrollMax - m_page + 1));
+    m_scrollBar->setPageStep(m_page);
+    m_scrollBar->setSingleStep(m_page);
+    m_scrollBar->setValue(scrollPosition());
+    update();
+}
+
+void CSearchDlg::relayout(bool landscape) {
+    m_landscape = landscape;
+    m_layout = CSearchLayout::make(sizeW().m_scale, landscape);
+    // A turned form starts again at its top.
+    m_offset = 0;
+    m_page = m_layout.page - (m_panelShown ? m_layout.panelShift : 0);
+    placeControls();
+    m_form.applyFonts(m_layout.fontPx);
+    if (m_scrollBar) {
+        m_scrollBar->setGeometry(m_layout.scrollBar);
+        if (m_panelShown)
+            m_scrollBar->setFixedHeight(m_layout.panelBarHeight);
+        else
+            m_scrollBar->setFixedHeight(m_layout.scrollBar.height());
+        m_scrollBar->setRange(1, std::max(1, m_layout.scrollMax - m_page + 1));
+        m_scrollBar->setPageStep(m_page);
+        m_scrollBar->setSingleStep(m_page);
+        m_scrollBar->setValue(scrollPosition());
+    }
+}
+
+void CSearchDlg::resized() {
+    if (window() && CDisplay::isLandscape(window()->size()) != m_landscape)
+        relayout(!m_landscape);
+    update();
+}
+
+// --- drawing --------------------------------------------------------------------
+
+void CSearchDlg::paint(QPainter& painter) {
+    if (CDisplay::isLandscape(window()->size()) != m_landscape)
+        relayout(!m_landscape);
+    drawForm(painter);
+}
+
+void CSearchDlg::drawForm(QPainter& p) {
+    p.fillRect(m_layout.background, kBackground);
+    for (int i = 0; i < kCriterionCount; ++i) {
+        const QImage& picture = m_checks[i] ? m_checked : m_unchecked;
+        if (!picture.isNull())
+            p.drawImage(checkRect(i), picture, kCheckSource);
+    }
+    p.setPen(Qt::black);
+    const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
+    auto at = [&](const QRect& r) { return r.translated(0, -m_offset); };
+    p.setFont(CAppFonts::tahoma(m_layout.fontPx, true));
+    if (!m_layout.landscape)
+        p.drawText(at(m_layout.caption), flags, QStringLiteral("Контактная информация"));
+    for (const Label& l : kBoldLabels)
+        p.drawText(at(m_layout.label[l.criterion]), flags, QString::fromUtf8(l.text));
+    p.setFont(CAppFonts::tahoma(m_layout.fontPx, false));
+    for (const Label& l : kNormalLabels)
+        p.drawText(at(m_layout.label[l.criterion]), flags, QString::fromUtf8(l.text));
+}
+
+// --- the pen on the check pictures ------------------------------------------------
+
+void CSearchDlg::mousePress(QMouseEvent* event) {
+    const QPoint point = event->position().toPoint();
+    for (int i = 0; i < kCriterionCount; ++i) {
+        if (checkRect(i).contains(point)) {
+            toggleCheck(i);
+            event->accept();
+            return;
+        }
+    }
+    event->ignore();
+}
+
+void CSearchDlg::toggleCheck(int criterion) {
+    m_checks[criterion] = m_checks[criterion] ? 0 : 1;
+    if (criterion == kRubric) {
+        update();
+        refreshSubLists();
+        return;
+    }
+    if (QWidget* control = m_form.control(criterion); control && m_checks[criterion])
+        control->setFocus(Qt::MouseFocusReason);
+    else
+        window()->setFocus(Qt::MouseFocusReason);
+    m_form.updateColour(criterion);
+    update();
+}
+
+void CSearchDlg::refreshSubLists() {
+    if (m_checks[kRubric]) {
+        m_form.rubric()->setFocus(Qt::MouseFocusReason);
+        m_form.updateColour(kRubric);
+        m_form.loadSubLists(m_form.selectedRubricId());
+    } else {
+        window()->setFocus(Qt::MouseFocusReason);
+        m_form.updateColour(kRubric);
+        m_form.loadSubLists(std::nullopt);
+    }
+    update();
+}
+
+// --- commands ---------------------------------------------------------------------
+
+bool CSearchDlg::onCommand(int id) {
+    switch (id) {
+    case CommandIds::ID_SEARCH_FIND:
+        find();
+        return true;
+    case CommandIds::ID_CLEAR_FIELDS:
+        clearFields();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CSearchDlg::find() {
+    if (std::none_of(m_checks.begin(), m_checks.end(), [](int c) { return c != 0; })) {
+        CMessageBox::show(window(), QString::fromUtf8(kNothingChecked), IMessageBox::Exclamation);
+        return;
+    }
+    CSearchQuery query;
+    {
+        CWaitCursor wait;
+        CQueryBuilder builder(mainWindow()->db());
+        query = builder.build(m_form.criteria());
+    }
+    if (query.m_nothingFilled) {
+        CMessageBox::show(window(), QString::fromUtf8(kNothingFilled), IMessageBox::Exclamation);
+        return;
+    }
+    CSearchDlgOldWindow entry = m_form.snapshot(m_form.keywordText());
+    entry.returnPage = returnPage();
+    m_history.append(entry);
+    mainWindow()->listPage()->showList(CListQuery(query.m_text.toUtf8(), query.m_kind), 0,
+                                       CListState::kModeList, this);
+}
+
+void CSearchDlg::clearFields() {
+    {
+        CSettingsStore store;
+        CSearchForm::removeStored(store);
+    }
+    m_form.clear();
+    update();
+}
+
+void CSearchDlg::onBack() {
+    rememberForm();
+    CPage* target = returnPage();
+    if (!target)
+        target = mainWindow()->startPage();
+    CListCtrlDlg* list = mainWindow()->listPage();
+    if (target == list && !list->history().isEmpty()) {
+        CWaitCursor wait;
+        list->restoreFromHistory(true);
+    }
+    mainWindow()->switchPage(this, target);
+}
+
+void CSearchDlg::restoreFromHistory() {
+    if (m_history.isEmpty())
+        return;
+    const CSearchDlgOldWindow entry = m_history.takeLast();
+    setReturnPage(entry.returnPage);
+    m_form.apply(entry);
+    m_rememberedSubrubric = entry.subrubric;
+    m_rememberedBrand = entry.brand;
+    m_rememberedKeywords = entry.keywords;
+    if (m_form.keywords())
+        m_form.keywords()->setText(entry.keywords);
+}
+
+void CSearchDlg::clearHistory() {
+    m_history.clear();
+}
+
+void CSearchDlg::saveOnExit() {
+    // A run that never showed the form has nothing of its own to save and
+    // must not overwrite what the last run stored.
+    if (m_firstTime)
+        return;
+    CSettingsStore store;
+    m_form.save(store, m_form.keywords() ? m_form.keywordText() : m_rememberedKeywords);
+    store.sync();
 }

@@ -1,12 +1,87 @@
 #pragma once
 
 #include "app/Page.h"
+#include "search/SearchDlgOldWindow.h"
+#include "search/SearchForm.h"
+#include "search/SearchLayout.h"
 
+#include <QImage>
+#include <QList>
+#include <QPointer>
+#include <array>
+
+class QScrollBar;
+
+// The search page: eleven criteria, each with a check picture, a label and an
+// input. Only checked criteria take part in a search. The form scrolls in
+// whole pages, moves up over the on-screen keyboard, keeps its input between
+// visits and runs, and remembers each search that reached the list page so
+// that Back from the list shows the form as it was.
 class CSearchDlg : public CPage {
     Q_OBJECT
 public:
     explicit CSearchDlg(CVMDlg* mainWindow);
+    ~CSearchDlg() override;
+
+    const std::array<int, SearchIds::kCriterionCount>& checks() const { return m_checks; }
+    const CSearchLayout& layout() const { return m_layout; }
+    const QList<CSearchDlgOldWindow>& history() const { return m_history; }
+    CSearchForm& form() { return m_form; }
+    // The first visible form row, from 1; the form is moved up by one less.
+    int scrollPosition() const { return m_offset + 1; }
+    int panelShift() const { return m_panelShift; }
+    // A check rectangle where it is drawn now (scrolled and shifted).
+    QRect checkRect(int criterion) const;
+
+    // The top search history entry becomes the form again (the list page's
+    // Back, when it returns here).
+    void restoreFromHistory();
+    // "Найти".
+    void find();
+    // "Очистить поля".
+    void clearFields();
+
+    void paint(QPainter& painter) override;
+    void mousePress(QMouseEvent* event) override;
+    void resized() override;
+    bool onCommand(int id) override;
+    void onBack() override;
+    void saveOnExit() override;
+    void clearHistory() override;
+    void inputPanelChanged(bool up) override;
 
 protected:
     void onCreate() override;
+    void onDestroy() override;
+
+private:
+    void initialise();
+    void relayout(bool landscape);
+    void placeControls();
+    void setUpScrollBar();
+    void onScrollAction(int action);
+    void scrollDown();
+    void scrollUp();
+    void toggleCheck(int criterion);
+    void refreshSubLists();
+    void rememberForm();
+    void drawForm(QPainter& painter);
+
+    std::array<int, SearchIds::kCriterionCount> m_checks{};
+    CSearchForm m_form;
+    CSearchLayout m_layout;
+    bool m_firstTime = true;
+    bool m_landscape = false;
+    bool m_panelShown = false;
+    // How far the form is moved up, in pixels: the scroll position less one.
+    int m_offset = 0;
+    int m_page = 0;
+    int m_panelShift = 0;
+    int m_rememberedSubrubric = -1;
+    int m_rememberedBrand = -1;
+    QString m_rememberedKeywords;
+    QList<CSearchDlgOldWindow> m_history;
+    QPointer<QScrollBar> m_scrollBar;
+    QImage m_checked;
+    QImage m_unchecked;
 };

@@ -1,0 +1,85 @@
+#include "search/KeywordCompletion.h"
+
+#include "data/Database.h"
+#include "data/Statement.h"
+
+namespace {
+
+const QChar kSeparator = QLatin1Char(';');
+const QChar kBlank = QLatin1Char(' ');
+
+int blanksBefore(const QString& text, qsizetype end) {
+    int k = 0;
+    while (end - k > 0 && text[end - k - 1] == kBlank)
+        ++k;
+    return k;
+}
+
+int blanksAfter(const QString& text, qsizetype start) {
+    int m = 0;
+    while (start + m < text.size() && text[start + m] == kBlank)
+        ++m;
+    return m;
+}
+
+} // namespace
+
+QString CKeywordCompletion::restoreText(const QString& text, int caret) {
+    if (caret <= 0)
+        return text;
+    QString kept = text.left(caret - 1);
+    const qsizetype j = kept.lastIndexOf(kSeparator);
+    if (j >= 0)
+        kept = kept.mid(j + 1 + blanksAfter(kept, j + 1));
+    return kept;
+}
+
+std::optional<CKeywordCompletion::Edit> CKeywordCompletion::complete(const QString& text, int caret,
+                                                                     bool backspace,
+                                                                     const QString& restore) {
+    caret = qBound(0, caret, static_cast<int>(text.size()));
+    QString t = text;
+    QString typed = t.left(caret);
+
+    // The keyword ends at the next ";", less the blanks before it.
+    QString suffix;
+    const qsizetype i = t.indexOf(kSeparator, caret);
+    if (i >= 0) {
+        const qsizetype end = i - blanksBefore(t, i);
+        suffix = t.mid(end);
+        t.truncate(end);
+    }
+    // It begins after the last ";" before it and the blanks that follow.
+    QString prefix;
+    const qsizetype j = t.lastIndexOf(kSeparator);
+    if (j >= 0) {
+        prefix = t.left(j + 1 + blanksAfter(t, j + 1));
+        t.remove(0, prefix.size());
+        typed.remove(0, prefix.size());
+    }
+
+    if (backspace)
+        return Edit{prefix + restore + suffix, static_cast<int>(prefix.size() + restore.size())};
+    if (typed.isEmpty())
+        return std::nullopt;
+
+    QString candidate = firstKeyword(typed);
+    if (candidate.isEmpty())
+        candidate = typed;
+    return Edit{prefix + candidate + suffix, static_cast<int>(prefix.size() + typed.size())};
+}
+
+CKeywordCompletion::Edit CKeywordCompletion::cutAfterCaret(const QString& text, int caret) {
+    const QString kept = text.left(qMax(0, caret));
+    return Edit{kept, static_cast<int>(kept.size())};
+}
+
+QString CKeywordCompletion::firstKeyword(const QString& typed) {
+    CStatement st(m_db,
+                  QByteArrayLiteral("select keyword_name from keyword_sprav where keyword_name "
+                                    "match ? order by keyword_name limit 1;"));
+    if (!st.isValid())
+        return {};
+    st.bind(1, typed + QLatin1Char('*'));
+    return st.step() ? st.text(0) : QString();
+}

@@ -1,0 +1,31 @@
+#include "search/SearchComboBox.h"
+
+#include "search/FieldSupport.h"
+
+#include <QFocusEvent>
+
+CSearchComboBox::CSearchComboBox(int id, QWidget* parent)
+    : CTypeAheadCombo(id, CTypeAhead::PlainRules, parent) {
+    connect(this, &CTypeAheadCombo::chosen, this, [this] {
+        if (!m_suppressReload)
+            emit reloadRequested();
+    });
+}
+
+void CSearchComboBox::focusInEvent(QFocusEvent* event) {
+    const bool wasChecked = m_checkFlag && *m_checkFlag;
+    markChecked();
+    if (m_checkFlag && !wasChecked)
+        emit checkedByFocus();
+    if (m_shift)
+        *m_shift = 0;
+    CFieldSupport::raisePanel();
+    CTypeAheadCombo::focusInEvent(event);
+}
+
+void CSearchComboBox::focusOutEvent(QFocusEvent* event) {
+    if (m_shift && event->reason() != Qt::PopupFocusReason)
+        *m_shift = m_normalShift;
+    CFieldSupport::lowerPanel(event);
+    CTypeAheadCombo::focusOutEvent(event);
+}

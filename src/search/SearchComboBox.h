@@ -1,0 +1,35 @@
+#pragma once
+
+#include "search/TypeAheadCombo.h"
+
+// The rubric list. Focus checks the criterion and raises the on-screen
+// keyboard without moving the form (the page's keyboard shift is 0 while it
+// has the focus). A rubric the user chooses makes the page reload the
+// sub-rubric and brand lists, unless the page itself is restoring a choice.
+class CSearchComboBox : public CTypeAheadCombo {
+    Q_OBJECT
+public:
+    explicit CSearchComboBox(int id, QWidget* parent = nullptr);
+
+    void setPanelShift(int* shift, int normal) {
+        m_shift = shift;
+        m_normalShift = normal;
+    }
+    bool suppressReload() const { return m_suppressReload; }
+    void setSuppressReload(bool suppress) { m_suppressReload = suppress; }
+
+signals:
+    // A new rubric was chosen while reloading is not suppressed.
+    void reloadRequested();
+    // The focus checked the rubric criterion, which was not checked before.
+    void checkedByFocus();
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    int* m_shift = nullptr;
+    int m_normalShift = 0;
+    bool m_suppressReload = false;
+};

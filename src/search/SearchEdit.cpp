@@ -1,0 +1,38 @@
+#include "search/SearchEdit.h"
+
+#include "search/FieldSupport.h"
+
+#include <QFocusEvent>
+
+CSearchEdit::CSearchEdit(QWidget* parent)
+    : QLineEdit(parent), m_colour(CFieldSupport::kUncheckedText) {
+    CFieldSupport::applyColour(this, m_colour);
+}
+
+void CSearchEdit::setColour(const QColor& colour) {
+    m_colour = colour;
+    CFieldSupport::applyColour(this, colour);
+}
+
+void CSearchEdit::updateColour() {
+    setColour(CFieldSupport::textColour(m_checkFlag));
+}
+
+void CSearchEdit::focusInEvent(QFocusEvent* event) {
+    if (m_checkFlag) {
+        *m_checkFlag = 1;
+        setColour(CFieldSupport::kCheckedText);
+        CFieldSupport::repaintPage(this);
+    }
+    if (m_shift)
+        *m_shift = 0;
+    CFieldSupport::raisePanel();
+    QLineEdit::focusInEvent(event);
+}
+
+void CSearchEdit::focusOutEvent(QFocusEvent* event) {
+    if (m_shift)
+        *m_shift = m_normalShift;
+    CFieldSupport::lowerPanel(event);
+    QLineEdit::focusOutEvent(event);
+}

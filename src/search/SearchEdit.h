@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QColor>
+#include <QLineEdit>
+
+// The name field at the top of the form. Like the other inputs it checks its
+// criterion and raises the on-screen keyboard when it gains the focus, but the
+// form is not moved up for it: it sets the page's keyboard shift to 0 while it
+// has the focus.
+class CSearchEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit CSearchEdit(QWidget* parent = nullptr);
+
+    void setCheckFlag(int* flag) { m_checkFlag = flag; }
+    int* checkFlag() const { return m_checkFlag; }
+    // The page's keyboard shift and the value it has for the other inputs.
+    void setPanelShift(int* shift, int normal) {
+        m_shift = shift;
+        m_normalShift = normal;
+    }
+
+    QColor colour() const { return m_colour; }
+    void setColour(const QColor& colour);
+    void updateColour();
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    int* m_checkFlag = nullptr;
+    int* m_shift = nullptr;
+    int m_normalShift = 0;
+    QColor m_colour;
+};

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "search/TypeAhead.h"
+
+#include <QColor>
+#include <QComboBox>
+
+// What the search form's selection lists share: each entry carries its
+// directory id as item data; typed characters never reach the platform list
+// but select the first entry that begins with the characters typed so far;
+// the text is black while the list's criterion is checked and grey otherwise,
+// on white.
+class CTypeAheadCombo : public QComboBox {
+    Q_OBJECT
+public:
+    CTypeAheadCombo(int id, CTypeAhead::Rules rules, QWidget* parent = nullptr);
+
+    int id() const { return m_id; }
+
+    void setCheckFlag(int* flag) { m_checkFlag = flag; }
+    int* checkFlag() const { return m_checkFlag; }
+
+    QColor colour() const { return m_colour; }
+    void setColour(const QColor& colour);
+    void updateColour();
+
+    // Entries sorted by text, as the list sorts them, unless the list keeps
+    // the order it is given (the street list).
+    void setSorted(bool sorted) { m_sorted = sorted; }
+    struct Entry {
+        int id = 0;
+        QString text;
+    };
+    void setEntries(QList<Entry> entries);
+    // The directory id of the selected entry, -1 when none is selected.
+    int selectedId() const;
+    QStringList entryTexts() const;
+
+    const CTypeAhead& typeAhead() const { return m_typeAhead; }
+    // One typed character: the type-ahead picks the entry.
+    virtual void typeChar(QChar c);
+
+signals:
+    // The user chose an entry, by the drop-down or by typing.
+    void chosen();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    // The character a key types, or a null character for keys that type
+    // nothing (arrows and the like).
+    static QChar typedChar(const QKeyEvent* event);
+    void markChecked();
+    virtual void afterTyping() {}
+
+    int* m_checkFlag = nullptr;
+    CTypeAhead m_typeAhead;
+
+private:
+    int m_id;
+    bool m_sorted = true;
+    QColor m_colour;
+};

@@ -1,0 +1,37 @@
+#include "search/ZVComboBox.h"
+
+#include "search/FieldSupport.h"
+
+#include "search/ItemEdit.h"
+#include <QFocusEvent>
+
+CZVComboBox::CZVComboBox(int id, bool withEditPart, QWidget* parent)
+    : CTypeAheadCombo(id, CTypeAhead::EditingRules, parent) {
+    m_checkFlag = &m_ownCheck;
+    if (withEditPart) {
+        setEditable(true);
+        m_itemEdit = new CItemEdit(this, &m_typeAhead.prefix(), this);
+        setLineEdit(m_itemEdit);
+        setCompleter(nullptr);
+        setInsertPolicy(QComboBox::NoInsert);
+        updateColour();
+    }
+}
+
+void CZVComboBox::focusInEvent(QFocusEvent* event) {
+    markChecked();
+    CFieldSupport::raisePanel();
+    CTypeAheadCombo::focusInEvent(event);
+    if (m_itemEdit)
+        m_itemEdit->highlightPrefix();
+}
+
+void CZVComboBox::focusOutEvent(QFocusEvent* event) {
+    CFieldSupport::lowerPanel(event);
+    CTypeAheadCombo::focusOutEvent(event);
+}
+
+void CZVComboBox::afterTyping() {
+    if (m_itemEdit)
+        m_itemEdit->highlightPrefix();
+}

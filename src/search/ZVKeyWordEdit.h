@@ -1,0 +1,34 @@
+#pragma once
+
+#include "search/ZVColorEdit.h"
+
+class CDatabase;
+
+// The keyword field: keywords separated by ";", each completed from the
+// directory's keyword table as it is typed (unless UseAutoSub is 0). Backspace
+// removes the typed character together with the proposed rest, Delete cuts
+// everything after the caret, and "%" and "*" are never typed in.
+class CZVKeyWordEdit : public CZVColorEdit {
+    Q_OBJECT
+public:
+    explicit CZVKeyWordEdit(CDatabase* db, QWidget* parent = nullptr);
+
+    bool hasFocusFlag() const { return m_focus; }
+    bool backspaceFlag() const { return m_backspace; }
+    QString restoreText() const { return m_restore; }
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void onBackspace(int caret);
+    void onEdited();
+    void place(const QString& text, int caret);
+
+    CDatabase* m_db;
+    bool m_focus = false;
+    bool m_backspace = false;
+    QString m_restore;
+};

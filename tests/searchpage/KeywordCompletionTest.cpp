@@ -1,0 +1,105 @@
+#include "search/KeywordCompletion.h"
+#include "SearchPageCity.h"
+#include "TestEnv.h"
+#include "data/Database.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class KeywordCompletionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        {
+            CFixtureCity city(m_env.dataDir());
+            fillSearchPageCity(city);
+            m_path = city.dbPath();
+        }
+        ASSERT_TRUE(m_db.open(m_path));
+    }
+
+    CTestEnv m_env;
+    QString m_path;
+    CDatabase m_db;
+};
+
+struct Case {
+    const char* text; // after the change
+    int caret;
+    const char* expected; // nullptr: the text stays as it is
+    int expectedCaret;
+};
+
+} // namespace
+
+TEST_F(KeywordCompletionTest, CompletesTheKeywordUnderTheCaret) {
+    const Case cases[] = {
+        {"б", 1, "банк", 1},
+        {"ба", 2, "банк", 2},
+        {"бан", 3, "банк", 3},
+        {"банко", 5, "банкомат", 5},
+        {"бар", 3, "бар", 3},
+        // Only the keyword being edited changes; the others and their
+        // separators stay around it.
+        {"кафе; ба", 8, "кафе; банк", 8},
+        {"ба; кафе", 2, "банк; кафе", 2},
+        {"кафе;  ба  ; бар", 9, "кафе;  банк  ; бар", 9},
+        // Several words: each must occur, the last as a prefix.
+        {"кафе б", 6, "банк кафе", 6},
+        // Nothing found: the typed part stays, the rest of the keyword goes.
+        {"щщ", 2, "щщ", 2},
+        {"щщx", 2, "щщ", 2},
+        // Text that full-text search would read as syntax finds nothing.
+        {"о'к\"", 4, "о'к\"", 4},
+        // No typed part before the caret: nothing to complete.
+        {"банк", 0, nullptr, 0},
+        {"кафе; ", 6, nullptr, 0},
+    };
+    CKeywordCompletion completion(m_db);
+    for (const Case& c : cases) {
+        const auto edit = completion.complete(QString::fromUtf8(c.text), c.caret, false, {});
+        if (!c.expected) {
+            EXPECT_FALSE(edit.has_value()) << c.text;
+            continue;
+        }
+        ASSERT_TRUE(edit.has_value()) << c.text;
+        EXPECT_EQ(edit->m_text, QString::fromUtf8(c.expected)) << c.text;
+        EXPECT_EQ(edit->m_caret, c.expectedCaret) << c.text;
+    }
+}
+
+TEST_F(KeywordCompletionTest, BackspaceRemovesTheTypedCharacterAndTheProposal) {
+    CKeywordCompletion completion(m_db);
+    // "банк" with the caret after "бан": Backspace takes the "н".
+    const QString restore = CKeywordCompletion::restoreText(QStringLiteral("банк"), 3);
+    EXPECT_EQ(restore, QStringLiteral("ба"));
+    const auto edit = completion.complete(QStringLiteral("бак"), 2, true, restore);
+    ASSERT_TRUE(edit.has_value());
+    EXPECT_EQ(edit->m_text, QStringLiteral("ба"));
+    EXPECT_EQ(edit->m_caret, 2);
+
+    // Inside the second keyword the first one stays.
+    const QString second = CKeywordCompletion::restoreText(QStringLiteral("кафе; банк"), 9);
+    EXPECT_EQ(second, QStringLiteral("ба"));
+    const auto edit2 = completion.complete(QStringLiteral("кафе; бак"), 8, true, second);
+    ASSERT_TRUE(edit2.has_value());
+    EXPECT_EQ(edit2->m_text, QStringLiteral("кафе; ба"));
+    EXPECT_EQ(edit2->m_caret, 8);
+
+    EXPECT_EQ(CKeywordCompletion::restoreText(QStringLiteral("банк"), 0), QStringLiteral("банк"));
+    EXPECT_EQ(CKeywordCompletion::restoreText(QStringLiteral("кафе;   б"), 9), QString());
+}
+
+TEST_F(KeywordCompletionTest, DeleteCutsAfterTheCaret) {
+    const CKeywordCompletion::Edit cut =
+        CKeywordCompletion::cutAfterCaret(QStringLiteral("банк; кафе"), 2);
+    EXPECT_EQ(cut.m_text, QStringLiteral("ба"));
+    EXPECT_EQ(cut.m_caret, 2);
+}
+
+TEST_F(KeywordCompletionTest, TypedTextIsOneLiteral) {
+    CKeywordCompletion completion(m_db);
+    EXPECT_EQ(completion.firstKeyword(QStringLiteral("б' or 1=1 --")), QString());
+    EXPECT_EQ(completion.firstKeyword(QStringLiteral("кафе")), QStringLiteral("банк кафе"));
+    EXPECT_EQ(m_db.queryInt("select count(*) from keyword_sprav;", -1), 5);
+}
