@@ -1,5 +1,7 @@
 #include "results/ListCtrlDlg.h"
 
+#include "search/SearchDlg.h"
+
 #include "app/CommandIds.h"
 #include "app/SizeW.h"
 #include "app/StartDlg.h"
@@ -238,6 +240,8 @@ void CListCtrlDlg::onBack() {
     CPage* target = returnPage();
     if (target == mainWindow()->cardPage())
         mainWindow()->cardPage()->restoreFromHistory();
+    else if (target == mainWindow()->searchPage())
+        mainWindow()->searchPage()->restoreFromHistory();
     if (!m_history.isEmpty())
         m_history.removeLast();
     mainWindow()->switchPage(this, target ? target : mainWindow()->startPage());

@@ -152,3 +152,24 @@ TEST_F(SearchFlowTest, HistoryGivesBackEachSearchInTurn) {
     main->onCommand(ID_HOME);
     EXPECT_TRUE(page->history().isEmpty());
 }
+
+TEST_F(SearchFlowTest, BackWalksTwoSearchesInTurn) {
+    type("searchName", "Ромашка");
+    main->onCommand(ID_SEARCH_FIND);
+    main->onCommand(ID_OPEN_SEARCH);
+    ASSERT_EQ(main->currentPage(), page);
+    f<CSearchEdit>("searchName")->setText("Ландыш");
+    main->onCommand(ID_SEARCH_FIND);
+    ASSERT_EQ(main->currentPage(), main->listPage());
+
+    // Back from the second list shows the second form, and Back from the
+    // first list the first one.
+    main->back();
+    ASSERT_EQ(main->currentPage(), page);
+    EXPECT_EQ(nameText(), "Ландыш");
+    main->back();
+    ASSERT_EQ(main->currentPage(), main->listPage());
+    main->back();
+    ASSERT_EQ(main->currentPage(), page);
+    EXPECT_EQ(nameText(), "Ромашка");
+}
