@@ -2,11 +2,412 @@
 
 #include "app/CommandIds.h"
 #include "app/VMDlg.h"
+#include "controls/BackspaceHook.h"
+#include "controls/GrButton.h"
+#include "controls/PictureResources.h"
+#include "data/Database.h"
+#include "platform/AppFonts.h"
+#include "platform/Display.h"
+#include "platform/Hints.h"
+#include "platform/Pictures.h"
+#include "platform/WaitCursor.h"
+#include "results/ListCtrlDlg.h"
+#include "results/ListQuery.h"
+#include "results/ListState.h"
+#include "rubricator/LetterIndex.h"
+#include "rubricator/StaticTreeCtrl.h"
+#include "rubricator/TreeNode.h"
+#include "rubricator/ZVRubrikaEdit.h"
 
-CRubrDlg::CRubrDlg(CVMDlg* mainWindow) : CPage(mainWindow, QStringLiteral("rubricatorPage")) {}
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+constexpr int kBackPicture = 146;
+constexpr int kGoPicture = 147;
+constexpr int kButtonFrames = 2;
+constexpr int kCollapsedPicture = 297;
+constexpr int kExpandedPicture = 298;
+
+// The Enter that opens a list from the tree must not also open a card on the
+// list page. The list page swallows one Enter while the suppress flag is set;
+// here the flag lasts only as long as the key is held, so the user's next
+// Enter or tap on the list is not lost.
+class CEnterRelease : public QObject {
+public:
+    CEnterRelease() { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyRelease)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !key->isAutoRepeat()) {
+            listState().m_suppressNextOpen = false;
+            qApp->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+CRubrDlg::CRubrDlg(CVMDlg* mainWindow) : CPage(mainWindow, QStringLiteral("rubricatorPage")) {
+    CPictureResources::init();
+}
+
+CRubrDlg::~CRubrDlg() = default;
+
+CZVRubrikaEdit* CRubrDlg::edit() const {
+    return m_edit;
+}
+CStaticTreeCtrl* CRubrDlg::treeControl() const {
+    return m_treeCtrl;
+}
+
+QString CRubrDlg::caption() const {
+    return CLetterIndex::caption(currentLetter());
+}
+
+// --- creation and layout ---------------------------------------------------------
 
 void CRubrDlg::onCreate() {
-    mainWindow()->setTitle(QStringLiteral("Рубрикатор"));
+    CWaitCursor wait;
+    const int s = CDisplay::scale();
+    m_layout = CRubrLayout::make(s, mainWindow()->isLandscape());
+    m_portrait = !m_layout.landscape;
+    m_sheet.setMetrics(CTreeMetrics::make(s));
+    m_sheet.setPortrait(m_portrait);
+
+    m_back = new CGrButton(QString(), m_layout.back, window(), ID_BACK);
+    m_back->setObjectName(QStringLiteral("rubricatorBack"));
+    m_back->setPictureStrip(kBackPicture, kButtonFrames, s);
+    m_go = new CGrButton(QString(), m_layout.go, window(), ID_GO);
+    m_go->setObjectName(QStringLiteral("rubricatorGo"));
+    m_go->setPictureStrip(kGoPicture, kButtonFrames, s);
+
+    m_edit = new CZVRubrikaEdit(window(), mainWindow()->inputPanel());
+    m_edit->setObjectName(QStringLiteral("rubricatorEdit"));
+    m_edit->setFont(CAppFonts::tahoma(m_layout.editFontPx));
+    m_edit->setMaxLength(kEditMaxLength);
+    m_edit->setGeometry(m_layout.edit);
+    m_edit->installEventFilter(this);
+    connect(m_edit, &QLineEdit::textChanged, this, &CRubrDlg::editChanged);
+
+    CHints::add(m_back, QStringLiteral("Возврат к предыдущей\nвыбранной категории"));
+    CHints::add(m_go, QStringLiteral("Переход к выбранной категории"));
+    CHints::add(m_edit, QStringLiteral("Введите первые буквы\nиз названия категории"));
+
+    updateCaption();
+    m_suppressNextChange = false;
     mainWindow()->showOkButton(true);
     mainWindow()->loadMenuBar(CommandIds::kMenuList);
+
+    m_sheet.setDefaultTextColour(Qt::black);
+    m_treeCtrl = new CStaticTreeCtrl(m_sheet, window());
+    m_treeCtrl->setGeometry(m_layout.tree);
+    m_treeCtrl->installEventFilter(this);
+    m_treeCtrl->setHandlers([this](CTreeNode* previous) { pushHistory(previous, currentLetter()); },
+                            [this](CTreeNode* node) { openList(node); });
+    setTreeFont();
+    loadPictures();
+    if (!m_tree.isLoaded()) {
+        const CTreeMetrics& m = m_sheet.metrics();
+        m_tree.setWrapFont(m_sheet.font(), m.wrapPortrait, m.wrapLandscape);
+        m_tree.load(mainWindow()->db());
+        m_tree.setLoaded(true);
+        update();
+    }
+    m_treeCtrl->show();
+    m_treeCtrl->update();
+    window()->setFocus();
+    listState().m_suppressNextOpen = false;
+}
+
+void CRubrDlg::onDestroy() {
+    if (m_edit && CBackspaceHook::hookedEdit() == m_edit)
+        CBackspaceHook::remove();
+    m_back = nullptr;
+    m_go = nullptr;
+    m_edit = nullptr;
+    m_treeCtrl = nullptr;
+}
+
+void CRubrDlg::setTreeFont() {
+    m_sheet.setFont(CAppFonts::tahoma(m_sheet.metrics().fontPixels));
+}
+
+void CRubrDlg::loadPictures() {
+    const int s = m_layout.scale;
+    if (m_picturesScale == s && m_picturesLandscape == m_layout.landscape)
+        return;
+    m_picturesScale = s;
+    m_picturesLandscape = m_layout.landscape;
+    m_background = CPictures::load(m_layout.backgroundId, s);
+    m_toggleOn = CPictures::loadMasked(m_layout.toggleOnId, s);
+    m_toggleOff = CPictures::loadMasked(m_layout.toggleOffId, s);
+    m_allNone = CPictures::loadMasked(m_layout.allNoLetterId, s);
+    m_allLetter = CPictures::loadMasked(m_layout.allLetterId, s);
+    m_sheet.setPictures(CPictures::loadMasked(kCollapsedPicture, s),
+                        CPictures::loadMasked(kExpandedPicture, s));
+}
+
+void CRubrDlg::applyLayout(bool landscape) {
+    m_layout = CRubrLayout::make(m_layout.scale, landscape);
+    m_portrait = !landscape;
+    m_sheet.setPortrait(m_portrait);
+    loadPictures();
+    placeControls();
+}
+
+void CRubrDlg::placeControls() {
+    if (m_back)
+        m_back->setGeometry(m_layout.back);
+    if (m_go)
+        m_go->setGeometry(m_layout.go);
+    if (m_edit)
+        m_edit->setGeometry(m_layout.edit);
+    if (m_treeCtrl) {
+        m_treeCtrl->setGeometry(m_layout.tree);
+        m_treeCtrl->update();
+    }
+}
+
+void CRubrDlg::updateCaption() {
+    if (isShown())
+        mainWindow()->setTitle(caption());
+}
+
+void CRubrDlg::repaintTree() {
+    if (m_treeCtrl)
+        m_treeCtrl->update();
+}
+
+// --- drawing ---------------------------------------------------------------------
+
+void CRubrDlg::paint(QPainter& p) {
+    setTreeFont();
+    // A turn of the device is noticed here, at the next paint: the tree only
+    // switches line sets.
+    if (mainWindow()->isLandscape() == m_portrait)
+        applyLayout(mainWindow()->isLandscape());
+
+    const CRubrLayout& l = m_layout;
+    if (!m_background.isNull()) {
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(l.backgroundArea, m_background, l.backgroundPart);
+    }
+    const QImage& sub = m_showSubrubrics ? m_toggleOn : m_toggleOff;
+    const QImage& brand = m_showBrands ? m_toggleOn : m_toggleOff;
+    if (!sub.isNull())
+        p.drawImage(l.subrubricBox, sub, l.togglePart);
+    if (!brand.isNull())
+        p.drawImage(l.brandBox, brand, l.togglePart);
+    p.setFont(CAppFonts::tahoma(l.labelFontPx));
+    p.setPen(Qt::black);
+    p.drawText(l.subrubricLabel, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
+               QStringLiteral("Подрубрики"));
+    p.drawText(l.brandLabel, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
+               QStringLiteral("Бренды"));
+    CLetterIndex::draw(p, l, currentLetter(), m_allNone, m_allLetter);
+}
+
+// --- letters and toggles ---------------------------------------------------------
+
+void CRubrDlg::mousePress(QMouseEvent* event) {
+    const QPoint pt = event->position().toPoint();
+    if (m_layout.leftColumn.contains(pt) || m_layout.rightColumn.contains(pt)) {
+        const int index = CLetterIndex::hitTest(m_layout, pt);
+        if (index != CLetterIndex::kMiss)
+            letterTapped(index);
+        return;
+    }
+    togglesTapped(pt);
+}
+
+void CRubrDlg::letterTapped(int index) {
+    if (index == currentLetter())
+        return;
+    pushHistory(m_sheet.selected(), currentLetter());
+    setLetter(index);
+    m_tree.collapseAll();
+    m_sheet.setSelected(nullptr);
+    if (m_treeCtrl)
+        m_treeCtrl->setScrollPosition(0);
+    else
+        m_sheet.setScrollPosition(0);
+    repaintTree();
+    update();
+}
+
+void CRubrDlg::setLetter(int index) {
+    m_sheet.setLetter(index, CLetterIndex::text(index));
+    updateCaption();
+}
+
+void CRubrDlg::recomputeMode() {
+    int mode = CTreeNode::kModeRubrics;
+    if (m_showSubrubrics && m_showBrands)
+        mode = CTreeNode::kModeAll;
+    else if (m_showSubrubrics)
+        mode = CTreeNode::kModeSubrubrics;
+    else if (m_showBrands)
+        mode = CTreeNode::kModeBrands;
+    m_sheet.setMode(mode);
+}
+
+void CRubrDlg::togglesTapped(const QPoint& pt) {
+    if (m_layout.subrubricBox.contains(pt))
+        m_showSubrubrics = !m_showSubrubrics;
+    else if (m_layout.brandBox.contains(pt))
+        m_showBrands = !m_showBrands;
+    else
+        return;
+    recomputeMode();
+    // The new mode is laid out at once, so the marks below tell what it
+    // hides, not what the mode before it hid.
+    if (m_treeCtrl)
+        m_treeCtrl->paintNow();
+    CTreeNode* selected = m_sheet.selected();
+    if (selected && m_sheet.painted() && !selected->m_laidOut) {
+        CTreeNode* rubric = selected->rubric();
+        if (rubric->m_laidOut)
+            m_sheet.setSelected(rubric);
+        else
+            m_sheet.setSelected(m_sheet.firstLaidOut());
+        repaintTree();
+    }
+    updateCaption();
+    update();
+}
+
+// --- history ---------------------------------------------------------------------
+
+void CRubrDlg::pushHistory(CTreeNode* node, int letter) {
+    m_history.push(node, letter);
+}
+
+void CRubrDlg::back() {
+    if (m_history.isEmpty() || !m_history.top().node)
+        return;
+    const CRubrHistory::Entry e = m_history.top();
+    if (e.node == m_sheet.selected() && e.letter == currentLetter())
+        return;
+    // The letter first: changing it collapses every rubric, which must not
+    // fold away the sub-rubric being returned to.
+    if (e.letter != currentLetter()) {
+        setLetter(e.letter);
+        m_tree.collapseAll();
+    }
+    if (!e.node->isRubric()) {
+        e.node->rubric()->m_expanded = true;
+        if (e.node->isBrand())
+            m_showBrands = true;
+        else
+            m_showSubrubrics = true;
+        recomputeMode();
+    }
+    m_sheet.setSelected(e.node);
+    update();
+    if (m_treeCtrl) {
+        m_treeCtrl->paintNow();
+        m_treeCtrl->scrollIntoView(e.node);
+    }
+    m_history.pop();
+}
+
+// --- keys ------------------------------------------------------------------------
+
+bool CRubrDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && (watched == m_edit || watched == m_treeCtrl))
+        return keyPress(static_cast<QKeyEvent*>(event));
+    return CPage::eventFilter(watched, event);
+}
+
+bool CRubrDlg::keyPress(QKeyEvent* event) {
+    if (!m_sheet.selected())
+        return false;
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        moveSelection(event->key() == Qt::Key_Up);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        enter();
+        return true;
+    case Qt::Key_Delete:
+        deleteKey();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CRubrDlg::moveSelection(bool up) {
+    CTreeNode* selected = m_sheet.selected();
+    CTreeNode* next = up ? selected->m_above : selected->m_below;
+    if (!next || !next->m_laidOut)
+        return;
+    pushHistory(selected, currentLetter());
+    m_sheet.setSelected(next);
+    if (m_treeCtrl)
+        m_treeCtrl->scrollIntoView(next, !up, up);
+}
+
+void CRubrDlg::enter() {
+    CTreeNode* node = m_sheet.selected();
+    if (!node->isRubric() || !node->childrenShown(m_sheet.mode())) {
+        listState().m_suppressNextOpen = true;
+        new CEnterRelease;
+        openList(node);
+        return;
+    }
+    node->m_expanded = !node->m_expanded;
+    repaintTree();
+}
+
+// --- commands and list openers ---------------------------------------------------
+
+bool CRubrDlg::onCommand(int id) {
+    switch (id) {
+    case ID_BACK:
+        back();
+        return true;
+    case ID_GO:
+        go();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CRubrDlg::openList(CTreeNode* node) {
+    if (!node || node->isRoot())
+        return;
+    if (node->isRubric())
+        openRubricList(node->m_id);
+    else
+        openSubrubricList(node->m_id);
+}
+
+void CRubrDlg::openRubricList(int rubricId) {
+    CWaitCursor wait;
+    mainWindow()->listPage()->showList(CListQuery::rubric(rubricId), 1, CListState::kModeList,
+                                       this);
+    m_listRubricId = rubricId;
+}
+
+void CRubrDlg::openSubrubricList(int subrubricId) {
+    CWaitCursor wait;
+    mainWindow()->listPage()->showList(CListQuery::subrubric(subrubricId), 1, CListState::kModeList,
+                                       this);
+    m_listRubricId = mainWindow()->db().queryInt(
+        CDatabase::format("select a.rubrika_id from podrubrika_sprav a where a.podrubrika_id = %d;",
+                          subrubricId),
+        -1);
 }

@@ -2,6 +2,8 @@
 
 #include "data/Database.h"
 
+#include <QFontMetrics>
+
 const QByteArray CRubricTree::kTreeQuery(
     "select a.rubrika_id, a.rubrika_name, a.filial_count as rubrika_filial_count, "
     "b.podrubrika_id, b.podrubrika_name, b.filial_count as podrubrika_filial_count, "
@@ -15,6 +17,13 @@ void CRubricTree::setWrap(CHyphenWrap::Measure measure, int portraitWidth, int l
     m_measure = std::move(measure);
     m_portraitWidth = portraitWidth;
     m_landscapeWidth = landscapeWidth;
+}
+
+void CRubricTree::setWrapFont(const QFont& font, int portraitWidth, int landscapeWidth) {
+    // The metrics travel with the measure, which may outlive the caller's.
+    const QFontMetrics metrics(font);
+    setWrap([metrics](const QString& text) { return metrics.horizontalAdvance(text); },
+            portraitWidth, landscapeWidth);
 }
 
 QString CRubricTree::label(const QString& name, int count) {

@@ -4,6 +4,7 @@
 #include "rubricator/TreeNode.h"
 
 #include <QByteArray>
+#include <QFont>
 #include <QString>
 #include <functional>
 
@@ -23,6 +24,8 @@ public:
 
     // How labels are wrapped: the measure of the tree font and the two widths.
     void setWrap(CHyphenWrap::Measure measure, int portraitWidth, int landscapeWidth);
+    // The same with the tree font's own metrics.
+    void setWrapFont(const QFont& font, int portraitWidth, int landscapeWidth);
 
     CTreeNode* root() { return &m_root; }
     const CTreeNode* root() const { return &m_root; }

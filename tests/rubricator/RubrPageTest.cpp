@@ -1,0 +1,436 @@
+#include "GuiHarness.h"
+#include "app/SizeW.h"
+#include "app/StartDlg.h"
+#include "app/VMDlg.h"
+#include "controls/BackspaceHook.h"
+#include "controls/GrButton.h"
+#include "results/ListCtrlDlg.h"
+#include "results/ListState.h"
+#include "rubricator/LetterIndex.h"
+#include "rubricator/RubrDlg.h"
+#include "rubricator/StaticTreeCtrl.h"
+#include "rubricator/TreeNode.h"
+#include "rubricator/ZVRubrikaEdit.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kPharmacies = 1; // sub-rubrics 11, 12 and the brand 13
+constexpr int kCarDealers = 2; // brands only
+constexpr int kBanks = 3;      // the nameless placeholder only
+constexpr int kRepairs = 4;    // a long name
+constexpr int kSoftware = 5;   // a name that starts with a digit
+
+void fillCity(CFixtureCity& c) {
+    c.streetPrefix(1, "ул.").street(2, "Садовая", 1);
+    for (int id = 1; id <= 4; ++id)
+        c.filial({.id = id, .name = QStringLiteral("Фирма %1").arg(id), .streetId = 2});
+    c.rubric(kPharmacies, "Аптеки", 2, "А");
+    c.subrubric(11, kPharmacies, "Круглосуточные", false, 1);
+    c.subrubric(12, kPharmacies, "Ночные", false, 1);
+    c.subrubric(13, kPharmacies, "Ригла", true, 1);
+    c.inRubric(kPharmacies, 1).inRubric(kPharmacies, 2).inSubrubric(11, 1);
+    c.rubric(kCarDealers, "Автосалоны", 1, "А");
+    c.subrubric(21, kCarDealers, "Тойота", true, 1).subrubric(22, kCarDealers, "Киа", true, 1);
+    c.inRubric(kCarDealers, 3);
+    c.rubric(kBanks, "Банки", 1, "Б");
+    c.subrubric(30, kBanks, "", false, 1);
+    c.inRubric(kBanks, 4);
+    c.rubric(kRepairs, "Ремонт и обслуживание бытовой техники", 0, "РОБТ");
+    c.subrubric(41, kRepairs, "Холодильники");
+    c.rubric(kSoftware, "1С-франчайзи", 0, "1Ф");
+    c.subrubric(51, kSoftware, "");
+    // Enough rubrics of one letter that the whole tree does not fit.
+    for (int i = 0; i < 12; ++i) {
+        c.rubric(100 + i, QStringLiteral("Юристы %1").arg(i + 10), 0, "Ю");
+        c.subrubric(1000 + i, 100 + i, "");
+    }
+}
+
+class RubrPageTest : public ::testing::Test {
+protected:
+    void SetUp() override { fillCity(h.city()); }
+
+    CRubrDlg* open(int scale = 1, bool landscape = false) {
+        main = h.start(scale, landscape);
+        page()->setReturnPage(main->startPage());
+        main->switchPage(main->startPage(), page());
+        settle();
+        return page();
+    }
+    void settle() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        if (page()->isShown() && tree())
+            tree()->paintNow();
+    }
+    CRubrDlg* page() const { return main->rubricatorPage(); }
+    CStaticTreeCtrl* tree() const { return page()->treeControl(); }
+    CTreeNode* rubric(int id) { return page()->tree().findRubric(id); }
+    CTreeNode* child(int rubricId, int id) {
+        for (CTreeNode* c = rubric(rubricId)->m_firstChild; c; c = c->m_next) {
+            if (c->m_id == id)
+                return c;
+        }
+        return nullptr;
+    }
+    void tapNode(const CTreeNode* node) {
+        ASSERT_TRUE(node->m_laidOut);
+        QTest::mouseClick(tree(), Qt::LeftButton, {}, node->m_hitRect.center());
+        settle();
+    }
+    void tapPage(const QPoint& pt) {
+        QTest::mouseClick(page()->window(), Qt::LeftButton, {}, pt);
+        settle();
+    }
+    // The middle of a letter cell by the page's own hit rule.
+    QPoint letterCell(int letter) const {
+        const CRubrLayout& l = page()->layout();
+        if (letter >= CLetterIndex::kFirstRight) {
+            const int row = (letter - 13) / 2;
+            const int x = l.rightColumn.left() + (letter % 2 ? 2 : l.rightColumn.width() - 3);
+            return {x, l.rightRowsTop + row * l.rightRowHeight + l.rightRowHeight / 2};
+        }
+        const int row = (letter - 1) / 2;
+        const int x = letter % 2 ? 2 : l.leftColumn.width() - 3;
+        return {x, l.leftRowsTop + row * l.leftRowHeight + l.leftRowHeight / 2};
+    }
+    void command(int id) {
+        main->onCommand(id);
+        settle();
+    }
+    CZVRubrikaEdit* edit() const { return page()->edit(); }
+    void focusEdit() {
+        main->activateWindow();
+        edit()->setFocus();
+        QApplication::processEvents();
+    }
+    // Typed letters as the keyboard delivers them (QTest knows only ASCII keys).
+    void type(const QString& text) {
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(edit(), &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(edit(), &release);
+        }
+    }
+    bool listShown() const { return main->currentPage() == main->listPage(); }
+    // Whether anything but white was drawn inside a rectangle of the tree.
+    bool drawnIn(const QRect& r) const {
+        const QImage& image = tree()->buffer();
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (image.rect().contains(x, y) && image.pixel(x, y) != qRgb(255, 255, 255))
+                    return true;
+        return false;
+    }
+
+    CGuiHarness h;
+    CVMDlg* main = nullptr;
+};
+
+TEST_F(RubrPageTest, OpensWithTheWholeTreeAndItsCaption) {
+    open();
+    EXPECT_EQ(main->title(), "Рубрикатор");
+    EXPECT_TRUE(main->okButtonShown());
+    EXPECT_EQ(page()->tree().nodeCount(), 5 + 12 + 6);
+    EXPECT_EQ(page()->sheet().selected(), rubric(kSoftware)); // "1С" sorts first
+    EXPECT_EQ(rubric(kBanks)->m_subrubricCount, 2);
+    EXPECT_EQ(rubric(kBanks)->m_firstChild, nullptr);
+    ASSERT_NE(edit(), nullptr);
+    EXPECT_EQ(edit()->maxLength(), 100);
+    EXPECT_EQ(tree()->geometry(), page()->layout().tree);
+}
+
+TEST_F(RubrPageTest, ARubricOfBrandsOnlyOpensAtOnceWhenBrandsAreHidden) {
+    open();
+    CTreeNode* dealers = rubric(kCarDealers);
+    EXPECT_TRUE(drawnIn(dealers->m_boxRect));
+    tapPage(page()->layout().brandBox.center());
+    EXPECT_FALSE(page()->showBrands());
+    EXPECT_EQ(page()->mode(), CTreeNode::kModeSubrubrics);
+    EXPECT_FALSE(drawnIn(dealers->m_boxRect));
+    tapNode(dealers);
+    ASSERT_TRUE(listShown());
+    EXPECT_EQ(page()->listRubricId(), kCarDealers);
+    EXPECT_EQ(main->listPage()->query().base(),
+              "select a.rate, a.vip, a.filial_id from st.rubrika2 a order by a.vip%2 desc");
+}
+
+TEST_F(RubrPageTest, WithBothTogglesOffEveryRubricOpensAtOnce) {
+    open();
+    tapPage(page()->layout().brandBox.center());
+    tapPage(page()->layout().subrubricBox.center());
+    EXPECT_EQ(page()->mode(), CTreeNode::kModeRubrics);
+    CTreeNode* pharmacies = rubric(kPharmacies);
+    EXPECT_FALSE(drawnIn(pharmacies->m_boxRect));
+    tapNode(pharmacies);
+    ASSERT_TRUE(listShown());
+    EXPECT_EQ(page()->listRubricId(), kPharmacies);
+    EXPECT_FALSE(pharmacies->m_expanded);
+}
+
+TEST_F(RubrPageTest, ALongLabelTakesSeveralLines) {
+    open();
+    const CTreeNode* repairs = rubric(kRepairs);
+    const int lines = static_cast<int>(repairs->m_portraitLines.size());
+    EXPECT_GT(lines, 1);
+    EXPECT_EQ(repairs->m_layoutRect.height(), lines * page()->sheet().lineHeight());
+    EXPECT_LT(repairs->m_landscapeLines.size(), lines);
+}
+
+TEST_F(RubrPageTest, ATapOnThePlusCountsAsATapOnTheRubric) {
+    open();
+    CTreeNode* pharmacies = rubric(kPharmacies);
+    QTest::mouseClick(tree(), Qt::LeftButton, {}, pharmacies->m_boxRect.center());
+    settle();
+    EXPECT_TRUE(pharmacies->m_expanded);
+    EXPECT_EQ(page()->sheet().selected(), pharmacies);
+    EXPECT_TRUE(child(kPharmacies, 11)->m_laidOut);
+    EXPECT_FALSE(listShown());
+}
+
+TEST_F(RubrPageTest, ALetterHidesOtherRubricsAndTheScrollBarGoes) {
+    open();
+    EXPECT_TRUE(tree()->scrollBarShown());
+    const QPoint wasPharmacies = rubric(kPharmacies)->m_hitRect.center();
+    tapPage(letterCell(2)); // "Б"
+    EXPECT_EQ(page()->currentLetter(), 2);
+    EXPECT_EQ(main->title(), "Рубрикатор: Б");
+    EXPECT_FALSE(rubric(kPharmacies)->m_laidOut);
+    EXPECT_EQ(page()->sheet().selected(), rubric(kBanks));
+    EXPECT_NE(page()->sheet().hitTest(wasPharmacies), rubric(kPharmacies));
+    EXPECT_FALSE(tree()->scrollBarShown());
+    EXPECT_EQ(page()->history().count(), 1);
+
+    tapPage(letterCell(2)); // the same letter again: nothing happens
+    EXPECT_EQ(page()->history().count(), 1);
+
+    tapPage(QPoint(5, page()->layout().allBottom - 2)); // above "0..9"
+    EXPECT_EQ(page()->currentLetter(), CLetterIndex::kNone);
+    EXPECT_EQ(main->title(), "Рубрикатор");
+    tapPage(QPoint(5, page()->layout().digitsBottom - 2));
+    EXPECT_EQ(page()->currentLetter(), CLetterIndex::kDigits);
+    EXPECT_EQ(page()->sheet().firstLaidOut(), rubric(kSoftware));
+    EXPECT_EQ(page()->sheet().lastLaidOut(), rubric(kSoftware));
+}
+
+TEST_F(RubrPageTest, TheRightColumnBelowItsLastRowIsNoLetter) {
+    open();
+    const CRubrLayout& l = page()->layout();
+    tapPage(QPoint(l.rightColumn.left() + 2, l.rightColumn.bottom()));
+    EXPECT_EQ(page()->currentLetter(), CLetterIndex::kNone);
+    tapPage(letterCell(30));
+    EXPECT_EQ(page()->currentLetter(), 30);
+    EXPECT_EQ(main->title(), "Рубрикатор: Я");
+}
+
+TEST_F(RubrPageTest, BackWalksTheHistory) {
+    open();
+    CTreeNode* software = rubric(kSoftware);
+    QTest::keyClick(page()->window(), Qt::Key_Down);
+    QTest::keyClick(page()->window(), Qt::Key_Down);
+    settle();
+    EXPECT_EQ(page()->sheet().selected(), rubric(kPharmacies));
+    tapPage(letterCell(2));
+    EXPECT_EQ(page()->sheet().selected(), rubric(kBanks));
+    ASSERT_EQ(page()->history().count(), 3);
+
+    command(CRubrDlg::ID_BACK);
+    EXPECT_EQ(page()->currentLetter(), CLetterIndex::kNone);
+    EXPECT_EQ(page()->sheet().selected(), rubric(kPharmacies));
+    EXPECT_EQ(main->title(), "Рубрикатор");
+    command(CRubrDlg::ID_BACK);
+    EXPECT_EQ(page()->sheet().selected(), rubric(kCarDealers));
+    command(CRubrDlg::ID_BACK);
+    EXPECT_EQ(page()->sheet().selected(), software);
+    EXPECT_TRUE(page()->history().isEmpty());
+    command(CRubrDlg::ID_BACK); // nothing left
+    EXPECT_EQ(page()->sheet().selected(), software);
+}
+
+TEST_F(RubrPageTest, BackToAHiddenBrandShowsBrandsAgain) {
+    open();
+    CTreeNode* pharmacies = rubric(kPharmacies);
+    tapNode(pharmacies);
+    CTreeNode* brand = child(kPharmacies, 13);
+    tapNode(brand); // opens the brand's list
+    ASSERT_TRUE(listShown());
+    main->back();
+    settle();
+    tapPage(page()->layout().brandBox.center());
+    EXPECT_EQ(page()->sheet().selected(), pharmacies); // the brand went out of sight
+    page()->pushHistory(brand, page()->currentLetter());
+    command(CRubrDlg::ID_BACK);
+    EXPECT_TRUE(page()->showBrands());
+    EXPECT_EQ(page()->mode(), CTreeNode::kModeAll);
+    EXPECT_EQ(page()->sheet().selected(), brand);
+    EXPECT_TRUE(brand->m_laidOut);
+}
+
+TEST_F(RubrPageTest, TypeAheadCompletesAndBackspaceTakesTheCompletionAway) {
+    open();
+    focusEdit();
+    ASSERT_EQ(CBackspaceHook::hookedEdit(), edit());
+    type("Ап");
+    EXPECT_EQ(edit()->text(), "Аптеки");
+    EXPECT_EQ(edit()->cursorPosition(), 2);
+    EXPECT_FALSE(edit()->hasSelectedText());
+    EXPECT_TRUE(page()->completion().m_isRubric);
+
+    QTest::keyClick(edit(), Qt::Key_Backspace);
+    EXPECT_EQ(edit()->text(), "А");
+    EXPECT_EQ(edit()->cursorPosition(), 1);
+    QTest::keyClick(edit(), Qt::Key_Backspace);
+    EXPECT_EQ(edit()->text(), "");
+
+    type("а%");
+    EXPECT_EQ(edit()->text(), "а"); // no capitalised name, and no "%"
+    EXPECT_FALSE(page()->completion().m_found);
+}
+
+TEST_F(RubrPageTest, TypeAheadPrefersTheSubrubricsOfTheSelectedRubric) {
+    open();
+    tapNode(rubric(kPharmacies));
+    focusEdit();
+    type("Н");
+    EXPECT_EQ(edit()->text(), "Ночные");
+    EXPECT_FALSE(page()->completion().m_isRubric);
+    command(CRubrDlg::ID_GO);
+    EXPECT_EQ(page()->sheet().selected(), child(kPharmacies, 12));
+
+    // Delete cuts the proposal after the caret.
+    edit()->clear();
+    type("Кр");
+    EXPECT_EQ(edit()->text(), "Круглосуточные");
+    QTest::keyClick(edit(), Qt::Key_Delete);
+    EXPECT_EQ(edit()->text(), "Кр");
+}
+
+TEST_F(RubrPageTest, GoSwitchesTheLetterToTheRubricsFirstLetter) {
+    open();
+    tapPage(letterCell(2)); // "Б"
+    focusEdit();
+    type("Ап");
+    ASSERT_EQ(edit()->text(), "Аптеки");
+    command(CRubrDlg::ID_GO);
+    EXPECT_EQ(page()->currentLetter(), 1);
+    EXPECT_EQ(main->title(), "Рубрикатор: А");
+    EXPECT_EQ(page()->sheet().selected(), rubric(kPharmacies));
+    EXPECT_TRUE(rubric(kPharmacies)->m_laidOut);
+    EXPECT_EQ(page()->history().top().letter, 2);
+}
+
+TEST_F(RubrPageTest, WithoutAutoSubTypingStaysAndGoCompletes) {
+    open();
+    sizeW().m_useAutoSub = 0;
+    focusEdit();
+    type("Бан");
+    EXPECT_EQ(edit()->text(), "Бан");
+    command(CRubrDlg::ID_GO);
+    EXPECT_EQ(edit()->text(), "Банки");
+    EXPECT_EQ(page()->sheet().selected(), rubric(kBanks));
+    sizeW().m_useAutoSub = 1;
+}
+
+TEST_F(RubrPageTest, EnterOnALeafOpensItsListAndBackReturnsAsItWas) {
+    open();
+    tapNode(rubric(kPharmacies));
+    QTest::keyClick(page()->window(), Qt::Key_Down);
+    settle();
+    CTreeNode* allDay = child(kPharmacies, 11);
+    ASSERT_EQ(page()->sheet().selected(), allDay);
+    const int scroll = page()->sheet().scrollPosition();
+
+    QTest::keyClick(page()->window(), Qt::Key_Return);
+    settle();
+    ASSERT_TRUE(listShown());
+    EXPECT_EQ(page()->listRubricId(), kPharmacies);
+    EXPECT_EQ(main->listPage()->query().base(),
+              "select a.rate, a.vip, a.filial_id from st.podrubrika11 a order by a.vip%2 desc");
+    // The Enter that opened the list is over: the list takes the next one.
+    EXPECT_FALSE(listState().m_suppressNextOpen);
+
+    main->back();
+    settle();
+    ASSERT_EQ(main->currentPage(), page());
+    EXPECT_EQ(page()->sheet().selected(), allDay);
+    EXPECT_TRUE(rubric(kPharmacies)->m_expanded);
+    EXPECT_EQ(page()->sheet().scrollPosition(), scroll);
+    EXPECT_TRUE(allDay->m_laidOut);
+}
+
+TEST_F(RubrPageTest, EnterOnARubricWithChildrenFlipsIt) {
+    open();
+    tapNode(rubric(kPharmacies));
+    tapNode(rubric(kPharmacies)); // expand and fold again
+    EXPECT_FALSE(rubric(kPharmacies)->m_expanded);
+    QTest::keyClick(page()->window(), Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(rubric(kPharmacies)->m_expanded);
+    EXPECT_FALSE(listShown());
+}
+
+TEST_F(RubrPageTest, TapAndHoldOpensARubricWithChildren) {
+    open();
+    CTreeNode* pharmacies = rubric(kPharmacies);
+    QTest::mouseClick(tree(), Qt::RightButton, {}, pharmacies->m_hitRect.center());
+    settle();
+    ASSERT_TRUE(listShown());
+    EXPECT_EQ(page()->listRubricId(), kPharmacies);
+    EXPECT_FALSE(pharmacies->m_expanded);
+}
+
+TEST_F(RubrPageTest, WheelScrollsByLinesWithinTheLimit) {
+    open();
+    ASSERT_TRUE(tree()->scrollBarShown());
+    QWheelEvent down(QPointF(10, 10), tree()->mapToGlobal(QPointF(10, 10)), {}, {0, -120},
+                     Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(tree(), &down);
+    EXPECT_EQ(page()->sheet().scrollPosition(), page()->sheet().lineHeight());
+    for (int i = 0; i < 100; ++i)
+        QApplication::sendEvent(tree(), &down);
+    settle();
+    EXPECT_EQ(page()->sheet().scrollPosition(), tree()->scrollBar()->maximum());
+    EXPECT_EQ(tree()->scrollBar()->maximum(), page()->sheet().scrollLimit(tree()->height()));
+}
+
+class RubrLayoutTest : public ::testing::TestWithParam<std::tuple<int, bool>> {};
+
+TEST_P(RubrLayoutTest, ControlsTakeTheirPlacesAtEachScaleAndOrientation) {
+    const auto [scale, landscape] = GetParam();
+    CGuiHarness h;
+    fillCity(h.city());
+    CVMDlg* main = h.start(scale, landscape);
+    CRubrDlg* page = main->rubricatorPage();
+    page->setReturnPage(main->startPage());
+    main->switchPage(main->startPage(), page);
+    QApplication::processEvents();
+    const CRubrLayout& l = page->layout();
+    EXPECT_EQ(l.scale, scale);
+    EXPECT_EQ(l.landscape, landscape);
+    EXPECT_EQ(page->treeControl()->geometry(), l.tree);
+    EXPECT_EQ(page->edit()->geometry(), l.edit);
+    EXPECT_EQ(main->findChild<CGrButton*>("rubricatorBack")->geometry(), l.back);
+    EXPECT_EQ(main->findChild<CGrButton*>("rubricatorGo")->geometry(), l.go);
+    EXPECT_EQ(page->sheet().font().pixelSize(), scale == 2 ? 21 : 11);
+    page->treeControl()->paintNow();
+    h.saveArtifact(QStringLiteral("rubricator_s%1_%2").arg(scale).arg(landscape ? "l" : "p"));
+
+    // A turn of the device switches the line sets and moves the controls.
+    main->setLandscape(!landscape);
+    QApplication::processEvents();
+    page->window()->repaint();
+    EXPECT_EQ(page->layout().landscape, !landscape);
+    EXPECT_EQ(page->sheet().portrait(), landscape);
+    EXPECT_EQ(page->treeControl()->geometry(), page->layout().tree);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, RubrLayoutTest,
+                         ::testing::Combine(::testing::Values(1, 2), ::testing::Bool()));
+
+} // namespace
