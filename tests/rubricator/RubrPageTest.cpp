@@ -418,6 +418,7 @@ TEST_P(RubrLayoutTest, ControlsTakeTheirPlacesAtEachScaleAndOrientation) {
     EXPECT_EQ(main->findChild<CGrButton*>("rubricatorBack")->geometry(), l.back);
     EXPECT_EQ(main->findChild<CGrButton*>("rubricatorGo")->geometry(), l.go);
     EXPECT_EQ(page->sheet().font().pixelSize(), scale == 2 ? 21 : 11);
+    page->tree().findRubric(kPharmacies)->m_expanded = true; // connectors and a minus
     page->treeControl()->paintNow();
     h.saveArtifact(QStringLiteral("rubricator_s%1_%2").arg(scale).arg(landscape ? "l" : "p"));
 
