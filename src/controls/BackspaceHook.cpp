@@ -12,14 +12,17 @@ namespace {
 // handling, which is what lets the procedure run before the edit's change.
 class CBackspaceFilter : public QObject {
 public:
-    QPointer<QLineEdit> m_edit;
+    // Held as a plain object: the edit may be half destroyed (already no
+    // QLineEdit) when its last focus-out removes the hook.
+    QPointer<QObject> m_edit;
     CBackspaceHook::Procedure m_procedure;
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == m_edit && event->type() == QEvent::KeyPress && m_procedure) {
+        if (watched == m_edit.data() && event->type() == QEvent::KeyPress && m_procedure) {
             const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Backspace)
-                m_procedure(m_edit->cursorPosition());
+            auto* edit = qobject_cast<QLineEdit*>(watched);
+            if (key->key() == Qt::Key_Backspace && edit)
+                m_procedure(edit->cursorPosition());
         }
         return false;
     }
@@ -57,5 +60,5 @@ bool CBackspaceHook::isInstalled() {
 }
 
 QLineEdit* CBackspaceHook::hookedEdit() {
-    return filter().m_edit.data();
+    return qobject_cast<QLineEdit*>(filter().m_edit.data());
 }
