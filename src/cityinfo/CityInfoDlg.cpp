@@ -1,12 +1,199 @@
 #include "cityinfo/CityInfoDlg.h"
 
 #include "app/CommandIds.h"
+#include "app/SizeW.h"
 #include "app/VMDlg.h"
+#include "cityinfo/CityInfoData.h"
+#include "cityinfo/CityInfoIds.h"
+#include "controls/GrButtonPhone.h"
+#include "platform/Display.h"
+#include "platform/Launcher.h"
 
-CCityInfoDlg::CCityInfoDlg(CVMDlg* mainWindow) : CPage(mainWindow, QStringLiteral("cityInfoPage")) {}
+#include <QFontMetrics>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+using namespace CityInfoIds;
+
+namespace {
+constexpr int kDialFrames = 2; // normal, pressed
+}
+
+CCityInfoDlg::CCityInfoDlg(CVMDlg* mainWindow)
+    : CPage(mainWindow, QStringLiteral("cityInfoPage")) {}
+
+// --- creation and loading ------------------------------------------------------
 
 void CCityInfoDlg::onCreate() {
+    mainWindow()->loadMenuBar(CommandIds::kMenuCityInfo);
+    setUp();
     mainWindow()->setTitle(QStringLiteral("Zorvik"));
     mainWindow()->showOkButton(true);
-    mainWindow()->loadMenuBar(CommandIds::kMenuCityInfo);
+}
+
+void CCityInfoDlg::onDestroy() {
+    // The buttons and the scroll bar go with the window.
+    m_dial.clear();
+    m_set = false;
+}
+
+void CCityInfoDlg::setUp() {
+    m_landscape = CDisplay::isLandscape(window()->size());
+    m_sheet.setLayout(CCityInfoLayout::make(sizeW().m_scale, m_landscape));
+    m_scrollBar = new QScrollBar(Qt::Vertical, window());
+    m_scrollBar->setObjectName(QStringLiteral("cityInfoScroll"));
+    m_scrollBar->setGeometry(m_sheet.layout().scrollBar);
+    connect(m_scrollBar, &QScrollBar::actionTriggered, this, &CCityInfoDlg::onScrollAction);
+    m_scrollBar->show();
+    m_set = true;
+    load();
+    setUpScroll();
+}
+
+void CCityInfoDlg::load() {
+    for (const auto& buttons : std::as_const(m_dial))
+        for (const QPointer<CGrButtonPhone>& b : buttons)
+            if (b) {
+                b->hide();
+                b->deleteLater();
+            }
+    m_dial.clear();
+
+    const QFontMetrics metrics(m_sheet.font());
+    m_entries = CCityInfoData::load(mainWindow()->db(), m_sheet.layout().wrapWidth,
+                                    CHyphenWrap::fontMeasure(metrics));
+
+    const CCityInfoLayout& l = m_sheet.layout();
+    for (int k = 0; k < m_entries.size(); ++k) {
+        QList<QPointer<CGrButtonPhone>> buttons;
+        for (int h = 0; h < m_entries[k].phones.size(); ++h) {
+            auto* b = new CGrButtonPhone(QString(), QRect(0, 0, l.dialWidth, l.dialHeight),
+                                         window(), IDC_CITY_DIAL_BASE + k + h);
+            b->setObjectName(QStringLiteral("cityDial%1_%2").arg(k).arg(h));
+            b->setPictureStrip(l.dialPicture, kDialFrames, l.s);
+            b->setOptions(CGrButton::kSizeToFrame, CGrButton::kSizeToFrame);
+            b->setItemIndices(k, h);
+            b->setDialHook([this](int group, int item) { dial(group, item); });
+            b->show();
+            buttons << b;
+        }
+        m_dial << buttons;
+    }
+    placeButtons();
+}
+
+CGrButtonPhone* CCityInfoDlg::dialButton(int entry, int phone) const {
+    if (entry < 0 || entry >= m_dial.size() || phone < 0 || phone >= m_dial[entry].size())
+        return nullptr;
+    return m_dial[entry][phone];
+}
+
+void CCityInfoDlg::placeButtons() {
+    const QList<int> tops = m_sheet.entryTops(m_entries, m_offset);
+    for (int k = 0; k < m_dial.size() && k < tops.size(); ++k)
+        for (int h = 0; h < m_dial[k].size(); ++h)
+            if (m_dial[k][h])
+                m_dial[k][h]->setGeometry(m_sheet.dialRect(tops[k], h));
+}
+
+// --- turning -----------------------------------------------------------------
+
+void CCityInfoDlg::resized() {
+    if (m_set && CDisplay::isLandscape(window()->size()) != m_landscape)
+        applyTurn(!m_landscape);
+    update();
+}
+
+void CCityInfoDlg::applyTurn(bool landscape) {
+    m_sheet.setLayout(CCityInfoLayout::make(sizeW().m_scale, landscape));
+    load();
+    if (m_scrollBar)
+        m_scrollBar->setGeometry(m_sheet.layout().scrollBar);
+    m_landscape = landscape;
+    setUpScroll();
+}
+
+// --- drawing -----------------------------------------------------------------
+
+void CCityInfoDlg::paint(QPainter& painter) {
+    if (!m_set)
+        return;
+    if (CDisplay::isLandscape(window()->size()) != m_landscape)
+        applyTurn(!m_landscape);
+    m_sheet.paint(painter, m_entries, m_offset);
+}
+
+// --- scrolling ---------------------------------------------------------------
+
+void CCityInfoDlg::setUpScroll() {
+    m_scroll.setRange(m_sheet.totalHeight(m_entries), m_sheet.layout().scrollPage);
+    // A shorter sheet after a reload or a turn cannot leave the view past
+    // its end: the bar could not show such a position.
+    m_offset = std::clamp(m_offset, 0, m_scroll.lastPosition());
+    m_scroll.setPosition(m_offset);
+    if (m_scrollBar) {
+        m_scrollBar->setRange(0, m_scroll.lastPosition());
+        m_scrollBar->setPageStep(m_scroll.page());
+        m_scrollBar->setSingleStep(CCardScroll::kLine);
+        m_scrollBar->setSliderPosition(m_offset);
+        m_scrollBar->raise();
+    }
+    placeButtons();
+    update();
+}
+
+void CCityInfoDlg::scrollTo(int position) {
+    if (position == m_offset)
+        return;
+    m_offset = position;
+    m_scroll.setPosition(position);
+    placeButtons();
+    update();
+}
+
+void CCityInfoDlg::onScrollAction(int action) {
+    static const QList<QPair<int, CCardScroll::Action>> kActions = {
+        {QAbstractSlider::SliderSingleStepSub, CCardScroll::LineUp},
+        {QAbstractSlider::SliderSingleStepAdd, CCardScroll::LineDown},
+        {QAbstractSlider::SliderPageStepSub, CCardScroll::PageUp},
+        {QAbstractSlider::SliderPageStepAdd, CCardScroll::PageDown},
+        {QAbstractSlider::SliderMove, CCardScroll::Track},
+    };
+    CCardScroll::Action a = CCardScroll::EndScroll;
+    for (const auto& [sliderAction, scrollAction] : kActions)
+        if (sliderAction == action)
+            a = scrollAction;
+    move(a);
+}
+
+void CCityInfoDlg::move(CCardScroll::Action action) {
+    // The thumb's own position matters only to a track.
+    const int next = m_scroll.next(action, m_scrollBar ? m_scrollBar->sliderPosition() : 0);
+    scrollTo(next);
+    if (m_scrollBar)
+        m_scrollBar->setSliderPosition(next);
+}
+
+void CCityInfoDlg::wheel(QWheelEvent* event) {
+    const int dy = event->angleDelta().y();
+    if (dy != 0 && m_set) {
+        move(dy > 0 ? CCardScroll::LineUp : CCardScroll::LineDown);
+        event->accept();
+    }
+}
+
+// --- commands ----------------------------------------------------------------
+
+bool CCityInfoDlg::onCommand(int id) {
+    // A dial button's own command: the dialling follows from the button,
+    // which knows its entry and telephone.
+    return id >= IDC_CITY_DIAL_BASE && id <= IDC_CITY_DIAL_LAST;
+}
+
+void CCityInfoDlg::dial(int entry, int phone) {
+    if (entry < 0 || entry >= m_entries.size() || phone < 0 ||
+        phone >= m_entries[entry].phones.size())
+        return;
+    CLauncher::open(CCityInfoData::dialUrl(m_entries[entry].phones[phone].number));
 }

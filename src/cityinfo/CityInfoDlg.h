@@ -1,12 +1,59 @@
 #pragma once
 
 #include "app/Page.h"
+#include "card/CardScroll.h"
+#include "cityinfo/CIZapis.h"
+#include "cityinfo/CityInfoSheet.h"
 
+#include <QList>
+#include <QPointer>
+
+class CGrButtonPhone;
+class QScrollBar;
+
+// The city information page: the city-wide services with their telephones
+// as one scrolled sheet of framed entries, each telephone with a dial
+// button. The entries are read again each time the page is shown and each
+// time the device turns; the scroll offset stays from one show to the next.
 class CCityInfoDlg : public CPage {
     Q_OBJECT
 public:
     explicit CCityInfoDlg(CVMDlg* mainWindow);
 
+    const QList<CCIZapis>& entries() const { return m_entries; }
+    const CCityInfoSheet& sheet() const { return m_sheet; }
+    int scrollOffset() const { return m_offset; }
+    // The dial button of telephone `phone` of entry `entry`, or nullptr.
+    CGrButtonPhone* dialButton(int entry, int phone) const;
+
+    // Calls telephone `phone` of entry `entry` with the city's code.
+    void dial(int entry, int phone);
+
+    void paint(QPainter& painter) override;
+    void wheel(QWheelEvent* event) override;
+    void resized() override;
+    bool onCommand(int id) override;
+
 protected:
     void onCreate() override;
+    void onDestroy() override;
+
+private:
+    void setUp();
+    void load();
+    void applyTurn(bool landscape);
+    void placeButtons();
+    void setUpScroll();
+    void scrollTo(int position);
+    void onScrollAction(int action);
+    void move(CCardScroll::Action action);
+
+    QList<CCIZapis> m_entries;
+    QList<QList<QPointer<CGrButtonPhone>>> m_dial;
+    CCityInfoSheet m_sheet;
+    CCardScroll m_scroll;
+    int m_offset = 0;
+    bool m_landscape = false;
+    bool m_set = false;
+    QPointer<QScrollBar> m_scrollBar;
 };

@@ -1,1 +1,6 @@
+list(APPEND ZORVIK_CORE_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/CityInfoLayout.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CityInfoData.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CityInfoSheet.cpp
+)
 list(APPEND ZORVIK_UI_SOURCES ${CMAKE_CURRENT_LIST_DIR}/CityInfoDlg.cpp)

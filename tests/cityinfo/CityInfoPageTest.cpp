@@ -1,0 +1,151 @@
+#include "GuiHarness.h"
+#include "RecordingLauncher.h"
+#include "app/CommandIds.h"
+#include "app/StartDlg.h"
+#include "app/VMDlg.h"
+#include "cityinfo/CityInfoDlg.h"
+#include "cityinfo/CityInfoIds.h"
+#include "controls/GrButton.h"
+#include "controls/GrButtonPhone.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class CityInfoPageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QString sql;
+        const auto service = [&sql](int id, const QString& name, const QStringList& phones) {
+            sql += QStringLiteral("insert into cityinfo_name_sprav values(%1, '%2');")
+                       .arg(id)
+                       .arg(name);
+            for (const QString& p : phones)
+                sql += QStringLiteral("insert into cityinfo_phone_sprav values(%1, '%2');")
+                           .arg(id)
+                           .arg(p);
+        };
+        service(1, "Пожарная охрана", {"01", "101", "112"});
+        service(2, "Городская справочная служба больниц и поликлиник", {"5900088"});
+        service(3, "Полиция", {"02"});
+        service(4, "Справочная аэропорта", {"3373822", "3243787"});
+        // Enough further services for the sheet to scroll.
+        for (int i = 5; i <= 60; ++i)
+            service(i, QStringLiteral("Служба %1").arg(i), {QStringLiteral("30000%1").arg(i)});
+        h.city().main(sql);
+        main = h.start();
+        click(main, "startCityInfo");
+        QApplication::processEvents();
+    }
+
+    static void click(QWidget* root, const char* name) {
+        // The window of a page shown before goes only at a deferred delete.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto* b = root->findChild<CGrButton*>(QString::fromLatin1(name));
+        ASSERT_NE(b, nullptr) << name;
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    CCityInfoDlg* page() const { return main->cityInfoPage(); }
+    QScrollBar* bar() const {
+        return main->findChild<QScrollBar*>(QStringLiteral("cityInfoScroll"));
+    }
+    void scrollTo(int position) {
+        bar()->setSliderPosition(position);
+        bar()->triggerAction(QAbstractSlider::SliderMove);
+    }
+
+    CGuiHarness h;
+    CVMDlg* main = nullptr;
+};
+
+TEST_F(CityInfoPageTest, ListsEveryServiceWithItsTelephones) {
+    ASSERT_EQ(main->currentPage(), page());
+    EXPECT_EQ(main->title(), "Zorvik");
+    EXPECT_TRUE(main->okButtonShown());
+    EXPECT_EQ(main->menuBarId(), CommandIds::kMenuCityInfo);
+    ASSERT_EQ(page()->entries().size(), 60);
+    // A three-telephone one-line service and a three-line one-telephone
+    // service are both three lines high.
+    const CCIZapis& fire = page()->entries()[0];
+    const CCIZapis& clinics = page()->entries()[1];
+    EXPECT_EQ(fire.lines.size(), 1);
+    EXPECT_EQ(clinics.lines.size(), 3);
+    EXPECT_EQ(page()->sheet().entryHeight(fire), 58);
+    EXPECT_EQ(page()->sheet().entryHeight(clinics), 58);
+    // The dial buttons stand beside their lines.
+    EXPECT_EQ(page()->dialButton(0, 2)->geometry(), QRect(205, 40, 14, 12));
+    EXPECT_EQ(page()->dialButton(1, 0)->geometry(), QRect(205, 65, 14, 12));
+    EXPECT_EQ(page()->dialButton(3, 1)->id(), CityInfoIds::IDC_CITY_DIAL_BASE + 3 + 1);
+    h.saveArtifact(QStringLiteral("cityinfo-portrait"));
+}
+
+TEST_F(CityInfoPageTest, DialButtonCallsItsTelephoneWithTheCityCode) {
+    CRecordingLauncher launcher;
+    // The second telephone of the fourth service.
+    auto* b = main->findChild<CGrButtonPhone*>(QStringLiteral("cityDial3_1"));
+    ASSERT_NE(b, nullptr);
+    QTest::mouseClick(b, Qt::LeftButton);
+    ASSERT_EQ(launcher.opened().size(), 1);
+    EXPECT_EQ(launcher.opened()[0], QUrl("tel:(8812)3243787"));
+}
+
+TEST_F(CityInfoPageTest, ScrollBarMovesTheSheetByItsTable) {
+    ASSERT_NE(bar(), nullptr);
+    const struct {
+        int from;
+        QAbstractSlider::SliderAction action;
+        int to;
+    } cases[] = {
+        {30, QAbstractSlider::SliderSingleStepSub, 0},
+        {50, QAbstractSlider::SliderSingleStepSub, 30},
+        {0, QAbstractSlider::SliderSingleStepSub, 0},
+        {40, QAbstractSlider::SliderSingleStepAdd, 60},
+        {500, QAbstractSlider::SliderPageStepSub, 0},
+        {600, QAbstractSlider::SliderPageStepSub, 332},
+        {159, QAbstractSlider::SliderMove, 160},
+    };
+    for (const auto& c : cases) {
+        scrollTo(c.from);
+        ASSERT_EQ(page()->scrollOffset(), c.from == 159 ? 160 : c.from);
+        if (c.action != QAbstractSlider::SliderMove)
+            bar()->triggerAction(c.action);
+        EXPECT_EQ(page()->scrollOffset(), c.to) << c.from << " action " << c.action;
+        EXPECT_EQ(bar()->sliderPosition(), c.to);
+    }
+    // The buttons move with the sheet.
+    scrollTo(100);
+    EXPECT_EQ(page()->dialButton(1, 0)->geometry().top(), 65 - 100);
+}
+
+TEST_F(CityInfoPageTest, TurnReWrapsTheNamesAndSetsTheRangeAgain) {
+    const int total = page()->sheet().totalHeight(page()->entries());
+    EXPECT_EQ(bar()->maximum(), total - 268 + 1);
+    scrollTo(40);
+    main->setLandscape(true);
+    QApplication::processEvents();
+    EXPECT_TRUE(page()->sheet().layout().landscape);
+    EXPECT_LT(page()->entries()[1].lines.size(), 3);
+    const int turned = page()->sheet().totalHeight(page()->entries());
+    EXPECT_LT(turned, total);
+    EXPECT_EQ(bar()->maximum(), turned - 188 + 1);
+    EXPECT_EQ(bar()->pageStep(), 188);
+    EXPECT_EQ(bar()->geometry(), QRect(305, 0, 15, 188));
+    EXPECT_EQ(page()->scrollOffset(), 40);
+    EXPECT_EQ(page()->dialButton(0, 0)->geometry().left(), 280);
+    h.saveArtifact(QStringLiteral("cityinfo-landscape"));
+}
+
+TEST_F(CityInfoPageTest, OffsetStaysAcrossShowsAndBackGoesToTheStartPage) {
+    scrollTo(100);
+    main->back();
+    EXPECT_EQ(main->currentPage(), main->startPage());
+    click(main, "startCityInfo");
+    EXPECT_EQ(main->currentPage(), page());
+    EXPECT_EQ(page()->scrollOffset(), 100);
+    EXPECT_EQ(bar()->sliderPosition(), 100);
+}
+
+} // namespace
