@@ -1,6 +1,7 @@
 #include "app/GlobalSettings.h"
 
 #include "app/SizeW.h"
+#include "map/MapService.h"
 #include "platform/SettingsStore.h"
 
 namespace CGlobalSettings {
@@ -8,6 +9,7 @@ namespace CGlobalSettings {
 void setDefaults(CSizeW& table, int& showRateAlways) {
     table.setDefaults();
     showRateAlways = 0;
+    mapService().setDefaults();
 }
 
 void read(const CSettingsStore& store, CSizeW& table, int& showRateAlways) {
@@ -23,6 +25,12 @@ void read(const CSettingsStore& store, CSizeW& table, int& showRateAlways) {
         table.m_useAutoSub = *v;
     if (const auto v = store.readNumber(key, QStringLiteral("GoogleMapZoom")); v && *v != 0)
         table.m_googleMapZoom = *v;
+    // The map service's address and key; an empty stored address means
+    // that no service is to be asked.
+    if (const auto url = store.readString(key, QStringLiteral("MapServiceUrl")))
+        mapService().m_url = *url;
+    if (const auto mapKey = store.readString(key, QStringLiteral("MapServiceKey")))
+        mapService().m_key = *mapKey;
 }
 
 bool write(CSettingsStore& store, const CSizeW& table, int showRateAlways) {
@@ -31,6 +39,8 @@ bool write(CSettingsStore& store, const CSizeW& table, int showRateAlways) {
     store.writeNumber(key, QStringLiteral("ShowRateAlways"), showRateAlways);
     store.writeNumber(key, QStringLiteral("UseAutoSub"), table.m_useAutoSub);
     store.writeNumber(key, QStringLiteral("GoogleMapZoom"), table.m_googleMapZoom);
+    store.writeString(key, QStringLiteral("MapServiceUrl"), mapService().m_url);
+    store.writeString(key, QStringLiteral("MapServiceKey"), mapService().m_key);
     return store.sync();
 }
 

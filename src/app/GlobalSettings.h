@@ -3,9 +3,10 @@
 class CSettingsStore;
 class CSizeW;
 
-// The four values under "Global": DBPath, ShowRateAlways, UseAutoSub and
-// GoogleMapZoom. Reading never fails visibly: a missing or unreadable value
-// keeps its default.
+// The values under "Global": DBPath, ShowRateAlways, UseAutoSub and
+// GoogleMapZoom, and the map service's MapServiceUrl and MapServiceKey (kept
+// in mapService()). Reading never fails visibly: a missing or unreadable
+// value keeps its default.
 namespace CGlobalSettings {
 inline constexpr const char* kKey = "Global";
 

@@ -12,6 +12,7 @@
 #include "data/Database.h"
 #include "data/Favourites.h"
 #include "data/LocalEdits.h"
+#include "map/GoogleMapDlg.h"
 #include "platform/Display.h"
 #include "platform/InputPanel.h"
 #include "platform/Launcher.h"
@@ -35,7 +36,12 @@ const QString kMapCaption = QStringLiteral("Google Карты ™");
 const QString kSaveQuestion = QStringLiteral("Сохранить изменения?");
 } // namespace
 
-CInfoDlg::CInfoDlg(CVMDlg* mainWindow) : CPage(mainWindow, QStringLiteral("cardPage")) {}
+CInfoDlg::CInfoDlg(CVMDlg* mainWindow) : CPage(mainWindow, QStringLiteral("cardPage")) {
+    m_mapDialog = [this](QWidget*, int filialId, const QString& summary) {
+        CGoogleMapDlg::runFor(this->mainWindow()->db(), this->mainWindow()->deviceScreen(),
+                              filialId, summary);
+    };
+}
 
 // --- opening -----------------------------------------------------------------
 

@@ -44,8 +44,8 @@ public:
     // Where the sheet is drawn: scroll offset plus the input panel's shift.
     int sheetOffset() const { return m_offset + m_panelShift; }
 
-    // Until the map page exists, the map button only changes the caption
-    // around this hook.
+    // The map dialog the map button runs between its two captions; tests
+    // may put their own in its place.
     void setMapDialogHook(MapDialogHook hook) { m_mapDialog = std::move(hook); }
 
     // The save question; false when the user cancelled and stays.

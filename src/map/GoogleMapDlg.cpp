@@ -1,0 +1,177 @@
+#include "map/GoogleMapDlg.h"
+
+#include "app/SizeW.h"
+#include "card/HyphenWrap.h"
+#include "map/GoogleSlider.h"
+#include "map/HtmlView.h"
+#include "map/MapIds.h"
+#include "map/MapService.h"
+#include "map/MapTexts.h"
+#include "map/StaticMapRequest.h"
+#include "platform/AppFonts.h"
+#include "platform/Display.h"
+#include "platform/MessageBox.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QPainter>
+
+using namespace MapIds;
+
+CGoogleMapDlg::CGoogleMapDlg(CDatabase& db, QWidget* deviceScreen)
+    : CSTHtmlDialog(IDD_MAP, deviceScreen), m_db(db) {
+    setObjectName(QStringLiteral("mapDialog"));
+    setWindowTitle(QString::fromUtf8(MapTexts::kCaption));
+}
+
+CGoogleMapDlg::~CGoogleMapDlg() = default;
+
+int CGoogleMapDlg::runFor(CDatabase& db, QWidget* deviceScreen, int filialId,
+                          const QString& summary) {
+    CGoogleMapDlg dlg(db, deviceScreen);
+    dlg.setFilial(filialId, summary);
+    return dlg.run();
+}
+
+void CGoogleMapDlg::setFilial(int filialId, const QString& summary) {
+    m_filialId = filialId;
+    m_summary = summary;
+}
+
+int CGoogleMapDlg::run() {
+    if (!initDialog())
+        return result();
+    return exec();
+}
+
+// --- initialisation ------------------------------------------------------------
+
+bool CGoogleMapDlg::initDialog() {
+    const int a = CDisplay::scale();
+    m_font = CAppFonts::tahoma(12 * a);
+
+    m_coords = CMapCoords::load(m_db, m_filialId);
+    if (m_coords.missing()) {
+        CMessageBox::show(parentWidget(), QString::fromUtf8(MapTexts::kNoCoordinates),
+                          IMessageBox::Exclamation);
+        setResult(QDialog::Accepted);
+        return false;
+    }
+
+    CSTHtmlDialog::initDialog();
+
+    m_landscape = clientIsLandscape();
+    m_layout = CMapLayout::make(a, m_landscape);
+
+    m_slider = new CGoogleSlider(Qt::Horizontal, client());
+    m_slider->setObjectName(QStringLiteral("mapSlider"));
+    m_slider->setProperty("controlId", IDC_MAP_SLIDER);
+    m_slider->setVertical(m_layout.verticalSlider);
+    m_slider->setGeometry(m_layout.slider);
+    m_slider->setRange(kZoomMin, kZoomMax);
+    m_slider->setPageStep(1);
+    m_slider->setSingleStep(1);
+    m_slider->setValue(sizeW().m_googleMapZoom);
+    m_slider->show();
+    // A drag loads nothing until the pen is lifted; clicks on the groove and
+    // keys end their move at once.
+    connect(m_slider, &QSlider::sliderReleased, this, &CGoogleMapDlg::showMap);
+    connect(m_slider, &QSlider::valueChanged, this, [this] {
+        if (!m_slider->isSliderDown())
+            showMap();
+    });
+
+    m_heading = new QWidget(client());
+    m_heading->setObjectName(QStringLiteral("mapHeading"));
+    m_heading->setProperty("controlId", IDC_MAP_HEADING);
+    m_heading->setGeometry(m_layout.heading);
+    m_heading->installEventFilter(this);
+    m_heading->lower();
+    m_heading->show();
+
+    showMap();
+    // The heading's lines are known now that its font exists: the viewer
+    // goes below them before the dialog is first drawn.
+    placeHeadingAndViewer();
+    m_ready = true;
+    return true;
+}
+
+void CGoogleMapDlg::placeHeadingAndViewer() {
+    const QFontMetrics metrics(m_font);
+    m_lines = CHyphenWrap::wrap(m_summary, m_layout.wrapWidth, CHyphenWrap::fontMeasure(metrics));
+    moveViewer(m_layout.viewerBelowHeading(m_lines.size()));
+    if (m_heading)
+        m_heading->update();
+}
+
+void CGoogleMapDlg::showMap() {
+    if (!viewer() || !m_slider)
+        return;
+    const CMapService& service = mapService();
+    switch (service.status()) {
+    case CMapService::NotConfigured:
+        viewer()->showMessage(QString::fromUtf8(MapTexts::kNotConfigured));
+        return;
+    case CMapService::Invalid:
+        viewer()->showMessage(QString::fromUtf8(MapTexts::kBadAddress));
+        return;
+    case CMapService::Ready:
+        break;
+    }
+    setContentAndNavigate(
+        CStaticMapRequest::url(service, m_coords.x, m_coords.y, m_slider->value(), m_layout.image));
+}
+
+// --- turning -------------------------------------------------------------------
+
+void CGoogleMapDlg::resizeEvent(QResizeEvent* event) {
+    CSTHtmlDialog::resizeEvent(event);
+    // The handheld notices a turn at its next paint; the controls must
+    // already stand where that paint expects them.
+    if (m_ready && clientIsLandscape() != m_landscape)
+        applyTurn(!m_landscape);
+}
+
+void CGoogleMapDlg::applyTurn(bool landscape) {
+    m_layout = CMapLayout::make(CDisplay::scale(), landscape);
+    m_landscape = landscape;
+    if (m_heading)
+        m_heading->setGeometry(m_layout.heading);
+    if (m_slider) {
+        m_slider->setVertical(m_layout.verticalSlider);
+        m_slider->setGeometry(m_layout.slider);
+    }
+    placeHeadingAndViewer();
+    showMap();
+}
+
+// --- drawing -------------------------------------------------------------------
+
+bool CGoogleMapDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_heading && event->type() == QEvent::Paint) {
+        paintHeading();
+        return true;
+    }
+    return CSTHtmlDialog::eventFilter(watched, event);
+}
+
+void CGoogleMapDlg::paintHeading() {
+    QPainter p(m_heading);
+    p.fillRect(m_heading->rect(), Qt::white);
+    p.setFont(m_font);
+    p.setPen(Qt::black);
+    const CMapLayout& l = m_layout;
+    for (int i = 0; i < m_lines.size(); ++i)
+        p.drawText(QRect(QPoint(l.margin, l.margin + i * l.lineHeight),
+                         QPoint(l.wrapWidth - 1, l.margin + (i + 1) * l.lineHeight - 1)),
+                   Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, m_lines[i]);
+}
+
+// --- closing -------------------------------------------------------------------
+
+void CGoogleMapDlg::accept() {
+    if (m_slider)
+        sizeW().m_googleMapZoom = m_slider->value();
+    CSTHtmlDialog::accept();
+}

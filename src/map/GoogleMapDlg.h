@@ -1,0 +1,64 @@
+#pragma once
+
+#include "map/GoogleSlider.h"
+#include "map/MapCoords.h"
+#include "map/MapLayout.h"
+#include "map/STHtmlDialog.h"
+
+#include <QFont>
+#include <QPointer>
+#include <QStringList>
+
+class CDatabase;
+
+// The map of a filial: the card's summary text as a heading, the static map
+// picture centred on the filial with a red marker, and a zoom slider from 7
+// to 17 whose release loads the picture again. OK keeps the zoom for the
+// next maps; Cancel (Escape) does not. A filial without coordinates gets a
+// message and no dialog.
+class CGoogleMapDlg : public CSTHtmlDialog {
+    Q_OBJECT
+public:
+    CGoogleMapDlg(CDatabase& db, QWidget* deviceScreen);
+    ~CGoogleMapDlg() override;
+
+    // The card's map command: the dialog for one filial, run modally.
+    static int runFor(CDatabase& db, QWidget* deviceScreen, int filialId, const QString& summary);
+
+    void setFilial(int filialId, const QString& summary);
+    // False (with the OK result) when the filial has no coordinates.
+    bool initDialog() override;
+    int run();
+
+    int filialId() const { return m_filialId; }
+    const CMapCoords& coords() const { return m_coords; }
+    const CMapLayout& layout() const { return m_layout; }
+    const QStringList& headingLines() const { return m_lines; }
+    CGoogleSlider* slider() const { return m_slider; }
+    QWidget* heading() const { return m_heading; }
+
+public slots:
+    void accept() override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void placeHeadingAndViewer();
+    void applyTurn(bool landscape);
+    void showMap();
+    void paintHeading();
+
+    CDatabase& m_db;
+    int m_filialId = 0;
+    QString m_summary;
+    QStringList m_lines;
+    CMapCoords m_coords;
+    QFont m_font;
+    CMapLayout m_layout;
+    bool m_landscape = false;
+    bool m_ready = false;
+    QPointer<CGoogleSlider> m_slider;
+    QPointer<QWidget> m_heading;
+};

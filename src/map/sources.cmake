@@ -1,0 +1,12 @@
+list(APPEND ZORVIK_CORE_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/MapService.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/StaticMapRequest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MapCoords.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MapLayout.cpp
+)
+list(APPEND ZORVIK_UI_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/HtmlView.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/STHtmlDialog.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GoogleSlider.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GoogleMapDlg.cpp
+)

@@ -1,0 +1,309 @@
+#include "GuiHarness.h"
+#include "MapTestServer.h"
+#include "ScriptedMessageBox.h"
+#include "app/SizeW.h"
+#include "app/TitleStrip.h"
+#include "app/VMDlg.h"
+#include "card/InfoDlg.h"
+#include "controls/GrButton.h"
+#include "data/Database.h"
+#include "map/GoogleMapDlg.h"
+#include "map/HtmlView.h"
+#include "map/MapService.h"
+#include "map/MapTexts.h"
+#include "platform/Display.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QNetworkProxy>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const QString kKey = QString::fromLatin1(CMapService::kDefaultKey);
+constexpr int kWaitMs = 10000;
+
+// Every message the program and Qt write while a test runs.
+QStringList g_log;
+void collect(QtMsgType, const QMessageLogContext&, const QString& text) {
+    g_log << text;
+}
+
+QString expectedPath(const char* centre, int zoom, const char* size) {
+    return QStringLiteral("/staticmap?center=%1&zoom=%2&size=%3&maptype=mobile&markers=%1,red&key=")
+               .arg(QString::fromLatin1(centre))
+               .arg(zoom)
+               .arg(QString::fromLatin1(size)) +
+           kKey;
+}
+
+// A screenshot of the dialog for a person to look at.
+void saveArtifact(QWidget* w, const QString& name) {
+    const QDir dir(QDir(qEnvironmentVariable("ZORVIK_BINARY_DIR", QDir::tempPath()))
+                       .filePath(QStringLiteral("test-artifacts")));
+    QDir().mkpath(dir.path());
+    w->grab().save(dir.filePath(name + QStringLiteral(".png")));
+}
+
+// What a map test shares: a local service, the key the program must keep
+// to itself, and the check that it never reached a log line.
+class MapServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+        ASSERT_TRUE(server.listen());
+        g_log.clear();
+        m_previousHandler = qInstallMessageHandler(collect);
+        sizeW().m_googleMapZoom = 14;
+    }
+    void TearDown() override {
+        qInstallMessageHandler(m_previousHandler);
+        for (const QString& line : std::as_const(g_log))
+            EXPECT_FALSE(line.contains(kKey)) << "the key was logged";
+        mapService().setDefaults();
+        CHtmlView::setDefaultTimeoutMs(CHtmlView::kDefaultTimeoutMs);
+    }
+    void useServer() {
+        mapService().m_url = server.base();
+        mapService().m_key = kKey;
+    }
+    bool waitRequests(int n) {
+        return QTest::qWaitFor([&] { return server.paths().size() >= n; }, kWaitMs);
+    }
+    static bool waitSettled(CHtmlView* v) {
+        return QTest::qWaitFor([v] { return !v->isLoading(); }, kWaitMs);
+    }
+    static void expectNoKey(CHtmlView* v) { EXPECT_FALSE(v->text().contains(kKey)); }
+
+    CMapTestServer server;
+    QtMessageHandler m_previousHandler = nullptr;
+};
+
+class MapDialogTest : public MapServiceTest {
+protected:
+    void SetUp() override {
+        MapServiceTest::SetUp();
+        CDisplay::setScale(1);
+        QString path;
+        {
+            CFixtureCity city(env.dataDir());
+            city.main("insert into coord_sprav values(1, 59.93, 30.36);"
+                      "insert into coord_sprav values(2, 0, 0);"
+                      "insert into coord_sprav values(3, NULL, NULL);"
+                      "insert into coord_sprav values(4, 0, 30.36);");
+            for (int id = 1; id <= 5; ++id)
+                city.filial({.id = id, .name = QStringLiteral("Ф%1").arg(id), .coordId = id});
+            path = city.dbPath();
+        }
+        ASSERT_TRUE(db.open(path));
+        // Shown, so that a turn of the screen reaches the dialog.
+        screen.resize(240, 320);
+        screen.show();
+        useServer();
+    }
+    void TearDown() override {
+        dlg.reset();
+        MapServiceTest::TearDown();
+    }
+    // Initialises the dialog as its run would and shows it without a modal
+    // loop; false when it ended at once.
+    bool open(int filialId, const QString& summary = {}) {
+        dlg = std::make_unique<CGoogleMapDlg>(db, &screen);
+        dlg->setFilial(filialId, summary);
+        if (!dlg->initDialog())
+            return false;
+        dlg->show();
+        return true;
+    }
+    CHtmlView* view() const { return dlg->viewer(); }
+    void releaseSliderAt(int zoom) {
+        dlg->slider()->setSliderDown(true);
+        dlg->slider()->setSliderPosition(zoom);
+        dlg->slider()->setSliderDown(false);
+    }
+
+    CTestEnv env;
+    CDatabase db;
+    QWidget screen;
+    CScriptedMessageBox boxes;
+    std::unique_ptr<CGoogleMapDlg> dlg;
+};
+
+TEST_F(MapDialogTest, ShowsLoadingThenThePictureOfTheExactAddress) {
+    ASSERT_TRUE(open(1, QStringLiteral("Аптека; Адрес: Садовая ул., 5; Телефон: (8812)1234500")));
+    EXPECT_EQ(dlg->titleStrip()->title(), QString::fromUtf8(MapTexts::kCaption));
+    EXPECT_EQ(view()->state(), CHtmlView::Loading);
+    EXPECT_TRUE(view()->text().contains("Загрузка изображения..."));
+    ASSERT_TRUE(waitSettled(view()));
+    ASSERT_EQ(server.paths().size(), 1);
+    EXPECT_EQ(server.paths()[0], expectedPath("59.930000,30.360000", 14, "240x217"));
+    EXPECT_EQ(view()->state(), CHtmlView::Picture);
+    EXPECT_EQ(view()->picture().size(), QSize(24, 16));
+    // The viewer stands below the heading's lines.
+    const int lines = dlg->headingLines().size();
+    EXPECT_GE(lines, 2);
+    EXPECT_EQ(view()->geometry(), QRect(QPoint(0, 5 + 12 * lines), QPoint(239, 234)));
+    EXPECT_EQ(dlg->slider()->geometry(), QRect(0, 238, 240, 29));
+    EXPECT_EQ(dlg->slider()->orientation(), Qt::Horizontal);
+}
+
+TEST_F(MapDialogTest, ReleasedSliderReloadsAndOkKeepsTheZoom) {
+    ASSERT_TRUE(open(1));
+    ASSERT_TRUE(waitSettled(view()));
+    dlg->slider()->setSliderDown(true);
+    dlg->slider()->setSliderPosition(15);
+    QApplication::processEvents();
+    // Dragging loads nothing.
+    EXPECT_EQ(server.paths().size(), 1);
+    dlg->slider()->setSliderDown(false);
+    ASSERT_TRUE(waitRequests(2));
+    EXPECT_EQ(server.paths()[1], expectedPath("59.930000,30.360000", 15, "240x217"));
+    ASSERT_TRUE(waitSettled(view()));
+    EXPECT_EQ(view()->state(), CHtmlView::Picture);
+    dlg->accept();
+    EXPECT_EQ(dlg->result(), QDialog::Accepted);
+    EXPECT_EQ(sizeW().m_googleMapZoom, 15);
+}
+
+TEST_F(MapDialogTest, CancelKeepsTheZoom) {
+    ASSERT_TRUE(open(1));
+    ASSERT_TRUE(waitSettled(view()));
+    releaseSliderAt(16);
+    ASSERT_TRUE(waitRequests(2));
+    EXPECT_TRUE(server.paths()[1].contains("&zoom=16&"));
+    QTest::keyClick(dlg.get(), Qt::Key_Escape);
+    EXPECT_EQ(dlg->result(), QDialog::Rejected);
+    EXPECT_EQ(sizeW().m_googleMapZoom, 14);
+}
+
+TEST_F(MapDialogTest, NoCoordinatesNoMapAndNoRequest) {
+    for (int filial : {2, 3, 5}) {
+        SCOPED_TRACE(filial);
+        EXPECT_FALSE(open(filial));
+        EXPECT_EQ(dlg->result(), QDialog::Accepted);
+        ASSERT_FALSE(boxes.asked().isEmpty());
+        EXPECT_EQ(boxes.asked().last().text, QString::fromUtf8(MapTexts::kNoCoordinates));
+        EXPECT_EQ(boxes.asked().last().icon, IMessageBox::Exclamation);
+    }
+    EXPECT_EQ(boxes.asked().size(), 3);
+    QApplication::processEvents();
+    EXPECT_TRUE(server.paths().isEmpty());
+    EXPECT_EQ(sizeW().m_googleMapZoom, 14);
+}
+
+TEST_F(MapDialogTest, OneZeroCoordinateStillOpens) {
+    ASSERT_TRUE(open(4));
+    ASSERT_TRUE(waitRequests(1));
+    EXPECT_EQ(server.paths()[0], expectedPath("0.000000,30.360000", 14, "240x217"));
+    EXPECT_TRUE(boxes.asked().isEmpty());
+}
+
+TEST_F(MapDialogTest, LandscapeAsksForTheLandscapePictureWithAVerticalSlider) {
+    ASSERT_TRUE(open(1, QStringLiteral("Аптека")));
+    ASSERT_TRUE(waitSettled(view()));
+    screen.resize(320, 240);
+    QApplication::processEvents();
+    ASSERT_TRUE(waitRequests(2));
+    EXPECT_EQ(server.paths()[1], expectedPath("59.930000,30.360000", 14, "280x165"));
+    EXPECT_EQ(dlg->slider()->orientation(), Qt::Vertical);
+    EXPECT_EQ(dlg->slider()->tickPosition(), QSlider::TicksLeft);
+    EXPECT_EQ(dlg->slider()->geometry(), QRect(280, 30, 40, 158));
+    EXPECT_EQ(dlg->heading()->geometry(), QRect(0, 0, 320, 185));
+    EXPECT_EQ(view()->geometry(), QRect(QPoint(0, 17), QPoint(279, 184)));
+    ASSERT_TRUE(waitSettled(view()));
+    EXPECT_EQ(view()->state(), CHtmlView::Picture);
+}
+
+TEST_F(MapDialogTest, ServerErrorShowsInsideTheViewerAndTheSliderTriesAgain) {
+    server.setMode(CMapTestServer::ServerError);
+    ASSERT_TRUE(open(1));
+    ASSERT_TRUE(waitRequests(1));
+    ASSERT_TRUE(waitSettled(view()));
+    EXPECT_EQ(view()->state(), CHtmlView::Failed);
+    EXPECT_TRUE(view()->text().contains(QString::fromUtf8(MapTexts::kServerError).arg(500)))
+        << view()->text().toStdString();
+    expectNoKey(view());
+    EXPECT_TRUE(dlg->isVisible());
+
+    server.setMode(CMapTestServer::Picture);
+    releaseSliderAt(13);
+    ASSERT_TRUE(waitRequests(2));
+    ASSERT_TRUE(waitSettled(view()));
+    EXPECT_EQ(view()->state(), CHtmlView::Picture);
+}
+
+TEST_F(MapDialogTest, TimeOutShowsInsideTheViewer) {
+    server.setMode(CMapTestServer::Silent);
+    CHtmlView::setDefaultTimeoutMs(200);
+    ASSERT_TRUE(open(1));
+    ASSERT_TRUE(waitRequests(1));
+    ASSERT_TRUE(waitSettled(view()));
+    EXPECT_EQ(view()->state(), CHtmlView::Failed);
+    EXPECT_TRUE(view()->text().contains(QString::fromUtf8(MapTexts::kTimedOut)));
+    expectNoKey(view());
+}
+
+TEST_F(MapDialogTest, WithoutAServiceTheViewerSaysSo) {
+    const struct {
+        const char* url;
+        const char* text;
+    } cases[] = {{"", MapTexts::kNotConfigured}, {"ftp://127.0.0.1", MapTexts::kBadAddress}};
+    for (const auto& c : cases) {
+        mapService().m_url = QString::fromLatin1(c.url);
+        ASSERT_TRUE(open(1));
+        EXPECT_EQ(view()->state(), CHtmlView::Failed);
+        EXPECT_TRUE(view()->text().contains(QString::fromUtf8(c.text))) << c.url;
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(server.paths().isEmpty());
+}
+
+// The whole road: a vip 1 card's map button, the dialog over the card, its
+// caption, and the card's own caption back afterwards.
+TEST_F(MapServiceTest, CardOpensTheMapAndRestoresItsCaption) {
+    CGuiHarness h;
+    h.city().main("insert into coord_sprav values(7, 59.93, 30.36);");
+    // The map button stands in the address block.
+    h.city().streetPrefix(1, "ул.").street(2, "Садовая", 1);
+    h.city().filial({.id = 1, .name = "Аптека", .streetId = 2, .house = "5", .coordId = 7});
+    CVMDlg* main = h.start();
+    useServer();
+    main->cardPage()->openFilial(1, 1);
+    QApplication::processEvents();
+    auto* mapButton = main->findChild<CGrButton*>(QStringLiteral("cardMap"));
+    ASSERT_NE(mapButton, nullptr);
+    ASSERT_TRUE(mapButton->isVisible());
+
+    QString captionDuring;
+    bool sawPicture = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dlg = qobject_cast<CGoogleMapDlg*>(QApplication::activeModalWidget());
+        if (!dlg)
+            return;
+        poll.stop();
+        captionDuring = main->title();
+        sawPicture = QTest::qWaitFor([dlg] { return dlg->viewer()->state() == CHtmlView::Picture; },
+                                     kWaitMs);
+        dlg->slider()->setValue(12); // a key or a click on the groove: loads at once
+        (void)QTest::qWaitFor([&] { return server.paths().size() >= 2; }, kWaitMs);
+        (void)waitSettled(dlg->viewer());
+        saveArtifact(dlg, QStringLiteral("map-dialog"));
+        dlg->accept();
+    });
+    poll.start();
+    QTest::mouseClick(mapButton, Qt::LeftButton);
+    poll.stop();
+    EXPECT_EQ(captionDuring, QString::fromUtf8(MapTexts::kCaption));
+    EXPECT_TRUE(sawPicture);
+    EXPECT_EQ(main->title(), "Информация");
+    ASSERT_EQ(server.paths().size(), 2);
+    EXPECT_TRUE(server.paths()[1].contains("&zoom=12&"));
+    EXPECT_EQ(sizeW().m_googleMapZoom, 12);
+}
+
+} // namespace
