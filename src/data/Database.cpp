@@ -5,7 +5,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <charconv>
 #include <cstdarg>
+#include <cstring>
 #include <cstdlib>
 #include <sqlite3.h>
 
@@ -24,7 +26,21 @@ int CDbRow::toInt(int i) const {
     return isNull(i) ? 0 : static_cast<int>(std::strtol(m_argv[i], nullptr, 10));
 }
 
-double CDbRow::toDouble(int i) const { return isNull(i) ? 0.0 : std::strtod(m_argv[i], nullptr); }
+double CDbRow::toDouble(int i) const {
+    if (isNull(i))
+        return 0.0;
+    // SQLite writes reals with a dot whatever the user's locale, which the
+    // application has set for the C library: strtod would stop at the dot
+    // under a Russian locale.
+    const char* p = m_argv[i];
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    if (*p == '+')
+        ++p;
+    double value = 0.0;
+    std::from_chars(p, p + std::strlen(p), value);
+    return value;
+}
 
 CDatabase::CDatabase() = default;
 

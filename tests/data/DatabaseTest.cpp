@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <clocale>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -156,4 +157,22 @@ TEST(Database, FormatNumbersOnly) {
               QByteArray("select * from st.rubrika12 order by a.vip%2 desc;"));
     const QByteArray longText = CDatabase::format("%s", QByteArray(5000, 'x').constData());
     EXPECT_EQ(longText.size(), 5000);
+}
+
+TEST(Database, RealsReadTheSameUnderAnyLocale) {
+    CTestEnv env;
+    CFixtureCity city(env.dataDir());
+    CDatabase db;
+    ASSERT_TRUE(db.open(city.dbPath()));
+    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = previous ? previous : "C";
+    // A locale with a decimal comma, when the machine has one.
+    std::setlocale(LC_NUMERIC, "ru_RU.UTF-8");
+    db.exec(QByteArray("select 59.934567, '30.5x', NULL, '-1.25';"), [](const CDbRow& r) {
+        EXPECT_DOUBLE_EQ(r.toDouble(0), 59.934567);
+        EXPECT_DOUBLE_EQ(r.toDouble(1), 30.5);
+        EXPECT_DOUBLE_EQ(r.toDouble(2), 0.0);
+        EXPECT_DOUBLE_EQ(r.toDouble(3), -1.25);
+    });
+    std::setlocale(LC_NUMERIC, saved.c_str());
 }
