@@ -1,0 +1,32 @@
+#include "BenchCity.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <cstdio>
+
+namespace CBenchCity {
+
+QString folder() {
+    const QByteArray env = qgetenv("ZORVIK_BENCH_CITY");
+    return env.isEmpty() ? QStringLiteral(ZORVIK_BENCH_DEFAULT_CITY) : QString::fromLocal8Bit(env);
+}
+
+bool ensure(const QString& dir) {
+    if (QFileInfo::exists(QDir(dir).filePath(QStringLiteral("test.db"))))
+        return true;
+#ifdef ZORVIK_GEN_BIN
+    std::fprintf(stderr, "making a city of %d filials in %s\n", kFilials, qPrintable(dir));
+    QProcess gen;
+    gen.setProcessChannelMode(QProcess::ForwardedChannels);
+    gen.start(QStringLiteral(ZORVIK_GEN_BIN),
+              {QStringLiteral("--out"), dir, QStringLiteral("--filials"), QString::number(kFilials)});
+    return gen.waitForFinished(-1) && gen.exitStatus() == QProcess::NormalExit &&
+           gen.exitCode() == 0;
+#else
+    std::fprintf(stderr, "no city in %s and no zorvik-gen in this build\n", qPrintable(dir));
+    return false;
+#endif
+}
+
+} // namespace CBenchCity
