@@ -8,11 +8,11 @@ build="$root/build-release"
 
 "$root/scripts/deps.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZORVIK_TESTS=OFF >/dev/null
-cmake --build "$build" --target zorvik zorvik-gen
+cmake --build "$build"
 
 if [ ! -f "$build/test.db" ]; then
     echo "Generating the demo city into $build ..."
-    "$build/tools/zorvik-gen/zorvik-gen" --out "$build"
+    "$build/tools/zorvik-gen/zorvik-gen" --out "$build" --update-file "$build/demo-update.udb"
 fi
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
