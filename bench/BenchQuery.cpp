@@ -2,6 +2,7 @@
 // statements run straight through the sqlite3 C API: the floor that the core's
 // own code is measured against.
 
+#include "BenchCity.h"
 #include "data/Database.h"
 #include "results/DbZapis.h"
 #include "results/ListQuery.h"
@@ -23,34 +24,11 @@
 
 namespace {
 
-constexpr int kFilials = 300000;
 constexpr int kScreenRows = 10;
 
 CDatabase& session() {
     static CDatabase db;
     return db;
-}
-
-QString cityFolder() {
-    const QByteArray env = qgetenv("ZORVIK_BENCH_CITY");
-    return env.isEmpty() ? QStringLiteral(ZORVIK_BENCH_DEFAULT_CITY) : QString::fromLocal8Bit(env);
-}
-
-bool ensureCity(const QString& folder) {
-    if (QFileInfo::exists(QDir(folder).filePath("test.db")))
-        return true;
-#ifdef ZORVIK_GEN_BIN
-    std::fprintf(stderr, "making a city of %d filials in %s\n", kFilials, qPrintable(folder));
-    QProcess gen;
-    gen.setProcessChannelMode(QProcess::ForwardedChannels);
-    gen.start(QStringLiteral(ZORVIK_GEN_BIN),
-              {"--out", folder, "--filials", QString::number(kFilials)});
-    return gen.waitForFinished(-1) && gen.exitStatus() == QProcess::NormalExit &&
-           gen.exitCode() == 0;
-#else
-    std::fprintf(stderr, "no city in %s and no zorvik-gen in this build\n", qPrintable(folder));
-    return false;
-#endif
 }
 
 struct SearchCase {
@@ -302,8 +280,8 @@ void rawRowTexts(benchmark::State& state) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QString folder = cityFolder();
-    if (!ensureCity(folder))
+    const QString folder = CBenchCity::folder();
+    if (!CBenchCity::ensure(folder))
         return 1;
     if (!session().open(QDir(folder).filePath("test.db"))) {
         std::fprintf(stderr, "cannot open %s\n", qPrintable(QDir(folder).filePath("test.db")));

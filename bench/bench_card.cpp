@@ -2,6 +2,7 @@
 // generated city: the loading statements, the wrap of every text with the
 // card's fonts, the layout and the first paint of the sheet.
 
+#include "BenchCity.h"
 #include "card/CardData.h"
 #include "card/CardLayout.h"
 #include "card/CardSheet.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr int kFilials = 300000;
 
 CDatabase& session() {
     static CDatabase db;
@@ -31,28 +31,6 @@ struct Busiest {
     int vip = 0;
 };
 Busiest g_busiest;
-
-QString cityFolder() {
-    const QByteArray env = qgetenv("ZORVIK_BENCH_CITY");
-    return env.isEmpty() ? QStringLiteral(ZORVIK_BENCH_DEFAULT_CITY) : QString::fromLocal8Bit(env);
-}
-
-bool ensureCity(const QString& folder) {
-    if (QFileInfo::exists(QDir(folder).filePath("test.db")))
-        return true;
-#ifdef ZORVIK_GEN_BIN
-    std::fprintf(stderr, "making a city of %d filials in %s\n", kFilials, qPrintable(folder));
-    QProcess gen;
-    gen.setProcessChannelMode(QProcess::ForwardedChannels);
-    gen.start(QStringLiteral(ZORVIK_GEN_BIN),
-              {"--out", folder, "--filials", QString::number(kFilials)});
-    return gen.waitForFinished(-1) && gen.exitStatus() == QProcess::NormalExit &&
-           gen.exitCode() == 0;
-#else
-    std::fprintf(stderr, "no city in %s and no zorvik-gen in this build\n", qPrintable(folder));
-    return false;
-#endif
-}
 
 // The filial whose card has the most rubrics, sub-rubrics, brands and keywords.
 Busiest findBusiest(CDatabase& db) {
@@ -103,8 +81,8 @@ void loadOnly(benchmark::State& state) {
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     CAppFonts::install();
-    const QString folder = cityFolder();
-    if (!ensureCity(folder))
+    const QString folder = CBenchCity::folder();
+    if (!CBenchCity::ensure(folder))
         return 1;
     if (!session().open(QDir(folder).filePath("test.db"))) {
         std::fprintf(stderr, "cannot open %s\n", qPrintable(QDir(folder).filePath("test.db")));

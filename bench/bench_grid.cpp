@@ -4,6 +4,7 @@
 // and a 300,000-row list scrolled from end to end, whose memory must stay
 // flat because a row holds its three values only.
 
+#include "BenchCity.h"
 #include "data/Database.h"
 #include "platform/AppFonts.h"
 #include "results/DbGridPainter.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr int kFilials = 300000;
 
 CDatabase& session() {
     static CDatabase db;
@@ -32,28 +32,6 @@ CDatabase& session() {
 }
 
 int g_largestRubric = -1;
-
-QString cityFolder() {
-    const QByteArray env = qgetenv("ZORVIK_BENCH_CITY");
-    return env.isEmpty() ? QStringLiteral(ZORVIK_BENCH_DEFAULT_CITY) : QString::fromLocal8Bit(env);
-}
-
-bool ensureCity(const QString& folder) {
-    if (QFileInfo::exists(QDir(folder).filePath("test.db")))
-        return true;
-#ifdef ZORVIK_GEN_BIN
-    std::fprintf(stderr, "making a city of %d filials in %s\n", kFilials, qPrintable(folder));
-    QProcess gen;
-    gen.setProcessChannelMode(QProcess::ForwardedChannels);
-    gen.start(QStringLiteral(ZORVIK_GEN_BIN),
-              {"--out", folder, "--filials", QString::number(kFilials)});
-    return gen.waitForFinished(-1) && gen.exitStatus() == QProcess::NormalExit &&
-           gen.exitCode() == 0;
-#else
-    std::fprintf(stderr, "no city in %s and no zorvik-gen in this build\n", qPrintable(folder));
-    return false;
-#endif
-}
 
 // Resident memory in kilobytes.
 long residentKb() {
@@ -143,8 +121,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     CAppFonts::install();
-    const QString folder = cityFolder();
-    if (!ensureCity(folder))
+    const QString folder = CBenchCity::folder();
+    if (!CBenchCity::ensure(folder))
         return 1;
     if (!session().open(QDir(folder).filePath("test.db"))) {
         std::fprintf(stderr, "cannot open %s\n", qPrintable(QDir(folder).filePath("test.db")));

@@ -4,6 +4,7 @@
 // without the dialog's pauses, which add 5 ms per statement and 50 ms per
 // journal row on top of what is measured here.
 
+#include "BenchCity.h"
 #include "data/Database.h"
 #include "settings/SampleUpdate.h"
 #include "settings/UpdateFile.h"
@@ -21,38 +22,15 @@
 
 namespace {
 
-constexpr int kFilials = 300000;
 constexpr int kJournalRows = 1000;
 const char* const kFiles[] = {"test.db", "st.db", "local.db"};
-
-QString cityFolder() {
-    const QByteArray env = qgetenv("ZORVIK_BENCH_CITY");
-    return env.isEmpty() ? QStringLiteral(ZORVIK_BENCH_DEFAULT_CITY) : QString::fromLocal8Bit(env);
-}
-
-bool ensureCity(const QString& folder) {
-    if (QFileInfo::exists(QDir(folder).filePath("test.db")))
-        return true;
-#ifdef ZORVIK_GEN_BIN
-    std::fprintf(stderr, "making a city of %d filials in %s\n", kFilials, qPrintable(folder));
-    QProcess gen;
-    gen.setProcessChannelMode(QProcess::ForwardedChannels);
-    gen.start(QStringLiteral(ZORVIK_GEN_BIN),
-              {"--out", folder, "--filials", QString::number(kFilials)});
-    return gen.waitForFinished(-1) && gen.exitStatus() == QProcess::NormalExit &&
-           gen.exitCode() == 0;
-#else
-    std::fprintf(stderr, "no city in %s and no zorvik-gen in this build\n", qPrintable(folder));
-    return false;
-#endif
-}
 
 // A fresh copy of the city for one run: an update changes its files.
 class CCityCopy {
 public:
     CCityCopy() {
         for (const char* name : kFiles)
-            QFile::copy(QDir(cityFolder()).filePath(name), m_dir.filePath(name));
+            QFile::copy(QDir(CBenchCity::folder()).filePath(name), m_dir.filePath(name));
         m_db.open(m_dir.filePath("test.db"));
         m_db.attachDefaults(m_dir.path());
     }
@@ -129,7 +107,7 @@ void replayNotes(benchmark::State& state) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    if (!ensureCity(cityFolder()))
+    if (!CBenchCity::ensure(CBenchCity::folder()))
         return 1;
     benchmark::RegisterBenchmark("update/sample_file", sampleUpdate)
         ->Unit(benchmark::kMillisecond)
