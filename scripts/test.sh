@@ -17,5 +17,8 @@ run_suite() {
 
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-run_suite "$root/build-test" -DCMAKE_BUILD_TYPE=Debug
-run_suite "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DZORVIK_SANITIZE=ON
+# No debug information in the plain suite, and only line tables under the
+# sanitizers (enough for their stack traces): both compile and link much
+# faster on a small machine.
+run_suite "$root/build-test" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0
+run_suite "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DZORVIK_SANITIZE=ON
