@@ -1,5 +1,7 @@
 #include "BenchCity.h"
 
+#include "data/Database.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -27,6 +29,19 @@ bool ensure(const QString& dir) {
     std::fprintf(stderr, "no city in %s and no zorvik-gen in this build\n", qPrintable(dir));
     return false;
 #endif
+}
+
+bool open(CDatabase& db) {
+    const QString dir = folder();
+    if (!ensure(dir))
+        return false;
+    const QString file = QDir(dir).filePath(QStringLiteral("test.db"));
+    if (!db.open(file)) {
+        std::fprintf(stderr, "cannot open %s\n", qPrintable(file));
+        return false;
+    }
+    db.attachDefaults(dir);
+    return true;
 }
 
 } // namespace CBenchCity

@@ -81,14 +81,8 @@ void loadOnly(benchmark::State& state) {
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     CAppFonts::install();
-    const QString folder = CBenchCity::folder();
-    if (!CBenchCity::ensure(folder))
+    if (!CBenchCity::open(session()))
         return 1;
-    if (!session().open(QDir(folder).filePath("test.db"))) {
-        std::fprintf(stderr, "cannot open %s\n", qPrintable(QDir(folder).filePath("test.db")));
-        return 1;
-    }
-    session().attachDefaults(folder);
     g_busiest = findBusiest(session());
     {
         CCardData d;

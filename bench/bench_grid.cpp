@@ -121,14 +121,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     CAppFonts::install();
-    const QString folder = CBenchCity::folder();
-    if (!CBenchCity::ensure(folder))
+    if (!CBenchCity::open(session()))
         return 1;
-    if (!session().open(QDir(folder).filePath("test.db"))) {
-        std::fprintf(stderr, "cannot open %s\n", qPrintable(QDir(folder).filePath("test.db")));
-        return 1;
-    }
-    session().attachDefaults(folder);
     g_largestRubric =
         session().queryInt("select rubrika_id from rate_sprav group by rubrika_id order by "
                            "count(*) desc limit 1;",

@@ -110,14 +110,8 @@ void reportData() {
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     CAppFonts::install();
-    const QString folder = CBenchCity::folder();
-    if (!CBenchCity::ensure(folder))
+    if (!CBenchCity::open(session()))
         return 1;
-    if (!session().open(QDir(folder).filePath("test.db"))) {
-        std::fprintf(stderr, "cannot open %s\n", qPrintable(QDir(folder).filePath("test.db")));
-        return 1;
-    }
-    session().attachDefaults(folder);
     reportData();
     for (int scale : {1, 2}) {
         const std::string s = std::to_string(scale);
