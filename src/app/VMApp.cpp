@@ -1,16 +1,16 @@
 #include "app/VMApp.h"
 
-#include "app/GlobalSettings.h"
 #include "app/SingleInstance.h"
-#include "app/SizeW.h"
 #include "app/VMDlg.h"
+#include "core/DbZapis.h"
+#include "core/GlobalSettings.h"
+#include "core/ListState.h"
+#include "core/SizeW.h"
 #include "platform/AppFonts.h"
 #include "platform/Display.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SettingsStore.h"
-#include "results/DbZapis.h"
-#include "results/ListState.h"
 
 #include <QApplication>
 #include <QDir>
@@ -68,7 +68,8 @@ CStartOptions CStartOptions::parse(const QStringList& args) {
             }
             o.scale = v.toInt();
         } else if (a.startsWith(QLatin1Char('-')) && a.size() > 1 &&
-                   !a.startsWith(QLatin1String("-platform")) && !a.startsWith(QLatin1String("-style"))) {
+                   !a.startsWith(QLatin1String("-platform")) &&
+                   !a.startsWith(QLatin1String("-style"))) {
             o.error = QStringLiteral("unknown option %1").arg(a);
             return o;
         }
@@ -80,7 +81,8 @@ QString CStartOptions::usage() {
     return QStringLiteral(
         "Usage: zorvik [--data-dir DIR] [--scale 1|2] [--landscape]\n"
         "Offline city business directory.\n\n"
-        "  --data-dir DIR   folder with test.db, st.db and local.db (default: the program's folder)\n"
+        "  --data-dir DIR   folder with test.db, st.db and local.db (default: the program's "
+        "folder)\n"
         "  --scale 1|2      240 x 320 or 480 x 640 screen (default: from the screen's DPI)\n"
         "  --landscape      start with the device turned\n"
         "  --help           show this text\n"
@@ -182,8 +184,8 @@ int CVMApp::run(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Zorvik"));
     QApplication::setQuitOnLastWindowClosed(false);
 
-    const QString folder =
-        options.dataDir.isEmpty() ? QCoreApplication::applicationDirPath() : QDir(options.dataDir).absolutePath();
+    const QString folder = options.dataDir.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                     : QDir(options.dataDir).absolutePath();
     CSingleInstance instance(CSettingsStore::defaultFile() + QLatin1Char('|') + folder);
     if (instance.notifyRunning())
         return 0;

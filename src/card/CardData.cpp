@@ -1,9 +1,9 @@
 #include "card/CardData.h"
 
-#include "card/WorkTime.h"
+#include "core/Favourites.h"
+#include "core/RowTexts.h"
+#include "core/WorkTime.h"
 #include "data/Database.h"
-#include "data/Favourites.h"
-#include "results/RowTexts.h"
 
 namespace {
 bool present(const CDbRow& row, int i) {

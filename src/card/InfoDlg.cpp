@@ -1,27 +1,26 @@
 #include "card/InfoDlg.h"
 
-#include "app/CommandIds.h"
-#include "app/SizeW.h"
-#include "app/VMDlg.h"
 #include "card/CardIds.h"
 #include "card/CardNoteEdit.h"
-#include "card/CardUrls.h"
 #include "controls/GrButton.h"
 #include "controls/GrButtonPhone.h"
 #include "controls/GrButtonSpin.h"
+#include "core/CardUrls.h"
+#include "core/Favourites.h"
+#include "core/ListQuery.h"
+#include "core/ListState.h"
+#include "core/SizeW.h"
 #include "data/Database.h"
-#include "data/Favourites.h"
 #include "data/LocalEdits.h"
-#include "map/GoogleMapDlg.h"
 #include "platform/Display.h"
 #include "platform/InputPanel.h"
 #include "platform/Launcher.h"
 #include "platform/MessageBox.h"
 #include "platform/Pictures.h"
 #include "platform/WaitCursor.h"
-#include "results/ListCtrlDlg.h"
-#include "results/ListQuery.h"
-#include "results/ListState.h"
+#include "shell/CommandIds.h"
+#include "shell/Navigator.h"
+#include "shell/PageHost.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -36,12 +35,8 @@ const QString kMapCaption = QStringLiteral("Google Карты ™");
 const QString kSaveQuestion = QStringLiteral("Сохранить изменения?");
 } // namespace
 
-CInfoDlg::CInfoDlg(CVMDlg* mainWindow) : CPage(mainWindow, QStringLiteral("cardPage")) {
-    m_mapDialog = [this](QWidget*, int filialId, const QString& summary) {
-        CGoogleMapDlg::runFor(this->mainWindow()->db(), this->mainWindow()->deviceScreen(),
-                              filialId, summary);
-    };
-}
+CInfoDlg::CInfoDlg(IPageHost& host, INavigator& navigator, QObject* parent)
+    : CPage(host, navigator, QStringLiteral("cardPage"), parent) {}
 
 // --- opening -----------------------------------------------------------------
 
@@ -49,8 +44,8 @@ void CInfoDlg::openFilial(int filialId, int vip) {
     m_filialId = filialId;
     m_vip = vip;
     m_history.append({vip, filialId});
-    setReturnPage(mainWindow()->listPage());
-    mainWindow()->switchPage(mainWindow()->currentPage(), this);
+    setReturnPage(navigator().page(PageIds::kList));
+    navigator().switchPage(navigator().currentPage(), this);
 }
 
 void CInfoDlg::restoreFromHistory() {
@@ -66,8 +61,14 @@ void CInfoDlg::clearHistory() {
 
 void CInfoDlg::onCreate() {
     load();
-    mainWindow()->setTitle(kCaption);
-    mainWindow()->showOkButton(true);
+}
+
+CPage::Chrome CInfoDlg::chrome() const {
+    return {menuId(), kCaption, true};
+}
+
+int CInfoDlg::menuId() const {
+    return m_data.inFavourites() ? CommandIds::kMenuCardFavourite : CommandIds::kMenuCard;
 }
 
 void CInfoDlg::onDestroy() {
@@ -78,10 +79,8 @@ void CInfoDlg::onDestroy() {
 
 void CInfoDlg::load() {
     CWaitCursor wait;
-    m_data.load(mainWindow()->db(), m_filialId, m_vip);
+    m_data.load(host().db(), m_filialId, m_vip);
     m_ratingsChanged = false;
-    mainWindow()->loadMenuBar(m_data.inFavourites() ? CommandIds::kMenuCardFavourite
-                                                    : CommandIds::kMenuCard);
     m_sheet.resetOrgNoteWindow();
     m_offset = 0;
     m_panelShift = 0;
@@ -161,7 +160,7 @@ void CInfoDlg::createControls() {
     note->setObjectName(QStringLiteral("cardNote"));
     note->setPlainText(m_data.m_note);
     connect(note, &CCardNoteEdit::focusChanged, this, [this](bool in) {
-        if (CInputPanel* panel = mainWindow()->inputPanel())
+        if (CInputPanel* panel = host().inputPanel())
             in ? panel->raisePanel() : panel->lowerPanel();
     });
     note->show();
@@ -347,7 +346,7 @@ void CInfoDlg::tapAt(const QPoint& pt) {
 void CInfoDlg::openList(const CListQuery& query, int ratingAvailable) {
     if (!askSave())
         return;
-    mainWindow()->listPage()->showList(query, ratingAvailable, CListState::kModeList, this);
+    navigator().showList(query, ratingAvailable, CListState::kModeList, this);
 }
 
 bool CInfoDlg::onCommand(int id) {
@@ -384,13 +383,13 @@ bool CInfoDlg::onCommand(int id) {
 }
 
 void CInfoDlg::setFavourite(bool in) {
-    CDatabase& db = mainWindow()->db();
+    CDatabase& db = host().db();
     if (in)
         CFavourites::addFromCard(db, m_filialId, m_vip);
     else
         CFavourites::remove(db, m_filialId);
     m_data.setInFavourites(in);
-    mainWindow()->loadMenuBar(in ? CommandIds::kMenuCardFavourite : CommandIds::kMenuCard);
+    host().loadMenuBar(menuId());
     if (listState().m_gridMode == CListState::kModeFavourites)
         CListQuery(CFavourites::listQuery(), CListQuery::kKindOwnOrder)
             .requery(db, listState().m_sortBits);
@@ -399,10 +398,10 @@ void CInfoDlg::setFavourite(bool in) {
 void CInfoDlg::showMap() {
     if (!askSave())
         return;
-    mainWindow()->setTitle(kMapCaption);
+    host().setTitle(kMapCaption);
     if (m_mapDialog)
         m_mapDialog(window(), m_filialId, m_data.m_summary);
-    mainWindow()->setTitle(kCaption);
+    host().setTitle(kCaption);
 }
 
 // --- leaving -------------------------------------------------------------------
@@ -426,7 +425,7 @@ bool CInfoDlg::askSave() {
 }
 
 void CInfoDlg::save(bool ratings, bool note, const QString& noteText) {
-    CDatabase& db = mainWindow()->db();
+    CDatabase& db = host().db();
     if (ratings) {
         QList<CLocalEdits::Rating> rated;
         for (const CRubrika& r : m_data.m_rubrics) {
@@ -452,16 +451,18 @@ bool CInfoDlg::confirmLeave() {
 void CInfoDlg::onBack() {
     if (!askSave())
         return;
-    CPage* target = returnPage() ? returnPage() : mainWindow()->listPage();
+    CPage* target = returnPage() ? returnPage() : navigator().page(PageIds::kList);
     {
         CWaitCursor wait;
         // Going back to a list shows the list the card was opened from, not
         // one opened from this card (a keyword or rubric list).
-        CListCtrlDlg* list = mainWindow()->listPage();
-        if (target == list && !list->history().isEmpty())
-            list->restoreFromHistory();
+        target->restoreOnReturn(PageIds::kCard);
         if (!m_history.isEmpty())
             m_history.removeLast();
     }
-    mainWindow()->switchPage(this, target);
+    navigator().switchPage(this, target);
+}
+
+void CInfoDlg::restoreOnReturn(int) {
+    restoreFromHistory();
 }

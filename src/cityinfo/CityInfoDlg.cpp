@@ -1,13 +1,13 @@
 #include "cityinfo/CityInfoDlg.h"
 
-#include "app/CommandIds.h"
-#include "app/SizeW.h"
-#include "app/VMDlg.h"
 #include "cityinfo/CityInfoData.h"
 #include "cityinfo/CityInfoIds.h"
 #include "controls/GrButtonPhone.h"
+#include "core/SizeW.h"
 #include "platform/Display.h"
 #include "platform/Launcher.h"
+#include "shell/CommandIds.h"
+#include "shell/PageHost.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -20,16 +20,17 @@ namespace {
 constexpr int kDialFrames = 2; // normal, pressed
 }
 
-CCityInfoDlg::CCityInfoDlg(CVMDlg* mainWindow)
-    : CPage(mainWindow, QStringLiteral("cityInfoPage")) {}
+CCityInfoDlg::CCityInfoDlg(IPageHost& host, INavigator& navigator, QObject* parent)
+    : CPage(host, navigator, QStringLiteral("cityInfoPage"), parent) {}
 
 // --- creation and loading ------------------------------------------------------
 
 void CCityInfoDlg::onCreate() {
-    mainWindow()->loadMenuBar(CommandIds::kMenuCityInfo);
     setUp();
-    mainWindow()->setTitle(QStringLiteral("Zorvik"));
-    mainWindow()->showOkButton(true);
+}
+
+CPage::Chrome CCityInfoDlg::chrome() const {
+    return {CommandIds::kMenuCityInfo, QStringLiteral("Zorvik"), true};
 }
 
 void CCityInfoDlg::onDestroy() {
@@ -61,7 +62,7 @@ void CCityInfoDlg::load() {
     m_dial.clear();
 
     const QFontMetrics metrics(m_sheet.font());
-    m_entries = CCityInfoData::load(mainWindow()->db(), m_sheet.layout().wrapWidth,
+    m_entries = CCityInfoData::load(host().db(), m_sheet.layout().wrapWidth,
                                     CHyphenWrap::fontMeasure(metrics));
 
     const CCityInfoLayout& l = m_sheet.layout();

@@ -1,4 +1,4 @@
-#include "card/CardUrls.h"
+#include "core/CardUrls.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
-#include "results/DbZapis.h"
+#include "core/DbZapis.h"
 
-#include "results/ListState.h"
+#include "core/ListState.h"
 
 CDbZapisArray& dbZapisArray() {
     static CDbZapisArray rows;

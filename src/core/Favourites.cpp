@@ -1,8 +1,8 @@
-#include "data/Favourites.h"
+#include "core/Favourites.h"
 
+#include "core/ListQuery.h"
+#include "core/ListState.h"
 #include "data/Database.h"
-#include "results/ListQuery.h"
-#include "results/ListState.h"
 
 bool CFavourites::isFavourite(CDatabase& db, int filialId) {
     return db.queryInt(CDatabase::format("select count(*) from l.mem_sprav where filial_id = %d;",

@@ -1,7 +1,7 @@
-#include "app/GlobalSettings.h"
+#include "core/GlobalSettings.h"
 
-#include "app/SizeW.h"
-#include "map/MapService.h"
+#include "core/MapService.h"
+#include "core/SizeW.h"
 #include "platform/SettingsStore.h"
 
 namespace CGlobalSettings {

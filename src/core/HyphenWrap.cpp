@@ -1,4 +1,4 @@
-#include "card/HyphenWrap.h"
+#include "core/HyphenWrap.h"
 
 #include <QFontMetrics>
 

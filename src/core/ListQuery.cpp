@@ -1,9 +1,9 @@
-#include "results/ListQuery.h"
+#include "core/ListQuery.h"
 
+#include "core/DbZapis.h"
+#include "core/ListState.h"
 #include "data/Database.h"
 #include "data/Statement.h"
-#include "results/DbZapis.h"
-#include "results/ListState.h"
 
 CListQuery CListQuery::rubric(int rubricId) {
     return {CDatabase::format(

@@ -1,4 +1,4 @@
-#include "map/MapService.h"
+#include "core/MapService.h"
 
 void CMapService::setDefaults() {
     m_url = QString::fromLatin1(kDefaultUrl);

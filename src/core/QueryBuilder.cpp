@@ -1,4 +1,4 @@
-#include "search/QueryBuilder.h"
+#include "core/QueryBuilder.h"
 
 #include "data/Database.h"
 #include "data/Statement.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "search/SearchCriteria.h"
-#include "search/SearchQuery.h"
+#include "core/SearchCriteria.h"
+#include "core/SearchQuery.h"
 
 #include <QByteArray>
 #include <QString>

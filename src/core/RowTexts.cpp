@@ -1,7 +1,7 @@
-#include "results/RowTexts.h"
+#include "core/RowTexts.h"
 
+#include "core/DbZapis.h"
 #include "data/Database.h"
-#include "results/DbZapis.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "card/WorkTime.h"
+#include "core/WorkTime.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "settings/SampleUpdate.h"
+#include "core/SampleUpdate.h"
 
+#include "core/UpdateFile.h"
 #include "data/Database.h"
-#include "settings/UpdateFile.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,4 +1,4 @@
-#include "app/SizeW.h"
+#include "core/SizeW.h"
 
 #include "platform/ProgramFolder.h"
 

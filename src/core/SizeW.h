@@ -2,10 +2,8 @@
 
 #include <QString>
 
-class QObject;
-
-// The process-wide layout table: the settings the pages read, the display's
-// scale and orientation, and the main window once it exists. Each page keeps
+// The process-wide layout table: the settings the pages read and the
+// display's scale and orientation. Each page keeps
 // its own rectangles in a layout struct of its own, filled from the scale and
 // orientation held here.
 class CSizeW {
@@ -18,7 +16,6 @@ public:
 
     int m_scale = 1;
     bool m_landscape = false;
-    QObject* m_mainWindow = nullptr;
 
     void setDefaults();
     int s(int v) const { return v * m_scale; }

@@ -1,6 +1,6 @@
-#include "settings/UpdateFile.h"
+#include "core/UpdateFile.h"
 
-#include "settings/UpdateTexts.h"
+#include "core/UpdateTexts.h"
 
 #include <QFileInfo>
 #include <climits>

@@ -1,9 +1,9 @@
-#include "settings/UpdateRunner.h"
+#include "core/UpdateRunner.h"
 
+#include "core/UpdateFile.h"
+#include "core/UpdateTexts.h"
 #include "data/Database.h"
 #include "data/Statement.h"
-#include "settings/UpdateFile.h"
-#include "settings/UpdateTexts.h"
 
 #include <sqlite3.h>
 #include <thread>

@@ -2,8 +2,5 @@ list(APPEND ZORVIK_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/Database.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Statement.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DirectorySchema.cpp
-)
-list(APPEND ZORVIK_CORE_SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/Favourites.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LocalEdits.cpp
 )

@@ -1,10 +1,10 @@
 #include "map/STHtmlDialog.h"
 
-#include "app/TitleStrip.h"
 #include "map/HtmlView.h"
 #include "map/MapIds.h"
 #include "map/MapTexts.h"
 #include "platform/Display.h"
+#include "shell/TitleStrip.h"
 
 #include <QEvent>
 

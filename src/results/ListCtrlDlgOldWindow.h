@@ -1,6 +1,6 @@
 #pragma once
 
-#include "results/ListQuery.h"
+#include "core/ListQuery.h"
 
 class CPage;
 

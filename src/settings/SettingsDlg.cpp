@@ -1,8 +1,11 @@
 #include "settings/SettingsDlg.h"
 
-#include "app/SizeW.h"
-#include "app/TitleStrip.h"
 #include "controls/GrButton.h"
+#include "core/ListState.h"
+#include "core/SizeW.h"
+#include "core/UpdateFile.h"
+#include "core/UpdateRunner.h"
+#include "core/UpdateTexts.h"
 #include "data/Database.h"
 #include "platform/AppFonts.h"
 #include "platform/Display.h"
@@ -10,13 +13,9 @@
 #include "platform/MessageBox.h"
 #include "platform/Pictures.h"
 #include "platform/WaitCursor.h"
-#include "results/ListCtrlDlg.h"
-#include "results/ListState.h"
 #include "settings/SettingsIds.h"
-#include "settings/UpdateFile.h"
 #include "settings/UpdateFileChooser.h"
-#include "settings/UpdateRunner.h"
-#include "settings/UpdateTexts.h"
+#include "shell/TitleStrip.h"
 
 #include <QDeadlineTimer>
 #include <QEvent>
@@ -35,9 +34,9 @@ constexpr int kButtonFont = 12;  // at scale 1
 } // namespace
 
 CSettingsDlg::CSettingsDlg(CDatabase& db, QWidget* deviceScreen, bool landscape,
-                           CListCtrlDlg* overList, std::function<void()> endProgram)
+                           std::function<void()> endProgram)
     : QDialog(deviceScreen, Qt::Dialog | Qt::FramelessWindowHint), m_db(db), m_screen(deviceScreen),
-      m_overList(overList), m_endProgram(std::move(endProgram)), m_landscape(landscape),
+      m_endProgram(std::move(endProgram)), m_landscape(landscape),
       m_layout(CSettingsLayout::make(CDisplay::scale(), landscape)) {
     setObjectName(QStringLiteral("settingsDialog"));
     setWindowTitle(QStringLiteral("Dialog"));
@@ -173,10 +172,7 @@ void CSettingsDlg::mousePressEvent(QMouseEvent* event) {
 
 void CSettingsDlg::toggleShowRate() {
     listState().m_showRateAlways = listState().m_showRateAlways ? 0 : 1;
-    if (m_overList) {
-        CWaitCursor wait;
-        m_overList->onShowRateAlwaysChanged();
-    }
+    emit showRateAlwaysChanged();
     update();
 }
 

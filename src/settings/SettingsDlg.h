@@ -9,7 +9,6 @@
 
 class CDatabase;
 class CGrButton;
-class CListCtrlDlg;
 class CTitleStrip;
 class CUpdateRunner;
 class QProgressBar;
@@ -27,10 +26,9 @@ public:
     static constexpr int kReplayPollMs = 10;
 
     // deviceScreen: the main window's screen, which the dialog covers.
-    // overList: the list page when the dialog is opened over it, else null.
     // endProgram: how a finished update closes the program (posted, so it
     // runs once the dialog has gone; dropped if the screen is gone first).
-    CSettingsDlg(CDatabase& db, QWidget* deviceScreen, bool landscape, CListCtrlDlg* overList,
+    CSettingsDlg(CDatabase& db, QWidget* deviceScreen, bool landscape,
                  std::function<void()> endProgram);
     ~CSettingsDlg() override;
 
@@ -47,6 +45,8 @@ public:
 signals:
     // A phase has shown its label and progress bar with this range.
     void phaseShown(const QString& label, int total);
+    // The user flipped ShowRateAlways (the new value is in listState()).
+    void showRateAlwaysChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -69,7 +69,6 @@ private:
 
     CDatabase& m_db;
     QPointer<QWidget> m_screen;
-    CListCtrlDlg* m_overList;
     std::function<void()> m_endProgram;
     bool m_landscape;
     CSettingsLayout m_layout;

@@ -1,6 +1,6 @@
-#include "app/MenuBars.h"
+#include "shell/MenuBars.h"
 
-#include "app/CommandIds.h"
+#include "shell/CommandIds.h"
 
 #include <QMap>
 
@@ -16,11 +16,14 @@ QMap<int, CMenuBarDef> buildMenus() {
 
     QMap<int, CMenuBarDef> m;
     m.insert(kMenuStart, {kMenuStart, {settings, help(ID_HELP_START), about, exit}, {}});
-    m.insert(kMenuSearch,
-             {kMenuSearch,
-              {home, {ID_CLEAR_FIELDS, QStringLiteral("Очистить поля")}, settings,
-               help(ID_HELP_SEARCH), about, exit},
-              {ID_SEARCH_FIND, QStringLiteral("Найти")}});
+    m.insert(kMenuSearch, {kMenuSearch,
+                           {home,
+                            {ID_CLEAR_FIELDS, QStringLiteral("Очистить поля")},
+                            settings,
+                            help(ID_HELP_SEARCH),
+                            about,
+                            exit},
+                           {ID_SEARCH_FIND, QStringLiteral("Найти")}});
     m.insert(kMenuList, {kMenuList,
                          {home, settings, help(ID_HELP_LIST), about, exit},
                          {ID_OPEN_SEARCH, QStringLiteral("Поиск")}});

@@ -1,4 +1,4 @@
-#include "app/MenuStrip.h"
+#include "shell/MenuStrip.h"
 
 #include "platform/AppFonts.h"
 #include "platform/Display.h"
@@ -91,9 +91,9 @@ void CMenuStrip::paintEvent(QPaintEvent*) {
     if (m_menu && m_menu->command.id != 0) {
         const QRect r = commandRect();
         downFill(Command, r);
-        p.drawText(r.adjusted(0, 0, -6 * s, 0), Qt::AlignVCenter | Qt::AlignRight,
-                   p.fontMetrics().elidedText(m_menu->command.text, Qt::ElideRight,
-                                              r.width() - 6 * s));
+        p.drawText(
+            r.adjusted(0, 0, -6 * s, 0), Qt::AlignVCenter | Qt::AlignRight,
+            p.fontMetrics().elidedText(m_menu->command.text, Qt::ElideRight, r.width() - 6 * s));
     }
     // Keyboard button: a small key cap outline.
     const QRect k = keyboardRect();

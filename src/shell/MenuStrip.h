@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/MenuBars.h"
+#include "shell/MenuBars.h"
 
 #include <QWidget>
 

@@ -4,7 +4,8 @@
 #include <QPointer>
 #include <QString>
 
-class CVMDlg;
+class IPageHost;
+class INavigator;
 class QKeyEvent;
 class QMouseEvent;
 class QPainter;
@@ -17,10 +18,19 @@ class QWidget;
 class CPage : public QObject {
     Q_OBJECT
 public:
-    explicit CPage(CVMDlg* mainWindow, const QString& name);
+    // What every page shows around itself: its menu bar, its title and
+    // whether the title strip has the OK (back) button.
+    struct Chrome {
+        int menuId = 0;
+        QString title;
+        bool okButton = true;
+    };
+
+    CPage(IPageHost& host, INavigator& navigator, const QString& name, QObject* parent);
     ~CPage() override;
 
-    CVMDlg* mainWindow() const { return m_main; }
+    IPageHost& host() const { return m_host; }
+    INavigator& navigator() const { return m_navigator; }
     QWidget* window() const { return m_window; }
     bool isShown() const { return m_window != nullptr; }
 
@@ -48,6 +58,9 @@ public:
     virtual bool onCommand(int id);
     // The title strip's OK button ("back") on this page.
     virtual void onBack();
+    // Back from the page `fromPageId` arrives here: the page shows again what
+    // it showed when that page was opened over it.
+    virtual void restoreOnReturn(int fromPageId);
     // Asked before the page is left by "На главную" or "Выход": false keeps
     // the page (the user cancelled).
     virtual bool confirmLeave();
@@ -63,12 +76,16 @@ public:
     void update();
 
 protected:
-    // Builds the page's controls, menu bar and title in the new window.
+    // Builds the page's controls in the new window; its chrome follows.
     virtual void onCreate() = 0;
+    virtual Chrome chrome() const = 0;
+    // Puts the page's chrome on the strips again after it changed.
+    void applyChrome();
     virtual void onDestroy();
 
 private:
-    CVMDlg* m_main;
+    IPageHost& m_host;
+    INavigator& m_navigator;
     QPointer<QWidget> m_window;
     CPage* m_returnPage = nullptr;
 };

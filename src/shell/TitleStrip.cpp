@@ -1,4 +1,4 @@
-#include "app/TitleStrip.h"
+#include "shell/TitleStrip.h"
 
 #include "platform/AppFonts.h"
 #include "platform/Display.h"

@@ -1,9 +1,9 @@
-#include "app/AboutDlg.h"
+#include "start/AboutDlg.h"
 
-#include "app/TitleStrip.h"
 #include "data/Database.h"
 #include "platform/AppFonts.h"
 #include "platform/Display.h"
+#include "shell/TitleStrip.h"
 
 #include <QEvent>
 #include <QPainter>

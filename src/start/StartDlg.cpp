@@ -1,19 +1,16 @@
-#include "app/StartDlg.h"
+#include "start/StartDlg.h"
 
-#include "app/CommandIds.h"
-#include "app/VMDlg.h"
-#include "cityinfo/CityInfoDlg.h"
 #include "controls/GrButton.h"
 #include "controls/PictureResources.h"
-#include "data/Favourites.h"
+#include "core/Favourites.h"
+#include "core/ListQuery.h"
+#include "core/ListState.h"
 #include "platform/AppFonts.h"
 #include "platform/Display.h"
 #include "platform/Pictures.h"
-#include "results/ListCtrlDlg.h"
-#include "results/ListQuery.h"
-#include "results/ListState.h"
-#include "rubricator/RubrDlg.h"
-#include "search/SearchDlg.h"
+#include "shell/CommandIds.h"
+#include "shell/Navigator.h"
+#include "shell/PageHost.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -69,7 +66,8 @@ CStartDlg::Layout CStartDlg::Layout::make(int scale, bool landscape) {
     return l;
 }
 
-CStartDlg::CStartDlg(CVMDlg* mainWindow) : CPage(mainWindow, QStringLiteral("startPage")) {
+CStartDlg::CStartDlg(IPageHost& host, INavigator& navigator, QObject* parent)
+    : CPage(host, navigator, QStringLiteral("startPage"), parent) {
     CPictureResources::init();
 }
 
@@ -86,10 +84,11 @@ int CStartDlg::highlightedId() const {
 // --- creation and layout ---------------------------------------------------------
 
 void CStartDlg::onCreate() {
-    mainWindow()->setTitle(QStringLiteral("Zorvik"));
-    mainWindow()->showOkButton(false);
-    mainWindow()->loadMenuBar(kMenuStart);
     makeButtons();
+}
+
+CPage::Chrome CStartDlg::chrome() const {
+    return {kMenuStart, QStringLiteral("Zorvik"), false};
 }
 
 void CStartDlg::onDestroy() {
@@ -99,7 +98,7 @@ void CStartDlg::onDestroy() {
 
 void CStartDlg::makeButtons() {
     const int s = CDisplay::scale();
-    m_landscape = mainWindow()->isLandscape();
+    m_landscape = host().isLandscape();
     m_layout = Layout::make(s, m_landscape);
     m_buttons.clear();
     for (int i = 0; i < kButtonCount; ++i) {
@@ -130,7 +129,7 @@ void CStartDlg::applyLayout(bool landscape) {
 
 void CStartDlg::paint(QPainter& painter) {
     // A turn of the device is noticed here, at the next paint.
-    const bool landscape = mainWindow()->isLandscape();
+    const bool landscape = host().isLandscape();
     if (landscape != m_landscape)
         applyLayout(landscape);
     if (m_backgroundId != m_layout.backgroundId) {
@@ -245,15 +244,10 @@ bool CStartDlg::onCommand(int id) {
 
 void CStartDlg::openPage(int id) {
     moveHighlight(navIndexOf(id));
-    CPage* target = nullptr;
-    if (id == ID_START_RUBRICATOR)
-        target = mainWindow()->rubricatorPage();
-    else if (id == ID_START_CITYINFO)
-        target = mainWindow()->cityInfoPage();
-    else
-        target = mainWindow()->searchPage();
-    target->setReturnPage(this);
-    mainWindow()->switchPage(this, target);
+    const int target = id == ID_START_RUBRICATOR ? PageIds::kRubricator
+                       : id == ID_START_CITYINFO ? PageIds::kCityInfo
+                                                 : PageIds::kSearch;
+    navigator().showPage(target, this);
 }
 
 void CStartDlg::openList(int id) {
@@ -266,6 +260,5 @@ void CStartDlg::openList(int id) {
     }
     const QByteArray statement =
         id == ID_START_FAVOURITES ? CFavourites::listQuery() : CFavourites::historyListQuery();
-    mainWindow()->listPage()->showList(CListQuery(statement, CListQuery::kKindOwnOrder), 0, mode,
-                                       this);
+    navigator().showList(CListQuery(statement, CListQuery::kKindOwnOrder), 0, mode, this);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Page.h"
+#include "shell/Page.h"
 
 #include <QImage>
 #include <QList>
@@ -47,10 +47,10 @@ public:
 
     // Opens the favourites (grid mode 0) or history (grid mode -1) list with
     // the start page as its return page. Without an opener of its own the
-    // page hands the list statement to the list page's Show list.
+    // page hands the list statement to the navigator's Show list.
     using ListOpener = std::function<void(CPage* returnPage, int gridMode)>;
 
-    explicit CStartDlg(CVMDlg* mainWindow);
+    CStartDlg(IPageHost& host, INavigator& navigator, QObject* parent);
     ~CStartDlg() override;
 
     void setListOpener(ListOpener opener) { m_listOpener = std::move(opener); }
@@ -69,6 +69,7 @@ public:
 
 protected:
     void onCreate() override;
+    Chrome chrome() const override;
     void onDestroy() override;
 
 private:

@@ -1,6 +1,6 @@
 #include "TestEnv.h"
-#include "app/GlobalSettings.h"
-#include "app/SizeW.h"
+#include "core/GlobalSettings.h"
+#include "core/SizeW.h"
 #include "platform/AppFonts.h"
 #include "platform/Display.h"
 #include "platform/ProgramFolder.h"

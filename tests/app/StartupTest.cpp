@@ -1,8 +1,8 @@
 #include "GuiHarness.h"
-#include "app/SizeW.h"
-#include "app/StartDlg.h"
 #include "app/VMDlg.h"
+#include "core/SizeW.h"
 #include "data/Database.h"
+#include "start/StartDlg.h"
 
 #include <QSettings>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "card/CardScroll.h"
+#include "core/CardScroll.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "data/Favourites.h"
+#include "core/Favourites.h"
 #include "CardTestCity.h"
 
 #include <QList>

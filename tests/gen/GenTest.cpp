@@ -5,8 +5,8 @@
 
 #include "CityGenerator.h"
 #include "CityWriter.h"
+#include "core/UpdateFile.h"
 #include "data/Database.h"
-#include "settings/UpdateFile.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

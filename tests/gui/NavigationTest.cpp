@@ -1,15 +1,15 @@
 #include "GuiHarness.h"
-#include "app/CommandIds.h"
-#include "app/MenuStrip.h"
-#include "app/Page.h"
-#include "app/StartDlg.h"
-#include "app/TitleStrip.h"
 #include "app/VMDlg.h"
 #include "card/InfoDlg.h"
 #include "cityinfo/CityInfoDlg.h"
 #include "results/ListCtrlDlg.h"
 #include "rubricator/RubrDlg.h"
 #include "search/SearchDlg.h"
+#include "shell/CommandIds.h"
+#include "shell/MenuStrip.h"
+#include "shell/Page.h"
+#include "shell/TitleStrip.h"
+#include "start/StartDlg.h"
 
 #include <QAction>
 #include <QApplication>
@@ -50,7 +50,8 @@ TEST(Navigation, BackFromRubricatorReturnsToStart) {
     EXPECT_EQ(main->currentPage(), main->rubricatorPage());
     EXPECT_TRUE(main->okButtonShown());
     // The title strip's ok button, pressed with the pen.
-    QTest::mouseClick(main->titleStrip(), Qt::LeftButton, {}, main->titleStrip()->okRect().center());
+    QTest::mouseClick(main->titleStrip(), Qt::LeftButton, {},
+                      main->titleStrip()->okRect().center());
     EXPECT_EQ(main->currentPage(), main->startPage());
     EXPECT_FALSE(main->rubricatorPage()->isShown());
     EXPECT_FALSE(main->hasEnded());

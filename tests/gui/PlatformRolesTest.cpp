@@ -1,12 +1,12 @@
 #include "GuiHarness.h"
-#include "app/MenuStrip.h"
-#include "app/Page.h"
-#include "app/StartDlg.h"
 #include "app/VMDlg.h"
 #include "platform/Hints.h"
 #include "platform/InputPanel.h"
 #include "platform/TapAndHold.h"
 #include "rubricator/RubrDlg.h"
+#include "shell/MenuStrip.h"
+#include "shell/Page.h"
+#include "start/StartDlg.h"
 
 #include <QApplication>
 #include <QLineEdit>

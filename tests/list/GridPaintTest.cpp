@@ -1,11 +1,11 @@
 #include "FixtureCity.h"
 #include "TestEnv.h"
 #include "controls/PictureResources.h"
+#include "core/DbZapis.h"
 #include "data/Database.h"
 #include "platform/AppFonts.h"
 #include "platform/Pictures.h"
 #include "results/DbGridPainter.h"
-#include "results/DbZapis.h"
 #include "results/ListLayout.h"
 
 #include <QImage>

@@ -1,9 +1,9 @@
 #include "FixtureCity.h"
 #include "TestEnv.h"
+#include "core/DbZapis.h"
+#include "core/Favourites.h"
+#include "core/ListState.h"
 #include "data/Database.h"
-#include "data/Favourites.h"
-#include "results/DbZapis.h"
-#include "results/ListState.h"
 
 #include <QList>
 #include <gtest/gtest.h>

@@ -1,17 +1,17 @@
 #include "GuiHarness.h"
-#include "app/CommandIds.h"
-#include "app/StartDlg.h"
 #include "app/VMDlg.h"
 #include "card/InfoDlg.h"
 #include "controls/GrButton.h"
+#include "core/DbZapis.h"
+#include "core/Favourites.h"
+#include "core/ListState.h"
 #include "data/Database.h"
-#include "data/Favourites.h"
 #include "results/DbGrid.h"
 #include "results/DbGridHeader.h"
-#include "results/DbZapis.h"
 #include "results/ListCtrlDlg.h"
 #include "results/ListIds.h"
-#include "results/ListState.h"
+#include "shell/CommandIds.h"
+#include "start/StartDlg.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,9 +1,9 @@
-#include "results/ListQuery.h"
+#include "core/ListQuery.h"
 #include "FixtureCity.h"
 #include "TestEnv.h"
+#include "core/DbZapis.h"
+#include "core/ListState.h"
 #include "data/Database.h"
-#include "results/DbZapis.h"
-#include "results/ListState.h"
 
 #include <gtest/gtest.h>
 

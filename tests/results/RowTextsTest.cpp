@@ -1,8 +1,8 @@
-#include "results/RowTexts.h"
+#include "core/RowTexts.h"
 #include "FixtureCity.h"
 #include "TestEnv.h"
+#include "core/DbZapis.h"
 #include "data/Database.h"
-#include "results/DbZapis.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "card/WorkTime.h"
+#include "core/WorkTime.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "search/QueryBuilder.h"
+#include "core/QueryBuilder.h"
 #include "FixtureCity.h"
 #include "SearchCity.h"
 #include "TestEnv.h"
+#include "core/ListQuery.h"
+#include "core/ListState.h"
 #include "data/Database.h"
-#include "results/ListQuery.h"
-#include "results/ListState.h"
 
 #include <QRegularExpression>
 #include <QSet>

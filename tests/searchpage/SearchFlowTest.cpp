@@ -1,13 +1,13 @@
 #include "SearchPageSupport.h"
-#include "app/CommandIds.h"
-#include "app/StartDlg.h"
-#include "results/DbZapis.h"
+#include "core/DbZapis.h"
 #include "results/ListCtrlDlg.h"
 #include "search/SearchComboBox.h"
 #include "search/SearchEdit.h"
 #include "search/ZVColorEdit.h"
 #include "search/ZVComboBox.h"
 #include "search/ZVKeyWordEdit.h"
+#include "shell/CommandIds.h"
+#include "start/StartDlg.h"
 
 #include <QDir>
 #include <QProcess>

@@ -1,6 +1,5 @@
 #include "SearchPageSupport.h"
-#include "app/CommandIds.h"
-#include "app/SizeW.h"
+#include "core/SizeW.h"
 #include "platform/InputPanel.h"
 #include "platform/SettingsStore.h"
 #include "results/ListCtrlDlg.h"
@@ -9,6 +8,7 @@
 #include "search/ZVColorEdit.h"
 #include "search/ZVComboBox.h"
 #include "search/ZVKeyWordEdit.h"
+#include "shell/CommandIds.h"
 
 #include <QScrollBar>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "settings/UpdateFile.h"
+#include "core/UpdateFile.h"
 #include "TestEnv.h"
 #include "UpdateFiles.h"
+#include "core/UpdateRunner.h"
+#include "core/UpdateTexts.h"
 #include "data/Database.h"
-#include "settings/UpdateRunner.h"
-#include "settings/UpdateTexts.h"
 
 #include <QDir>
 #include <climits>

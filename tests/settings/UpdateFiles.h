@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/UpdateFile.h"
+#include "core/UpdateFile.h"
 
 #include <QFile>
 #include <QString>

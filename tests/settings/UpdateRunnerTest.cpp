@@ -1,10 +1,10 @@
-#include "settings/UpdateRunner.h"
+#include "core/UpdateRunner.h"
 #include "FixtureCity.h"
 #include "TestEnv.h"
 #include "UpdateFiles.h"
+#include "core/SampleUpdate.h"
+#include "core/UpdateFile.h"
 #include "data/Database.h"
-#include "settings/SampleUpdate.h"
-#include "settings/UpdateFile.h"
 
 #include <csignal>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "FixtureCity.h"
 #include "TestEnv.h"
 #include "UpdateFiles.h"
+#include "core/UpdateTexts.h"
 #include "data/Database.h"
-#include "settings/UpdateTexts.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "CityBuilder.h"
 #include "CityWriter.h"
-#include "settings/SampleUpdate.h"
+#include "core/SampleUpdate.h"
 
 #include <QDir>
 

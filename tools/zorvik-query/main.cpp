@@ -1,14 +1,14 @@
 // zorvik-query: the directory's search from a shell, over the same core as
 // the search page, for people who script the directory and for tests.
 
+#include "core/DbZapis.h"
+#include "core/ListQuery.h"
+#include "core/ListState.h"
+#include "core/QueryBuilder.h"
+#include "core/RowTexts.h"
+#include "core/SearchCriteria.h"
 #include "data/Database.h"
 #include "platform/ProgramFolder.h"
-#include "results/DbZapis.h"
-#include "results/ListQuery.h"
-#include "results/ListState.h"
-#include "results/RowTexts.h"
-#include "search/QueryBuilder.h"
-#include "search/SearchCriteria.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,11 +3,11 @@
 // The same core as the dialog: the file's statements, then the user's journal
 // of ratings and notes applied again, each phase one transaction.
 
+#include "core/UpdateFile.h"
+#include "core/UpdateRunner.h"
+#include "core/UpdateTexts.h"
 #include "data/Database.h"
 #include "platform/ProgramFolder.h"
-#include "settings/UpdateFile.h"
-#include "settings/UpdateRunner.h"
-#include "settings/UpdateTexts.h"
 
 #include <QCoreApplication>
 #include <QDir>
