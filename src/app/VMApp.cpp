@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <csignal>
@@ -210,6 +211,9 @@ int CVMApp::run(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zorvik"));
+    // The desktop matches windows to the launcher, and finds the icon, by name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.zorvik.Zorvik"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.zorvik.Zorvik")));
     QApplication::setQuitOnLastWindowClosed(false);
 
     const QString folder = options.dataDir.isEmpty() ? QCoreApplication::applicationDirPath()
