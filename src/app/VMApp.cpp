@@ -14,6 +14,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QIcon>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <csignal>
@@ -68,7 +70,8 @@ CStartOptions CStartOptions::parse(const QStringList& args) {
             }
             o.scale = v.toInt();
         } else if (a.startsWith(QLatin1Char('-')) && a.size() > 1 &&
-                   !a.startsWith(QLatin1String("-platform")) && !a.startsWith(QLatin1String("-style"))) {
+                   !a.startsWith(QLatin1String("-platform")) &&
+                   !a.startsWith(QLatin1String("-style"))) {
             o.error = QStringLiteral("unknown option %1").arg(a);
             return o;
         }
@@ -80,7 +83,8 @@ QString CStartOptions::usage() {
     return QStringLiteral(
         "Usage: zorvik [--data-dir DIR] [--scale 1|2] [--landscape]\n"
         "Offline city business directory.\n\n"
-        "  --data-dir DIR   folder with test.db, st.db and local.db (default: the program's folder)\n"
+        "  --data-dir DIR   folder with test.db, st.db and local.db (default: the program's\n"
+        "                   folder; ~/.local/share/Zorvik for an installed copy)\n"
         "  --scale 1|2      240 x 320 or 480 x 640 screen (default: from the screen's DPI)\n"
         "  --landscape      start with the device turned\n"
         "  --help           show this text\n"
@@ -94,7 +98,21 @@ CVMApp::~CVMApp() {
         shutDown();
 }
 
-void CVMApp::startUp(const CStartOptions& options) {
+QString CVMApp::noDirectoryMessage(const QString& folder) {
+    QString shown = QDir::toNativeSeparators(folder);
+    if (shown.contains(QLatin1Char(' ')))
+        shown = QLatin1Char('"') + shown + QLatin1Char('"');
+    return QStringLiteral("Справочник ещё не установлен: в папке %1 нет файла test.db.\n\n"
+                          "Чтобы посмотреть Zorvik на пробном городе, создайте его командой\n"
+                          "    zorvik-gen --out %1\n\n"
+                          "Справочник своего города можно собрать из выгрузки OpenStreetMap "
+                          "(файл .osm.pbf) командой\n"
+                          "    zorvik-import --out %1 ФАЙЛ.osm.pbf\n\n"
+                          "Затем запустите Zorvik снова.")
+        .arg(shown);
+}
+
+bool CVMApp::startUp(const CStartOptions& options) {
     if (!options.dataDir.isEmpty())
         CProgramFolder::setOverride(options.dataDir);
     if (options.scale)
@@ -112,12 +130,25 @@ void CVMApp::startUp(const CStartOptions& options) {
 
     dbZapisArray().clear();
 
-    if (!m_db.open(sizeW().m_dbPath))
+    // An installed copy starts with an empty data folder: say how to fill it
+    // instead of showing pages with nothing in them.
+    const QString dbPath = sizeW().m_dbPath;
+    if (CProgramFolder::isUserDataFolder() && !QFileInfo::exists(dbPath) &&
+        QFileInfo(dbPath).absoluteFilePath() ==
+            QFileInfo(CProgramFolder::defaultDbPath()).absoluteFilePath()) {
+        QDir().mkpath(CProgramFolder::path());
+        CMessageBox::show(nullptr, noDirectoryMessage(CProgramFolder::path()),
+                          IMessageBox::Exclamation);
+        return false;
+    }
+
+    if (!m_db.open(dbPath))
         CMessageBox::show(nullptr, QString::fromUtf8(kOpenFailedMessage), IMessageBox::Error);
 
     if (m_db.isOpen())
         m_db.attachDefaults(CProgramFolder::path());
     m_main = std::make_unique<CVMDlg>(m_db, options.landscape);
+    return true;
 }
 
 void CVMApp::shutDown() {
@@ -180,16 +211,20 @@ int CVMApp::run(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zorvik"));
+    // The desktop matches windows to the launcher, and finds the icon, by name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.zorvik.Zorvik"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.zorvik.Zorvik")));
     QApplication::setQuitOnLastWindowClosed(false);
 
-    const QString folder =
-        options.dataDir.isEmpty() ? QCoreApplication::applicationDirPath() : QDir(options.dataDir).absolutePath();
+    const QString folder = options.dataDir.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                     : QDir(options.dataDir).absolutePath();
     CSingleInstance instance(CSettingsStore::defaultFile() + QLatin1Char('|') + folder);
     if (instance.notifyRunning())
         return 0;
     instance.listen();
 
-    startUp(options);
+    if (!startUp(options))
+        return 1;
     QObject::connect(&instance, &CSingleInstance::raiseRequested, m_main.get(), [this] {
         m_main->showNormal();
         m_main->raise();

@@ -5,8 +5,8 @@
 #include <QProcessEnvironment>
 #include <QSettings>
 #include <QThread>
-#include <gtest/gtest.h>
 #include <csignal>
+#include <gtest/gtest.h>
 
 namespace {
 QProcessEnvironment envFor(const CTestEnv& env) {
