@@ -4,6 +4,7 @@
 #include "app/SingleInstance.h"
 #include "app/SizeW.h"
 #include "app/VMDlg.h"
+#include "data/ConnectionHardening.h"
 #include "platform/AppFonts.h"
 #include "platform/Display.h"
 #include "platform/MessageBox.h"
@@ -11,6 +12,7 @@
 #include "platform/SettingsStore.h"
 #include "results/DbZapis.h"
 #include "results/ListState.h"
+#include "settings/UpdateStop.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,7 +28,10 @@ int g_signalPipe[2] = {-1, -1};
 
 void onSignal(int) {
     const char c = 1;
-    // Only async-signal-safe work here: the event loop does the rest.
+    // Only async-signal-safe work here: the event loop does the rest. A
+    // running database update holds the interface thread until its worker
+    // ends, so the update is told directly to stop.
+    CUpdateStop::request();
     [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &c, 1);
 }
 } // namespace
@@ -112,8 +117,15 @@ void CVMApp::startUp(const CStartOptions& options) {
 
     dbZapisArray().clear();
 
-    if (!m_db.open(sizeW().m_dbPath))
-        CMessageBox::show(nullptr, QString::fromUtf8(kOpenFailedMessage), IMessageBox::Error);
+    if (!m_db.open(sizeW().m_dbPath)) {
+        // An intact file behind a path too long for SQLite is not damaged,
+        // and no update would help.
+        const QString path = sizeW().m_dbPath;
+        CMessageBox::show(nullptr,
+                          CDbPathLimit::tooLong(path) ? CDbPathLimit::message(path)
+                                                      : QString::fromUtf8(kOpenFailedMessage),
+                          IMessageBox::Error);
+    }
 
     if (m_db.isOpen())
         m_db.attachDefaults(CProgramFolder::path());
@@ -183,8 +195,8 @@ int CVMApp::run(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     const QString folder =
-        options.dataDir.isEmpty() ? QCoreApplication::applicationDirPath() : QDir(options.dataDir).absolutePath();
-    CSingleInstance instance(CSettingsStore::defaultFile() + QLatin1Char('|') + folder);
+        options.dataDir.isEmpty() ? QCoreApplication::applicationDirPath() : options.dataDir;
+    CSingleInstance instance(CSingleInstance::key(CSettingsStore::defaultFile(), folder));
     if (instance.notifyRunning())
         return 0;
     instance.listen();
