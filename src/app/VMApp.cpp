@@ -4,6 +4,7 @@
 #include "app/SingleInstance.h"
 #include "app/SizeW.h"
 #include "app/VMDlg.h"
+#include "data/ConnectionHardening.h"
 #include "platform/AppFonts.h"
 #include "platform/Display.h"
 #include "platform/MessageBox.h"
@@ -11,6 +12,7 @@
 #include "platform/SettingsStore.h"
 #include "results/DbZapis.h"
 #include "results/ListState.h"
+#include "settings/UpdateStop.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,7 +30,10 @@ int g_signalPipe[2] = {-1, -1};
 
 void onSignal(int) {
     const char c = 1;
-    // Only async-signal-safe work here: the event loop does the rest.
+    // Only async-signal-safe work here: the event loop does the rest. A
+    // running database update holds the interface thread until its worker
+    // ends, so the update is told directly to stop.
+    CUpdateStop::request();
     [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &c, 1);
 }
 } // namespace
@@ -142,8 +147,14 @@ bool CVMApp::startUp(const CStartOptions& options) {
         return false;
     }
 
-    if (!m_db.open(dbPath))
-        CMessageBox::show(nullptr, QString::fromUtf8(kOpenFailedMessage), IMessageBox::Error);
+    if (!m_db.open(dbPath)) {
+        // An intact file behind a path too long for SQLite is not damaged,
+        // and no update would help.
+        CMessageBox::show(nullptr,
+                          CDbPathLimit::tooLong(dbPath) ? CDbPathLimit::message(dbPath)
+                                                        : QString::fromUtf8(kOpenFailedMessage),
+                          IMessageBox::Error);
+    }
 
     if (m_db.isOpen())
         m_db.attachDefaults(CProgramFolder::path());
@@ -216,9 +227,10 @@ int CVMApp::run(int argc, char** argv) {
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.zorvik.Zorvik")));
     QApplication::setQuitOnLastWindowClosed(false);
 
-    const QString folder = options.dataDir.isEmpty() ? QCoreApplication::applicationDirPath()
-                                                     : QDir(options.dataDir).absolutePath();
-    CSingleInstance instance(CSettingsStore::defaultFile() + QLatin1Char('|') + folder);
+    // The same folder the data will come from, so an installed copy and a
+    // copy in its build folder are told apart.
+    const QString folder = options.dataDir.isEmpty() ? CProgramFolder::path() : options.dataDir;
+    CSingleInstance instance(CSingleInstance::key(CSettingsStore::defaultFile(), folder));
     if (instance.notifyRunning())
         return 0;
     instance.listen();

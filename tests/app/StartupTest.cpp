@@ -3,10 +3,12 @@
 #include "app/SizeW.h"
 #include "app/StartDlg.h"
 #include "app/VMDlg.h"
+#include "data/ConnectionHardening.h"
 #include "data/Database.h"
 #include "platform/ProgramFolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <gtest/gtest.h>
@@ -53,6 +55,26 @@ TEST(Startup, UnopenableDatabaseShowsTheMessageOnceAndGoesOn) {
     QSettings s(h.env().settingsFile(), QSettings::IniFormat);
     EXPECT_EQ(s.value("Global/DBPath").toString(), bad);
     EXPECT_EQ(s.value("Global/GoogleMapZoom").toInt(), 14);
+}
+
+TEST(Startup, AnIntactFileBehindAPathTooLongForSqliteIsNamedAsSuch) {
+    CGuiHarness h;
+    QString dir = QDir(h.env().dataDir()).canonicalPath();
+    while (dir.size() < CDbPathLimit::maxBytes())
+        dir += QStringLiteral("/") + QString(100, QLatin1Char('d'));
+    QDir().mkpath(dir);
+    const QString longPath = dir + QStringLiteral("/test.db");
+    ASSERT_TRUE(QFile::copy(h.city().dbPath(), longPath));
+    {
+        QSettings s(h.env().settingsFile(), QSettings::IniFormat);
+        s.setValue("Global/DBPath", longPath);
+    }
+    CVMDlg* main = h.start();
+    ASSERT_NE(main, nullptr);
+    ASSERT_EQ(h.boxes().asked().size(), 1);
+    EXPECT_EQ(h.boxes().asked()[0].text, CDbPathLimit::message(longPath));
+    EXPECT_EQ(h.boxes().asked()[0].icon, IMessageBox::Error);
+    h.stop();
 }
 
 TEST(Startup, WritesCommittedAtShutdown) {

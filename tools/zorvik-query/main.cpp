@@ -2,6 +2,7 @@
 // the search page, for people who script the directory and for tests.
 
 #include "QueryOutput.h"
+#include "data/ConnectionHardening.h"
 #include "data/Database.h"
 #include "platform/ProgramFolder.h"
 #include "results/DbZapis.h"
@@ -215,8 +216,10 @@ int main(int argc, char** argv) {
 
     CDatabase db;
     if (!db.open(dbPath)) {
+        const QString why =
+            CDbPathLimit::tooLong(dbPath) ? CDbPathLimit::message(dbPath) : db.lastError();
         write(stderr, QStringLiteral("zorvik-query: cannot open the database %1: %2\n")
-                          .arg(QDir::toNativeSeparators(dbPath), db.lastError()));
+                          .arg(QDir::toNativeSeparators(dbPath), why));
         return kExitNoDatabase;
     }
     db.attachDefaults(folder);
