@@ -10,6 +10,7 @@ packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     fonts-wine fonts-dejavu-core fonts-dejavu-extra
     xvfb xauth
+    desktop-file-utils appstream dpkg-dev
 )
 
 missing=()

@@ -1,6 +1,8 @@
 #include "app/SingleInstance.h"
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 
@@ -8,6 +10,14 @@ CSingleInstance::CSingleInstance(const QString& key, QObject* parent) : QObject(
     const QByteArray hash =
         QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
     m_name = QStringLiteral("zorvik-") + QString::fromLatin1(hash);
+}
+
+QString CSingleInstance::key(const QString& settingsFile, const QString& dataFolder) {
+    QString folder = QFileInfo(dataFolder).canonicalFilePath();
+    // A folder that does not exist yet has no canonical form.
+    if (folder.isEmpty())
+        folder = QDir::cleanPath(QDir(dataFolder).absolutePath());
+    return settingsFile + QLatin1Char('|') + folder;
 }
 
 CSingleInstance::~CSingleInstance() {

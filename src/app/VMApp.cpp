@@ -6,14 +6,18 @@
 #include "core/GlobalSettings.h"
 #include "core/ListState.h"
 #include "core/SizeW.h"
+#include "data/ConnectionHardening.h"
 #include "platform/AppFonts.h"
 #include "platform/Display.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SettingsStore.h"
+#include "settings/UpdateStop.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QIcon>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <csignal>
@@ -26,7 +30,10 @@ int g_signalPipe[2] = {-1, -1};
 
 void onSignal(int) {
     const char c = 1;
-    // Only async-signal-safe work here: the event loop does the rest.
+    // Only async-signal-safe work here: the event loop does the rest. A
+    // running database update holds the interface thread until its worker
+    // ends, so the update is told directly to stop.
+    CUpdateStop::request();
     [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &c, 1);
 }
 } // namespace
@@ -81,8 +88,8 @@ QString CStartOptions::usage() {
     return QStringLiteral(
         "Usage: zorvik [--data-dir DIR] [--scale 1|2] [--landscape]\n"
         "Offline city business directory.\n\n"
-        "  --data-dir DIR   folder with test.db, st.db and local.db (default: the program's "
-        "folder)\n"
+        "  --data-dir DIR   folder with test.db, st.db and local.db (default: the program's\n"
+        "                   folder; ~/.local/share/Zorvik for an installed copy)\n"
         "  --scale 1|2      240 x 320 or 480 x 640 screen (default: from the screen's DPI)\n"
         "  --landscape      start with the device turned\n"
         "  --help           show this text\n"
@@ -96,7 +103,21 @@ CVMApp::~CVMApp() {
         shutDown();
 }
 
-void CVMApp::startUp(const CStartOptions& options) {
+QString CVMApp::noDirectoryMessage(const QString& folder) {
+    QString shown = QDir::toNativeSeparators(folder);
+    if (shown.contains(QLatin1Char(' ')))
+        shown = QLatin1Char('"') + shown + QLatin1Char('"');
+    return QStringLiteral("Справочник ещё не установлен: в папке %1 нет файла test.db.\n\n"
+                          "Чтобы посмотреть Zorvik на пробном городе, создайте его командой\n"
+                          "    zorvik-gen --out %1\n\n"
+                          "Справочник своего города можно собрать из выгрузки OpenStreetMap "
+                          "(файл .osm.pbf) командой\n"
+                          "    zorvik-import --out %1 ФАЙЛ.osm.pbf\n\n"
+                          "Затем запустите Zorvik снова.")
+        .arg(shown);
+}
+
+bool CVMApp::startUp(const CStartOptions& options) {
     if (!options.dataDir.isEmpty())
         CProgramFolder::setOverride(options.dataDir);
     if (options.scale)
@@ -114,12 +135,31 @@ void CVMApp::startUp(const CStartOptions& options) {
 
     dbZapisArray().clear();
 
-    if (!m_db.open(sizeW().m_dbPath))
-        CMessageBox::show(nullptr, QString::fromUtf8(kOpenFailedMessage), IMessageBox::Error);
+    // An installed copy starts with an empty data folder: say how to fill it
+    // instead of showing pages with nothing in them.
+    const QString dbPath = sizeW().m_dbPath;
+    if (CProgramFolder::isUserDataFolder() && !QFileInfo::exists(dbPath) &&
+        QFileInfo(dbPath).absoluteFilePath() ==
+            QFileInfo(CProgramFolder::defaultDbPath()).absoluteFilePath()) {
+        QDir().mkpath(CProgramFolder::path());
+        CMessageBox::show(nullptr, noDirectoryMessage(CProgramFolder::path()),
+                          IMessageBox::Exclamation);
+        return false;
+    }
+
+    if (!m_db.open(dbPath)) {
+        // An intact file behind a path too long for SQLite is not damaged,
+        // and no update would help.
+        CMessageBox::show(nullptr,
+                          CDbPathLimit::tooLong(dbPath) ? CDbPathLimit::message(dbPath)
+                                                        : QString::fromUtf8(kOpenFailedMessage),
+                          IMessageBox::Error);
+    }
 
     if (m_db.isOpen())
         m_db.attachDefaults(CProgramFolder::path());
     m_main = std::make_unique<CVMDlg>(m_db, options.landscape);
+    return true;
 }
 
 void CVMApp::shutDown() {
@@ -182,16 +222,21 @@ int CVMApp::run(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zorvik"));
+    // The desktop matches windows to the launcher, and finds the icon, by name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.zorvik.Zorvik"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.zorvik.Zorvik")));
     QApplication::setQuitOnLastWindowClosed(false);
 
-    const QString folder = options.dataDir.isEmpty() ? QCoreApplication::applicationDirPath()
-                                                     : QDir(options.dataDir).absolutePath();
-    CSingleInstance instance(CSettingsStore::defaultFile() + QLatin1Char('|') + folder);
+    // The same folder the data will come from, so an installed copy and a
+    // copy in its build folder are told apart.
+    const QString folder = options.dataDir.isEmpty() ? CProgramFolder::path() : options.dataDir;
+    CSingleInstance instance(CSingleInstance::key(CSettingsStore::defaultFile(), folder));
     if (instance.notifyRunning())
         return 0;
     instance.listen();
 
-    startUp(options);
+    if (!startUp(options))
+        return 1;
     QObject::connect(&instance, &CSingleInstance::raiseRequested, m_main.get(), [this] {
         m_main->showNormal();
         m_main->raise();

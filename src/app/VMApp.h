@@ -39,9 +39,15 @@ public:
 
     // The start-up in its order: fonts, settings, result-row list, database,
     // main window (which attaches local.db and st.db and begins the standing
-    // transaction). Tests drive these two halves directly.
-    void startUp(const CStartOptions& options);
+    // transaction). Tests drive these two halves directly. False when there is
+    // nothing to run: the user's data folder holds no directory yet, which a
+    // message has explained.
+    bool startUp(const CStartOptions& options);
     void shutDown();
+
+    // What the first start in the user's data folder says when no directory
+    // has been put there yet.
+    static QString noDirectoryMessage(const QString& folder);
 
     CVMDlg* mainWindow() const { return m_main.get(); }
     CDatabase& db() { return m_db; }

@@ -18,11 +18,38 @@
 #include "start/AboutDlg.h"
 #include "start/StartDlg.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QShortcut>
 #include <QTimer>
 
 using namespace CommandIds;
+
+namespace {
+
+// Escape in an open drop-down list closes the list and nothing more. The
+// list closes itself while the key is still being offered as a shortcut, so
+// without this the Back shortcut would then leave the page as well.
+class CPopupEscape : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::ShortcutOverride)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        QWidget* popup = QApplication::activePopupWidget();
+        if (!popup || key->key() != Qt::Key_Escape)
+            return false;
+        popup->close();
+        key->accept();
+        return true;
+    }
+};
+
+} // namespace
 
 CVMDlg::CVMDlg(CDatabase& db, bool landscape, QWidget* parent)
     : QWidget(parent), m_db(db), m_landscape(landscape) {
@@ -64,6 +91,7 @@ CVMDlg::CVMDlg(CDatabase& db, bool landscape, QWidget* parent)
         auto* sc = new QShortcut(seq, this);
         connect(sc, &QShortcut::activated, this, &CVMDlg::back);
     }
+    qApp->installEventFilter(new CPopupEscape(this));
     auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(menuKey, &QShortcut::activated, m_menuStrip, &CMenuStrip::openMenu);
 

@@ -134,19 +134,24 @@ void CCardData::loadMetro(CDatabase& db) {
     });
 }
 
-void CCardData::loadPhones(CDatabase& db) {
+QStringList CCardData::phones(CDatabase& db, int filialId, int vip) {
     const QByteArray sql = CDatabase::format("select a.phone_code, a.phone_number, a.phone_length "
                                              "from phone_sprav a where a.filial_id = %d limit %d;",
-                                             m_filialId, phoneLimit(m_vip));
-    db.exec(sql, [this](const CDbRow& row) {
+                                             filialId, phoneLimit(vip));
+    QStringList list;
+    db.exec(sql, [&list](const CDbRow& row) {
         const QString code = row.text(0);
         const QString number = row.text(1);
-        const QString phone = formatPhone(present(row, 0) ? &code : nullptr,
-                                          present(row, 1) ? &number : nullptr, row.toInt(2));
-        m_summary += m_phones.isEmpty() ? QStringLiteral("; Телефон: ") : QStringLiteral(", ");
-        m_summary += phone;
-        m_phones << phone;
+        list << formatPhone(present(row, 0) ? &code : nullptr, present(row, 1) ? &number : nullptr,
+                            row.toInt(2));
     });
+    return list;
+}
+
+void CCardData::loadPhones(CDatabase& db) {
+    m_phones = phones(db, m_filialId, m_vip);
+    if (!m_phones.isEmpty())
+        m_summary += QStringLiteral("; Телефон: ") + m_phones.join(QStringLiteral(", "));
 }
 
 void CCardData::loadBrands(CDatabase& db) {

@@ -24,6 +24,8 @@ public:
     // The name as shown: the leading quote or apostrophe has_quot stands
     // for, and "^" shown as the apostrophe it stores.
     static QString displayName(const QString& storedName, int hasQuot);
+    // The telephones a card of this filial shows, formatted, in their order.
+    static QStringList phones(CDatabase& db, int filialId, int vip);
 
     void clear();
     void load(CDatabase& db, int filialId, int vip);

@@ -1,9 +1,13 @@
 #include "core/UpdateFile.h"
 
 #include "core/UpdateTexts.h"
+#include "settings/UpdateStop.h"
 
 #include <QFileInfo>
 #include <climits>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 bool CUpdateFile::open(const QString& path) {
     close();
@@ -14,8 +18,26 @@ bool CUpdateFile::open(const QString& path) {
         m_error = CUpdateTexts::notFound(path);
         return false;
     }
-    m_file.setFileName(path);
-    if (info.isDir() || !m_file.open(QIODevice::ReadOnly)) {
+    // Only a regular file can be an update: a FIFO would block the opening
+    // until somebody writes to it, a device such as /dev/zero never ends.
+    // The file is opened without blocking and then asked what it is, so the
+    // name cannot be swapped between the question and the opening.
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        m_error = CUpdateTexts::cannotOpen(path);
+        return false;
+    }
+    struct stat st = {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        m_error = CUpdateTexts::notRegular(path);
+        return false;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags == -1 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1 ||
+        !m_file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         m_error = CUpdateTexts::cannotOpen(path);
         return false;
     }
@@ -86,6 +108,12 @@ CUpdateFile::Read CUpdateFile::readLine(QString& line) {
             // Keep reading to the line's end, but hold none of it.
             overlong = true;
             line = QString();
+        }
+        // A long line of a big file may take a while: a stop request ends
+        // it, and half a line is no statement.
+        if (CUpdateStop::requested()) {
+            line.clear();
+            return Read::NoLine;
         }
         if (!fillBlock())
             break;

@@ -68,33 +68,63 @@ void CUpdateRunner::keepTransaction() {
         m_db.beginStanding();
 }
 
+void CUpdateRunner::endPhase(CUpdateGuard::Stop stop) {
+    m_stopped = stop;
+    if (stop == CUpdateGuard::Stop::None) {
+        m_db.commit();
+        return;
+    }
+    // An interrupted write may already have rolled everything back.
+    if (m_db.handle() && !sqlite3_get_autocommit(m_db.handle()))
+        m_db.exec(QByteArray("ROLLBACK;"));
+    m_db.beginStanding();
+}
+
+QString CUpdateRunner::stoppedText(Phase phase) const {
+    if (m_stopped != CUpdateGuard::Stop::TimeLimit)
+        return CUpdateTexts::stopped(label(phase), 0);
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(m_stepLimit).count();
+    return CUpdateTexts::stopped(label(phase), static_cast<int>(qMax<qint64>(seconds, 1)));
+}
+
 CUpdateRunner::StructureResult CUpdateRunner::runStructure(CUpdateFile& file, int count) {
     StructureResult result;
     begin(count);
     // Whatever the session wrote before belongs to it, not to the update.
     m_db.commit();
-    const qint64 lines = qint64(count) + 1;
-    for (qint64 i = 0; i < lines; ++i) {
-        pause(m_structurePause);
-        QString line;
-        const CUpdateFile::Read read = file.readLine(line);
-        if (read == CUpdateFile::Read::Line) {
-            ++result.executed;
-            // SQLite reads a statement only up to a NUL: a line holding one
-            // would run cut short, so it is refused whole.
-            const bool hasNul = line.contains(QChar(0));
-            if (hasNul || m_db.exec(line.toUtf8()) != SQLITE_OK)
-                ++result.failed;
-            keepTransaction();
-        } else if (read == CUpdateFile::Read::Error) {
-            result.readErrors << file.errorText();
+    CUpdateGuard::Stop stop = CUpdateGuard::Stop::None;
+    {
+        CUpdateGuard guard(m_db.handle(), m_stepLimit);
+        const qint64 lines = qint64(count) + 1;
+        for (qint64 i = 0; i < lines && (stop = guard.stop()) == CUpdateGuard::Stop::None; ++i) {
+            pause(m_structurePause);
+            QString line;
+            const CUpdateFile::Read read = file.readLine(line);
+            if ((stop = guard.stop()) != CUpdateGuard::Stop::None)
+                break;
+            if (read == CUpdateFile::Read::Line) {
+                ++result.executed;
+                // SQLite reads a statement only up to a NUL: a line holding
+                // one would run cut short, so it is refused whole.
+                const bool hasNul = line.contains(QChar(0));
+                guard.startStep();
+                guard.enterFile();
+                if (hasNul || m_db.exec(line.toUtf8()) != SQLITE_OK)
+                    ++result.failed;
+                guard.leaveFile();
+                if ((stop = guard.stop()) != CUpdateGuard::Stop::None)
+                    break;
+                keepTransaction();
+            } else if (read == CUpdateFile::Read::Error) {
+                result.readErrors << file.errorText();
+            }
+            step();
+            // Past the end every read is empty: no need to wait for them.
+            if (file.atEnd())
+                break;
         }
-        step();
-        // Past the end every read is empty: no need to wait for them.
-        if (file.atEnd())
-            break;
     }
-    m_db.commit();
+    endPhase(stop);
     return result;
 }
 
@@ -115,26 +145,34 @@ QList<int> CUpdateRunner::journalRowids(const char* table) {
     return rowids;
 }
 
-void CUpdateRunner::replayRatings() {
-    const QList<int> rowids = journalRowids("rate_change_sprav");
+void CUpdateRunner::replay(const char* table, void (CUpdateRunner::*one)(int)) {
+    const QList<int> rowids = journalRowids(table);
     begin(static_cast<int>(rowids.size()));
-    for (int rowid : rowids) {
-        pause(m_replayPause);
-        replayRating(rowid);
-        step();
+    CUpdateGuard::Stop stop = CUpdateGuard::Stop::None;
+    {
+        // The update's own triggers may run in these statements: they get
+        // the same time limit.
+        CUpdateGuard guard(m_db.handle(), m_stepLimit);
+        for (int rowid : rowids) {
+            pause(m_replayPause);
+            if ((stop = guard.stop()) != CUpdateGuard::Stop::None)
+                break;
+            guard.startStep();
+            (this->*one)(rowid);
+            if ((stop = guard.stop()) != CUpdateGuard::Stop::None)
+                break;
+            step();
+        }
     }
-    m_db.commit();
+    endPhase(stop);
+}
+
+void CUpdateRunner::replayRatings() {
+    replay("rate_change_sprav", &CUpdateRunner::replayRating);
 }
 
 void CUpdateRunner::replayNotes() {
-    const QList<int> rowids = journalRowids("notes_change_sprav");
-    begin(static_cast<int>(rowids.size()));
-    for (int rowid : rowids) {
-        pause(m_replayPause);
-        replayNote(rowid);
-        step();
-    }
-    m_db.commit();
+    replay("notes_change_sprav", &CUpdateRunner::replayNote);
 }
 
 void CUpdateRunner::replayRating(int rowid) {

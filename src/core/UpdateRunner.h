@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/UpdateGuard.h"
+
 #include <QString>
 #include <QStringList>
 #include <atomic>
@@ -15,6 +17,11 @@ class CUpdateFile;
 // transaction is committed before the structure phase, and each phase ends
 // by committing and opening the next standing transaction, so a process
 // killed in the middle of a phase leaves the files as they were before it.
+//
+// While a phase runs, a CUpdateGuard keeps the file's statements to the
+// directory and stops the phase on a stop request (CUpdateStop) or when one
+// step runs over its time limit; a stopped phase is rolled back whole, and
+// the phases after it do not run.
 //
 // A phase runs on whichever thread calls it (the dialog's worker); while it
 // runs, nothing else may use the connection. done() may be read from any
@@ -40,6 +47,9 @@ public:
     // The pause before each step, which leaves the processor to the
     // interface thread; none by default.
     void setPauses(std::chrono::milliseconds structure, std::chrono::milliseconds replay);
+    // How long one step may run (CUpdateGuard::kStepTimeLimit by default).
+    void setStepTimeLimit(std::chrono::milliseconds limit) { m_stepLimit = limit; }
+    std::chrono::milliseconds stepTimeLimit() const { return m_stepLimit; }
     // Called on the phase's thread after every step with the steps done.
     void setStepHook(std::function<void(int)> hook) { m_stepHook = std::move(hook); }
 
@@ -59,6 +69,11 @@ public:
 
     static QString label(Phase phase);
 
+    // Why the last phase was stopped and rolled back, or None.
+    CUpdateGuard::Stop stopped() const { return m_stopped; }
+    // What to tell the user about a stopped phase.
+    QString stoppedText(Phase phase) const;
+
     int total() const { return m_total.load(std::memory_order_relaxed); }
     int done() const { return m_done.load(std::memory_order_relaxed); }
 
@@ -69,14 +84,19 @@ private:
     // A statement of the file may end the transaction itself (COMMIT, or an
     // error that rolls it back): the phase goes on in a new one.
     void keepTransaction();
+    // Commits the phase, or rolls it back whole when it was stopped.
+    void endPhase(CUpdateGuard::Stop stop);
     QList<int> journalRowids(const char* table);
+    void replay(const char* table, void (CUpdateRunner::*one)(int));
     void replayRating(int rowid);
     void replayNote(int rowid);
 
     CDatabase& m_db;
     std::chrono::milliseconds m_structurePause{0};
     std::chrono::milliseconds m_replayPause{0};
+    std::chrono::milliseconds m_stepLimit{CUpdateGuard::kStepTimeLimit};
     std::function<void(int)> m_stepHook;
+    CUpdateGuard::Stop m_stopped = CUpdateGuard::Stop::None;
     std::atomic<int> m_total{0};
     std::atomic<int> m_done{0};
 };

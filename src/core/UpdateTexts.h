@@ -24,6 +24,25 @@ inline QString notFound(const QString& path) {
 inline QString cannotOpen(const QString& path) {
     return QStringLiteral("Не удалось открыть файл ") + path + QStringLiteral(" для чтения");
 }
+inline QString notRegular(const QString& path) {
+    return QStringLiteral("Файл ") + path +
+           QStringLiteral(" не является обычным файлом и не может быть обновлением базы данных "
+                          "Zorvik");
+}
+// timeLimitSeconds > 0: a statement ran over that limit; 0: the program was
+// asked to end. phaseLabel: the label of the phase that was undone.
+inline QString stopped(const QString& phaseLabel, int timeLimitSeconds) {
+    QString phase = phaseLabel;
+    if (phase.endsWith(QLatin1Char(':')))
+        phase.chop(1);
+    const QString why =
+        timeLimitSeconds > 0
+            ? QStringLiteral("оператор выполнялся дольше %1 с").arg(timeLimitSeconds)
+            : QStringLiteral("программу попросили завершиться");
+    return QStringLiteral("Обновление базы данных остановлено: ") + why +
+           QStringLiteral(". Этап «") + phase +
+           QStringLiteral("» отменён, база данных осталась такой, какой была до него.");
+}
 inline QString cannotRead(const QString& path) {
     return QStringLiteral("Ошибка чтения файла ") + path;
 }

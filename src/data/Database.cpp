@@ -1,5 +1,6 @@
 #include "data/Database.h"
 
+#include "data/ConnectionHardening.h"
 #include "data/DirectorySchema.h"
 #include "platform/WaitCursor.h"
 
@@ -63,6 +64,12 @@ bool CDatabase::open(const QString& path) {
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         m_lastError = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        sqlite3_close(db);
+        m_openFailed = true;
+        return false;
+    }
+    if (!CConnectionHardening::apply(db)) {
+        m_lastError = QStringLiteral("the connection cannot be made safe");
         sqlite3_close(db);
         m_openFailed = true;
         return false;

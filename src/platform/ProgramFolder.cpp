@@ -2,11 +2,33 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
 QString& overrideFolder() {
     static QString folder;
     return folder;
+}
+
+QString& executableOverride() {
+    static QString folder;
+    return folder;
+}
+
+QString executableFolder() {
+    if (!executableOverride().isEmpty())
+        return executableOverride();
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    return QDir::currentPath();
+}
+
+QString withoutTrailingSlash(const QString& folder) {
+    QString f = folder;
+    while (f.size() > 1 && f.endsWith(QLatin1Char('/')))
+        f.chop(1);
+    return f;
 }
 } // namespace
 
@@ -15,18 +37,43 @@ namespace CProgramFolder {
 QString path() {
     if (!overrideFolder().isEmpty())
         return overrideFolder();
-    if (QCoreApplication::instance())
-        return QCoreApplication::applicationDirPath();
-    return QDir::currentPath();
+    const QString exe = executableFolder();
+    return choose(exe, isInstalledLayout(exe), QFileInfo(exe).isWritable());
 }
 
 void setOverride(const QString& folder) {
-    QString f = folder;
-    while (f.size() > 1 && f.endsWith(QLatin1Char('/')))
-        f.chop(1);
+    const QString f = withoutTrailingSlash(folder);
     overrideFolder() = f.isEmpty() ? QString() : QDir(f).absolutePath();
 }
 
-QString defaultDbPath() { return QDir(path()).filePath(QStringLiteral("test.db")); }
+QString defaultDbPath() {
+    return QDir(path()).filePath(QStringLiteral("test.db"));
+}
+
+QString userDataFolder() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(QStringLiteral("Zorvik"));
+}
+
+bool isInstalledLayout(const QString& executableFolder) {
+    const QDir bin(executableFolder);
+    if (bin.dirName() != QLatin1String("bin"))
+        return false;
+    return QFileInfo(bin.filePath(QStringLiteral("../share/applications/") +
+                                  QLatin1String(kLauncherName)))
+        .isFile();
+}
+
+QString choose(const QString& executableFolder, bool installed, bool writable) {
+    return installed || !writable ? userDataFolder() : executableFolder;
+}
+
+bool isUserDataFolder() {
+    return overrideFolder().isEmpty() && path() == userDataFolder();
+}
+
+void setExecutableFolder(const QString& folder) {
+    executableOverride() = withoutTrailingSlash(folder);
+}
 
 } // namespace CProgramFolder

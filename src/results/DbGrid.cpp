@@ -145,7 +145,7 @@ void CDbGrid::paintEvent(QPaintEvent*) {
     const int top = topIndex();
     m_painter.paintStripes(p, top, m_count);
     const int pitch = listLayout().rowPitch;
-    const bool focused = hasFocus();
+    const bool focused = ownsFocus();
     for (int k = 0; top + k < m_count && k * pitch < viewport()->height(); ++k)
         m_painter.paintRow(p, top + k, k, focused && top + k == m_selected);
 }
@@ -231,6 +231,15 @@ void CDbGrid::keyReleaseEvent(QKeyEvent* event) {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat())
         listState().m_suppressNextOpen = false;
     event->ignore();
+}
+
+bool CDbGrid::ownsFocus() const {
+    // The grid is the focus widget of the main window whether or not the
+    // platform has made that window active yet. The platform's activation
+    // reaches the program at a time of its own, before or after the first
+    // paint of a newly opened list; the highlight must not depend on it.
+    const QWidget* top = window();
+    return hasFocus() || (top && top->focusWidget() == this);
 }
 
 void CDbGrid::focusInEvent(QFocusEvent* event) {

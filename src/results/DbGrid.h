@@ -41,6 +41,9 @@ public:
     int rowAt(const QPoint& pos) const;
     // The rectangle of a row in viewport co-ordinates.
     QRect rowRect(int row) const;
+    // The grid holds its window's keyboard focus, so its selected row shows
+    // highlighted.
+    bool ownsFocus() const;
 
     CDbGridHeader* header() const { return m_header; }
     CDbGridPainter& rowPainter() { return m_painter; }

@@ -54,6 +54,8 @@ void CListCtrlDlg::restoreFromHistory(bool asNormalList) {
         return;
     const CListCtrlDlgOldWindow& top = m_history.last();
     m_query = top.query;
+    m_returnSelected = top.returnSelected;
+    m_returnTop = top.returnTop;
     listState().m_ratingAvailable = top.ratingAvailable;
     if (asNormalList)
         listState().m_gridMode = CListState::kModeList;
@@ -98,11 +100,13 @@ void CListCtrlDlg::setUpGrid() {
     m_grid->setItemCount(dbZapisArray().size());
     setColumns();
     m_grid->setTopIndex(m_returnTop);
+    // The row is selected before the grid takes the focus and before it is
+    // shown, so no paint of the grid ever sees the focus without the row.
+    const int count = m_grid->itemCount();
+    m_grid->selectRow(m_returnSelected < count ? m_returnSelected : count - 1);
     // The page window hands its focus on, so the grid keeps it when shown.
     window()->setFocusProxy(m_grid);
     m_grid->setFocus();
-    const int count = m_grid->itemCount();
-    m_grid->selectRow(m_returnSelected < count ? m_returnSelected : count - 1);
     m_grid->show();
 }
 
@@ -168,6 +172,12 @@ void CListCtrlDlg::openSelectedCard() {
     const CDbZapis z = dbZapisArray()[row];
     m_returnSelected = row;
     m_returnTop = m_grid->topIndex();
+    // Each list keeps its own place: a list opened from the card pushes an
+    // entry of its own, and coming back through it must not move this one.
+    if (!m_history.isEmpty()) {
+        m_history.last().returnSelected = m_returnSelected;
+        m_history.last().returnTop = m_returnTop;
+    }
     listState().m_currentFilialId = z.filialId();
     navigator().openCard(z.filialId(), z.vip());
     // The card is on the screen now; it goes into the history, and a history

@@ -332,7 +332,10 @@ bool CRubrDlg::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool CRubrDlg::keyPress(QKeyEvent* event) {
-    if (!m_sheet.selected())
+    // A node the last paint did not lay out is out of the user's sight (a
+    // letter without rubrics shows an empty tree): the keys must not open it.
+    const CTreeNode* selected = m_sheet.selected();
+    if (!selected || (m_sheet.painted() && !selected->m_laidOut))
         return false;
     switch (event->key()) {
     case Qt::Key_Up:

@@ -50,6 +50,7 @@ void CStaticTreeCtrl::placeBar() {
 // --- painting --------------------------------------------------------------------
 
 void CStaticTreeCtrl::render() {
+    m_renderedFrom = m_sheet.scrollPosition();
     const QSize client = clientSize();
     if (m_buffer.size() != client)
         m_buffer = QImage(client.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
@@ -59,6 +60,12 @@ void CStaticTreeCtrl::render() {
 }
 
 void CStaticTreeCtrl::afterRender() {
+    // The paint may have brought the position back within shorter content;
+    // the bar follows it.
+    if (m_sheet.scrollPosition() != m_renderedFrom && m_sheet.contentHeight() == m_storedHeight) {
+        updateScrollBar();
+        return;
+    }
     if (m_sheet.contentHeight() == m_storedHeight)
         return;
     m_storedHeight = m_sheet.contentHeight();

@@ -63,6 +63,7 @@ private:
     PushHistory m_push;
     OpenList m_open;
     int m_storedHeight = -1;
+    int m_renderedFrom = 0; // scroll position before the last render
     bool m_holdHandled = false;
     bool m_updatingBar = false;
 };

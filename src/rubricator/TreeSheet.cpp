@@ -80,20 +80,43 @@ void CTreeSheet::clearMarks() {
     }
 }
 
-int CTreeSheet::paint(QPainter& p, const QSize& client) {
-    m_client = client;
-    p.setFont(m_font);
+int CTreeSheet::furthestPosition(int clientHeight) const {
+    // Scroll into view may bring the last node up to its margin, which at
+    // scale 2 lies a little beyond the bar's own limit.
+    const int lastWithMargin =
+        m_contentHeight + m_metrics.topMargin + m_metrics.boxMargin - clientHeight;
+    return std::max(scrollLimit(clientHeight), lastWithMargin);
+}
+
+int CTreeSheet::layOut(QPainter& p) {
     m_first = nullptr;
     m_last = nullptr;
     clearMarks();
     const int x = m_metrics.indent + m_metrics.topLevelOffset;
     const int y = m_metrics.topMargin - m_scroll;
-    const int height = layOutSiblings(p, m_tree.firstRubric(), x, y);
+    return layOutSiblings(p, m_tree.firstRubric(), x, y);
+}
+
+int CTreeSheet::paint(QPainter& p, const QSize& client) {
+    m_client = client;
+    p.setFont(m_font);
+    int height = layOut(p);
+    m_contentHeight = height;
+    // A turn, a toggle, a fold or a letter can leave the content shorter than
+    // the position that was kept; the tree would then be drawn above the
+    // window and show white. The position comes back within the new content.
+    const int furthest = furthestPosition(client.height());
+    if (m_scroll > furthest) {
+        m_scroll = furthest;
+        p.fillRect(QRect(QPoint(0, 0), client), Qt::white);
+        height = layOut(p);
+    }
+    // Only a node that this paint laid out can be selected: with none (a
+    // letter without rubrics) nothing is, so keys have nothing to act on.
     if (!m_selected)
-        m_selected = m_tree.firstRubric();
+        m_selected = m_first;
     if (m_decorations)
         decorate(p, m_tree.firstRubric());
-    m_contentHeight = height;
     if (m_first)
         m_first->m_above = nullptr;
     if (m_last)

@@ -57,6 +57,9 @@ public:
     void setScrollPosition(int position) { m_scroll = position; }
     // The largest position the line and page moves reach.
     int scrollLimit(int clientHeight) const;
+    // The furthest position a paint keeps: the bar's limit, or where the last
+    // node stands with its margin after scroll into view.
+    int furthestPosition(int clientHeight) const;
     // The content no longer fits the client height (or starts above it).
     bool scrollBarNeeded(int clientHeight) const;
 
@@ -83,6 +86,7 @@ public:
 
 private:
     void clearMarks();
+    int layOut(QPainter& p);
     int layOutSiblings(QPainter& p, CTreeNode* first, int x, int y);
     int layOutNode(QPainter& p, CTreeNode* node, int x, int y);
     void drawNode(QPainter& p, CTreeNode* node, int x, int y);

@@ -21,6 +21,10 @@ void CZVRubrikaEdit::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QLineEdit::keyPressEvent(event);
+    // Any change the key made has been reported by now; a Backspace that
+    // changed nothing (an empty edit, the caret at the start) must not turn
+    // the next typed letter into a deletion.
+    clearBackspace();
 }
 
 void CZVRubrikaEdit::inputMethodEvent(QInputMethodEvent* event) {

@@ -63,10 +63,11 @@ std::optional<CKeywordCompletion::Edit> CKeywordCompletion::complete(const QStri
     if (typed.isEmpty())
         return std::nullopt;
 
-    QString candidate = firstKeyword(typed);
-    if (candidate.isEmpty())
-        candidate = typed;
-    return Edit{prefix + candidate + suffix, static_cast<int>(prefix.size() + typed.size())};
+    // The typed characters stay exactly as typed; only the proposed rest is
+    // added after them.
+    const QString candidate = firstKeyword(typed);
+    const QString keyword = typed + candidate.mid(typed.size());
+    return Edit{prefix + keyword + suffix, static_cast<int>(prefix.size() + typed.size())};
 }
 
 CKeywordCompletion::Edit CKeywordCompletion::cutAfterCaret(const QString& text, int caret) {
@@ -75,11 +76,23 @@ CKeywordCompletion::Edit CKeywordCompletion::cutAfterCaret(const QString& text, 
 }
 
 QString CKeywordCompletion::firstKeyword(const QString& typed) {
-    CStatement st(m_db,
-                  QByteArrayLiteral("select keyword_name from keyword_sprav where keyword_name "
-                                    "match ? order by keyword_name limit 1;"));
+    // The full-text match finds keywords with any word beginning with the
+    // typed text; a keyword is proposed only when it begins with it, or the
+    // caret would land inside a word the user never typed. LIKE folds case
+    // as the full-text tokenizer does (Latin letters only).
+    CStatement st(m_db, QByteArrayLiteral("select keyword_name from keyword_sprav where "
+                                          "keyword_name match ?1 and keyword_name like ?2 "
+                                          "escape '\\' order by keyword_name limit 1;"));
     if (!st.isValid())
         return {};
+    QString pattern = typed;
+    pattern.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+        .replace(QLatin1Char('_'), QLatin1String("\\_"))
+        .replace(QLatin1Char('%'), QLatin1String("\\%"));
     st.bind(1, typed + QLatin1Char('*'));
-    return st.step() ? st.text(0) : QString();
+    st.bind(2, pattern + QLatin1Char('%'));
+    if (!st.step())
+        return {};
+    const QString keyword = st.text(0);
+    return keyword.startsWith(typed, Qt::CaseInsensitive) ? keyword : QString();
 }

@@ -7,10 +7,10 @@ class CDatabase;
 
 // Completion of the keyword field, whose text holds keywords separated by
 // ";". After every change the keyword under the caret is completed from the
-// directory's keyword table: the part before the caret is looked up as a
-// full-text prefix, the first keyword in name order replaces the keyword
-// being edited, and the caret stays after the typed part, so the proposed
-// rest is shown after it. A change made by Backspace instead removes the
+// directory's keyword table: the first keyword in name order that begins
+// with the part before the caret supplies the rest of the keyword being
+// edited, and the caret stays after the typed part, so the proposed rest is
+// shown after it. What was typed is never rewritten. A change made by Backspace instead removes the
 // typed character together with the proposed rest.
 class CKeywordCompletion {
 public:
@@ -36,9 +36,9 @@ public:
     // Delete cuts the text after the caret, with any proposed completion.
     static Edit cutAfterCaret(const QString& text, int caret);
 
-    // The first keyword in name order that the typed text finds as a
-    // full-text prefix; empty when none. The text reaches SQLite only as the
-    // value of one bound literal.
+    // The first keyword in name order that begins with the typed text (found
+    // through the full-text prefix match); empty when none. The text reaches
+    // SQLite only as the values of bound literals.
     QString firstKeyword(const QString& typed);
 
 private:

@@ -436,8 +436,24 @@ std::optional<QString> CSearchForm::restore(const CSettingsStore& store) {
     index("OrgStreet", m_street);
     index("OrgMetro", m_metro);
     index("OrgRybrika", m_rubric);
+    // The sub-rubric and brand indices count entries of the lists shown when
+    // they were saved: the chosen rubric's own while the rubric was checked,
+    // every sub-rubric and brand otherwise. They are applied to those lists,
+    // and the entries they name are then found again in the lists this run
+    // shows (checks start cleared).
+    const bool fromRubric =
+        store.readNumber(kChecksKey, QString::fromLatin1(kCheckNames[kRubric])).value_or(0) != 0;
+    if (fromRubric)
+        loadSubLists(selectedRubricId());
     index("OrgPodrybrika", m_subrubric);
     index("OrgBrend", m_brand);
+    if (fromRubric) {
+        const int subrubricId = m_subrubric->selectedId();
+        const int brandId = m_brand->selectedId();
+        loadSubListsForCheck();
+        m_subrubric->setCurrentIndex(m_subrubric->findData(subrubricId));
+        m_brand->setCurrentIndex(m_brand->findData(brandId));
+    }
     return keywords;
 }
 

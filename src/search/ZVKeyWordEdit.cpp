@@ -35,6 +35,17 @@ void CZVKeyWordEdit::onBackspace(int caret) {
 }
 
 void CZVKeyWordEdit::keyPressEvent(QKeyEvent* event) {
+    const bool deletion = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;
+    if (deletion && hasSelectedText()) {
+        // A deletion with a selection takes exactly the selection away; the
+        // result is not completed again, or the deleted text would come back.
+        m_backspace = false;
+        m_restore.clear();
+        m_plainDeletion = true;
+        CZVColorEdit::keyPressEvent(event);
+        m_plainDeletion = false;
+        return;
+    }
     if (event->key() == Qt::Key_Delete && m_focus) {
         const CKeywordCompletion::Edit cut =
             CKeywordCompletion::cutAfterCaret(text(), cursorPosition());
@@ -54,7 +65,7 @@ void CZVKeyWordEdit::onEdited() {
     const QString restore = m_restore;
     m_backspace = false;
     m_restore.clear();
-    if (sizeW().m_useAutoSub == 0 || !m_db)
+    if (m_plainDeletion || sizeW().m_useAutoSub == 0 || !m_db)
         return;
     CKeywordCompletion completion(*m_db);
     const std::optional<CKeywordCompletion::Edit> edit =

@@ -7,7 +7,8 @@ class CDatabase;
 // The keyword field: keywords separated by ";", each completed from the
 // directory's keyword table as it is typed (unless UseAutoSub is 0). Backspace
 // removes the typed character together with the proposed rest, Delete cuts
-// everything after the caret, and "%" and "*" are never typed in.
+// everything after the caret, either key with a selection removes just the
+// selection, and "%" and "*" are never typed in.
 class CZVKeyWordEdit : public CZVColorEdit {
     Q_OBJECT
 public:
@@ -31,4 +32,6 @@ private:
     bool m_focus = false;
     bool m_backspace = false;
     QString m_restore;
+    // Set while Backspace or Delete removes a selection.
+    bool m_plainDeletion = false;
 };

@@ -15,6 +15,7 @@
 #include "platform/WaitCursor.h"
 #include "settings/SettingsIds.h"
 #include "settings/UpdateFileChooser.h"
+#include "settings/UpdateStop.h"
 #include "shell/TitleStrip.h"
 
 #include <QDeadlineTimer>
@@ -189,6 +190,20 @@ void CSettingsDlg::chooseAndInstall() {
     installUpdate(path);
 }
 
+void CSettingsDlg::waitForWorker(const std::function<void()>& work, int pollMs,
+                                 const std::function<void()>& onPoll) {
+    // Only the worker touches the connection and the update file now; this
+    // thread waits and repaints, taking no other input meanwhile.
+    QThread* worker = QThread::create(work);
+    worker->start();
+    while (!worker->wait(QDeadlineTimer(pollMs))) {
+        if (onPoll)
+            onPoll();
+        repaint();
+    }
+    delete worker;
+}
+
 void CSettingsDlg::runPhase(const QString& label, int total, int pollMs, CUpdateRunner& runner,
                             const std::function<void()>& work) {
     m_phaseLabel = label;
@@ -197,18 +212,26 @@ void CSettingsDlg::runPhase(const QString& label, int total, int pollMs, CUpdate
     m_progress->show();
     emit phaseShown(label, total);
     repaint();
-    // Only the worker touches the connection now; this thread waits and
-    // repaints, taking no other input meanwhile.
-    QThread* worker = QThread::create(work);
-    worker->start();
-    while (!worker->wait(QDeadlineTimer(pollMs))) {
-        m_progress->setValue(qMin(runner.done(), total));
-        repaint();
-    }
-    delete worker;
+    waitForWorker(work, pollMs, [&] { m_progress->setValue(qMin(runner.done(), total)); });
     m_phaseLabel.clear();
     m_progress->hide();
     repaint();
+}
+
+bool CSettingsDlg::endIfStopped(const CUpdateRunner& runner, CUpdateRunner::Phase phase) {
+    switch (runner.stopped()) {
+    case CUpdateGuard::Stop::None:
+        return false;
+    case CUpdateGuard::Stop::Interrupted:
+        // The program was asked to end: its own path ends it once this
+        // flow has returned; nothing more is asked or told.
+        reject();
+        return true;
+    case CUpdateGuard::Stop::TimeLimit:
+        CMessageBox::show(this, runner.stoppedText(phase), IMessageBox::Exclamation);
+        return true;
+    }
+    return true;
 }
 
 void CSettingsDlg::installUpdate(const QString& path) {
@@ -216,12 +239,26 @@ void CSettingsDlg::installUpdate(const QString& path) {
                           IMessageBox::YesNo) != IMessageBox::Yes)
         return;
 
+    // Even opening the file and reading its first line may take long (a
+    // slow disk, a huge first line): the worker does it.
     CUpdateFile file;
-    if (!file.open(path)) {
+    bool opened = false;
+    CUpdateRunner::CountLine count;
+    waitForWorker(
+        [&] {
+            opened = file.open(path);
+            if (opened)
+                count = CUpdateRunner::readCount(file);
+        },
+        kStructurePollMs, {});
+    if (CUpdateStop::requested()) {
+        reject();
+        return;
+    }
+    if (!opened) {
         CMessageBox::show(this, file.errorText(), IMessageBox::Error);
         return;
     }
-    const CUpdateRunner::CountLine count = CUpdateRunner::readCount(file);
     if (!count.error.isEmpty()) {
         CMessageBox::show(this, count.error, IMessageBox::Error);
         return;
@@ -235,20 +272,30 @@ void CSettingsDlg::installUpdate(const QString& path) {
     CUpdateRunner runner(m_db);
     runner.setPauses(std::chrono::milliseconds(kStructurePauseMs),
                      std::chrono::milliseconds(kReplayPauseMs));
+    if (m_stepTimeLimit.count() > 0)
+        runner.setStepTimeLimit(m_stepTimeLimit);
     CUpdateRunner::StructureResult structure;
     runPhase(CUpdateTexts::kPhaseStructure, count.count, kStructurePollMs, runner,
              [&] { structure = runner.runStructure(file, count.count); });
     file.close();
+    if (endIfStopped(runner, CUpdateRunner::Phase::Structure))
+        return;
     // The worker cannot ask anything; its read errors are told now.
     for (const QString& error : structure.readErrors)
         CMessageBox::show(this, error, IMessageBox::Error);
 
-    if (const int ratings = runner.ratingCount(); ratings > 0)
+    if (const int ratings = runner.ratingCount(); ratings > 0) {
         runPhase(CUpdateTexts::kPhaseRatings, ratings, kReplayPollMs, runner,
                  [&] { runner.replayRatings(); });
-    if (const int notes = runner.noteCount(); notes > 0)
+        if (endIfStopped(runner, CUpdateRunner::Phase::Ratings))
+            return;
+    }
+    if (const int notes = runner.noteCount(); notes > 0) {
         runPhase(CUpdateTexts::kPhaseNotes, notes, kReplayPollMs, runner,
                  [&] { runner.replayNotes(); });
+        if (endIfStopped(runner, CUpdateRunner::Phase::Notes))
+            return;
+    }
 
     if (CMessageBox::show(this, CUpdateTexts::kDeleteQuestion, IMessageBox::Question,
                           IMessageBox::YesNo) == IMessageBox::Yes) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/UpdateRunner.h"
 #include "settings/SettingsLayout.h"
 
 #include <QDialog>
@@ -10,7 +11,6 @@
 class CDatabase;
 class CGrButton;
 class CTitleStrip;
-class CUpdateRunner;
 class QProgressBar;
 
 // The settings dialog: two picture check boxes (ratings in the list, type-
@@ -41,6 +41,8 @@ public:
     // The update flow for a chosen file: confirmation, the three phases,
     // the delete question, the closing message and the program's end.
     void installUpdate(const QString& path);
+    // How long one step of the update may run; 0 keeps the runner's own.
+    void setStepTimeLimit(std::chrono::milliseconds limit) { m_stepTimeLimit = limit; }
 
 signals:
     // A phase has shown its label and progress bar with this range.
@@ -66,6 +68,13 @@ private:
     // thread only repaints the progress, then hides them again.
     void runPhase(const QString& label, int total, int pollMs, CUpdateRunner& runner,
                   const std::function<void()>& work);
+    // Runs work on a worker thread; this thread calls onPoll and repaints
+    // every pollMs until it ends.
+    void waitForWorker(const std::function<void()>& work, int pollMs,
+                       const std::function<void()>& onPoll);
+    // After a phase: true when it was stopped (and rolled back), the flow
+    // then ends here.
+    bool endIfStopped(const CUpdateRunner& runner, CUpdateRunner::Phase phase);
 
     CDatabase& m_db;
     QPointer<QWidget> m_screen;
@@ -77,4 +86,5 @@ private:
     CGrButton* m_update = nullptr;
     QProgressBar* m_progress = nullptr;
     QImage m_buffer;
+    std::chrono::milliseconds m_stepTimeLimit{0};
 };

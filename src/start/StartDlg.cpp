@@ -202,6 +202,7 @@ bool CStartDlg::keyPress(QKeyEvent* event) {
     }
     case Qt::Key_Return:
     case Qt::Key_Enter:
+    case Qt::Key_Space:
         if (m_navCurrent >= 0 && m_navCurrent < m_nav.size() &&
             m_nav[m_navCurrent].kind == kNavSendsCommand)
             onCommand(m_nav[m_navCurrent].id);
@@ -211,12 +212,17 @@ bool CStartDlg::keyPress(QKeyEvent* event) {
     }
 }
 
-// A tap gives a button the keyboard focus: the navigator's highlight leaves
-// any other button, and the page and its buttons are drawn again.
+// A tap or Tab gives a button the keyboard focus. That button becomes the
+// navigator's current entry, so Enter (which the page answers for the
+// navigator) and Space (which the focused button answers) open the same
+// page; the highlight leaves any other button and everything is drawn again.
 void CStartDlg::buttonFocused(int id) {
-    const int highlighted = highlightedId();
-    if (highlighted != id)
+    const int index = navIndexOf(id);
+    if (index >= 0 && index != m_navCurrent) {
         setFocusLookOn(m_navCurrent, false);
+        m_navPrevious = m_navCurrent;
+        m_navCurrent = index;
+    }
     for (const QPointer<CGrButton>& b : std::as_const(m_buttons)) {
         if (b)
             b->update();

@@ -1,12 +1,15 @@
 #include "FixtureCity.h"
 #include "TestEnv.h"
+#include "app/SingleInstance.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSettings>
 #include <QThread>
-#include <gtest/gtest.h>
 #include <csignal>
+#include <gtest/gtest.h>
 
 namespace {
 QProcessEnvironment envFor(const CTestEnv& env) {
@@ -58,26 +61,46 @@ TEST(Process, NoDisplaySaysHowToGetOne) {
 }
 
 TEST(Process, TerminationSignalShutsDownCleanlyAndSecondStartDefers) {
+    // The second start names the folder as the first did, or through a
+    // symlink: either way it is the same folder and the same instance.
+    for (const bool throughLink : {false, true}) {
+        SCOPED_TRACE(throughLink);
+        CTestEnv env;
+        { CFixtureCity city(env.dataDir()); }
+        const QString link = env.configDir() + QStringLiteral("/city-link");
+        ASSERT_TRUE(QFile::link(env.dataDir(), link));
+        QProcess p;
+        p.setProcessEnvironment(envFor(env));
+        p.start(ZORVIK_BINARY, {"--data-dir", env.dataDir()});
+        ASSERT_TRUE(waitForSettingsSocket(p)) << p.readAllStandardError().toStdString();
+
+        // A second start finds the first and ends at once.
+        QProcess second;
+        second.setProcessEnvironment(envFor(env));
+        second.start(ZORVIK_BINARY, {"--data-dir", throughLink ? link : env.dataDir()});
+        ASSERT_TRUE(second.waitForFinished(10000));
+        EXPECT_EQ(second.exitCode(), 0);
+        EXPECT_EQ(p.state(), QProcess::Running);
+
+        ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+        ASSERT_TRUE(p.waitForFinished(10000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0);
+        QSettings s(env.settingsFile(), QSettings::IniFormat);
+        EXPECT_EQ(s.value("Global/GoogleMapZoom").toInt(), 14);
+        EXPECT_EQ(s.value("Global/DBPath").toString(), env.file("test.db"));
+    }
+}
+
+TEST(Process, TheInstanceKeyIsTheRealFolder) {
     CTestEnv env;
-    { CFixtureCity city(env.dataDir()); }
-    QProcess p;
-    p.setProcessEnvironment(envFor(env));
-    p.start(ZORVIK_BINARY, {"--data-dir", env.dataDir()});
-    ASSERT_TRUE(waitForSettingsSocket(p)) << p.readAllStandardError().toStdString();
-
-    // A second start finds the first and ends at once.
-    QProcess second;
-    second.setProcessEnvironment(envFor(env));
-    second.start(ZORVIK_BINARY, {"--data-dir", env.dataDir()});
-    ASSERT_TRUE(second.waitForFinished(10000));
-    EXPECT_EQ(second.exitCode(), 0);
-    EXPECT_EQ(p.state(), QProcess::Running);
-
-    ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
-    ASSERT_TRUE(p.waitForFinished(10000));
-    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(p.exitCode(), 0);
-    QSettings s(env.settingsFile(), QSettings::IniFormat);
-    EXPECT_EQ(s.value("Global/GoogleMapZoom").toInt(), 14);
-    EXPECT_EQ(s.value("Global/DBPath").toString(), env.file("test.db"));
+    const QString link = env.configDir() + QStringLiteral("/city-link");
+    ASSERT_TRUE(QFile::link(env.dataDir(), link));
+    EXPECT_EQ(CSingleInstance::key("s.ini", link), CSingleInstance::key("s.ini", env.dataDir()));
+    EXPECT_EQ(CSingleInstance::key("s.ini", env.dataDir() + "/./"),
+              CSingleInstance::key("s.ini", env.dataDir()));
+    EXPECT_NE(CSingleInstance::key("s.ini", env.configDir()),
+              CSingleInstance::key("s.ini", env.dataDir()));
+    EXPECT_NE(CSingleInstance::key("t.ini", env.dataDir()),
+              CSingleInstance::key("s.ini", env.dataDir()));
 }

@@ -1,9 +1,15 @@
 #include "GuiHarness.h"
+#include "InstalledCopy.h"
 #include "app/VMDlg.h"
 #include "core/SizeW.h"
+#include "data/ConnectionHardening.h"
 #include "data/Database.h"
+#include "platform/ProgramFolder.h"
 #include "start/StartDlg.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -51,6 +57,26 @@ TEST(Startup, UnopenableDatabaseShowsTheMessageOnceAndGoesOn) {
     EXPECT_EQ(s.value("Global/GoogleMapZoom").toInt(), 14);
 }
 
+TEST(Startup, AnIntactFileBehindAPathTooLongForSqliteIsNamedAsSuch) {
+    CGuiHarness h;
+    QString dir = QDir(h.env().dataDir()).canonicalPath();
+    while (dir.size() < CDbPathLimit::maxBytes())
+        dir += QStringLiteral("/") + QString(100, QLatin1Char('d'));
+    QDir().mkpath(dir);
+    const QString longPath = dir + QStringLiteral("/test.db");
+    ASSERT_TRUE(QFile::copy(h.city().dbPath(), longPath));
+    {
+        QSettings s(h.env().settingsFile(), QSettings::IniFormat);
+        s.setValue("Global/DBPath", longPath);
+    }
+    CVMDlg* main = h.start();
+    ASSERT_NE(main, nullptr);
+    ASSERT_EQ(h.boxes().asked().size(), 1);
+    EXPECT_EQ(h.boxes().asked()[0].text, CDbPathLimit::message(longPath));
+    EXPECT_EQ(h.boxes().asked()[0].icon, IMessageBox::Error);
+    h.stop();
+}
+
 TEST(Startup, WritesCommittedAtShutdown) {
     CGuiHarness h;
     h.start();
@@ -60,4 +86,63 @@ TEST(Startup, WritesCommittedAtShutdown) {
     ASSERT_TRUE(db.open(h.env().file("test.db")));
     db.attachDefaults(h.env().dataDir());
     EXPECT_EQ(db.queryInt("select filial_id from l.last_sprav;", -1), 7);
+}
+
+namespace {
+// An installed copy with private settings; its own data folder stays unused
+// unless a test names it.
+class InstalledStartup : public ::testing::Test {
+protected:
+    QString userFolder() const { return m_copy.userFolder(); }
+
+    CTestEnv m_env;
+    CInstalledCopy m_copy;
+    CScriptedMessageBox m_boxes;
+};
+} // namespace
+
+TEST_F(InstalledStartup, EmptyUserFolderSaysHowToGetADirectoryAndDoesNotRun) {
+    CVMApp app;
+    EXPECT_FALSE(app.startUp(CStartOptions{}));
+    EXPECT_EQ(app.mainWindow(), nullptr);
+    ASSERT_EQ(m_boxes.asked().size(), 1);
+    const QString text = m_boxes.asked()[0].text;
+    EXPECT_EQ(text, CVMApp::noDirectoryMessage(userFolder()));
+    EXPECT_TRUE(text.contains("zorvik-gen --out " + userFolder())) << text.toStdString();
+    EXPECT_TRUE(text.contains("zorvik-import --out " + userFolder())) << text.toStdString();
+    EXPECT_EQ(m_boxes.asked()[0].icon, IMessageBox::Exclamation);
+    // The folder the commands name is there; no directory file was made, and
+    // no setting was pinned.
+    EXPECT_TRUE(QFileInfo(userFolder()).isDir());
+    EXPECT_FALSE(QFileInfo::exists(QDir(userFolder()).filePath("test.db")));
+    EXPECT_FALSE(QFileInfo::exists(m_env.settingsFile()));
+}
+
+TEST_F(InstalledStartup, UserFolderWithADirectoryStartsOnIt) {
+    {
+        CFixtureCity city(userFolder());
+        city.metro(1, "Автово");
+    }
+    CVMApp app;
+    ASSERT_TRUE(app.startUp(CStartOptions{}));
+    EXPECT_TRUE(m_boxes.asked().isEmpty());
+    EXPECT_EQ(app.db().queryText("select metro_name from metro_sprav;"), "Автово");
+    app.shutDown();
+}
+
+TEST_F(InstalledStartup, DataDirWinsAndKeepsTheUsualMessage) {
+    CStartOptions options;
+    options.dataDir = m_env.dataDir(); // an empty folder
+    CVMApp app;
+    ASSERT_TRUE(app.startUp(options));
+    ASSERT_EQ(m_boxes.asked().size(), 1);
+    EXPECT_EQ(m_boxes.asked()[0].text, QString::fromUtf8(CVMApp::kOpenFailedMessage));
+    EXPECT_FALSE(QFileInfo::exists(userFolder()));
+    app.mainWindow()->endDialog();
+    app.shutDown();
+}
+
+TEST(Startup, NoDirectoryMessageQuotesAFolderWithSpaces) {
+    EXPECT_TRUE(CVMApp::noDirectoryMessage("/home/a b/Zorvik")
+                    .contains("zorvik-gen --out \"/home/a b/Zorvik\"\n"));
 }

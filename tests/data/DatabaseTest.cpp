@@ -1,12 +1,15 @@
 #include "FixtureCity.h"
 #include "TestEnv.h"
+#include "data/ConnectionHardening.h"
 #include "data/Database.h"
 #include "data/Statement.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <clocale>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -175,4 +178,66 @@ TEST(Database, RealsReadTheSameUnderAnyLocale) {
         EXPECT_DOUBLE_EQ(r.toDouble(3), -1.25);
     });
     std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+TEST(Database, EveryConnectionIsHardenedWhenItOpens) {
+    CTestEnv env;
+    CFixtureCity city(env.dataDir());
+    city.main("create table t(x);");
+    CDatabase db;
+    ASSERT_TRUE(db.open(city.dbPath()));
+    EXPECT_TRUE(CConnectionHardening::isApplied(db.handle()));
+    // No pointer out, none in: the tokenizer function is only a name lookup.
+    EXPECT_EQ(db.queryText("select hex(fts3_tokenizer('simple'));", "none"), "");
+    EXPECT_NE(db.exec(QByteArray("select fts3_tokenizer('simple', x'4141414141414141');")),
+              SQLITE_OK);
+    EXPECT_NE(db.exec(QByteArray("select load_extension('/nonexistent.so');")), SQLITE_OK);
+    // Defensive: the schema cannot be written by hand.
+    db.exec(QByteArray("pragma writable_schema = 1;"));
+    EXPECT_NE(db.exec(QByteArray("update sqlite_master set sql = 'create table t(y)' where "
+                                 "name = 't';")),
+              SQLITE_OK);
+    EXPECT_EQ(db.queryText("pragma integrity_check;"), "ok");
+    // Untrusted schema: a view may not run a function that is not harmless.
+    city.main("create view v as select load_extension('x') as y;");
+    EXPECT_NE(db.exec(QByteArray("select * from v;")), SQLITE_OK);
+}
+
+TEST(Database, APathTooLongForSqliteIsToldApartFromADamagedFile) {
+    CTestEnv env;
+    // Folders nested until the file's path has exactly the wanted length.
+    const auto fileOfLength = [&](int bytes) {
+        QString dir = QDir(env.dataDir()).canonicalPath();
+        const QString name = QStringLiteral("/test.db");
+        int need = bytes - int(dir.size() + name.size());
+        while (need > 0) {
+            int segment = qMin(need, 201); // a slash and up to 200 letters
+            if (need - segment == 1)
+                --segment; // never leave one byte, which no folder can take
+            dir += QLatin1Char('/') + QString(segment - 1, QLatin1Char('d'));
+            need -= segment;
+        }
+        QDir().mkpath(dir);
+        const QString path = dir + name;
+        QFile::copy(env.file("test.db"), path);
+        return path;
+    };
+    {
+        CFixtureCity city(env.dataDir());
+        city.metro(1, "A");
+    }
+    const int limit = CDbPathLimit::maxBytes();
+    const QString fits = fileOfLength(limit);
+    const QString tooLong = fileOfLength(limit + 1);
+    ASSERT_EQ(CDbPathLimit::bytes(fits), limit);
+    ASSERT_EQ(CDbPathLimit::bytes(tooLong), limit + 1);
+
+    CDatabase db;
+    EXPECT_TRUE(db.open(fits));
+    EXPECT_FALSE(CDbPathLimit::tooLong(fits));
+    EXPECT_EQ(db.queryInt("select count(*) from metro_sprav;", -1), 1);
+    EXPECT_FALSE(db.open(tooLong));
+    EXPECT_TRUE(CDbPathLimit::tooLong(tooLong));
+    EXPECT_TRUE(CDbPathLimit::message(tooLong).contains(tooLong));
+    EXPECT_FALSE(CDbPathLimit::tooLong(env.file("test.db")));
 }

@@ -10,6 +10,7 @@
 #include "results/DbGridHeader.h"
 #include "results/ListCtrlDlg.h"
 #include "results/ListIds.h"
+#include "results/ListLayout.h"
 #include "shell/CommandIds.h"
 #include "start/StartDlg.h"
 
@@ -311,6 +312,88 @@ TEST_F(ListPageTest, BackFromAKeywordListReturnsToItsCard) {
     EXPECT_EQ(shown().size(), 3);
     EXPECT_EQ(dbZapisArray().size(), 3);
     EXPECT_EQ(list()->returnPage(), static_cast<CPage*>(main->startPage()));
+}
+
+// Each list keeps its own place: list A, a card from row 3, a keyword list B
+// from that card, a card from B's row 1, then Back three times brings back A
+// with row 3 selected and A's top row.
+TEST_F(ListPageTest, BackThroughTwoListsRestoresEachListsOwnPlace) {
+    city(12);
+    h.city().filialKeyword(2, 31).filialKeyword(3, 31);
+    start();
+    show(filials());
+    grid()->setTopIndex(2);
+    tapRow(3);
+    ASSERT_EQ(main->currentPage(), static_cast<CPage*>(card()));
+    list()->showList(CListQuery::keyword(31), 0, CListState::kModeList, card());
+    settle();
+    ASSERT_EQ(grid()->itemCount(), 3);
+    tapRow(1);
+    ASSERT_EQ(main->currentPage(), static_cast<CPage*>(card()));
+
+    main->back(); // card -> list B
+    settle();
+    ASSERT_EQ(main->currentPage(), static_cast<CPage*>(list()));
+    EXPECT_EQ(grid()->itemCount(), 3);
+    EXPECT_EQ(grid()->selectedRow(), 1);
+    main->back(); // list B -> the card it was opened from
+    settle();
+    ASSERT_EQ(main->currentPage(), static_cast<CPage*>(card()));
+    main->back(); // card -> list A
+    settle();
+    ASSERT_EQ(main->currentPage(), static_cast<CPage*>(list()));
+    EXPECT_EQ(grid()->itemCount(), 12);
+    EXPECT_EQ(grid()->selectedRow(), 3);
+    EXPECT_EQ(grid()->topIndex(), 2);
+}
+
+// A list opened by a tap shows its selected row highlighted, whether the
+// platform made the window active before the first paint of the grid, after
+// it, or not at all.
+TEST_F(ListPageTest, AListOpenedByATapShowsItsSelectedRow) {
+    enum Activation { kActiveBefore, kActiveAfter, kNever };
+    struct Case {
+        int button;
+        Activation activation;
+    };
+    const Case cases[] = {{3, kActiveBefore}, {3, kActiveAfter}, {3, kNever},
+                          {4, kActiveBefore}, {4, kActiveAfter}, {4, kNever}};
+    city(3);
+    for (int f : {1, 2, 3})
+        h.city().local(QStringLiteral("insert into mem_sprav (filial_id, seq, vip) values "
+                                      "(%1, %1, 0);")
+                           .arg(f));
+    start();
+    for (int f : {1, 2, 3})
+        CFavourites::recordViewed(main->db(), f, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "button " << c.button << " activation " << c.activation);
+        ASSERT_EQ(main->currentPage(), static_cast<CPage*>(main->startPage()));
+        if (c.activation == kActiveBefore) {
+            main->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+        } else {
+            QApplication::setActiveWindow(nullptr);
+        }
+        CGrButton* b = main->startPage()->button(c.button);
+        QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+        settle();
+        ASSERT_EQ(main->currentPage(), static_cast<CPage*>(list()));
+        const QImage first = grid()->viewport()->grab().toImage();
+        if (c.activation == kActiveAfter) {
+            main->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+            settle();
+        }
+        const QImage shown = grid()->viewport()->grab().toImage();
+        ASSERT_EQ(grid()->selectedRow(), 0);
+        const QRect row = grid()->rowRect(0);
+        const QPoint probe(row.left() + row.width() / 2, row.top() + 2);
+        EXPECT_EQ(QColor(first.pixel(probe)), ListColors::kHighlight);
+        EXPECT_EQ(QColor(shown.pixel(probe)), ListColors::kHighlight);
+        main->back();
+        settle();
+    }
 }
 
 TEST_F(ListPageTest, EnterOpensTheCardUnlessSuppressed) {

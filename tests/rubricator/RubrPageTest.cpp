@@ -293,6 +293,45 @@ TEST_F(RubrPageTest, TypeAheadCompletesAndBackspaceTakesTheCompletionAway) {
     EXPECT_FALSE(page()->completion().m_found);
 }
 
+// The category edit under the keys a user presses; each case starts empty.
+TEST_F(RubrPageTest, CategoryEditKeys) {
+    struct Step {
+        const char* typed; // nullptr: Backspace
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        const char* text;
+        int caret;
+    };
+    const Case cases[] = {
+        {"typing completes after the caret", {{"Ап"}}, "Аптеки", 2},
+        {"Backspace takes the letter and the proposal", {{"Апт"}, {nullptr}}, "Ап", 2},
+        {"a Backspace in the empty edit, then a letter completes", {{nullptr}, {"Б"}}, "Банки", 1},
+        {"two Backspaces in a row, then a letter completes",
+         {{"Б"}, {nullptr}, {nullptr}, {"Р"}},
+         "Ремонт и обслуживание бытовой техники",
+         1},
+        {"no name begins with the letters", {{"Ш"}}, "Ш", 1},
+    };
+    open();
+    focusEdit();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        edit()->clear();
+        page()->sheet().setSelected(nullptr); // rubric names only
+        for (const Step& step : c.steps) {
+            if (step.typed)
+                type(QString::fromUtf8(step.typed));
+            else
+                QTest::keyClick(edit(), Qt::Key_Backspace);
+        }
+        EXPECT_EQ(edit()->text(), QString::fromUtf8(c.text));
+        EXPECT_EQ(edit()->cursorPosition(), c.caret);
+        EXPECT_FALSE(edit()->backspacePressed());
+    }
+}
+
 TEST_F(RubrPageTest, TypeAheadPrefersTheSubrubricsOfTheSelectedRubric) {
     open();
     tapNode(rubric(kPharmacies));
@@ -383,6 +422,71 @@ TEST_F(RubrPageTest, TapAndHoldOpensARubricWithChildren) {
     ASSERT_TRUE(listShown());
     EXPECT_EQ(page()->listRubricId(), kPharmacies);
     EXPECT_FALSE(pharmacies->m_expanded);
+}
+
+// A layout that makes the content shorter brings the kept scroll position
+// back within the new content, so the tree is never drawn above the window.
+TEST_F(RubrPageTest, ShorterContentBringsTheScrollPositionBack) {
+    enum Change { kToggles, kFold, kTurn };
+    for (const Change change : {kToggles, kFold, kTurn}) {
+        SCOPED_TRACE(change);
+        // Portrait wraps the long label on more lines than landscape, and its
+        // taller tree leaves less to scroll: turning to portrait shortens it.
+        open(1, change == kTurn);
+        tapNode(rubric(kPharmacies)); // expanded and selected
+        rubric(kCarDealers)->m_expanded = true;
+        settle();
+        tree()->setScrollPosition(page()->sheet().scrollLimit(tree()->height()));
+        settle();
+        ASSERT_GT(page()->sheet().scrollPosition(), 0);
+        switch (change) {
+        case kToggles:
+            tapPage(page()->layout().subrubricBox.center());
+            tapPage(page()->layout().brandBox.center());
+            break;
+        case kFold:
+            QTest::keyClick(page()->window(), Qt::Key_Return);
+            settle();
+            ASSERT_FALSE(rubric(kPharmacies)->m_expanded);
+            break;
+        case kTurn:
+            main->setLandscape(false);
+            QApplication::processEvents();
+            page()->window()->repaint();
+            settle();
+            break;
+        }
+        const CTreeSheet& sheet = page()->sheet();
+        EXPECT_LE(sheet.scrollPosition(), sheet.furthestPosition(tree()->height()));
+        ASSERT_TRUE(sheet.lastLaidOut());
+        // The last node is on the screen, not above it, and the bar agrees.
+        EXPECT_GT(sheet.lastLaidOut()->m_layoutRect.bottom(), 0);
+        EXPECT_TRUE(drawnIn(sheet.lastLaidOut()->m_hitRect));
+        if (tree()->scrollBarShown()) {
+            EXPECT_EQ(tree()->scrollBar()->value(), sheet.scrollPosition());
+        }
+        h.stop();
+    }
+}
+
+// A letter without rubrics leaves the tree empty with nothing selected; Enter,
+// Up and Down then open nothing.
+TEST_F(RubrPageTest, ALetterWithoutRubricsSelectsNothing) {
+    open();
+    tapPage(letterCell(8)); // "Ж"
+    EXPECT_EQ(main->title(), "Рубрикатор: Ж");
+    EXPECT_EQ(page()->sheet().firstLaidOut(), nullptr);
+    EXPECT_EQ(page()->sheet().selected(), nullptr);
+    EXPECT_FALSE(tree()->scrollBarShown());
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Return}) {
+        QTest::keyClick(page()->window(), key);
+        settle();
+        EXPECT_FALSE(listShown()) << key;
+        EXPECT_EQ(page()->sheet().selected(), nullptr) << key;
+    }
+    // A letter with rubrics selects its first one again.
+    tapPage(letterCell(2)); // "Б"
+    EXPECT_EQ(page()->sheet().selected(), rubric(kBanks));
 }
 
 TEST_F(RubrPageTest, WheelScrollsByLinesWithinTheLimit) {

@@ -2,6 +2,9 @@
 #include "SearchCity.h"
 #include "TestEnv.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -88,6 +91,10 @@ TEST_F(QueryToolTest, ErrorsAndExitCodes) {
         {{"--name"}, 2, "Usage:"},
         {{"--sort", "size", "--name", "x"}, 2, "Usage:"},
         {{"--db", "/nonexistent/city.db", "--name", "x"}, 3, "/nonexistent/city.db"},
+        {{"--name", "x", "--format", "xml"}, 2, "Usage:"},
+        {{"--name", "x", "--format"}, 2, "Usage:"},
+        {{"--name", "x", "stray"}, 2, "Usage:"},
+        {{"-x", "--name", "x"}, 2, "Usage:"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -96,6 +103,99 @@ TEST_F(QueryToolTest, ErrorsAndExitCodes) {
         EXPECT_TRUE(o.err.contains(c.errContains)) << o.err.toStdString();
         EXPECT_TRUE(o.out.isEmpty());
     }
+}
+
+TEST_F(QueryToolTest, TabsLineEndsAndBackslashesInTextsAreEscaped) {
+    m_city.street(347, "Линия\t1\\2", 0).rubric(30, "Разное");
+    const struct {
+        int id;
+        QString name;
+        QString escaped;
+    } cases[] = {
+        {20, "Таб\tв имени", "Таб\\tв имени"},
+        {21, "Две\nстроки\r\n", "Две\\nстроки\\r\\n"},
+        {22, "C:\\каталог\\", "C:\\\\каталог\\\\"},
+        {23, "\\t не табуляция", "\\\\t не табуляция"},
+    };
+    for (const auto& c : cases) {
+        CFixtureCity::Filial f;
+        f.id = c.id;
+        f.name = c.name;
+        f.streetId = 347;
+        f.house = "5";
+        m_city.filial(f);
+        m_city.inRubric(30, c.id);
+    }
+    const Outcome o = query({"--rubric", "30"});
+    EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
+    const QStringList lines = o.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4) << o.out.toStdString();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const QString expected =
+            QStringLiteral("0\t0\t%1\t%2\t Линия\\t1\\\\2 , 5").arg(c.id).arg(c.escaped);
+        EXPECT_TRUE(lines.contains(expected)) << o.out.toStdString();
+    }
+    for (const QString& line : lines)
+        EXPECT_EQ(line.split('\t').size(), 5) << line.toStdString();
+}
+
+TEST_F(QueryToolTest, JsonHasNamedFields) {
+    m_city.main("update filial_sprav set work_time = 'пн-пт 9-18|9-18|31' where filial_id = 1;");
+    m_city.phone(1, 813, "1112233").phone(1, std::nullopt, "4445566");
+    const Outcome o = query({"--rubric", "12", "--format", "json"});
+    EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(o.out.toUtf8(), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << o.out.toStdString();
+    const QJsonArray rows = doc.array();
+    ASSERT_EQ(rows.size(), 3);
+    // The list order of the tab-separated output.
+    const QJsonObject first = rows[0].toObject();
+    EXPECT_EQ(first.keys(),
+              (QStringList{"address", "filial_id", "hours", "name", "rate", "telephones", "vip"}));
+    EXPECT_EQ(first["rate"], QJsonValue(5));
+    EXPECT_EQ(first["vip"], QJsonValue(1));
+    EXPECT_EQ(first["filial_id"], QJsonValue(1));
+    EXPECT_EQ(first["name"], QJsonValue("Ромашка"));
+    EXPECT_EQ(first["address"], QJsonValue("ст. м. Гостиный двор, Садовая ул., 7"));
+    // A vip card shows up to three numbers.
+    EXPECT_EQ(first["telephones"].toArray().size(), 3);
+    EXPECT_EQ(first["telephones"].toArray()[1].toString(), "(813)1112233");
+    const QJsonObject hours = first["hours"].toObject();
+    EXPECT_EQ(hours["text"], QJsonValue("пн-пт 9-18"));
+    EXPECT_EQ(hours["short"], QJsonValue("9-18"));
+    EXPECT_EQ(hours["days"].toArray(), (QJsonArray{true, true, true, true, true, false, false}));
+    const QJsonObject third = rows[2].toObject();
+    EXPECT_EQ(third["filial_id"], QJsonValue(5));
+    EXPECT_EQ(third["vip"], QJsonValue(0));
+    EXPECT_EQ(third["telephones"].toArray().size(), 1);
+    EXPECT_EQ(third["hours"].toObject()["days"].toArray().size(), 7);
+
+    // No rows is an empty array, still valid JSON.
+    const Outcome none = query({"--name", "Незнакомое", "--format=json"});
+    EXPECT_EQ(none.exitCode, 0);
+    EXPECT_EQ(QJsonDocument::fromJson(none.out.toUtf8()).array(), QJsonArray());
+}
+
+TEST_F(QueryToolTest, OptionValueAfterSpaceOrEqualsSign) {
+    const QList<QPair<QStringList, QStringList>> pairs = {
+        {{"--rubric", "12"}, {"--rubric=12"}},
+        {{"--metro", "-1"}, {"--metro=-1"}},
+        {{"--street", "345", "--sort", "address"}, {"--street=345", "--sort=address"}},
+        {{"--name", "Ромашка", "--format", "json"}, {"--name=Ромашка", "--format=json"}},
+        {{"--keywords", "банк;кафе"}, {"--keywords=банк;кафе"}},
+    };
+    for (const auto& [spaced, joined] : pairs) {
+        SCOPED_TRACE(joined.join(' ').toStdString());
+        const Outcome a = query(spaced);
+        const Outcome b = query(joined);
+        EXPECT_EQ(a.exitCode, 0) << a.err.toStdString();
+        EXPECT_EQ(b.exitCode, 0) << b.err.toStdString();
+        EXPECT_EQ(a.out, b.out);
+    }
+    // The last of a repeated option wins.
+    EXPECT_EQ(query({"--rubric", "99", "--rubric=12"}).out, query({"--rubric", "12"}).out);
 }
 
 TEST_F(QueryToolTest, HelpAndExplicitDatabase) {

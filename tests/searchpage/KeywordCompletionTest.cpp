@@ -44,8 +44,10 @@ TEST_F(KeywordCompletionTest, CompletesTheKeywordUnderTheCaret) {
         {"кафе; ба", 8, "кафе; банк", 8},
         {"ба; кафе", 2, "банк; кафе", 2},
         {"кафе;  ба  ; бар", 9, "кафе;  банк  ; бар", 9},
-        // Several words: each must occur, the last as a prefix.
-        {"кафе б", 6, "банк кафе", 6},
+        // Only a keyword that begins with the typed text is proposed: "банк
+        // кафе" has a word beginning with "кафе б" but does not begin with it.
+        {"кафе б", 6, "кафе б", 6},
+        {"банк к", 6, "банк кафе", 6},
         // Nothing found: the typed part stays, the rest of the keyword goes.
         {"щщ", 2, "щщ", 2},
         {"щщx", 2, "щщ", 2},
@@ -100,6 +102,72 @@ TEST_F(KeywordCompletionTest, DeleteCutsAfterTheCaret) {
 TEST_F(KeywordCompletionTest, TypedTextIsOneLiteral) {
     CKeywordCompletion completion(m_db);
     EXPECT_EQ(completion.firstKeyword(QStringLiteral("б' or 1=1 --")), QString());
-    EXPECT_EQ(completion.firstKeyword(QStringLiteral("кафе")), QStringLiteral("банк кафе"));
+    EXPECT_EQ(completion.firstKeyword(QStringLiteral("кафе")), QStringLiteral("кафе"));
+    EXPECT_EQ(completion.firstKeyword(QStringLiteral("б_")), QString());
     EXPECT_EQ(m_db.queryInt("select count(*) from keyword_sprav;", -1), 5);
+}
+
+namespace {
+
+// The field as the user types into it: each letter goes in at the caret, then
+// the completion rewrites the field.
+struct CTypedField {
+    QString text;
+    int caret = 0;
+
+    void type(CKeywordCompletion& completion, QChar letter) {
+        text.insert(caret, letter);
+        ++caret;
+        if (const auto edit = completion.complete(text, caret, false, {})) {
+            text = edit->m_text;
+            caret = edit->m_caret;
+        }
+    }
+};
+
+} // namespace
+
+// Keywords whose later words begin with the letters of others: the full-text
+// match finds those words, and a proposal taken from them would put the caret
+// inside a word the user never typed.
+TEST_F(KeywordCompletionTest, TypingAKeywordLetterByLetterGivesItBack) {
+    const char* keywords[] = {"банковские карты",   "канцтовары", "велосипеды",
+                              "прокат велосипедов", "доставка",   "обставка",
+                              "доставка воды",      "кафе-бар",   "Бар",
+                              "ремонт обуви"};
+    int id = 100;
+    for (const char* k : keywords)
+        m_db.exec(QStringLiteral("insert into keyword_sprav(rowid, keyword_name) values(%1, %2);")
+                      .arg(id++)
+                      .arg(CDatabase::literal(QString::fromUtf8(k))));
+    CKeywordCompletion completion(m_db);
+    const QString all =
+        m_db.queryText("select group_concat(keyword_name, '|') from keyword_sprav;");
+    for (const QString& keyword : all.split(QLatin1Char('|'))) {
+        CTypedField field;
+        for (const QChar letter : keyword)
+            field.type(completion, letter);
+        EXPECT_EQ(field.text.left(field.caret), keyword);
+        EXPECT_TRUE(field.text.startsWith(keyword)) << field.text.toStdString();
+    }
+
+    struct Case {
+        const char* typed;
+        const char* proposed;
+    };
+    const Case cases[] = {
+        {"к", "канцтовары"}, // not "банковские карты"
+        {"в", "велосипеды"}, // not "прокат велосипедов"
+        {"д", "доставка"},   // not "обставка"
+        {"доставка в", "доставка воды"},
+        {"б", "банк"},
+        {"ю", "ю"}, // nothing begins with it
+    };
+    for (const Case& c : cases) {
+        CTypedField field;
+        for (const QChar letter : QString::fromUtf8(c.typed))
+            field.type(completion, letter);
+        EXPECT_EQ(field.text, QString::fromUtf8(c.proposed)) << c.typed;
+        EXPECT_EQ(field.caret, QString::fromUtf8(c.typed).size()) << c.typed;
+    }
 }

@@ -9,7 +9,9 @@
 #include "search/ZVComboBox.h"
 #include "search/ZVKeyWordEdit.h"
 #include "shell/CommandIds.h"
+#include "start/StartDlg.h"
 
+#include <QAbstractItemView>
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
@@ -173,6 +175,56 @@ TEST_F(SearchPageTest, TheFormIsAsLeftAfterARestart) {
     EXPECT_EQ(page->checks()[kPhone], 0);
 }
 
+// The sub-rubric and brand chosen from the lists of a checked rubric come
+// back after a restart as the same entries, though the new run starts with
+// every check cleared and so shows the lists of all rubrics.
+TEST_F(SearchPageTest, RestartBringsBackTheChosenSubrubricAndBrand) {
+    struct Case {
+        bool rubricChecked;
+        int subrubric; // index in the list shown when leaving
+        int brand;
+        const char* subrubricText;
+        const char* brandText;
+    };
+    const Case cases[] = {
+        {true, 1, 0, "Пиццерии : Кафе", "Шоколадница : Кафе"},
+        {true, 0, -1, "Кофейни : Кафе", ""},
+        {false, 0, 1, "Ипотека : Банки", "Шоколадница : Кафе"},
+    };
+    fillSearchPageCity(h.city());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "rubric checked " << c.rubricChecked << ", sub-rubric "
+                                        << c.subrubric << ", brand " << c.brand);
+        main = h.start();
+        page = openSearch(main);
+        auto* rubric = f<CTypeAheadCombo>("searchRubric");
+        rubric->setCurrentIndex(rubric->findText("Кафе"));
+        if (c.rubricChecked) {
+            tapCheck(page, kRubric);
+            ASSERT_EQ(entries("searchSubrubric"), QStringList({"Кофейни", "Пиццерии"}));
+        }
+        f<CTypeAheadCombo>("searchSubrubric")->setCurrentIndex(c.subrubric);
+        f<CTypeAheadCombo>("searchBrand")->setCurrentIndex(c.brand);
+        main->onCommand(ID_EXIT);
+        h.stop();
+
+        main = h.start();
+        page = openSearch(main);
+        EXPECT_EQ(page->checks()[kRubric], 0);
+        EXPECT_EQ(f<CTypeAheadCombo>("searchRubric")->currentText(), "Кафе");
+        EXPECT_EQ(f<CTypeAheadCombo>("searchSubrubric")->currentText(),
+                  QString::fromUtf8(c.subrubricText));
+        EXPECT_EQ(f<CTypeAheadCombo>("searchBrand")->currentText(), QString::fromUtf8(c.brandText));
+        // The page shown again in this run keeps the same entries.
+        main->switchPage(page, main->startPage());
+        page = openSearch(main);
+        EXPECT_EQ(f<CTypeAheadCombo>("searchSubrubric")->currentText(),
+                  QString::fromUtf8(c.subrubricText));
+        main->onCommand(ID_EXIT);
+        h.stop();
+    }
+}
+
 TEST_F(SearchPageTest, PanelMovesTheFormExceptForTheNameAndTheRubricList) {
     struct Case {
         int scale;
@@ -273,6 +325,127 @@ TEST_F(SearchPageTest, KeywordCompletionAsTyped) {
     QTest::keyClick(kw, Qt::Key_Delete);
     EXPECT_EQ(kw->text(), "б");
     sizeW().m_useAutoSub = 1;
+}
+
+// The keyword field under the keys a user presses. Each step is a typed text
+// or a key; the field starts as given, with its caret or selection.
+TEST_F(SearchPageTest, KeywordFieldKeys) {
+    enum Key { kNone, kBackspace, kDelete, kSelectAll };
+    struct Step {
+        const char* typed; // nullptr: press key
+        Key key;
+    };
+    struct Case {
+        const char* name;
+        const char* start;
+        int selStart; // caret when selLength is 0
+        int selLength;
+        std::vector<Step> steps;
+        const char* text;
+        int caret;
+    };
+    const Case cases[] = {
+        {"typing completes after the caret", "", 0, 0, {{"ба", kNone}}, "банк", 2},
+        {"a later word is never proposed", "", 0, 0, {{"кафе б", kNone}}, "кафе б", 6},
+        {"Backspace takes the letter and the proposal",
+         "",
+         0,
+         0,
+         {{"бан", kNone}, {nullptr, kBackspace}},
+         "ба",
+         2},
+        {"Delete cuts after the caret", "бар; кафе", 2, 0, {{nullptr, kDelete}}, "ба", 2},
+        {"select all then Backspace empties the field",
+         "бар; кафе",
+         0,
+         0,
+         {{nullptr, kSelectAll}, {nullptr, kBackspace}},
+         "",
+         0},
+        {"select all then Delete empties the field",
+         "бар; кафе",
+         0,
+         0,
+         {{nullptr, kSelectAll}, {nullptr, kDelete}},
+         "",
+         0},
+        {"Backspace removes just the selection",
+         "банкомат; кафе",
+         4,
+         4,
+         {{nullptr, kBackspace}},
+         "банк; кафе",
+         4},
+        {"Delete removes just the selection",
+         "бар; кафе; банк",
+         3,
+         6,
+         {{nullptr, kDelete}},
+         "бар; банк",
+         3},
+        {"typing after a deleted selection completes again",
+         "банкомат",
+         2,
+         6,
+         {{nullptr, kBackspace}, {"н", kNone}},
+         "банк",
+         3},
+        {"a Backspace at the start changes nothing, the next letter completes",
+         "",
+         0,
+         0,
+         {{nullptr, kBackspace}, {"б", kNone}},
+         "банк",
+         1},
+    };
+    start();
+    auto* kw = f<CZVKeyWordEdit>("searchKeywords");
+    kw->setFocus();
+    QApplication::processEvents();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kw->setText(QString::fromUtf8(c.start));
+        if (c.selLength > 0)
+            kw->setSelection(c.selStart, c.selLength);
+        else
+            kw->setCursorPosition(c.selStart);
+        for (const Step& step : c.steps) {
+            if (step.typed)
+                typeText(kw, QString::fromUtf8(step.typed));
+            else if (step.key == kBackspace)
+                QTest::keyClick(kw, Qt::Key_Backspace);
+            else if (step.key == kDelete)
+                QTest::keyClick(kw, Qt::Key_Delete);
+            else
+                QTest::keyClick(kw, Qt::Key_A, Qt::ControlModifier);
+        }
+        EXPECT_EQ(kw->text(), QString::fromUtf8(c.text));
+        EXPECT_EQ(kw->cursorPosition(), c.caret);
+    }
+}
+
+// Escape in an open drop-down list closes the list and nothing more.
+TEST_F(SearchPageTest, EscapeInAnOpenListClosesOnlyTheList) {
+    start();
+    // With no list open, Escape is the Back key.
+    QTest::keyClick(page->window(), Qt::Key_Escape);
+    ASSERT_EQ(main->currentPage(), static_cast<CPage*>(main->startPage()));
+    page = openSearch(main);
+    for (const char* name :
+         {"searchStreet", "searchMetro", "searchRubric", "searchSubrubric", "searchBrand"}) {
+        SCOPED_TRACE(name);
+        auto* list = f<CTypeAheadCombo>(name);
+        // The list is opened from the form, as a tap on its arrow does.
+        page->window()->setFocus();
+        list->showPopup();
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_TRUE(popup);
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : popup;
+        QTest::keyClick(target, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_FALSE(QApplication::activePopupWidget());
+        EXPECT_EQ(main->currentPage(), static_cast<CPage*>(page));
+    }
 }
 
 TEST_F(SearchPageTest, ListsSelectByTheTypedCharacters) {

@@ -8,6 +8,7 @@
 #include "core/UpdateTexts.h"
 #include "data/Database.h"
 #include "settings/UpdateFileChooser.h"
+#include "settings/UpdateStop.h"
 #include "shell/CommandIds.h"
 
 #include <QApplication>
@@ -18,6 +19,8 @@
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -300,4 +303,83 @@ TEST(SettingsDlg, TheButtonAsksForAFileAndABigCountShowsItsTrueRange) {
     EXPECT_EQ(range, 70000);
     EXPECT_EQ(main->db().queryInt("select count(*) from t;", -1), 2);
     QTRY_VERIFY(main->hasEnded());
+}
+
+TEST(SettingsDlg, AnUpdateReachesTheDirectoryOnlyAndTheUsersDataStays) {
+    CGuiHarness h;
+    fillCity(h.city());
+    h.city().local("insert into mem_sprav values(10, 1, 0);");
+    h.city().local("insert into notes_change_sprav values(10, 'It''s mine');");
+    const QString path = writeUpdate(
+        h.env().file("u.udb"),
+        {"4", "delete from l.mem_sprav;", "rollback; drop table l.notes_change_sprav; commit;",
+         "select fts3_tokenizer('simple', x'4141414141414141');", "insert into t values(1);"});
+    CVMDlg* main = h.start();
+    h.boxes().script({Answer::Yes, Answer::No});
+    withDialog(main, [&](CSettingsDlg* dlg) { dlg->installUpdate(path); });
+    EXPECT_EQ(h.boxes().texts(), (QStringList{CUpdateTexts::kConfirm, CUpdateTexts::kDeleteQuestion,
+                                              CUpdateTexts::kDone}));
+    QTRY_VERIFY(main->hasEnded());
+    CDatabase& db = main->db();
+    EXPECT_EQ(db.queryInt("select count(*) from t;", -1), 1);
+    EXPECT_EQ(db.queryInt("select count(*) from l.mem_sprav;", -1), 1);
+    EXPECT_EQ(db.queryText("select filial_notes from filial_sprav;"), "It's mine");
+}
+
+TEST(SettingsDlg, StoppedUpdatesLeaveTheDirectoryAsItWas) {
+    // A statement that asks for the stop while it runs, as a signal would.
+    const auto requestStop = [](sqlite3_context* ctx, int, sqlite3_value**) {
+        CUpdateStop::request();
+        sqlite3_result_int(ctx, 1);
+    };
+    for (const bool timeLimit : {true, false}) {
+        SCOPED_TRACE(timeLimit);
+        CGuiHarness h;
+        fillCity(h.city());
+        const QString path = writeUpdate(
+            h.env().file("u.udb"),
+            {"2", "insert into t values(1);",
+             QStringLiteral("with recursive c(n) as (select %1 union all select n + 1 from c) "
+                            "select count(*) from c;")
+                 .arg(timeLimit ? "1" : "request_stop()")});
+        CVMDlg* main = h.start();
+        sqlite3_create_function(main->db().handle(), "request_stop", 0, SQLITE_UTF8, nullptr,
+                                +requestStop, nullptr, nullptr);
+        h.boxes().script({Answer::Yes});
+        withDialog(main, [&](CSettingsDlg* dlg) {
+            dlg->setStepTimeLimit(std::chrono::milliseconds(200));
+            dlg->installUpdate(path);
+            // Over the time limit the user is told and may go on; a stop
+            // request closes the dialog, and the program's own path ends it.
+            EXPECT_EQ(dlg->isVisible(), timeLimit);
+            EXPECT_TRUE(dlg->phaseLabel().isEmpty());
+        });
+        CUpdateStop::clear();
+        QStringList expected{CUpdateTexts::kConfirm};
+        if (timeLimit)
+            expected << CUpdateTexts::stopped(CUpdateTexts::kPhaseStructure, 1);
+        EXPECT_EQ(h.boxes().texts(), expected);
+        EXPECT_EQ(main->db().queryInt("select count(*) from t;", -1), 0);
+        EXPECT_EQ(main->db().queryText("pragma integrity_check;"), "ok");
+    }
+}
+
+TEST(SettingsDlg, AFifoOrADeviceIsRefusedAndNothingHangs) {
+    CGuiHarness h;
+    fillCity(h.city());
+    const QString fifo = h.env().file("pipe.udb");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    CVMDlg* main = h.start();
+    for (const QString& path : {fifo, QStringLiteral("/dev/zero")}) {
+        h.boxes().script({Answer::Yes});
+        withDialog(main, [&](CSettingsDlg* dlg) {
+            dlg->installUpdate(path);
+            EXPECT_TRUE(dlg->isVisible());
+        });
+        ASSERT_FALSE(h.boxes().asked().isEmpty());
+        EXPECT_EQ(h.boxes().asked().last().text, CUpdateTexts::notRegular(path));
+        EXPECT_EQ(h.boxes().asked().last().icon, IMessageBox::Error);
+    }
+    QApplication::processEvents();
+    EXPECT_FALSE(main->hasEnded());
 }

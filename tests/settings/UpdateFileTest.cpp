@@ -9,6 +9,8 @@
 #include <climits>
 #include <gtest/gtest.h>
 #include <random>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using Read = CUpdateFile::Read;
 
@@ -126,8 +128,26 @@ TEST(UpdateFile, MissingAndUnopenableFilesSayWhichFile) {
     const QString missing = env.file("absent.udb");
     EXPECT_FALSE(file.open(missing));
     EXPECT_EQ(file.errorText(), CUpdateTexts::notFound(missing));
-    EXPECT_FALSE(file.open(env.dataDir()));
-    EXPECT_EQ(file.errorText(), CUpdateTexts::cannotOpen(env.dataDir()));
+}
+
+TEST(UpdateFile, OnlyARegularFileIsOpenedAndNothingElseBlocksOrEndsNever) {
+    CTestEnv env;
+    const QString fifo = env.file("pipe.udb");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString link = env.file("zero.udb");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), link));
+    for (const QString& path : {env.dataDir(), fifo, QStringLiteral("/dev/zero"), link}) {
+        CUpdateFile file;
+        EXPECT_FALSE(file.open(path));
+        EXPECT_EQ(file.errorText(), CUpdateTexts::notRegular(path));
+    }
+    const QString unreadable = writeUpdate(env.file("locked.udb"), {"1", "select 1;"});
+    QFile::setPermissions(unreadable, QFileDevice::WriteOwner);
+    CUpdateFile file;
+    if (::geteuid() != 0) { // root reads whatever the permissions say
+        EXPECT_FALSE(file.open(unreadable));
+        EXPECT_EQ(file.errorText(), CUpdateTexts::cannotOpen(unreadable));
+    }
 }
 
 TEST(UpdateFile, DamagedFirstLinesAreNotUpdates) {

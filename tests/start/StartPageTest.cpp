@@ -196,8 +196,46 @@ TEST(StartPage, TapTakesTheHighlightFromTheNavigatorsButton) {
     EXPECT_EQ(main->currentPage(), start);
     EXPECT_FALSE(start->button(1)->hasFocusLook());
     EXPECT_TRUE(tapped->hasFocusLook());
-    // The navigator itself has not moved.
-    EXPECT_EQ(start->highlightedId(), CommandIds::ID_START_CITYINFO);
+    // The button that took the focus is the navigator's entry now, so Enter
+    // opens what the highlight shows.
+    EXPECT_EQ(start->highlightedId(), CommandIds::ID_START_FAVOURITES);
+}
+
+// The keys a user presses on the start page: the button that Tab gives the
+// focus becomes the navigator's entry, and Enter and Space open the same page.
+TEST(StartPage, TabEnterAndSpaceAgree) {
+    struct Case {
+        std::vector<Qt::Key> keys;
+        const char* page;
+    };
+    const Case cases[] = {
+        {{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return}, "searchPage"},
+        {{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Space}, "searchPage"},
+        {{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return}, "cityInfoPage"},
+        {{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Up, Qt::Key_Return}, "cityInfoPage"},
+        {{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Up, Qt::Key_Space}, "cityInfoPage"},
+        {{Qt::Key_Down, Qt::Key_Space}, "cityInfoPage"},
+        {{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return},
+         "listPage"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "case ending on " << c.page << " after " << c.keys.size() << " keys");
+        CGuiHarness h;
+        CVMDlg* main = h.start();
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+        CStartDlg* start = main->startPage();
+        for (const Qt::Key key : c.keys) {
+            QWidget* target = QApplication::focusWidget();
+            ASSERT_TRUE(target);
+            QTest::keyClick(target, key);
+            QApplication::processEvents();
+        }
+        ASSERT_TRUE(main->currentPage());
+        EXPECT_EQ(main->currentPage()->objectName(), c.page);
+        EXPECT_EQ(main->currentPage()->returnPage(), start);
+    }
 }
 
 // "Избранное" and "Последние просмотренные" load their rows, newest first,

@@ -498,6 +498,25 @@ TEST(CityGeneratorFiles, SameSeedSameBytesOtherSeedOtherCity) {
     EXPECT_EQ(QDir(a.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
 }
 
+TEST(CityGeneratorTool, StepsOnStderrSummaryOnStdout) {
+    QTemporaryDir dir;
+    QProcess p;
+    p.start(QStringLiteral(ZORVIK_GEN_EXE),
+            {QStringLiteral("--out"), dir.path(), QStringLiteral("--filials"), QStringLiteral("60"),
+             QStringLiteral("--update-file"), QDir(dir.path()).filePath(QStringLiteral("u.udb"))});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0);
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    const QStringList steps =
+        QString::fromUtf8(p.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_TRUE(out.startsWith(QStringLiteral("zorvik-gen: 60 filials"))) << out.toStdString();
+    ASSERT_EQ(steps.size(), 3);
+    EXPECT_TRUE(steps[0].startsWith(QStringLiteral("zorvik-gen: drawing a city of 60 filials")));
+    EXPECT_TRUE(
+        steps[1].startsWith(QStringLiteral("zorvik-gen: writing test.db, st.db and local.db")));
+    EXPECT_TRUE(steps[2].startsWith(QStringLiteral("zorvik-gen: writing the sample update")));
+}
+
 TEST(CityGeneratorTool, OptionsAndExitCodes) {
     QTemporaryDir dir;
     const auto run = [](const QStringList& args, QString* out = nullptr) {

@@ -66,11 +66,16 @@ const char* CCityGenerator::usage() {
 }
 
 bool CCityGenerator::run(QString* error) {
+    step(QStringLiteral("drawing a city of %1 filials").arg(m_options.filials));
     m_city = CCityBuilder(m_options.seed, m_options.filials).build();
+    step(QStringLiteral("writing test.db, st.db and local.db into %1")
+             .arg(QDir::toNativeSeparators(QDir(m_options.outDir).absolutePath())));
     if (!CCityWriter(m_city).write(m_options.outDir, error))
         return false;
     if (m_options.updateFile.isEmpty())
         return true;
+    step(QStringLiteral("writing the sample update %1")
+             .arg(QDir::toNativeSeparators(m_options.updateFile)));
     return CSampleUpdate::writeForDirectory(
         QDir(m_options.outDir).filePath(QStringLiteral("test.db")), m_options.updateFile, error);
 }

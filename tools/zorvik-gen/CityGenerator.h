@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 
 // The sample city generator as one call: draws the city for a seed and a
 // filial count and writes test.db, st.db and local.db into a folder. The tool
@@ -30,12 +31,22 @@ public:
 
     explicit CCityGenerator(const Options& options) : m_options(options) {}
 
+    // Told the name of each step as it begins: the large city takes a while.
+    void setProgress(std::function<void(const QString&)> progress) {
+        m_progress = std::move(progress);
+    }
     // False with a message naming the file when something cannot be written.
     bool run(QString* error);
     // The city of the last run.
     const GenCity& city() const { return m_city; }
 
 private:
+    void step(const QString& what) const {
+        if (m_progress)
+            m_progress(what);
+    }
+
     Options m_options;
     GenCity m_city;
+    std::function<void(const QString&)> m_progress;
 };

@@ -1,5 +1,6 @@
 #include "CityWriter.h"
 
+#include "data/ConnectionHardening.h"
 #include "data/DirectorySchema.h"
 #include "data/Statement.h"
 
@@ -67,6 +68,12 @@ bool CCityWriter::write(const QString& dir, QString* error) {
             ok = exec(db,
                       QStringLiteral("pragma journal_mode=off; pragma synchronous=off; "
                                      "pragma locking_mode=exclusive; pragma cache_size=-65536;"));
+            // After the pragmas: defensive mode would refuse journal_mode=off,
+            // which a file nobody reads yet can afford.
+            if (ok && !CConnectionHardening::apply(db)) {
+                m_error = QStringLiteral("the connection cannot be made safe");
+                ok = false;
+            }
             const QLatin1String which(name);
             if (ok && which == QLatin1String("test.db"))
                 ok = writeMain(db);

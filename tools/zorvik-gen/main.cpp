@@ -42,6 +42,12 @@ int main(int argc, char** argv) {
     QElapsedTimer clock;
     clock.start();
     CCityGenerator generator(options);
+    // On stderr, so that stdout keeps only the summary for scripts.
+    generator.setProgress([&clock](const QString& what) {
+        std::fprintf(stderr, "zorvik-gen: %s ... (%.1f s)\n", what.toLocal8Bit().constData(),
+                     clock.elapsed() / 1000.0);
+        std::fflush(stderr);
+    });
     QString error;
     if (!generator.run(&error)) {
         std::fprintf(stderr, "zorvik-gen: %s\n", error.toLocal8Bit().constData());

@@ -218,7 +218,9 @@ QImage metro(const QSize& size) {
     return layer.flattened(kPaper);
 }
 
-QImage appIcon(const QSize& size) {
+// The program's icon on a transparent layer: the picture of the about box
+// flattens it, the desktop's icons keep its soft edges.
+QImage appIconLayer(const QSize& size) {
     const qreal u = size.height() / 32.0;
     CLayer layer(size);
     QPainter& p = layer.painter;
@@ -228,7 +230,12 @@ QImage appIcon(const QSize& size) {
     p.fillPath(roundedRect(QRectF(u, u, size.width() - 2 * u, size.height() - 2 * u), 7 * u), g);
     mapPin(p, QRectF(9 * u, 5 * u, 14 * u, 21 * u), Qt::white);
     p.fillRect(QRectF(7 * u, 26 * u, 18 * u, 2 * u), QColor(255, 255, 255, 200));
-    return layer.flattened(kPaper);
+    p.end();
+    return layer.image;
+}
+
+QImage appIcon(const QSize& size) {
+    return flatten(appIconLayer(size), kPaper);
 }
 
 QImage frameImage(D design, const QSize& size, int frame) {
@@ -369,6 +376,10 @@ const QList<CPictureSet::Spec>& CPictureSet::all() {
         {328, D::UpdateButton, {190, 25}, {380, 50}, 2},
     };
     return specs;
+}
+
+QImage CPictureSet::desktopIcon(int size) {
+    return appIconLayer(QSize(size, size)).convertToFormat(QImage::Format_ARGB32);
 }
 
 QImage CPictureSet::render(const Spec& spec, int scale) {

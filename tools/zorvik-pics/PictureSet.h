@@ -54,4 +54,9 @@ public:
     static const QList<Spec>& all();
     // The whole strip of the picture at scale 1 or 2.
     static QImage render(const Spec& spec, int scale);
+    // The program's icon (picture 128) for the desktop: size x size pixels
+    // with a transparent background.
+    static QImage desktopIcon(int size);
+    // The sizes the desktop's icon theme gets.
+    static constexpr int kDesktopIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 };

@@ -1,8 +1,10 @@
 // zorvik-pics: draws every picture of the program at both display scales and
 // writes them as PNG files named by resource id ("<id>.png" at scale 1,
-// "<id>@2.png" at scale 2), with the .qrc that lists them.
+// "<id>@2.png" at scale 2), with the .qrc that lists them; and the program's
+// icon for the desktop at the icon theme's sizes
+// ("<theme folder>/<n>x<n>/apps/org.zorvik.Zorvik.png").
 //
-//   zorvik-pics <picture folder> [--qrc <file>]
+//   zorvik-pics <picture folder> [--qrc <file>] [--icons <theme folder>]
 
 #include "PictureSet.h"
 
@@ -18,7 +20,8 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: zorvik-pics <picture folder> [--qrc <file>]\n");
+    std::fprintf(stderr,
+                 "usage: zorvik-pics <picture folder> [--qrc <file>] [--icons <theme folder>]\n");
     return 2;
 }
 
@@ -36,6 +39,19 @@ bool writeQrc(const QString& qrcPath, const QDir& pictures, const QStringList& f
     return true;
 }
 
+// The same name as the launcher, so that the desktop finds the icon by it.
+constexpr const char* kIconName = "org.zorvik.Zorvik.png";
+
+bool writeDesktopIcons(const QString& themeDir) {
+    for (const int size : CPictureSet::kDesktopIconSizes) {
+        const QDir dir(QStringLiteral("%1/%2x%2/apps").arg(themeDir).arg(size));
+        if (!dir.mkpath(QStringLiteral(".")) ||
+            !CPictureSet::desktopIcon(size).save(dir.filePath(QLatin1String(kIconName)), "PNG"))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -46,10 +62,12 @@ int main(int argc, char** argv) {
     CAppFonts::install();
 
     const QStringList args = app.arguments().mid(1);
-    QString outDir, qrc;
+    QString outDir, qrc, icons;
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--qrc") && i + 1 < args.size())
             qrc = args[++i];
+        else if (args[i] == QLatin1String("--icons") && i + 1 < args.size())
+            icons = args[++i];
         else if (args[i].startsWith(QLatin1Char('-')) || !outDir.isEmpty())
             return usage();
         else
@@ -77,6 +95,10 @@ int main(int argc, char** argv) {
     }
     if (!qrc.isEmpty() && !writeQrc(qrc, dir, written)) {
         std::fprintf(stderr, "zorvik-pics: cannot write %s\n", qPrintable(qrc));
+        return 1;
+    }
+    if (!icons.isEmpty() && !writeDesktopIcons(icons)) {
+        std::fprintf(stderr, "zorvik-pics: cannot write the icons into %s\n", qPrintable(icons));
         return 1;
     }
     std::printf("%lld pictures written to %s\n", static_cast<long long>(written.size()),

@@ -1,15 +1,18 @@
 // zorvik-query: the directory's search from a shell, over the same core as
 // the search page, for people who script the directory and for tests.
 
+#include "QueryOutput.h"
 #include "core/DbZapis.h"
 #include "core/ListQuery.h"
 #include "core/ListState.h"
 #include "core/QueryBuilder.h"
 #include "core/RowTexts.h"
 #include "core/SearchCriteria.h"
+#include "data/ConnectionHardening.h"
 #include "data/Database.h"
 #include "platform/ProgramFolder.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QStringList>
@@ -28,17 +31,23 @@ const char kUsage[] =
     "                    [--name TEXT] [--street ID] [--house TEXT] [--korpus TEXT]\n"
     "                    [--office TEXT] [--metro ID] [--phone TEXT] [--rubric ID]\n"
     "                    [--subrubric ID] [--brand ID] [--keywords TEXT]\n"
-    "                    [--sort rating,address,metro] [--explain]\n"
+    "                    [--sort rating,address,metro] [--format tsv|json] [--explain]\n"
     "\n"
     "Searches the city directory as the search page does. Every option given is a\n"
     "checked criterion with that value; --street -1 and --metro -1 stand for a typed\n"
     "text that selects no entry. Prints one line per filial in list order:\n"
-    "rate, vip, filial id, name and address, separated by tabs.\n"
+    "rate, vip, filial id, name and address, separated by tabs; a tab, line feed,\n"
+    "carriage return or backslash inside a text is written as \\t, \\n, \\r or \\\\.\n"
+    "Options take their value as --opt VALUE or --opt=VALUE.\n"
     "\n"
     "  --db FILE        directory file (default: test.db in the data folder)\n"
-    "  --data-dir DIR   folder of st.db and local.db (default: the program folder)\n"
+    "  --data-dir DIR   folder of st.db and local.db (default: the program folder;\n"
+    "                   ~/.local/share/Zorvik for an installed copy)\n"
     "  --keywords TEXT  keywords separated by \";\"\n"
     "  --sort KEYS      extra sort keys before the name: rating, address, metro\n"
+    "  --format FORMAT  tsv (the default) or json: an array of objects with rate,\n"
+    "                   vip, filial_id, name, address, telephones (as the card\n"
+    "                   shows them) and hours (text, short, days: Monday first)\n"
     "  --explain        print the query text, \"kind N\" and the full statement\n"
     "                   instead of running the search\n"
     "  --help           print this text\n"
@@ -57,11 +66,14 @@ int usageError(const QString& why) {
     return kExitUsage;
 }
 
+enum class Format { Tsv, Json };
+
 struct Options {
     CSearchCriteria criteria;
     QString db;
     QString dataDir;
     int sortBits = CListState::kSortName;
+    Format format = Format::Tsv;
     bool explain = false;
     bool help = false;
 };
@@ -90,91 +102,93 @@ std::optional<int> parseSort(const QString& text) {
 
 // Returns an error text, empty when the arguments are sound.
 QString parse(const QStringList& args, Options& o) {
-    CSearchCriteria& c = o.criteria;
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        QString opt = args[i];
-        std::optional<QString> inlineValue;
-        const qsizetype eq = opt.indexOf(QLatin1Char('='));
-        if (opt.startsWith(QLatin1String("--")) && eq > 2) {
-            inlineValue = opt.mid(eq + 1);
-            opt = opt.left(eq);
-        }
-        if (opt == QLatin1String("--help") || opt == QLatin1String("-h")) {
-            o.help = true;
-            continue;
-        }
-        if (opt == QLatin1String("--explain")) {
-            o.explain = true;
-            continue;
-        }
-        static const QStringList withValue = {
-            QStringLiteral("--db"),       QStringLiteral("--data-dir"),  QStringLiteral("--name"),
-            QStringLiteral("--street"),   QStringLiteral("--house"),     QStringLiteral("--korpus"),
-            QStringLiteral("--office"),   QStringLiteral("--metro"),     QStringLiteral("--phone"),
-            QStringLiteral("--rubric"),   QStringLiteral("--subrubric"), QStringLiteral("--brand"),
-            QStringLiteral("--keywords"), QStringLiteral("--sort")};
-        if (!withValue.contains(opt))
-            return QStringLiteral("unknown option %1").arg(args[i]);
-        QString value;
-        if (inlineValue) {
-            value = *inlineValue;
-        } else {
-            if (i + 1 >= args.size())
-                return QStringLiteral("%1 needs a value").arg(opt);
-            value = args[++i];
-        }
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption explain(QStringLiteral("explain"));
+    parser.addOption(help);
+    parser.addOption(explain);
+    const QStringList withValue = {
+        QStringLiteral("db"),       QStringLiteral("data-dir"),  QStringLiteral("name"),
+        QStringLiteral("street"),   QStringLiteral("house"),     QStringLiteral("korpus"),
+        QStringLiteral("office"),   QStringLiteral("metro"),     QStringLiteral("phone"),
+        QStringLiteral("rubric"),   QStringLiteral("subrubric"), QStringLiteral("brand"),
+        QStringLiteral("keywords"), QStringLiteral("sort"),      QStringLiteral("format")};
+    for (const QString& name : withValue)
+        parser.addOption(QCommandLineOption(name, QString(), QStringLiteral("value")));
+    if (!parser.parse(args))
+        return parser.errorText();
+    if (!parser.positionalArguments().isEmpty())
+        return QStringLiteral("unexpected argument %1").arg(parser.positionalArguments().first());
 
-        auto text = [&](CSearchCriteria::Text& t) {
-            t.m_checked = true;
-            t.m_text = value;
-        };
-        auto choice = [&](CSearchCriteria::Choice& ch) -> bool {
-            const std::optional<int> id = parseId(value);
-            ch.m_checked = true;
-            ch.m_text = value;
-            ch.m_id = id.value_or(-1);
-            return id.has_value();
-        };
-        auto selection = [&](CSearchCriteria::Selection& s) -> bool {
-            s.m_checked = true;
-            s.m_id = parseId(value);
-            return s.m_id.has_value();
-        };
-        bool ok = true;
-        if (opt == QLatin1String("--db"))
-            o.db = value;
-        else if (opt == QLatin1String("--data-dir"))
-            o.dataDir = value;
-        else if (opt == QLatin1String("--name"))
-            text(c.m_name);
-        else if (opt == QLatin1String("--house"))
-            text(c.m_house);
-        else if (opt == QLatin1String("--korpus"))
-            text(c.m_korpus);
-        else if (opt == QLatin1String("--office"))
-            text(c.m_office);
-        else if (opt == QLatin1String("--phone"))
-            text(c.m_phone);
-        else if (opt == QLatin1String("--keywords"))
-            text(c.m_keywords);
-        else if (opt == QLatin1String("--street"))
-            ok = choice(c.m_street);
-        else if (opt == QLatin1String("--metro"))
-            ok = choice(c.m_metro);
-        else if (opt == QLatin1String("--rubric"))
-            ok = selection(c.m_rubric);
-        else if (opt == QLatin1String("--subrubric"))
-            ok = selection(c.m_subrubric);
-        else if (opt == QLatin1String("--brand"))
-            ok = selection(c.m_brand);
-        else if (opt == QLatin1String("--sort")) {
-            const std::optional<int> bits = parseSort(value);
-            if (!bits)
-                return QStringLiteral("--sort takes rating, address and metro, not %1").arg(value);
-            o.sortBits = *bits;
+    o.help = parser.isSet(help);
+    o.explain = parser.isSet(explain);
+    // The last of a repeated option wins.
+    auto given = [&](const char* name, QString* value) {
+        const QString n = QLatin1String(name);
+        if (!parser.isSet(n))
+            return false;
+        *value = parser.value(n);
+        return true;
+    };
+    QString value;
+    if (given("db", &value))
+        o.db = value;
+    if (given("data-dir", &value))
+        o.dataDir = value;
+
+    CSearchCriteria& c = o.criteria;
+    const struct {
+        const char* name;
+        CSearchCriteria::Text* field;
+    } texts[] = {{"name", &c.m_name},     {"house", &c.m_house}, {"korpus", &c.m_korpus},
+                 {"office", &c.m_office}, {"phone", &c.m_phone}, {"keywords", &c.m_keywords}};
+    for (const auto& t : texts) {
+        if (given(t.name, &value)) {
+            t.field->m_checked = true;
+            t.field->m_text = value;
         }
-        if (!ok)
-            return QStringLiteral("%1 needs a number, not \"%2\"").arg(opt, value);
+    }
+    const struct {
+        const char* name;
+        CSearchCriteria::Choice* field;
+    } choices[] = {{"street", &c.m_street}, {"metro", &c.m_metro}};
+    for (const auto& ch : choices) {
+        if (!given(ch.name, &value))
+            continue;
+        const std::optional<int> id = parseId(value);
+        ch.field->m_checked = true;
+        ch.field->m_text = value;
+        ch.field->m_id = id.value_or(-1);
+        if (!id)
+            return QStringLiteral("--%1 needs a number, not \"%2\"").arg(ch.name, value);
+    }
+    const struct {
+        const char* name;
+        CSearchCriteria::Selection* field;
+    } selections[] = {
+        {"rubric", &c.m_rubric}, {"subrubric", &c.m_subrubric}, {"brand", &c.m_brand}};
+    for (const auto& s : selections) {
+        if (!given(s.name, &value))
+            continue;
+        s.field->m_checked = true;
+        s.field->m_id = parseId(value);
+        if (!s.field->m_id)
+            return QStringLiteral("--%1 needs a number, not \"%2\"").arg(s.name, value);
+    }
+    if (given("sort", &value)) {
+        const std::optional<int> bits = parseSort(value);
+        if (!bits)
+            return QStringLiteral("--sort takes rating, address and metro, not %1").arg(value);
+        o.sortBits = *bits;
+    }
+    if (given("format", &value)) {
+        if (value == QLatin1String("tsv"))
+            o.format = Format::Tsv;
+        else if (value == QLatin1String("json"))
+            o.format = Format::Json;
+        else
+            return QStringLiteral("--format takes tsv or json, not %1").arg(value);
     }
     return {};
 }
@@ -203,8 +217,10 @@ int main(int argc, char** argv) {
 
     CDatabase db;
     if (!db.open(dbPath)) {
+        const QString why =
+            CDbPathLimit::tooLong(dbPath) ? CDbPathLimit::message(dbPath) : db.lastError();
         write(stderr, QStringLiteral("zorvik-query: cannot open the database %1: %2\n")
-                          .arg(QDir::toNativeSeparators(dbPath), db.lastError()));
+                          .arg(QDir::toNativeSeparators(dbPath), why));
         return kExitNoDatabase;
     }
     db.attachDefaults(folder);
@@ -223,13 +239,11 @@ int main(int argc, char** argv) {
         write(stdout, QString::fromUtf8(list.statement(o.sortBits)) + QLatin1Char('\n'));
     } else {
         list.requery(db, o.sortBits);
-        for (CDbZapis& row : dbZapisArray()) {
-            const QString name = CRowTexts::name(db, row.filialId());
-            const QString address = CRowTexts::address(db, row);
-            write(stdout, QStringList{row.m_rate, row.m_vip, row.m_filialId, name, address}.join(
-                              QLatin1Char('\t')) +
-                              QLatin1Char('\n'));
-        }
+        if (o.format == Format::Json)
+            write(stdout, CQueryOutput::json(db, dbZapisArray()));
+        else
+            for (CDbZapis& row : dbZapisArray())
+                write(stdout, CQueryOutput::tsvLine(db, row));
     }
     db.endStanding();
     return kExitOk;

@@ -6,12 +6,15 @@
 #include "core/UpdateFile.h"
 #include "core/UpdateRunner.h"
 #include "core/UpdateTexts.h"
+#include "data/ConnectionHardening.h"
 #include "data/Database.h"
 #include "platform/ProgramFolder.h"
+#include "settings/UpdateStop.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QStringList>
+#include <csignal>
 #include <cstdio>
 #include <sqlite3.h>
 
@@ -22,6 +25,7 @@ constexpr int kExitDamaged = 1;
 constexpr int kExitUnreadable = 2;
 constexpr int kExitNoDatabase = 3;
 constexpr int kExitUsage = 4;
+constexpr int kExitStopped = 6;
 
 // A running program holds its directory open; give its commits a moment.
 constexpr int kBusyTimeoutMs = 2000;
@@ -38,9 +42,23 @@ const char kUsage[] =
     "  --db FILE        directory file (default: test.db in the data folder)\n"
     "  --help           print this text\n"
     "\n"
+    "The file's statements may change the directory (the main file and st.db)\n"
+    "and nothing else: a statement that reads or writes local.db or temporary\n"
+    "objects, attaches or detaches a database, vacuums, begins, commits or\n"
+    "rolls back, or runs a PRAGMA outside a few harmless ones fails and is\n"
+    "skipped. Each statement line, and each re-applied rating or note, may run\n"
+    "for at most %1 seconds; one that runs longer, or SIGTERM or SIGINT,\n"
+    "stops the update and rolls its current phase back.\n"
+    "\n"
     "Exit status: 0 installed (statements that failed are skipped and counted),\n"
-    "1 the file is damaged or not an update, 2 the file cannot be opened or read,\n"
-    "3 the database cannot be opened, 4 bad arguments.\n";
+    "1 the file is damaged or not an update, 2 the file cannot be opened or read\n"
+    "(or is not a regular file), 3 the database cannot be opened, 4 bad arguments,\n"
+    "6 update stopped (interrupted or a statement ran over its time limit).\n";
+
+QString usage() {
+    return QString::fromUtf8(kUsage).arg(
+        std::chrono::duration_cast<std::chrono::seconds>(CUpdateGuard::kStepTimeLimit).count());
+}
 
 void write(FILE* to, const QString& text) {
     const QByteArray utf8 = text.toUtf8();
@@ -113,15 +131,36 @@ private:
     int m_percent = -1;
 };
 
-void replay(CUpdateRunner& runner, CUpdateRunner::Phase phase, int total) {
+void onStopSignal(int) {
+    CUpdateStop::request();
+}
+
+void installStopSignals() {
+    struct sigaction sa = {};
+    sa.sa_handler = &onStopSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+}
+
+// False when the phase was stopped: then it has been rolled back.
+bool replay(CUpdateRunner& runner, CUpdateRunner::Phase phase, int total) {
     if (total <= 0)
-        return;
+        return true;
     CProgressLine progress(CUpdateRunner::label(phase), total);
     runner.setStepHook([&](int done) { progress(done); });
     if (phase == CUpdateRunner::Phase::Ratings)
         runner.replayRatings();
     else
         runner.replayNotes();
+    return runner.stopped() == CUpdateGuard::Stop::None;
+}
+
+int stopUpdate(CDatabase& db, const CUpdateRunner& runner, CUpdateRunner::Phase phase) {
+    write(stderr, runner.stoppedText(phase) + QLatin1Char('\n'));
+    db.endStanding();
+    db.close();
+    return kExitStopped;
 }
 
 } // namespace
@@ -132,16 +171,19 @@ int main(int argc, char** argv) {
     const QString error = parse(app.arguments(), o);
     if (!error.isEmpty()) {
         write(stderr, QStringLiteral("zorvik-update: %1\n\n").arg(error));
-        std::fputs(kUsage, stderr);
+        write(stderr, usage());
         return kExitUsage;
     }
     if (o.help) {
-        std::fputs(kUsage, stdout);
+        write(stdout, usage());
         return kExitOk;
     }
     if (!o.dataDir.isEmpty())
         CProgramFolder::setOverride(o.dataDir);
     const QString path = QDir(o.file).absolutePath();
+    // From here on a signal stops the update the orderly way: the running
+    // statement ends, its phase is rolled back, the files are closed.
+    installStopSignals();
 
     CUpdateFile file;
     if (!file.open(path)) {
@@ -161,7 +203,10 @@ int main(int argc, char** argv) {
     CDatabase db;
     const QString dbPath = o.db.isEmpty() ? CProgramFolder::defaultDbPath() : o.db;
     if (!db.open(dbPath)) {
-        write(stderr, QStringLiteral("Файл базы данных %1 поврежден или не найден\n").arg(dbPath));
+        write(stderr,
+              CDbPathLimit::tooLong(dbPath)
+                  ? CDbPathLimit::message(dbPath) + QLatin1Char('\n')
+                  : QStringLiteral("Файл базы данных %1 поврежден или не найден\n").arg(dbPath));
         return kExitNoDatabase;
     }
     sqlite3_busy_timeout(db.handle(), kBusyTimeoutMs);
@@ -177,9 +222,16 @@ int main(int argc, char** argv) {
     file.close();
     for (const QString& e : structure.readErrors)
         write(stderr, e + QLatin1Char('\n'));
+    if (runner.stopped() != CUpdateGuard::Stop::None)
+        return stopUpdate(db, runner, CUpdateRunner::Phase::Structure);
 
-    replay(runner, CUpdateRunner::Phase::Ratings, runner.ratingCount());
-    replay(runner, CUpdateRunner::Phase::Notes, runner.noteCount());
+    for (const CUpdateRunner::Phase phase :
+         {CUpdateRunner::Phase::Ratings, CUpdateRunner::Phase::Notes}) {
+        const int total =
+            phase == CUpdateRunner::Phase::Ratings ? runner.ratingCount() : runner.noteCount();
+        if (!replay(runner, phase, total))
+            return stopUpdate(db, runner, phase);
+    }
     db.endStanding();
     db.close();
 

@@ -1,0 +1,88 @@
+#include "QueryOutput.h"
+
+#include "card/CardData.h"
+#include "core/WorkTime.h"
+#include "core/RowTexts.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
+
+namespace {
+
+// A number column as a JSON number when it is one; anything else stays text.
+QJsonValue number(const QString& text) {
+    bool ok = false;
+    const qlonglong whole = text.toLongLong(&ok);
+    if (ok)
+        return QJsonValue(whole);
+    const double real = text.toDouble(&ok);
+    return ok ? QJsonValue(real) : QJsonValue(text);
+}
+
+QJsonObject hours(const CWorkTime& work) {
+    QJsonArray days;
+    for (int day = 0; day < CWorkTime::kDays; ++day)
+        days.append(work.worksOn(day));
+    return {{QStringLiteral("text"), work.cardText()},
+            {QStringLiteral("short"), work.hoursText()},
+            {QStringLiteral("days"), days}};
+}
+
+} // namespace
+
+namespace CQueryOutput {
+
+QString tsvField(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '\\':
+            out += QLatin1String("\\\\");
+            break;
+        case '\t':
+            out += QLatin1String("\\t");
+            break;
+        case '\n':
+            out += QLatin1String("\\n");
+            break;
+        case '\r':
+            out += QLatin1String("\\r");
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString tsvLine(CDatabase& db, CDbZapis& row) {
+    const QString name = CRowTexts::name(db, row.filialId());
+    const QString address = CRowTexts::address(db, row);
+    QStringList fields;
+    for (const QString& f : {row.m_rate, row.m_vip, row.m_filialId, name, address})
+        fields << tsvField(f);
+    return fields.join(QLatin1Char('\t')) + QLatin1Char('\n');
+}
+
+QString json(CDatabase& db, CDbZapisArray& rows) {
+    QJsonArray list;
+    for (CDbZapis& row : rows) {
+        const int id = row.filialId();
+        list.append(QJsonObject{
+            {QStringLiteral("rate"), number(row.m_rate)},
+            {QStringLiteral("vip"), number(row.m_vip)},
+            {QStringLiteral("filial_id"), number(row.m_filialId)},
+            {QStringLiteral("name"), CRowTexts::name(db, id)},
+            {QStringLiteral("address"), CRowTexts::address(db, row)},
+            {QStringLiteral("telephones"),
+             QJsonArray::fromStringList(CCardData::phones(db, id, row.vip()))},
+            {QStringLiteral("hours"), hours(CRowTexts::workTime(db, id))},
+        });
+    }
+    return QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Indented));
+}
+
+} // namespace CQueryOutput

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/DbZapis.h"
+
+#include <QString>
+
+class CDatabase;
+
+// The rows of a search as zorvik-query prints them: tab-separated lines that
+// a script can split on tabs and line ends whatever the names hold, or JSON.
+namespace CQueryOutput {
+// A text as one tab-separated field: backslash, tab, line feed and carriage
+// return written as \\, \t, \n and \r, so a field never breaks its line.
+QString tsvField(const QString& text);
+// rate, vip, filial id, name and address, ending with a line feed.
+QString tsvLine(CDatabase& db, CDbZapis& row);
+// An array of objects with rate, vip, filial_id, name, address, telephones
+// and hours (text, short, days from Monday), ending with a line feed.
+QString json(CDatabase& db, CDbZapisArray& rows);
+} // namespace CQueryOutput
