@@ -12,7 +12,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SettingsStore.h"
-#include "settings/UpdateStop.h"
+#include "core/UpdateStop.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "core/UpdateFile.h"
 
 #include "core/UpdateTexts.h"
-#include "settings/UpdateStop.h"
+#include "core/UpdateStop.h"
 
 #include <QFileInfo>
 #include <climits>

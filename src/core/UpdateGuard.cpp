@@ -1,6 +1,6 @@
-#include "settings/UpdateGuard.h"
+#include "core/UpdateGuard.h"
 
-#include "settings/UpdateStop.h"
+#include "core/UpdateStop.h"
 
 #include <sqlite3.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/UpdateGuard.h"
+#include "core/UpdateGuard.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "settings/UpdateStop.h"
+#include "core/UpdateStop.h"
 
 #include <atomic>
 

@@ -15,7 +15,7 @@
 #include "platform/WaitCursor.h"
 #include "settings/SettingsIds.h"
 #include "settings/UpdateFileChooser.h"
-#include "settings/UpdateStop.h"
+#include "core/UpdateStop.h"
 #include "shell/TitleStrip.h"
 
 #include <QDeadlineTimer>

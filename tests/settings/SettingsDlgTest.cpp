@@ -8,7 +8,7 @@
 #include "core/UpdateTexts.h"
 #include "data/Database.h"
 #include "settings/UpdateFileChooser.h"
-#include "settings/UpdateStop.h"
+#include "core/UpdateStop.h"
 #include "shell/CommandIds.h"
 
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include "data/Database.h"
 #include "core/UpdateFile.h"
 #include "core/UpdateRunner.h"
-#include "settings/UpdateStop.h"
+#include "core/UpdateStop.h"
 #include "core/UpdateTexts.h"
 
 #include <QDir>

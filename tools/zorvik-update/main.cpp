@@ -9,7 +9,7 @@
 #include "data/ConnectionHardening.h"
 #include "data/Database.h"
 #include "platform/ProgramFolder.h"
-#include "settings/UpdateStop.h"
+#include "core/UpdateStop.h"
 
 #include <QCoreApplication>
 #include <QDir>
