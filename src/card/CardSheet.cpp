@@ -1,6 +1,6 @@
 #include "card/CardSheet.h"
 
-#include "card/CardData.h"
+#include "core/CardData.h"
 #include "core/HyphenWrap.h"
 #include "platform/AppFonts.h"
 

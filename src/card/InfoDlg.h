@@ -1,6 +1,6 @@
 #pragma once
 
-#include "card/CardData.h"
+#include "core/CardData.h"
 #include "card/CardSheet.h"
 #include "card/InfoDlgOldWindow.h"
 #include "core/CardScroll.h"

@@ -1,5 +1,4 @@
 list(APPEND ZORVIK_CORE_SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/CardData.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CardLayout.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CardSheet.cpp
 )

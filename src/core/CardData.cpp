@@ -1,4 +1,4 @@
-#include "card/CardData.h"
+#include "core/CardData.h"
 
 #include "core/Favourites.h"
 #include "core/RowTexts.h"

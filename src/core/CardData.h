@@ -1,7 +1,7 @@
 #pragma once
 
-#include "card/CardEntry.h"
-#include "card/Rubrika.h"
+#include "core/CardEntry.h"
+#include "core/Rubrika.h"
 
 #include <QList>
 #include <QString>

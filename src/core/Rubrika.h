@@ -1,6 +1,6 @@
 #pragma once
 
-#include "card/CardEntry.h"
+#include "core/CardEntry.h"
 
 #include <QList>
 #include <QRect>

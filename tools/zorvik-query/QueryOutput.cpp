@@ -1,6 +1,6 @@
 #include "QueryOutput.h"
 
-#include "card/CardData.h"
+#include "core/CardData.h"
 #include "core/WorkTime.h"
 #include "core/RowTexts.h"
 
