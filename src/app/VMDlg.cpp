@@ -214,6 +214,14 @@ void CVMDlg::minimiseAndEnd() {
     endDialog();
 }
 
+void CVMDlg::endOnSignal() {
+    if (m_ended)
+        return;
+    if (m_current)
+        m_current->saveUnasked();
+    minimiseAndEnd();
+}
+
 void CVMDlg::endDialog() {
     if (m_ended)
         return;
@@ -223,6 +231,10 @@ void CVMDlg::endDialog() {
 }
 
 void CVMDlg::closeEvent(QCloseEvent* e) {
+    if (!m_ended && m_current && !m_current->confirmLeave()) {
+        e->ignore();
+        return;
+    }
     minimiseAndEnd();
     e->accept();
 }

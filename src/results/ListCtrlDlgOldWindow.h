@@ -1,6 +1,7 @@
 #pragma once
 
 #include "results/ListQuery.h"
+#include "results/ListState.h"
 
 class CPage;
 
@@ -10,4 +11,7 @@ struct CListCtrlDlgOldWindow {
     CPage* returnPage = nullptr;
     CListQuery query; // base statement and list kind
     int ratingAvailable = 0;
+    // Favourites and history keep their own menu and refreshes when the
+    // list comes back from the history.
+    int gridMode = CListState::kModeList;
 };

@@ -72,7 +72,9 @@ CUpdateRunner::StructureResult CUpdateRunner::runStructure(CUpdateFile& file, in
     StructureResult result;
     begin(count);
     // Whatever the session wrote before belongs to it, not to the update.
-    m_db.commit();
+    result.refused = m_db.commit();
+    if (!result.refused.ok())
+        return result;
     const qint64 lines = qint64(count) + 1;
     for (qint64 i = 0; i < lines; ++i) {
         pause(m_structurePause);
@@ -83,8 +85,14 @@ CUpdateRunner::StructureResult CUpdateRunner::runStructure(CUpdateFile& file, in
             // SQLite reads a statement only up to a NUL: a line holding one
             // would run cut short, so it is refused whole.
             const bool hasNul = line.contains(QChar(0));
-            if (hasNul || m_db.exec(line.toUtf8()) != SQLITE_OK)
+            if (hasNul || m_db.exec(line.toUtf8()) != SQLITE_OK) {
                 ++result.failed;
+                if (!hasNul && m_db.lastStatus().refused()) {
+                    result.refused = m_db.lastStatus();
+                    m_db.rollback();
+                    return result;
+                }
+            }
             keepTransaction();
         } else if (read == CUpdateFile::Read::Error) {
             result.readErrors << file.errorText();
@@ -94,7 +102,6 @@ CUpdateRunner::StructureResult CUpdateRunner::runStructure(CUpdateFile& file, in
         if (file.atEnd())
             break;
     }
-    m_db.commit();
     return result;
 }
 
@@ -115,26 +122,47 @@ QList<int> CUpdateRunner::journalRowids(const char* table) {
     return rowids;
 }
 
-void CUpdateRunner::replayRatings() {
+CDbStatus CUpdateRunner::replayRatings() {
     const QList<int> rowids = journalRowids("rate_change_sprav");
     begin(static_cast<int>(rowids.size()));
+    m_refused = {};
     for (int rowid : rowids) {
+        if (!m_refused.ok())
+            break;
         pause(m_replayPause);
         replayRating(rowid);
         step();
     }
-    m_db.commit();
+    return endReplay();
 }
 
-void CUpdateRunner::replayNotes() {
+CDbStatus CUpdateRunner::replayNotes() {
     const QList<int> rowids = journalRowids("notes_change_sprav");
     begin(static_cast<int>(rowids.size()));
+    m_refused = {};
     for (int rowid : rowids) {
+        if (!m_refused.ok())
+            break;
         pause(m_replayPause);
         replayNote(rowid);
         step();
     }
-    m_db.commit();
+    return endReplay();
+}
+
+void CUpdateRunner::write(const QByteArray& sql) {
+    if (m_refused.ok() && m_db.exec(sql) != SQLITE_OK && m_db.lastStatus().refused())
+        m_refused = m_db.lastStatus();
+}
+
+CDbStatus CUpdateRunner::endReplay() {
+    if (!m_refused.ok())
+        m_db.rollback();
+    return m_refused;
+}
+
+CDbStatus CUpdateRunner::finish() {
+    return m_db.commit();
 }
 
 void CUpdateRunner::replayRating(int rowid) {
@@ -161,11 +189,11 @@ void CUpdateRunner::replayRating(int rowid) {
                                         rubricId),
                       0) <= 0)
         return;
-    m_db.exec(CDatabase::format(
+    write(CDatabase::format(
         "update rate_sprav set rate = %d where filial_id = %d and rubrika_id = %d;", rate, filialId,
         rubricId));
-    m_db.exec(CDatabase::format("update rubrika%d set rate = %d where filial_id = %d;", rubricId,
-                                rate, filialId));
+    write(CDatabase::format("update rubrika%d set rate = %d where filial_id = %d;", rubricId, rate,
+                            filialId));
     struct Sub {
         int id, filial, rate;
     };
@@ -177,8 +205,8 @@ void CUpdateRunner::replayRating(int rowid) {
                   subs.push_back({row.toInt(0), row.toInt(1), row.toInt(2)});
               });
     for (const Sub& s : subs)
-        m_db.exec(CDatabase::format("update podrubrika%d set rate = %d where filial_id = %d;", s.id,
-                                    s.rate, s.filial));
+        write(CDatabase::format("update podrubrika%d set rate = %d where filial_id = %d;", s.id,
+                                s.rate, s.filial));
 }
 
 void CUpdateRunner::replayNote(int rowid) {
@@ -196,5 +224,10 @@ void CUpdateRunner::replayNote(int rowid) {
     // The note goes in as a bound value: whatever the user typed stays text.
     CStatement update(m_db, "update filial_sprav set filial_notes = ? where filial_id = ?;");
     update.bind(1, notes).bind(2, filialId);
-    update.run();
+    if (!update.run()) {
+        const CDbStatus status{update.resultCode(),
+                               QString::fromUtf8(sqlite3_errmsg(m_db.handle()))};
+        if (status.refused())
+            m_refused = status;
+    }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/DbStatus.h"
+
 #include <QString>
 #include <QStringList>
 #include <atomic>
@@ -11,10 +13,13 @@ class CUpdateFile;
 
 // The three phases of a database update on the session's connection: the
 // file's statements, then the user's journal of ratings and notes applied
-// again to the new data. Each phase is one transaction: the standing
-// transaction is committed before the structure phase, and each phase ends
-// by committing and opening the next standing transaction, so a process
-// killed in the middle of a phase leaves the files as they were before it.
+// again to the new data. The whole update is one transaction: the standing
+// transaction is committed before the structure phase, and finish() commits
+// all three phases at once, so an update that cannot be written (a busy
+// directory, a refusing disk) or a process killed halfway leaves the files
+// exactly as they were, never new data without the user's edits on it. A
+// statement that the files refuse stops the phase and rolls the update back;
+// a statement that is merely wrong is skipped.
 //
 // A phase runs on whichever thread calls it (the dialog's worker); while it
 // runs, nothing else may use the connection. done() may be read from any
@@ -33,6 +38,7 @@ public:
         int executed = 0;       // lines handed to SQLite
         int failed = 0;         // of those, the ones SQLite refused
         QStringList readErrors; // read and memory errors, in file order
+        CDbStatus refused;      // not ok: the update stopped and was rolled back
     };
 
     explicit CUpdateRunner(CDatabase& db);
@@ -54,8 +60,12 @@ public:
     // Journal sizes (0 when a table is missing): the replay phases' totals.
     int ratingCount();
     int noteCount();
-    void replayRatings();
-    void replayNotes();
+    // Not ok: the files refused a statement and the update was rolled back.
+    CDbStatus replayRatings();
+    CDbStatus replayNotes();
+    // Commits the whole update; when that fails it is rolled back. Either
+    // way the session's standing transaction is open again afterwards.
+    CDbStatus finish();
 
     static QString label(Phase phase);
 
@@ -69,6 +79,10 @@ private:
     // A statement of the file may end the transaction itself (COMMIT, or an
     // error that rolls it back): the phase goes on in a new one.
     void keepTransaction();
+    // Runs a replay statement; a refusal by the files is kept and ends the
+    // phase, a failing statement is passed over.
+    void write(const QByteArray& sql);
+    CDbStatus endReplay();
     QList<int> journalRowids(const char* table);
     void replayRating(int rowid);
     void replayNote(int rowid);
@@ -77,6 +91,7 @@ private:
     std::chrono::milliseconds m_structurePause{0};
     std::chrono::milliseconds m_replayPause{0};
     std::function<void(int)> m_stepHook;
+    CDbStatus m_refused;
     std::atomic<int> m_total{0};
     std::atomic<int> m_done{0};
 };
