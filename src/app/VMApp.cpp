@@ -112,7 +112,7 @@ void CVMApp::startUp(const CStartOptions& options) {
 
     dbZapisArray().clear();
 
-    if (!m_db.open(sizeW().m_dbPath))
+    if (!m_db.open(CProgramFolder::dbPath(sizeW().m_dbPath)))
         CMessageBox::show(nullptr, QString::fromUtf8(kOpenFailedMessage), IMessageBox::Error);
 
     if (m_db.isOpen())
@@ -141,7 +141,7 @@ void CVMApp::installSignalHandlers() {
         char c = 0;
         [[maybe_unused]] const ssize_t n = ::read(g_signalPipe[0], &c, 1);
         notifier->setEnabled(false);
-        m_main->minimiseAndEnd();
+        m_main->endOnSignal();
     });
     struct sigaction sa = {};
     sa.sa_handler = &onSignal;

@@ -1,8 +1,10 @@
 // zorvik-query: the directory's search from a shell, over the same core as
 // the search page, for people who script the directory and for tests.
 
+#include "app/GlobalSettings.h"
 #include "data/Database.h"
 #include "platform/ProgramFolder.h"
+#include "platform/SettingsStore.h"
 #include "results/DbZapis.h"
 #include "results/ListQuery.h"
 #include "results/ListState.h"
@@ -35,7 +37,8 @@ const char kUsage[] =
     "text that selects no entry. Prints one line per filial in list order:\n"
     "rate, vip, filial id, name and address, separated by tabs.\n"
     "\n"
-    "  --db FILE        directory file (default: test.db in the data folder)\n"
+    "  --db FILE        directory file (default: the DBPath setting of zorvik,\n"
+    "                   test.db in the data folder unless set to another file)\n"
     "  --data-dir DIR   folder of st.db and local.db (default: the program folder)\n"
     "  --keywords TEXT  keywords separated by \";\"\n"
     "  --sort KEYS      extra sort keys before the name: rating, address, metro\n"
@@ -199,7 +202,7 @@ int main(int argc, char** argv) {
     if (!o.dataDir.isEmpty())
         CProgramFolder::setOverride(o.dataDir);
     const QString folder = CProgramFolder::path();
-    const QString dbPath = o.db.isEmpty() ? CProgramFolder::defaultDbPath() : o.db;
+    const QString dbPath = o.db.isEmpty() ? CGlobalSettings::mainDbFile(CSettingsStore()) : o.db;
 
     CDatabase db;
     if (!db.open(dbPath)) {

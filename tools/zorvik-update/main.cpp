@@ -3,8 +3,10 @@
 // The same core as the dialog: the file's statements, then the user's journal
 // of ratings and notes applied again, each phase one transaction.
 
+#include "app/GlobalSettings.h"
 #include "data/Database.h"
 #include "platform/ProgramFolder.h"
+#include "platform/SettingsStore.h"
 #include "settings/UpdateFile.h"
 #include "settings/UpdateRunner.h"
 #include "settings/UpdateTexts.h"
@@ -13,7 +15,6 @@
 #include <QDir>
 #include <QStringList>
 #include <cstdio>
-#include <sqlite3.h>
 
 namespace {
 
@@ -22,9 +23,7 @@ constexpr int kExitDamaged = 1;
 constexpr int kExitUnreadable = 2;
 constexpr int kExitNoDatabase = 3;
 constexpr int kExitUsage = 4;
-
-// A running program holds its directory open; give its commits a moment.
-constexpr int kBusyTimeoutMs = 2000;
+constexpr int kExitNotWritten = 5;
 
 const char kUsage[] =
     "Usage: zorvik-update [--data-dir DIR] [--db FILE] FILE\n"
@@ -35,12 +34,14 @@ const char kUsage[] =
     "again. Progress goes to stderr.\n"
     "\n"
     "  --data-dir DIR   folder of st.db and local.db (default: the program folder)\n"
-    "  --db FILE        directory file (default: test.db in the data folder)\n"
+    "  --db FILE        directory file (default: the DBPath setting of zorvik,\n"
+    "                   test.db in the data folder unless set to another file)\n"
     "  --help           print this text\n"
     "\n"
     "Exit status: 0 installed (statements that failed are skipped and counted),\n"
     "1 the file is damaged or not an update, 2 the file cannot be opened or read,\n"
-    "3 the database cannot be opened, 4 bad arguments.\n";
+    "3 the database cannot be opened, 4 bad arguments, 5 the update could not be\n"
+    "written (directory busy or disk refused; the directory is left unchanged).\n";
 
 void write(FILE* to, const QString& text) {
     const QByteArray utf8 = text.toUtf8();
@@ -113,15 +114,18 @@ private:
     int m_percent = -1;
 };
 
-void replay(CUpdateRunner& runner, CUpdateRunner::Phase phase, int total) {
+CDbStatus replay(CUpdateRunner& runner, CUpdateRunner::Phase phase, int total) {
     if (total <= 0)
-        return;
+        return {};
     CProgressLine progress(CUpdateRunner::label(phase), total);
     runner.setStepHook([&](int done) { progress(done); });
-    if (phase == CUpdateRunner::Phase::Ratings)
-        runner.replayRatings();
-    else
-        runner.replayNotes();
+    return phase == CUpdateRunner::Phase::Ratings ? runner.replayRatings() : runner.replayNotes();
+}
+
+int notWritten(CDatabase& db, const CDbStatus& status) {
+    write(stderr, CUpdateTexts::notWritten(status) + QStringLiteral(" (%1)\n").arg(status.message));
+    db.close();
+    return kExitNotWritten;
 }
 
 } // namespace
@@ -159,12 +163,11 @@ int main(int argc, char** argv) {
     }
 
     CDatabase db;
-    const QString dbPath = o.db.isEmpty() ? CProgramFolder::defaultDbPath() : o.db;
+    const QString dbPath = o.db.isEmpty() ? CGlobalSettings::mainDbFile(CSettingsStore()) : o.db;
     if (!db.open(dbPath)) {
         write(stderr, QStringLiteral("Файл базы данных %1 поврежден или не найден\n").arg(dbPath));
         return kExitNoDatabase;
     }
-    sqlite3_busy_timeout(db.handle(), kBusyTimeoutMs);
     db.attachDefaults(CProgramFolder::path());
 
     CUpdateRunner runner(db);
@@ -177,10 +180,17 @@ int main(int argc, char** argv) {
     file.close();
     for (const QString& e : structure.readErrors)
         write(stderr, e + QLatin1Char('\n'));
+    if (!structure.refused.ok())
+        return notWritten(db, structure.refused);
 
-    replay(runner, CUpdateRunner::Phase::Ratings, runner.ratingCount());
-    replay(runner, CUpdateRunner::Phase::Notes, runner.noteCount());
-    db.endStanding();
+    if (const CDbStatus s = replay(runner, CUpdateRunner::Phase::Ratings, runner.ratingCount());
+        !s.ok())
+        return notWritten(db, s);
+    if (const CDbStatus s = replay(runner, CUpdateRunner::Phase::Notes, runner.noteCount());
+        !s.ok())
+        return notWritten(db, s);
+    if (const CDbStatus s = runner.finish(); !s.ok())
+        return notWritten(db, s);
     db.close();
 
     write(stderr, QStringLiteral("Выполнено операторов: %1, с ошибкой: %2\n")
