@@ -55,6 +55,7 @@ void CPage::onBack() {
 
 bool CPage::confirmLeave() { return true; }
 void CPage::saveOnExit() {}
+void CPage::saveUnasked() {}
 void CPage::leaveForStart() {}
 void CPage::clearHistory() {}
 void CPage::inputPanelChanged(bool) { update(); }

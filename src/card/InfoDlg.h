@@ -5,6 +5,7 @@
 #include "card/CardScroll.h"
 #include "card/CardSheet.h"
 #include "card/InfoDlgOldWindow.h"
+#include "data/DbStatus.h"
 
 #include <QList>
 #include <QPointer>
@@ -48,8 +49,11 @@ public:
     // may put their own in its place.
     void setMapDialogHook(MapDialogHook hook) { m_mapDialog = std::move(hook); }
 
-    // The save question; false when the user cancelled and stays.
+    // The save question; false when the user cancelled and stays, or when
+    // the save did not reach the disk (the card keeps the edits then).
     bool askSave();
+    // Whether the note editor holds anything but the note as loaded.
+    bool noteEdited() const;
 
     void paint(QPainter& painter) override;
     void mousePress(QMouseEvent* event) override;
@@ -58,6 +62,7 @@ public:
     bool onCommand(int id) override;
     void onBack() override;
     bool confirmLeave() override;
+    void saveUnasked() override;
     void clearHistory() override;
     void inputPanelChanged(bool up) override;
 
@@ -73,7 +78,8 @@ private:
     void resetScroll();
     void scrollTo(int position);
     void onScrollAction(int action);
-    void save(bool ratings, bool note, const QString& noteText);
+    CDbStatus save(bool ratings, bool note, const QString& noteText);
+    QString noteToSave() const;
     void openList(const class CListQuery& query, int ratingAvailable);
     void tapAt(const QPoint& sheetPoint);
     void setFavourite(bool in);
@@ -87,6 +93,9 @@ private:
     CCardSheet m_sheet;
     bool m_ratingsChanged = false;
     bool m_loaded = false;
+    // The note as the editor holds it right after loading: line ends and
+    // length may differ from the stored text, which is not an edit.
+    QString m_loadedNote;
 
     CCardScroll m_scroll;
     int m_offset = 0;

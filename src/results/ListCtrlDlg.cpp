@@ -10,6 +10,7 @@
 #include "data/Favourites.h"
 #include "platform/AppFonts.h"
 #include "platform/Display.h"
+#include "platform/MessageBox.h"
 #include "platform/WaitCursor.h"
 #include "results/DbGrid.h"
 #include "results/DbZapis.h"
@@ -43,7 +44,7 @@ void CListCtrlDlg::showList(const CListQuery& query, int ratingAvailable, int gr
     } else {
         mainWindow()->switchPage(mainWindow()->currentPage(), this);
     }
-    m_history.append({returnPage, query, ratingAvailable});
+    m_history.append({returnPage, query, ratingAvailable, gridMode});
 }
 
 void CListCtrlDlg::requery() {
@@ -51,7 +52,7 @@ void CListCtrlDlg::requery() {
     refreshGrid();
 }
 
-void CListCtrlDlg::restoreFromHistory(bool asNormalList) {
+void CListCtrlDlg::restoreFromHistory() {
     if (m_history.isEmpty())
         return;
     const CListCtrlDlgOldWindow& top = m_history.last();
@@ -59,8 +60,7 @@ void CListCtrlDlg::restoreFromHistory(bool asNormalList) {
     m_returnSelected = top.returnSelected;
     m_returnTop = top.returnTop;
     listState().m_ratingAvailable = top.ratingAvailable;
-    if (asNormalList)
-        listState().m_gridMode = CListState::kModeList;
+    listState().m_gridMode = top.gridMode;
     setReturnPage(top.returnPage);
     requery();
 }
@@ -184,7 +184,12 @@ void CListCtrlDlg::openSelectedCard() {
     // The card is on the screen now; it goes into the history, and a history
     // list shows the new order when the user comes back.
     CDatabase& db = mainWindow()->db();
-    CFavourites::recordViewed(db, z.filialId(), z.vip());
+    const CDbStatus recorded = CFavourites::recordViewed(db, z.filialId(), z.vip());
+    if (!recorded.ok()) {
+        CMessageBox::show(mainWindow()->cardPage()->window(),
+                          CWriteTexts::historyNotRecorded(recorded), IMessageBox::Exclamation);
+        return;
+    }
     CFavourites::refreshHistoryList(db);
 }
 
@@ -203,8 +208,12 @@ bool CListCtrlDlg::onCommand(int id) {
         // Name is always the last key of the order.
         return true;
     case ID_GRID_ADD_FAVOURITE:
-        if (m_grid)
-            m_grid->addCurrentToFavourites();
+        if (m_grid) {
+            const CDbStatus added = m_grid->addCurrentToFavourites();
+            if (!added.ok())
+                CMessageBox::show(window(), CWriteTexts::favouriteNotAdded(added),
+                                  IMessageBox::Exclamation);
+        }
         return true;
     case ID_GRID_REMOVE_FAVOURITE:
         removeFavourite();
@@ -223,7 +232,13 @@ void CListCtrlDlg::toggleSort(int bit) {
 void CListCtrlDlg::removeFavourite() {
     if (!m_grid)
         return;
-    m_grid->removeCurrentFromFavourites();
+    const CDbStatus removed = m_grid->removeCurrentFromFavourites();
+    if (!removed.ok()) {
+        // The row stays: it is still a favourite.
+        CMessageBox::show(window(), CWriteTexts::favouriteNotRemoved(removed),
+                          IMessageBox::Exclamation);
+        return;
+    }
     // Other lists keep showing the filial; only the favourites list loses it.
     if (listState().m_gridMode != CListState::kModeFavourites)
         return;

@@ -366,7 +366,7 @@ void CSearchDlg::onBack() {
     CListCtrlDlg* list = mainWindow()->listPage();
     if (target == list && !list->history().isEmpty()) {
         CWaitCursor wait;
-        list->restoreFromHistory(true);
+        list->restoreFromHistory();
     }
     mainWindow()->switchPage(this, target);
 }

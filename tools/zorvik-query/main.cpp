@@ -2,9 +2,11 @@
 // the search page, for people who script the directory and for tests.
 
 #include "QueryOutput.h"
+#include "app/GlobalSettings.h"
 #include "data/ConnectionHardening.h"
 #include "data/Database.h"
 #include "platform/ProgramFolder.h"
+#include "platform/SettingsStore.h"
 #include "results/DbZapis.h"
 #include "results/ListQuery.h"
 #include "results/ListState.h"
@@ -39,7 +41,8 @@ const char kUsage[] =
     "carriage return or backslash inside a text is written as \\t, \\n, \\r or \\\\.\n"
     "Options take their value as --opt VALUE or --opt=VALUE.\n"
     "\n"
-    "  --db FILE        directory file (default: test.db in the data folder)\n"
+    "  --db FILE        directory file (default: the DBPath setting of zorvik,\n"
+    "                   test.db in the data folder unless set to another file)\n"
     "  --data-dir DIR   folder of st.db and local.db (default: the program folder;\n"
     "                   ~/.local/share/Zorvik for an installed copy)\n"
     "  --keywords TEXT  keywords separated by \";\"\n"
@@ -212,7 +215,7 @@ int main(int argc, char** argv) {
     if (!o.dataDir.isEmpty())
         CProgramFolder::setOverride(o.dataDir);
     const QString folder = CProgramFolder::path();
-    const QString dbPath = o.db.isEmpty() ? CProgramFolder::defaultDbPath() : o.db;
+    const QString dbPath = o.db.isEmpty() ? CGlobalSettings::mainDbFile(CSettingsStore()) : o.db;
 
     CDatabase db;
     if (!db.open(dbPath)) {
