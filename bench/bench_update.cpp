@@ -58,6 +58,9 @@ void sampleUpdate(benchmark::State& state) {
         const CUpdateRunner::StructureResult r = runner.runStructure(file, count.count);
         runner.replayRatings();
         runner.replayNotes();
+        // The whole update is committed once, after its last phase.
+        if (!runner.finish().ok())
+            state.SkipWithError("the sample update could not be committed");
         statements = r.executed;
         if (r.failed)
             state.SkipWithError("a statement of the sample update failed");
@@ -89,8 +92,10 @@ void replayRatings(benchmark::State& state) {
     CCityCopy city;
     fillJournal(city.db());
     CUpdateRunner runner(city.db());
-    for (auto _ : state)
+    for (auto _ : state) {
         runner.replayRatings();
+        runner.finish();
+    }
     state.counters["rows"] = runner.ratingCount();
 }
 
@@ -98,8 +103,10 @@ void replayNotes(benchmark::State& state) {
     CCityCopy city;
     fillJournal(city.db());
     CUpdateRunner runner(city.db());
-    for (auto _ : state)
+    for (auto _ : state) {
         runner.replayNotes();
+        runner.finish();
+    }
     state.counters["rows"] = runner.noteCount();
 }
 

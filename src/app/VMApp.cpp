@@ -137,10 +137,9 @@ bool CVMApp::startUp(const CStartOptions& options) {
 
     // An installed copy starts with an empty data folder: say how to fill it
     // instead of showing pages with nothing in them.
-    const QString dbPath = sizeW().m_dbPath;
+    const QString dbPath = CProgramFolder::dbPath(sizeW().m_dbPath);
     if (CProgramFolder::isUserDataFolder() && !QFileInfo::exists(dbPath) &&
-        QFileInfo(dbPath).absoluteFilePath() ==
-            QFileInfo(CProgramFolder::defaultDbPath()).absoluteFilePath()) {
+        dbPath == CProgramFolder::defaultDbPath()) {
         QDir().mkpath(CProgramFolder::path());
         CMessageBox::show(nullptr, noDirectoryMessage(CProgramFolder::path()),
                           IMessageBox::Exclamation);
@@ -183,7 +182,7 @@ void CVMApp::installSignalHandlers() {
         char c = 0;
         [[maybe_unused]] const ssize_t n = ::read(g_signalPipe[0], &c, 1);
         notifier->setEnabled(false);
-        m_main->minimiseAndEnd();
+        m_main->endOnSignal();
     });
     struct sigaction sa = {};
     sa.sa_handler = &onSignal;

@@ -295,6 +295,14 @@ void CVMDlg::minimiseAndEnd() {
     endDialog();
 }
 
+void CVMDlg::endOnSignal() {
+    if (m_ended)
+        return;
+    if (m_current)
+        m_current->saveUnasked();
+    minimiseAndEnd();
+}
+
 void CVMDlg::endDialog() {
     if (m_ended)
         return;
@@ -304,6 +312,10 @@ void CVMDlg::endDialog() {
 }
 
 void CVMDlg::closeEvent(QCloseEvent* e) {
+    if (!m_ended && m_current && !m_current->confirmLeave()) {
+        e->ignore();
+        return;
+    }
     minimiseAndEnd();
     e->accept();
 }

@@ -68,9 +68,13 @@ public:
     // "Выход": the shown page may keep the program running (a cancelled save
     // question); otherwise the main window ends.
     void exitProgram() override;
-    // The handheld's minimise, here the window's close button and the
-    // termination signals: the search page keeps its fields, then the end.
+    // The handheld's minimise: the search page keeps its fields, then the
+    // end. The window's close button first asks the shown page, as "Выход"
+    // does, and a cancelled question keeps the program open.
     void minimiseAndEnd();
+    // SIGTERM or SIGINT: nobody can be asked, so the shown page stores its
+    // pending edits as a "Да" would, then the program ends.
+    void endOnSignal();
     // Ends the main window; the program then shuts down.
     void endDialog();
     bool hasEnded() const { return m_ended; }

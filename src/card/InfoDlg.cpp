@@ -26,6 +26,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <cstdio>
 
 using namespace CardIds;
 
@@ -159,6 +160,7 @@ void CInfoDlg::createControls() {
     auto* note = new CCardNoteEdit(w);
     note->setObjectName(QStringLiteral("cardNote"));
     note->setPlainText(m_data.m_note);
+    m_loadedNote = note->toPlainText();
     connect(note, &CCardNoteEdit::focusChanged, this, [this](bool in) {
         if (CInputPanel* panel = host().inputPanel())
             in ? panel->raisePanel() : panel->lowerPanel();
@@ -384,10 +386,16 @@ bool CInfoDlg::onCommand(int id) {
 
 void CInfoDlg::setFavourite(bool in) {
     CDatabase& db = host().db();
-    if (in)
-        CFavourites::addFromCard(db, m_filialId, m_vip);
-    else
-        CFavourites::remove(db, m_filialId);
+    const CDbStatus written =
+        in ? CFavourites::addFromCard(db, m_filialId, m_vip) : CFavourites::remove(db, m_filialId);
+    if (!written.ok()) {
+        // The menu keeps offering what is still true of the stored list.
+        CMessageBox::show(window(),
+                          in ? CWriteTexts::favouriteNotAdded(written)
+                             : CWriteTexts::favouriteNotRemoved(written),
+                          IMessageBox::Exclamation);
+        return;
+    }
     m_data.setInFavourites(in);
     host().loadMenuBar(menuId());
     if (listState().m_gridMode == CListState::kModeFavourites)
@@ -406,26 +414,37 @@ void CInfoDlg::showMap() {
 
 // --- leaving -------------------------------------------------------------------
 
+bool CInfoDlg::noteEdited() const {
+    return m_noteEdit && m_noteEdit->toPlainText() != m_loadedNote;
+}
+
+QString CInfoDlg::noteToSave() const {
+    return m_noteEdit ? CLocalEdits::cutNote(m_noteEdit->toPlainText()) : QString();
+}
+
 bool CInfoDlg::askSave() {
-    const QString note =
-        m_noteEdit ? CLocalEdits::cutNote(m_noteEdit->toPlainText()) : m_data.m_note;
-    const bool noteChanged = note != m_data.m_note;
+    const bool noteChanged = noteEdited();
     if (!noteChanged && !m_ratingsChanged)
         return true;
     switch (CMessageBox::show(window(), kSaveQuestion, IMessageBox::Question,
                               IMessageBox::YesNoCancel)) {
     case IMessageBox::Cancel:
         return false;
-    case IMessageBox::Yes:
-        save(m_ratingsChanged, noteChanged, note);
-        return true;
+    case IMessageBox::Yes: {
+        const CDbStatus saved = save(m_ratingsChanged, noteChanged, noteToSave());
+        if (saved.ok())
+            return true;
+        // Nothing was stored; the edits stay on the card for another try.
+        CMessageBox::show(window(), CWriteTexts::notSaved(saved), IMessageBox::Exclamation);
+        return false;
+    }
     default:
         return true;
     }
 }
 
-void CInfoDlg::save(bool ratings, bool note, const QString& noteText) {
-    CDatabase& db = host().db();
+CDbStatus CInfoDlg::save(bool ratings, bool note, const QString& noteText) {
+    CLocalEdits edits(host().db());
     if (ratings) {
         QList<CLocalEdits::Rating> rated;
         for (const CRubrika& r : m_data.m_rubrics) {
@@ -437,11 +456,20 @@ void CInfoDlg::save(bool ratings, bool note, const QString& noteText) {
         QList<int> brands;
         for (const CCardEntry& b : m_data.m_brands)
             brands << b.id;
-        CLocalEdits::saveRatings(db, m_filialId, rated, brands);
+        edits.saveRatings(m_filialId, rated, brands);
     }
     if (note)
-        CLocalEdits::saveNote(db, m_filialId, noteText);
-    CLocalEdits::commit(db);
+        edits.saveNote(m_filialId, noteText);
+    return edits.commit();
+}
+
+void CInfoDlg::saveUnasked() {
+    if (!m_loaded || (!noteEdited() && !m_ratingsChanged))
+        return;
+    const CDbStatus saved = save(m_ratingsChanged, noteEdited(), noteToSave());
+    // Nobody is there to read a message box while the program is ended.
+    if (!saved.ok())
+        std::fprintf(stderr, "zorvik: %s\n", CWriteTexts::notSaved(saved).toUtf8().constData());
 }
 
 bool CInfoDlg::confirmLeave() {

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "core/CardData.h"
 #include "card/CardSheet.h"
 #include "card/InfoDlgOldWindow.h"
+#include "core/CardData.h"
 #include "core/CardScroll.h"
+#include "data/DbStatus.h"
 #include "shell/Page.h"
 
 #include <QList>
@@ -48,8 +49,11 @@ public:
     // main window puts the map there, tests their own.
     void setMapDialogHook(MapDialogHook hook) { m_mapDialog = std::move(hook); }
 
-    // The save question; false when the user cancelled and stays.
+    // The save question; false when the user cancelled and stays, or when
+    // the save did not reach the disk (the card keeps the edits then).
     bool askSave();
+    // Whether the note editor holds anything but the note as loaded.
+    bool noteEdited() const;
 
     void paint(QPainter& painter) override;
     void mousePress(QMouseEvent* event) override;
@@ -59,6 +63,7 @@ public:
     void onBack() override;
     void restoreOnReturn(int fromPageId) override;
     bool confirmLeave() override;
+    void saveUnasked() override;
     void clearHistory() override;
     void inputPanelChanged(bool up) override;
 
@@ -76,7 +81,8 @@ private:
     void resetScroll();
     void scrollTo(int position);
     void onScrollAction(int action);
-    void save(bool ratings, bool note, const QString& noteText);
+    CDbStatus save(bool ratings, bool note, const QString& noteText);
+    QString noteToSave() const;
     void openList(const class CListQuery& query, int ratingAvailable);
     void tapAt(const QPoint& sheetPoint);
     void setFavourite(bool in);
@@ -90,6 +96,9 @@ private:
     CCardSheet m_sheet;
     bool m_ratingsChanged = false;
     bool m_loaded = false;
+    // The note as the editor holds it right after loading: line ends and
+    // length may differ from the stored text, which is not an edit.
+    QString m_loadedNote;
 
     CCardScroll m_scroll;
     int m_offset = 0;

@@ -3,6 +3,7 @@
 #include "core/ListQuery.h"
 #include "core/ListState.h"
 #include "data/Database.h"
+#include "data/DbWrite.h"
 
 bool CFavourites::isFavourite(CDatabase& db, int filialId) {
     return db.queryInt(CDatabase::format("select count(*) from l.mem_sprav where filial_id = %d;",
@@ -14,80 +15,83 @@ int CFavourites::count(CDatabase& db) {
     return db.queryInt(QByteArray("select count(*) from l.mem_sprav;"), 0);
 }
 
-void CFavourites::addFromCard(CDatabase& db, int filialId, int vip) {
-    add(db, filialId, vip, true);
+CDbStatus CFavourites::addFromCard(CDatabase& db, int filialId, int vip) {
+    return add(db, filialId, vip, true);
 }
 
-void CFavourites::addFromGrid(CDatabase& db, int filialId, int vip) {
-    add(db, filialId, vip, false);
+CDbStatus CFavourites::addFromGrid(CDatabase& db, int filialId, int vip) {
+    return add(db, filialId, vip, false);
 }
 
-void CFavourites::add(CDatabase& db, int filialId, int vip, bool cardOrder) {
+CDbStatus CFavourites::add(CDatabase& db, int filialId, int vip, bool cardOrder) {
     const int n = count(db);
     const int seq = db.queryInt(
         CDatabase::format("select a.seq from l.mem_sprav a where a.filial_id = %d;", filialId), -1);
+    CDbWrite w(db);
     if (seq == -1) {
         if (n < kCapacity) {
             if (cardOrder)
-                db.exec(CDatabase::format(
+                w.exec(CDatabase::format(
                     "insert into l.mem_sprav (filial_id, vip, seq) values (%d, %d, %d);", filialId,
                     vip, n + 1));
             else
-                db.exec(CDatabase::format(
+                w.exec(CDatabase::format(
                     "insert into l.mem_sprav (filial_id, seq, vip) values (%d, %d, %d);", filialId,
                     n + 1, vip));
         } else {
-            db.exec(CDatabase::format(
+            w.exec(CDatabase::format(
                 "update l.mem_sprav set filial_id = %d, seq = 101, vip = %d where seq = 1;",
                 filialId, vip));
-            db.exec(QByteArray("update l.mem_sprav set seq = seq-1 where seq > 1;"));
+            w.exec(QByteArray("update l.mem_sprav set seq = seq-1 where seq > 1;"));
         }
     }
-    db.commit();
+    return w.finish();
 }
 
-void CFavourites::remove(CDatabase& db, int filialId) {
+CDbStatus CFavourites::remove(CDatabase& db, int filialId) {
     const int seq = db.queryInt(
         CDatabase::format("select a.seq from l.mem_sprav a where a.filial_id = %d;", filialId), -1);
-    db.exec(CDatabase::format("delete from l.mem_sprav where filial_id = %d;", filialId));
+    CDbWrite w(db);
+    w.exec(CDatabase::format("delete from l.mem_sprav where filial_id = %d;", filialId));
     // Closing the gap keeps the next addition's seq N + 1 unique and the
     // oldest entry at seq 1 for the replacement of a full list.
     if (seq != -1)
-        db.exec(CDatabase::format("update l.mem_sprav set seq = seq-1 where seq > %d;", seq));
-    db.commit();
+        w.exec(CDatabase::format("update l.mem_sprav set seq = seq-1 where seq > %d;", seq));
+    return w.finish();
 }
 
 int CFavourites::historyCount(CDatabase& db) {
     return db.queryInt(QByteArray("select count(*) from l.last_sprav;"), 0);
 }
 
-void CFavourites::recordViewed(CDatabase& db, int filialId, int vip) {
+CDbStatus CFavourites::recordViewed(CDatabase& db, int filialId, int vip) {
     const int n = historyCount(db);
     const int seq = db.queryInt(
         CDatabase::format("select a.seq from l.last_sprav a where a.filial_id = %d;", filialId),
         -1);
+    CDbWrite w(db);
     if (n < kCapacity) {
         if (seq == -1) {
-            db.exec(CDatabase::format(
+            w.exec(CDatabase::format(
                 "insert into l.last_sprav(filial_id, vip, seq) values (%d, %s, %d);", filialId,
                 QByteArray::number(vip).constData(), n + 1));
         } else {
-            db.exec(
+            w.exec(
                 CDatabase::format("update l.last_sprav set seq = %d where seq = %d;", n + 1, seq));
-            db.exec(CDatabase::format("update l.last_sprav set seq = seq-1 where seq > %d;", seq));
+            w.exec(CDatabase::format("update l.last_sprav set seq = seq-1 where seq > %d;", seq));
         }
     } else if (seq == -1) {
-        db.exec(CDatabase::format(
+        w.exec(CDatabase::format(
             "update l.last_sprav set filial_id = %d, seq = 101, vip = %d where seq = 1;", filialId,
             vip));
-        db.exec(QByteArray("update l.last_sprav set seq = seq-1 where seq > 1;"));
+        w.exec(QByteArray("update l.last_sprav set seq = seq-1 where seq > 1;"));
     } else {
-        db.exec(CDatabase::format(
+        w.exec(CDatabase::format(
             "update l.last_sprav set filial_id = %d, seq = 101, vip = %d where seq = %d;", filialId,
             vip, seq));
-        db.exec(CDatabase::format("update l.last_sprav set seq = seq-1 where seq > %d;", seq));
+        w.exec(CDatabase::format("update l.last_sprav set seq = seq-1 where seq > %d;", seq));
     }
-    db.commit();
+    return w.finish();
 }
 
 QByteArray CFavourites::listQuery() {

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "data/DbStatus.h"
+
 #include <QByteArray>
 
 class CDatabase;
 
 // The user's favourite filials in l.mem_sprav and the recently viewed ones in
 // l.last_sprav: at most 100 each, seq 1 the oldest and seq N the newest, each
-// filial at most once. Every write is committed at once.
+// filial at most once. Every write is committed at once, or, when it cannot
+// be, rolled back whole; the caller tells the user what came of it.
 class CFavourites {
 public:
     static constexpr int kCapacity = 100;
@@ -16,16 +19,16 @@ public:
     // Adds the filial as the newest entry unless it is already there; a full
     // list drops its oldest entry. The card and the grid write the same row
     // with their own column order.
-    static void addFromCard(CDatabase& db, int filialId, int vip);
-    static void addFromGrid(CDatabase& db, int filialId, int vip);
+    static CDbStatus addFromCard(CDatabase& db, int filialId, int vip);
+    static CDbStatus addFromGrid(CDatabase& db, int filialId, int vip);
     // Removes the filial; the entries newer than it move down by one, so seq
     // keeps running from 1 to N.
-    static void remove(CDatabase& db, int filialId);
+    static CDbStatus remove(CDatabase& db, int filialId);
 
     // A card opened from a list: the filial becomes the newest entry of the
     // history, moving up if it was there already; a full history drops its
     // oldest entry.
-    static void recordViewed(CDatabase& db, int filialId, int vip);
+    static CDbStatus recordViewed(CDatabase& db, int filialId, int vip);
     static int historyCount(CDatabase& db);
 
     // The list statements (rate, vip, filial id) with their own order, newest
@@ -40,5 +43,5 @@ public:
     static void refreshHistoryList(CDatabase& db);
 
 private:
-    static void add(CDatabase& db, int filialId, int vip, bool cardOrder);
+    static CDbStatus add(CDatabase& db, int filialId, int vip, bool cardOrder);
 };

@@ -2,6 +2,7 @@
 
 #include "core/MapService.h"
 #include "core/SizeW.h"
+#include "platform/ProgramFolder.h"
 #include "platform/SettingsStore.h"
 
 namespace CGlobalSettings {
@@ -12,13 +13,18 @@ void setDefaults(CSizeW& table, int& showRateAlways) {
     mapService().setDefaults();
 }
 
+QString mainDbFile(const CSettingsStore& store) {
+    const auto path = store.readString(QString::fromLatin1(kKey), QStringLiteral("DBPath"));
+    return CProgramFolder::dbPath(CProgramFolder::dbSetting(path.value_or(QString())));
+}
+
 void read(const CSettingsStore& store, CSizeW& table, int& showRateAlways) {
     const QString key = QString::fromLatin1(kKey);
     if (!store.hasKey(key))
         return;
     // Any length of path is honoured: long paths are ordinary here.
     if (const auto path = store.readString(key, QStringLiteral("DBPath")); path && !path->isEmpty())
-        table.m_dbPath = *path;
+        table.m_dbPath = CProgramFolder::dbSetting(*path);
     if (const auto v = store.readNumber(key, QStringLiteral("ShowRateAlways")))
         showRateAlways = *v;
     if (const auto v = store.readNumber(key, QStringLiteral("UseAutoSub")))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class CSettingsStore;
 class CSizeW;
 
@@ -11,6 +13,9 @@ namespace CGlobalSettings {
 inline constexpr const char* kKey = "Global";
 
 void setDefaults(CSizeW& table, int& showRateAlways);
+// The directory file named by the stored DBPath, for a tool that reads no
+// other setting.
+QString mainDbFile(const CSettingsStore& store);
 void read(const CSettingsStore& store, CSizeW& table, int& showRateAlways);
 bool write(CSettingsStore& store, const CSizeW& table, int showRateAlways);
 } // namespace CGlobalSettings

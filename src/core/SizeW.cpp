@@ -3,7 +3,7 @@
 #include "platform/ProgramFolder.h"
 
 void CSizeW::setDefaults() {
-    m_dbPath = CProgramFolder::defaultDbPath();
+    m_dbPath = QString::fromLatin1(CProgramFolder::kDefaultDbName);
     m_useAutoSub = 1;
     m_googleMapZoom = kDefaultZoom;
 }

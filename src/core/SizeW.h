@@ -10,6 +10,7 @@ class CSizeW {
 public:
     static constexpr int kDefaultZoom = 14;
 
+    // The DBPath setting as stored; CProgramFolder::dbPath() finds the file.
     QString m_dbPath;
     int m_useAutoSub = 1;
     int m_googleMapZoom = kDefaultZoom;

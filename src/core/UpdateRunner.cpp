@@ -68,18 +68,6 @@ void CUpdateRunner::keepTransaction() {
         m_db.beginStanding();
 }
 
-void CUpdateRunner::endPhase(CUpdateGuard::Stop stop) {
-    m_stopped = stop;
-    if (stop == CUpdateGuard::Stop::None) {
-        m_db.commit();
-        return;
-    }
-    // An interrupted write may already have rolled everything back.
-    if (m_db.handle() && !sqlite3_get_autocommit(m_db.handle()))
-        m_db.exec(QByteArray("ROLLBACK;"));
-    m_db.beginStanding();
-}
-
 QString CUpdateRunner::stoppedText(Phase phase) const {
     if (m_stopped != CUpdateGuard::Stop::TimeLimit)
         return CUpdateTexts::stopped(label(phase), 0);
@@ -90,8 +78,11 @@ QString CUpdateRunner::stoppedText(Phase phase) const {
 CUpdateRunner::StructureResult CUpdateRunner::runStructure(CUpdateFile& file, int count) {
     StructureResult result;
     begin(count);
+    m_stopped = CUpdateGuard::Stop::None;
     // Whatever the session wrote before belongs to it, not to the update.
-    m_db.commit();
+    result.refused = m_db.commit();
+    if (!result.refused.ok())
+        return result;
     CUpdateGuard::Stop stop = CUpdateGuard::Stop::None;
     {
         CUpdateGuard guard(m_db.handle(), m_stepLimit);
@@ -109,11 +100,17 @@ CUpdateRunner::StructureResult CUpdateRunner::runStructure(CUpdateFile& file, in
                 const bool hasNul = line.contains(QChar(0));
                 guard.startStep();
                 guard.enterFile();
-                if (hasNul || m_db.exec(line.toUtf8()) != SQLITE_OK)
-                    ++result.failed;
+                const bool failed = hasNul || m_db.exec(line.toUtf8()) != SQLITE_OK;
                 guard.leaveFile();
                 if ((stop = guard.stop()) != CUpdateGuard::Stop::None)
                     break;
+                if (failed) {
+                    ++result.failed;
+                    if (!hasNul && m_db.lastStatus().refused()) {
+                        result.refused = m_db.lastStatus();
+                        break;
+                    }
+                }
                 keepTransaction();
             } else if (read == CUpdateFile::Read::Error) {
                 result.readErrors << file.errorText();
@@ -124,7 +121,9 @@ CUpdateRunner::StructureResult CUpdateRunner::runStructure(CUpdateFile& file, in
                 break;
         }
     }
-    endPhase(stop);
+    m_stopped = stop;
+    if (stop != CUpdateGuard::Stop::None || !result.refused.ok())
+        m_db.rollback();
     return result;
 }
 
@@ -145,15 +144,18 @@ QList<int> CUpdateRunner::journalRowids(const char* table) {
     return rowids;
 }
 
-void CUpdateRunner::replay(const char* table, void (CUpdateRunner::*one)(int)) {
+CDbStatus CUpdateRunner::replay(const char* table, void (CUpdateRunner::*one)(int)) {
     const QList<int> rowids = journalRowids(table);
     begin(static_cast<int>(rowids.size()));
+    m_refused = {};
     CUpdateGuard::Stop stop = CUpdateGuard::Stop::None;
     {
         // The update's own triggers may run in these statements: they get
         // the same time limit.
         CUpdateGuard guard(m_db.handle(), m_stepLimit);
         for (int rowid : rowids) {
+            if (!m_refused.ok())
+                break;
             pause(m_replayPause);
             if ((stop = guard.stop()) != CUpdateGuard::Stop::None)
                 break;
@@ -164,15 +166,31 @@ void CUpdateRunner::replay(const char* table, void (CUpdateRunner::*one)(int)) {
             step();
         }
     }
-    endPhase(stop);
+    return endReplay(stop);
 }
 
-void CUpdateRunner::replayRatings() {
-    replay("rate_change_sprav", &CUpdateRunner::replayRating);
+CDbStatus CUpdateRunner::replayRatings() {
+    return replay("rate_change_sprav", &CUpdateRunner::replayRating);
 }
 
-void CUpdateRunner::replayNotes() {
-    replay("notes_change_sprav", &CUpdateRunner::replayNote);
+CDbStatus CUpdateRunner::replayNotes() {
+    return replay("notes_change_sprav", &CUpdateRunner::replayNote);
+}
+
+void CUpdateRunner::write(const QByteArray& sql) {
+    if (m_refused.ok() && m_db.exec(sql) != SQLITE_OK && m_db.lastStatus().refused())
+        m_refused = m_db.lastStatus();
+}
+
+CDbStatus CUpdateRunner::endReplay(CUpdateGuard::Stop stop) {
+    m_stopped = stop;
+    if (!m_refused.ok() || stop != CUpdateGuard::Stop::None)
+        m_db.rollback();
+    return m_refused;
+}
+
+CDbStatus CUpdateRunner::finish() {
+    return m_db.commit();
 }
 
 void CUpdateRunner::replayRating(int rowid) {
@@ -199,11 +217,11 @@ void CUpdateRunner::replayRating(int rowid) {
                                         rubricId),
                       0) <= 0)
         return;
-    m_db.exec(CDatabase::format(
+    write(CDatabase::format(
         "update rate_sprav set rate = %d where filial_id = %d and rubrika_id = %d;", rate, filialId,
         rubricId));
-    m_db.exec(CDatabase::format("update rubrika%d set rate = %d where filial_id = %d;", rubricId,
-                                rate, filialId));
+    write(CDatabase::format("update rubrika%d set rate = %d where filial_id = %d;", rubricId, rate,
+                            filialId));
     struct Sub {
         int id, filial, rate;
     };
@@ -215,8 +233,8 @@ void CUpdateRunner::replayRating(int rowid) {
                   subs.push_back({row.toInt(0), row.toInt(1), row.toInt(2)});
               });
     for (const Sub& s : subs)
-        m_db.exec(CDatabase::format("update podrubrika%d set rate = %d where filial_id = %d;", s.id,
-                                    s.rate, s.filial));
+        write(CDatabase::format("update podrubrika%d set rate = %d where filial_id = %d;", s.id,
+                                s.rate, s.filial));
 }
 
 void CUpdateRunner::replayNote(int rowid) {
@@ -234,5 +252,10 @@ void CUpdateRunner::replayNote(int rowid) {
     // The note goes in as a bound value: whatever the user typed stays text.
     CStatement update(m_db, "update filial_sprav set filial_notes = ? where filial_id = ?;");
     update.bind(1, notes).bind(2, filialId);
-    update.run();
+    if (!update.run()) {
+        const CDbStatus status{update.resultCode(),
+                               QString::fromUtf8(sqlite3_errmsg(m_db.handle()))};
+        if (status.refused())
+            m_refused = status;
+    }
 }

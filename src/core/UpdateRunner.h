@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/UpdateGuard.h"
+#include "data/DbStatus.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,14 +14,17 @@ class CUpdateFile;
 
 // The three phases of a database update on the session's connection: the
 // file's statements, then the user's journal of ratings and notes applied
-// again to the new data. Each phase is one transaction: the standing
-// transaction is committed before the structure phase, and each phase ends
-// by committing and opening the next standing transaction, so a process
-// killed in the middle of a phase leaves the files as they were before it.
+// again to the new data. The whole update is one transaction: the standing
+// transaction is committed before the structure phase, and finish() commits
+// all three phases at once, so an update that cannot be written (a busy
+// directory, a refusing disk) or a process killed halfway leaves the files
+// exactly as they were, never new data without the user's edits on it. A
+// statement that the files refuse stops the phase and rolls the update back;
+// a statement that is merely wrong is skipped.
 //
 // While a phase runs, a CUpdateGuard keeps the file's statements to the
 // directory and stops the phase on a stop request (CUpdateStop) or when one
-// step runs over its time limit; a stopped phase is rolled back whole, and
+// step runs over its time limit; a stopped update is rolled back whole, and
 // the phases after it do not run.
 //
 // A phase runs on whichever thread calls it (the dialog's worker); while it
@@ -40,6 +44,7 @@ public:
         int executed = 0;       // lines handed to SQLite
         int failed = 0;         // of those, the ones SQLite refused
         QStringList readErrors; // read and memory errors, in file order
+        CDbStatus refused;      // not ok: the update stopped and was rolled back
     };
 
     explicit CUpdateRunner(CDatabase& db);
@@ -64,12 +69,16 @@ public:
     // Journal sizes (0 when a table is missing): the replay phases' totals.
     int ratingCount();
     int noteCount();
-    void replayRatings();
-    void replayNotes();
+    // Not ok: the files refused a statement and the update was rolled back.
+    CDbStatus replayRatings();
+    CDbStatus replayNotes();
+    // Commits the whole update; when that fails it is rolled back. Either
+    // way the session's standing transaction is open again afterwards.
+    CDbStatus finish();
 
     static QString label(Phase phase);
 
-    // Why the last phase was stopped and rolled back, or None.
+    // Why the last phase was stopped (and the update rolled back), or None.
     CUpdateGuard::Stop stopped() const { return m_stopped; }
     // What to tell the user about a stopped phase.
     QString stoppedText(Phase phase) const;
@@ -84,10 +93,13 @@ private:
     // A statement of the file may end the transaction itself (COMMIT, or an
     // error that rolls it back): the phase goes on in a new one.
     void keepTransaction();
-    // Commits the phase, or rolls it back whole when it was stopped.
-    void endPhase(CUpdateGuard::Stop stop);
+    // Runs a replay statement; a refusal by the files is kept and ends the
+    // phase, a failing statement is passed over.
+    void write(const QByteArray& sql);
+    // Ends a replay phase: a refusal or a stop rolls the update back.
+    CDbStatus endReplay(CUpdateGuard::Stop stop);
     QList<int> journalRowids(const char* table);
-    void replay(const char* table, void (CUpdateRunner::*one)(int));
+    CDbStatus replay(const char* table, void (CUpdateRunner::*one)(int));
     void replayRating(int rowid);
     void replayNote(int rowid);
 
@@ -96,6 +108,7 @@ private:
     std::chrono::milliseconds m_replayPause{0};
     std::chrono::milliseconds m_stepLimit{CUpdateGuard::kStepTimeLimit};
     std::function<void(int)> m_stepHook;
+    CDbStatus m_refused;
     CUpdateGuard::Stop m_stopped = CUpdateGuard::Stop::None;
     std::atomic<int> m_total{0};
     std::atomic<int> m_done{0};

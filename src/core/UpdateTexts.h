@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/DbStatus.h"
+
 #include <QString>
 
 // Everything the database update says to the user, in one place so the
@@ -14,6 +16,11 @@ inline const QString kDeleteQuestion = QStringLiteral("Удалить файл �
 inline const QString kDone =
     QStringLiteral("Обновление базы данных успешно завершено. Требуется перезапустить программу.");
 
+// The update could not be written: the cause, and that nothing changed.
+inline QString notWritten(const CDbStatus& status) {
+    return QStringLiteral("Обновление базы данных не выполнено: ") + status.cause() +
+           QStringLiteral(". База данных осталась без изменений, файл обновления сохранён.");
+}
 inline QString damaged(const QString& path) {
     return QStringLiteral("Файл ") + path +
            QStringLiteral(" поврежден или не является обновлением базы данных Zorvik");

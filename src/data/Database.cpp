@@ -68,6 +68,9 @@ bool CDatabase::open(const QString& path) {
         m_openFailed = true;
         return false;
     }
+    // Another program's short read (the sqlite3 shell, zorvik-query, a
+    // second window) must not make a write fail at once.
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     if (!CConnectionHardening::apply(db)) {
         m_lastError = QStringLiteral("the connection cannot be made safe");
         sqlite3_close(db);
@@ -111,12 +114,15 @@ int rowThunk(void* arg, int argc, char** argv, char** names) {
 
 int CDatabase::exec(const QByteArray& sql, const RowCallback& onRow) {
     if (!m_db) {
+        m_lastCode = SQLITE_MISUSE;
         m_lastError = QStringLiteral("no database");
         return SQLITE_MISUSE;
     }
     ExecContext ctx{&onRow};
     char* err = nullptr;
     const int rc = sqlite3_exec(m_db, sql.constData(), &rowThunk, &ctx, &err);
+    // The extended code tells an I/O error from a busy file.
+    m_lastCode = rc == SQLITE_OK ? rc : sqlite3_extended_errcode(m_db);
     m_lastError = err ? QString::fromUtf8(err) : QString();
     sqlite3_free(err);
     return rc;
@@ -154,18 +160,43 @@ void CDatabase::attachDefaults(const QString& programFolder) {
 void CDatabase::attachMemory() {
     if (m_memAttached)
         return;
-    m_memAttached = true;
-    exec(QByteArray("end transaction; attach \":memory:\" as mem; begin transaction;"));
-}
-
-void CDatabase::commit() {
-    endStanding();
+    // Attaching needs the transaction closed; if it cannot be committed,
+    // what it held is dropped rather than left open around the attach.
+    if (!endStanding().ok())
+        exec(QByteArray("ROLLBACK;"));
+    m_memAttached = exec(QByteArray("attach \":memory:\" as mem;")) == SQLITE_OK;
     beginStanding();
 }
 
-void CDatabase::beginStanding() { exec(QByteArray("BEGIN TRANSACTION;")); }
+CDbStatus CDatabase::commit() {
+    CDbStatus status;
+    // Outside a transaction (a statement ended it) there is nothing to end.
+    if (m_db && !sqlite3_get_autocommit(m_db))
+        status = endStanding();
+    if (!status.ok()) {
+        rollback();
+        return status;
+    }
+    beginStanding();
+    return status;
+}
 
-void CDatabase::endStanding() { exec(QByteArray("END TRANSACTION;")); }
+void CDatabase::rollback() {
+    // Some errors (a full disk, an I/O error) have rolled back already.
+    if (m_db && !sqlite3_get_autocommit(m_db))
+        exec(QByteArray("ROLLBACK;"));
+    beginStanding();
+}
+
+CDbStatus CDatabase::beginStanding() {
+    exec(QByteArray("BEGIN TRANSACTION;"));
+    return lastStatus();
+}
+
+CDbStatus CDatabase::endStanding() {
+    exec(QByteArray("END TRANSACTION;"));
+    return lastStatus();
+}
 
 QByteArray CDatabase::format(const char* fmt, ...) {
     va_list ap;

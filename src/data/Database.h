@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/DbStatus.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -32,10 +34,15 @@ private:
 // The one connection of the program: the directory file as main, local.db as
 // "l" and st.db as "st", always inside a standing transaction. Statements run
 // with a per-row callback; a failing statement simply delivers no rows and
-// stops the rest of its text. Nothing here shows a dialog.
+// stops the rest of its text. Every write reports what it came to; nothing
+// here shows a dialog.
 class CDatabase {
 public:
     using RowCallback = std::function<void(const CDbRow&)>;
+
+    // How long a write waits for another program's short read to end
+    // before it counts as refused.
+    static constexpr int kBusyTimeoutMs = 3000;
 
     CDatabase();
     ~CDatabase();
@@ -55,8 +62,8 @@ public:
     // Attaches an in-memory "mem" database, once per run.
     void attachMemory();
 
-    // Runs one or more statements. Returns SQLite's result code for tools and
-    // tests; the program's own callers do not look at it.
+    // Runs one or more statements. Returns SQLite's result code; a reader
+    // may ignore it (a failed query simply has no rows), a writer may not.
     int exec(const QByteArray& sql, const RowCallback& onRow = {});
     int exec(const QString& sql, const RowCallback& onRow = {}) { return exec(sql.toUtf8(), onRow); }
 
@@ -66,10 +73,17 @@ public:
     QString queryText(const QByteArray& sql, const QString& fallback = {});
 
     // Closes the standing transaction and opens the next one: every writer
-    // calls this right after its statements.
-    void commit();
-    void beginStanding();
-    void endStanding();
+    // calls this right after its statements. When the commit fails, what
+    // the transaction held is rolled back and a new standing transaction is
+    // opened, so the session goes on working; the failure is returned.
+    CDbStatus commit();
+    // Drops what the standing transaction holds and opens a new one: a
+    // write that failed halfway is never committed in part.
+    void rollback();
+    CDbStatus beginStanding();
+    CDbStatus endStanding();
+    // The outcome of the last statement run by exec().
+    CDbStatus lastStatus() const { return {m_lastCode, m_lastError}; }
 
     QString lastError() const { return m_lastError; }
     sqlite3* handle() const { return m_db; }
@@ -85,5 +99,6 @@ private:
     sqlite3* m_db = nullptr;
     bool m_openFailed = false;
     bool m_memAttached = false;
+    int m_lastCode = 0;
     QString m_lastError;
 };

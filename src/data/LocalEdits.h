@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/DbWrite.h"
+
 #include <QList>
 #include <QString>
 
@@ -8,11 +10,14 @@ class CDatabase;
 // The user's own edits of the directory: ratings of a filial in its rubrics
 // and the filial's note. Each is written into the directory, so lists and
 // cards show it at once, and into the journal in local.db, so a database
-// update can apply it again to the new directory. The writer never commits
-// by itself: one save is one transaction, closed by commit().
+// update can apply it again to the new directory. One object is one save
+// and one transaction, closed by commit(): the first statement that fails
+// stops the save, and commit() then rolls all of it back.
 class CLocalEdits {
 public:
     static constexpr int kNoteMaxLength = 255;
+
+    explicit CLocalEdits(CDatabase& db);
 
     // A rubric as the card showed it when the user saved.
     struct Rating {
@@ -24,12 +29,17 @@ public:
     // Every rubric shown, changed or not: journal row, rate_sprav, the
     // rubric's list table and its sub-rubrics' tables; then each brand's
     // list table takes the filial's rating in the brand's parent rubric.
-    static void saveRatings(CDatabase& db, int filialId, const QList<Rating>& ratings,
-                            const QList<int>& brandIds);
+    void saveRatings(int filialId, const QList<Rating>& ratings, const QList<int>& brandIds);
     // The note as typed, bound as a value so any text is stored unchanged.
-    static void saveNote(CDatabase& db, int filialId, const QString& note);
-    static void commit(CDatabase& db);
+    void saveNote(int filialId, const QString& note);
+    // What came of the save: ok only when all of it was committed.
+    CDbStatus commit();
 
-    // The part of an edited note that is kept.
-    static QString cutNote(const QString& text) { return text.left(kNoteMaxLength); }
+    // The part of an edited note that is kept: the first 255 characters,
+    // one fewer when the cut would split a surrogate pair.
+    static QString cutNote(const QString& text);
+
+private:
+    CDatabase& m_db;
+    CDbWrite m_write;
 };

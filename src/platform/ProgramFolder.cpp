@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QStringList>
 
 namespace {
 QString& overrideFolder() {
@@ -46,10 +47,6 @@ void setOverride(const QString& folder) {
     overrideFolder() = f.isEmpty() ? QString() : QDir(f).absolutePath();
 }
 
-QString defaultDbPath() {
-    return QDir(path()).filePath(QStringLiteral("test.db"));
-}
-
 QString userDataFolder() {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
         .filePath(QStringLiteral("Zorvik"));
@@ -74,6 +71,26 @@ bool isUserDataFolder() {
 
 void setExecutableFolder(const QString& folder) {
     executableOverride() = withoutTrailingSlash(folder);
+}
+
+QString defaultDbPath() { return dbPath(QString::fromLatin1(kDefaultDbName)); }
+
+QString dbPath(const QString& setting) {
+    if (setting.isEmpty())
+        return defaultDbPath();
+    return QDir::cleanPath(QDir(path()).absoluteFilePath(setting));
+}
+
+QString dbSetting(const QString& stored) {
+    const QString name = QString::fromLatin1(kDefaultDbName);
+    if (stored.isEmpty())
+        return name;
+    const QString file = dbPath(stored);
+    QStringList defaults{defaultDbPath()};
+    if (QCoreApplication::instance())
+        defaults << QDir::cleanPath(
+            QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(name));
+    return defaults.contains(file) ? name : stored;
 }
 
 } // namespace CProgramFolder

@@ -285,12 +285,14 @@ void CDbGrid::openContextMenu(const QPoint& pos) {
     m_menu->popup(viewport()->mapToGlobal(pos));
 }
 
-void CDbGrid::addCurrentToFavourites() {
-    if (m_currentFilialId >= 0)
-        CFavourites::addFromGrid(m_db, m_currentFilialId, m_currentVip);
+CDbStatus CDbGrid::addCurrentToFavourites() {
+    if (m_currentFilialId < 0)
+        return {};
+    return CFavourites::addFromGrid(m_db, m_currentFilialId, m_currentVip);
 }
 
-void CDbGrid::removeCurrentFromFavourites() {
-    if (m_currentFilialId >= 0)
-        CFavourites::remove(m_db, m_currentFilialId);
+CDbStatus CDbGrid::removeCurrentFromFavourites() {
+    if (m_currentFilialId < 0)
+        return {};
+    return CFavourites::remove(m_db, m_currentFilialId);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/DbStatus.h"
 #include "results/DbGridPainter.h"
 
 #include <QAbstractScrollArea>
@@ -51,8 +52,9 @@ public:
     // The row on which the context menu was opened.
     int currentFilialId() const { return m_currentFilialId; }
     int currentVip() const { return m_currentVip; }
-    void addCurrentToFavourites();
-    void removeCurrentFromFavourites();
+    // What came of the write; nothing is written without a current row.
+    CDbStatus addCurrentToFavourites();
+    CDbStatus removeCurrentFromFavourites();
 
     // The menu shown by the last tap and hold, while it is open.
     QMenu* contextMenu() const;

@@ -6,6 +6,7 @@
 #include "core/SizeW.h"
 #include "platform/AppFonts.h"
 #include "platform/Display.h"
+#include "platform/MessageBox.h"
 #include "platform/WaitCursor.h"
 #include "results/DbGrid.h"
 #include "results/ListIds.h"
@@ -41,7 +42,7 @@ void CListCtrlDlg::showList(const CListQuery& query, int ratingAvailable, int gr
     } else {
         navigator().switchPage(navigator().currentPage(), this);
     }
-    m_history.append({returnPage, query, ratingAvailable});
+    m_history.append({returnPage, query, ratingAvailable, gridMode});
 }
 
 void CListCtrlDlg::requery() {
@@ -49,7 +50,7 @@ void CListCtrlDlg::requery() {
     refreshGrid();
 }
 
-void CListCtrlDlg::restoreFromHistory(bool asNormalList) {
+void CListCtrlDlg::restoreFromHistory() {
     if (m_history.isEmpty())
         return;
     const CListCtrlDlgOldWindow& top = m_history.last();
@@ -57,8 +58,7 @@ void CListCtrlDlg::restoreFromHistory(bool asNormalList) {
     m_returnSelected = top.returnSelected;
     m_returnTop = top.returnTop;
     listState().m_ratingAvailable = top.ratingAvailable;
-    if (asNormalList)
-        listState().m_gridMode = CListState::kModeList;
+    listState().m_gridMode = top.gridMode;
     setReturnPage(top.returnPage);
     requery();
 }
@@ -183,7 +183,12 @@ void CListCtrlDlg::openSelectedCard() {
     // The card is on the screen now; it goes into the history, and a history
     // list shows the new order when the user comes back.
     CDatabase& db = host().db();
-    CFavourites::recordViewed(db, z.filialId(), z.vip());
+    const CDbStatus recorded = CFavourites::recordViewed(db, z.filialId(), z.vip());
+    if (!recorded.ok()) {
+        CMessageBox::show(navigator().page(PageIds::kCard)->window(),
+                          CWriteTexts::historyNotRecorded(recorded), IMessageBox::Exclamation);
+        return;
+    }
     CFavourites::refreshHistoryList(db);
 }
 
@@ -202,8 +207,12 @@ bool CListCtrlDlg::onCommand(int id) {
         // Name is always the last key of the order.
         return true;
     case ID_GRID_ADD_FAVOURITE:
-        if (m_grid)
-            m_grid->addCurrentToFavourites();
+        if (m_grid) {
+            const CDbStatus added = m_grid->addCurrentToFavourites();
+            if (!added.ok())
+                CMessageBox::show(window(), CWriteTexts::favouriteNotAdded(added),
+                                  IMessageBox::Exclamation);
+        }
         return true;
     case ID_GRID_REMOVE_FAVOURITE:
         removeFavourite();
@@ -222,7 +231,13 @@ void CListCtrlDlg::toggleSort(int bit) {
 void CListCtrlDlg::removeFavourite() {
     if (!m_grid)
         return;
-    m_grid->removeCurrentFromFavourites();
+    const CDbStatus removed = m_grid->removeCurrentFromFavourites();
+    if (!removed.ok()) {
+        // The row stays: it is still a favourite.
+        CMessageBox::show(window(), CWriteTexts::favouriteNotRemoved(removed),
+                          IMessageBox::Exclamation);
+        return;
+    }
     // Other lists keep showing the filial; only the favourites list loses it.
     if (listState().m_gridMode != CListState::kModeFavourites)
         return;
@@ -254,13 +269,12 @@ void CListCtrlDlg::onBack() {
     navigator().switchPage(this, target ? target : navigator().page(PageIds::kStart));
 }
 
-// Back from a page opened over a list shows that list again; from the search
-// form it comes back as a plain list.
-void CListCtrlDlg::restoreOnReturn(int fromPageId) {
+// Back from a page opened over a list shows that list again.
+void CListCtrlDlg::restoreOnReturn(int) {
     if (m_history.isEmpty())
         return;
     CWaitCursor wait;
-    restoreFromHistory(fromPageId == PageIds::kSearch);
+    restoreFromHistory();
 }
 
 void CListCtrlDlg::clearHistory() {

@@ -27,8 +27,8 @@ public:
     // Runs the list again with the order tail of the current sort bits.
     void requery();
     // The list on top of the list history becomes the list shown again, with
-    // its return page. A search page coming back sets the normal grid mode.
-    void restoreFromHistory(bool asNormalList = false);
+    // its return page and the grid mode it was shown with.
+    void restoreFromHistory();
 
     // The settings dialog flipped ShowRateAlways while this page was shown:
     // the rating order goes and the columns are made again.

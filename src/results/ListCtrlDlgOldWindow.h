@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ListQuery.h"
+#include "core/ListState.h"
 
 class CPage;
 
@@ -10,6 +11,9 @@ struct CListCtrlDlgOldWindow {
     CPage* returnPage = nullptr;
     CListQuery query; // base statement and list kind
     int ratingAvailable = 0;
+    // Favourites and history keep their own menu and refreshes when the
+    // list comes back from the history.
+    int gridMode = CListState::kModeList;
     // Where the user was in this list when a card was opened from it: the
     // selected and the top row that coming back to it shows again.
     int returnSelected = 0;

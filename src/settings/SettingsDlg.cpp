@@ -234,6 +234,12 @@ bool CSettingsDlg::endIfStopped(const CUpdateRunner& runner, CUpdateRunner::Phas
     return true;
 }
 
+void CSettingsDlg::notWritten(const CDbStatus& status) {
+    // The dialog stays open on the unchanged directory; the update file is
+    // kept for another try, so its deletion is not offered.
+    CMessageBox::show(this, CUpdateTexts::notWritten(status), IMessageBox::Error);
+}
+
 void CSettingsDlg::installUpdate(const QString& path) {
     if (CMessageBox::show(this, CUpdateTexts::kConfirm, IMessageBox::Question,
                           IMessageBox::YesNo) != IMessageBox::Yes)
@@ -283,18 +289,36 @@ void CSettingsDlg::installUpdate(const QString& path) {
     // The worker cannot ask anything; its read errors are told now.
     for (const QString& error : structure.readErrors)
         CMessageBox::show(this, error, IMessageBox::Error);
+    if (!structure.refused.ok()) {
+        notWritten(structure.refused);
+        return;
+    }
 
+    CDbStatus replayed;
     if (const int ratings = runner.ratingCount(); ratings > 0) {
         runPhase(CUpdateTexts::kPhaseRatings, ratings, kReplayPollMs, runner,
-                 [&] { runner.replayRatings(); });
+                 [&] { replayed = runner.replayRatings(); });
         if (endIfStopped(runner, CUpdateRunner::Phase::Ratings))
             return;
     }
-    if (const int notes = runner.noteCount(); notes > 0) {
+    if (const int notes = runner.noteCount(); replayed.ok() && notes > 0) {
         runPhase(CUpdateTexts::kPhaseNotes, notes, kReplayPollMs, runner,
-                 [&] { runner.replayNotes(); });
+                 [&] { replayed = runner.replayNotes(); });
         if (endIfStopped(runner, CUpdateRunner::Phase::Notes))
             return;
+    }
+    if (!replayed.ok()) {
+        notWritten(replayed);
+        return;
+    }
+    CDbStatus committed;
+    {
+        CWaitCursor wait;
+        committed = runner.finish();
+    }
+    if (!committed.ok()) {
+        notWritten(committed);
+        return;
     }
 
     if (CMessageBox::show(this, CUpdateTexts::kDeleteQuestion, IMessageBox::Question,

@@ -9,6 +9,7 @@
 #include <functional>
 
 class CDatabase;
+struct CDbStatus;
 class CGrButton;
 class CTitleStrip;
 class QProgressBar;
@@ -66,6 +67,7 @@ private:
     void toggleAutoSub();
     // Shows the label and bar, runs work on a worker thread while this
     // thread only repaints the progress, then hides them again.
+    void notWritten(const CDbStatus& status);
     void runPhase(const QString& label, int total, int pollMs, CUpdateRunner& runner,
                   const std::function<void()>& work);
     // Runs work on a worker thread; this thread calls onPoll and repaints

@@ -87,6 +87,7 @@ bool CPage::confirmLeave() {
     return true;
 }
 void CPage::saveOnExit() {}
+void CPage::saveUnasked() {}
 void CPage::leaveForStart() {}
 void CPage::clearHistory() {}
 void CPage::inputPanelChanged(bool) {

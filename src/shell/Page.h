@@ -66,6 +66,9 @@ public:
     virtual bool confirmLeave();
     // Called before the program ends from this page (exit, close, signal).
     virtual void saveOnExit();
+    // The program is ended by a signal, where nobody can be asked: edits the
+    // page still holds are stored as a "Да" to its question would store them.
+    virtual void saveUnasked();
     // "На главную" from this page, before the switch to the start page.
     virtual void leaveForStart();
     // "На главную" empties every back history.

@@ -88,7 +88,8 @@ TEST(Process, TerminationSignalShutsDownCleanlyAndSecondStartDefers) {
         EXPECT_EQ(p.exitCode(), 0);
         QSettings s(env.settingsFile(), QSettings::IniFormat);
         EXPECT_EQ(s.value("Global/GoogleMapZoom").toInt(), 14);
-        EXPECT_EQ(s.value("Global/DBPath").toString(), env.file("test.db"));
+        // The default directory is kept by its bare name, not pinned to this folder.
+        EXPECT_EQ(s.value("Global/DBPath").toString(), "test.db");
     }
 }
 

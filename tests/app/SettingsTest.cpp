@@ -7,9 +7,12 @@
 #include "platform/SettingsStore.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFontInfo>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 struct Loaded {
@@ -34,7 +37,7 @@ void put(const CTestEnv& env, const QString& name, const QVariant& value) {
 TEST(GlobalSettings, FirstRunKeepsDefaultsAndWritesAllFour) {
     CTestEnv env;
     Loaded l = load(env);
-    EXPECT_EQ(l.table.m_dbPath, QDir(env.dataDir()).filePath("test.db"));
+    EXPECT_EQ(l.table.m_dbPath, "test.db");
     EXPECT_EQ(l.showRate, 0);
     EXPECT_EQ(l.table.m_useAutoSub, 1);
     EXPECT_EQ(l.table.m_googleMapZoom, 14);
@@ -53,7 +56,7 @@ TEST(GlobalSettings, StoredValuesAndTheirExceptions) {
     struct Case {
         const char* name;
         QVariant stored;
-        const char* expectPath; // nullptr: the default
+        const char* expectPath; // nullptr: the default, kept as the bare name
         int expectZoom;
     };
     const QString longPath = QStringLiteral("/data/") + QString(200, QChar('x')) + "/city.db";
@@ -68,8 +71,7 @@ TEST(GlobalSettings, StoredValuesAndTheirExceptions) {
         CTestEnv env;
         put(env, c.name, c.stored);
         const Loaded l = load(env);
-        EXPECT_EQ(l.table.m_dbPath,
-                  c.expectPath ? QString(c.expectPath) : QDir(env.dataDir()).filePath("test.db"))
+        EXPECT_EQ(l.table.m_dbPath, c.expectPath ? QString(c.expectPath) : QString("test.db"))
             << c.name << " " << c.stored.toString().toStdString();
         EXPECT_EQ(l.table.m_googleMapZoom, c.expectZoom) << c.name;
     }
@@ -77,6 +79,55 @@ TEST(GlobalSettings, StoredValuesAndTheirExceptions) {
     CTestEnv env;
     put(env, "DBPath", longPath);
     EXPECT_EQ(load(env).table.m_dbPath, longPath);
+}
+
+// The default file is never pinned: whatever folder a run used, the next
+// run's --data-dir brings its own test.db. A file the user chose stays.
+TEST(GlobalSettings, DbPathNamesTheDataFoldersOwnFileUnlessSetToAnother) {
+    struct Case {
+        const char* name;
+        std::optional<QString> stored; // nullopt: no value
+        QString kept;
+        QString file; // "DIR/" stands for the data folder
+    };
+    CTestEnv env;
+    const QString dir = env.dataDir();
+    const Case cases[] = {
+        {"absent", std::nullopt, "test.db", "DIR/test.db"},
+        {"empty", QString(), "test.db", "DIR/test.db"},
+        {"bare default", "test.db", "test.db", "DIR/test.db"},
+        {"pinned by an older run", dir + "/test.db", "test.db", "DIR/test.db"},
+        {"pinned with a trailing dot", dir + "/./test.db", "test.db", "DIR/test.db"},
+        {"another file", "/elsewhere/my.db", "/elsewhere/my.db", "/elsewhere/my.db"},
+        {"another name in the folder", "city.db", "city.db", "DIR/city.db"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(env.settingsFile());
+        if (c.stored)
+            put(env, "DBPath", *c.stored);
+        Loaded l = load(env);
+        EXPECT_EQ(l.table.m_dbPath, c.kept);
+        QString file = c.file;
+        file.replace("DIR", dir);
+        EXPECT_EQ(CProgramFolder::dbPath(l.table.m_dbPath), file);
+        // The tools find the same file from the stored settings.
+        EXPECT_EQ(CGlobalSettings::mainDbFile(CSettingsStore(env.settingsFile())),
+                  c.stored ? file : dir + "/test.db");
+        {
+            CSettingsStore store(env.settingsFile());
+            ASSERT_TRUE(CGlobalSettings::write(store, l.table, l.showRate));
+        }
+        // Written back as kept: a run on another folder finds its own file.
+        QTemporaryDir other;
+        CProgramFolder::setOverride(other.path());
+        const Loaded next = load(env);
+        const QString expect = c.kept == "test.db" || c.kept == "city.db"
+                                   ? QDir(other.path()).filePath(c.kept)
+                                   : c.kept;
+        EXPECT_EQ(CProgramFolder::dbPath(next.table.m_dbPath), expect);
+        CProgramFolder::setOverride(dir);
+    }
 }
 
 TEST(GlobalSettings, MissingValueKeepsItsDefaultOthersStillRead) {

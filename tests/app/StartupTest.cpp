@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -26,7 +27,8 @@ TEST(Startup, FirstRunOpensTheCityAndWritesDefaultsAtExit) {
     EXPECT_EQ(main->currentPage(), main->startPage());
     h.stop();
     QSettings s(h.env().settingsFile(), QSettings::IniFormat);
-    EXPECT_EQ(s.value("Global/DBPath").toString(), h.env().file("test.db"));
+    // The default file is kept by its bare name, found in each run's folder.
+    EXPECT_EQ(s.value("Global/DBPath").toString(), "test.db");
     EXPECT_EQ(s.value("Global/ShowRateAlways").toInt(), 0);
     EXPECT_EQ(s.value("Global/UseAutoSub").toInt(), 1);
     EXPECT_EQ(s.value("Global/GoogleMapZoom").toInt(), 14);
@@ -145,4 +147,37 @@ TEST_F(InstalledStartup, DataDirWinsAndKeepsTheUsualMessage) {
 TEST(Startup, NoDirectoryMessageQuotesAFolderWithSpaces) {
     EXPECT_TRUE(CVMApp::noDirectoryMessage("/home/a b/Zorvik")
                     .contains("zorvik-gen --out \"/home/a b/Zorvik\"\n"));
+}
+
+// One run on folder A, then a run on folder B: B's own directory, not A's,
+// goes with B's local.db and st.db.
+TEST(Startup, AnotherDataFolderBringsItsOwnDirectory) {
+    CGuiHarness h;
+    h.city().version(5);
+    h.start();
+    h.stop();
+    QTemporaryDir b;
+    {
+        CFixtureCity city(b.path());
+        city.version(9);
+    }
+    {
+        CVMApp app;
+        CStartOptions options;
+        options.dataDir = b.path();
+        app.startUp(options);
+        EXPECT_TRUE(h.boxes().asked().isEmpty());
+        EXPECT_EQ(app.db().queryInt("select ver from preferences;", -1), 9);
+        QString mainFile;
+        app.db().exec(QByteArray("pragma database_list;"), [&](const CDbRow& row) {
+            if (row.text(1) == "main")
+                mainFile = row.text(2);
+        });
+        EXPECT_EQ(mainFile, QDir(b.path()).filePath("test.db"));
+        app.mainWindow()->endDialog();
+        app.shutDown();
+    }
+    CProgramFolder::setOverride(h.env().dataDir());
+    QSettings s(h.env().settingsFile(), QSettings::IniFormat);
+    EXPECT_EQ(s.value("Global/DBPath").toString(), "test.db");
 }

@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -142,6 +143,142 @@ TEST_F(CardPageTest, NotesAreStoredAsTypedAndCut) {
     EXPECT_EQ(stored("select count(*) from l.notes_change_sprav;"), 1);
     open(kPlain, 0);
     EXPECT_EQ(find<QPlainTextEdit>("cardNote")->toPlainText(), QString(255, QChar(u'ж')));
+}
+
+// A stored note the editor shows differently (CR LF line ends, more than
+// 255 characters, an emoji across the cut) is no edit: no question, and the
+// stored text stays exactly as it was.
+TEST_F(CardPageTest, AnUntouchedCardNeverAsks) {
+    const QString notes[] = {QStringLiteral("строка 1\r\nстрока 2\r\n"), QString(300, QChar(u'ж')),
+                             QString(254, QLatin1Char('x')) + QStringLiteral("😀 и дальше")};
+    for (int i = 0; i < 3; ++i)
+        h.city().filial({.id = 50 + i, .name = "Заметки", .notes = notes[i]});
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        open(50 + i, 0);
+        h.boxes().script({IMessageBox::Yes});
+        main->back();
+        EXPECT_TRUE(h.boxes().asked().isEmpty());
+        EXPECT_EQ(main->currentPage(), main->listPage());
+        EXPECT_EQ(main->db().queryText(CDatabase::format(
+                      "select filial_notes from filial_sprav where filial_id = %d;", 50 + i)),
+                  notes[i]);
+        // Leaving by Home or the window's close asks nothing either.
+        open(50 + i, 0);
+        main->onCommand(CommandIds::ID_HOME);
+        EXPECT_TRUE(h.boxes().asked().isEmpty());
+    }
+    EXPECT_EQ(stored("select count(*) from l.notes_change_sprav;"), 0);
+    // A real edit of the emoji note is cut before the emoji, not through it.
+    open(52, 0);
+    find<QPlainTextEdit>("cardNote")->setPlainText(notes[2] + QStringLiteral("!"));
+    h.boxes().script({IMessageBox::Yes});
+    main->back();
+    EXPECT_EQ(h.boxes().texts(), QStringList{"Сохранить изменения?"});
+    EXPECT_EQ(main->db().queryText("select filial_notes from filial_sprav where filial_id = 52;"),
+              QString(254, QLatin1Char('x')));
+}
+
+// Closing the window with a typed note asks first; a termination signal,
+// where nobody can be asked, saves as "Да" would. The runs follow each other
+// on the same folder, so each types its own word and takes one more point.
+TEST_F(CardPageTest, ClosingWithATypedNote) {
+    const struct {
+        const char* name;
+        IMessageBox::Answer answer; // AnswerOk: ended by a signal
+        bool ends;
+        bool saved;
+        int rate; // stored afterwards
+    } cases[] = {{"cancel", IMessageBox::Cancel, false, false, 10},
+                 {"no", IMessageBox::No, true, false, 10},
+                 {"yes", IMessageBox::Yes, true, true, 9},
+                 {"signal", IMessageBox::AnswerOk, true, true, 8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        main = nullptr;
+        open(kPlain, 0);
+        const QString word = QString::fromLatin1(c.name);
+        auto* note = find<QPlainTextEdit>("cardNote");
+        ASSERT_NE(note, nullptr);
+        QTest::keyClicks(note, word);
+        click("cardRatingMinus0");
+        h.boxes().script({c.answer});
+        const int asked = h.boxes().asked().size();
+        if (c.answer == IMessageBox::AnswerOk) {
+            main->endOnSignal();
+            EXPECT_EQ(h.boxes().asked().size(), asked);
+        } else {
+            main->close();
+            ASSERT_EQ(h.boxes().asked().size(), asked + 1);
+            EXPECT_EQ(h.boxes().texts().last(), "Сохранить изменения?");
+        }
+        EXPECT_EQ(main->hasEnded(), c.ends);
+        if (!c.ends) {
+            EXPECT_EQ(main->currentPage(), card());
+            EXPECT_TRUE(main->isVisible());
+            EXPECT_TRUE(note->toPlainText().contains(word));
+        }
+        h.stop();
+        CDatabase db;
+        ASSERT_TRUE(db.open(h.env().file("test.db")));
+        db.attachDefaults(h.env().dataDir());
+        EXPECT_EQ(db.queryText("select filial_notes from filial_sprav where filial_id = 2;")
+                      .contains(word),
+                  c.saved);
+        EXPECT_EQ(
+            db.queryInt("select rate from rate_sprav where filial_id = 2 and rubrika_id = 10;", -1),
+            c.rate);
+    }
+}
+
+// Another program holds the directory: the save says so, the card keeps
+// what the user typed, and nothing is half-written; once the other program
+// is gone the same card saves.
+TEST_F(CardPageTest, ASaveThatCannotBeWrittenKeepsTheEdits) {
+    open(kPlain, 0);
+    sqlite3_busy_timeout(main->db().handle(), 20);
+    auto* note = find<QPlainTextEdit>("cardNote");
+    note->setPlainText(QStringLiteral("моя заметка"));
+    click("cardRatingMinus0");
+    sqlite3* other = nullptr;
+    sqlite3_open(h.env().file("test.db").toUtf8().constData(), &other);
+    sqlite3_exec(other, "begin; select count(*) from filial_sprav;", nullptr, nullptr, nullptr);
+
+    h.boxes().script({IMessageBox::Yes});
+    main->back();
+    ASSERT_EQ(h.boxes().texts().size(), 2);
+    EXPECT_EQ(h.boxes().texts()[1],
+              QStringLiteral("Изменения не сохранены: база данных занята другой программой. "
+                             "Попробуйте сохранить ещё раз."));
+    EXPECT_EQ(h.boxes().asked()[1].icon, IMessageBox::Exclamation);
+    EXPECT_EQ(main->currentPage(), card());
+    EXPECT_EQ(note->toPlainText(), QStringLiteral("моя заметка"));
+    EXPECT_EQ(card()->data().m_rubrics[0].rating, 9);
+    EXPECT_EQ(stored("select count(*) from l.rate_change_sprav;"), 0);
+    EXPECT_EQ(stored("select count(*) from l.notes_change_sprav;"), 0);
+    EXPECT_EQ(main->db().queryText("select filial_notes from filial_sprav where filial_id = 2;"),
+              QStringLiteral("старая"));
+
+    // Favourites are refused the same way while local.db is held.
+    sqlite3* local = nullptr;
+    sqlite3_open(h.env().file("local.db").toUtf8().constData(), &local);
+    sqlite3_exec(local, "begin; select count(*) from mem_sprav;", nullptr, nullptr, nullptr);
+    main->onCommand(CommandIds::ID_ADD_FAVOURITE);
+    EXPECT_EQ(h.boxes().texts().last(),
+              QStringLiteral("Не удалось добавить в \"Избранное\": база данных занята другой "
+                             "программой."));
+    EXPECT_EQ(main->menuBarId(), CommandIds::kMenuCard);
+    sqlite3_close(local);
+
+    sqlite3_exec(other, "rollback;", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    h.boxes().script({IMessageBox::Yes});
+    main->back();
+    EXPECT_EQ(main->currentPage(), main->listPage());
+    EXPECT_EQ(stored("select count(*) from l.notes_change_sprav;"), 1);
+    EXPECT_EQ(main->db().queryText("select filial_notes from filial_sprav where filial_id = 2;"),
+              QStringLiteral("моя заметка"));
+    EXPECT_EQ(stored("select rate from st.rubrika10 where filial_id = 2;"), 9);
 }
 
 TEST_F(CardPageTest, RubricAndKeywordTaps) {

@@ -25,8 +25,9 @@ protected:
 };
 
 TEST_F(LocalEditsTest, RatingsWriteEveryRubricShownAndItsTables) {
-    CLocalEdits::saveRatings(db(), 1, ratings(2, 9, 6), {22});
-    CLocalEdits::commit(db());
+    CLocalEdits first(db());
+    first.saveRatings(1, ratings(2, 9, 6), {22});
+    EXPECT_TRUE(first.commit().ok());
     EXPECT_EQ(count("select count(*) from l.rate_change_sprav;"), 3);
     EXPECT_EQ(count("select rate from l.rate_change_sprav where rubrika_id = 20;"), 9);
     EXPECT_EQ(rate("select rate from rate_sprav where rubrika_id = %d;", 20), 9);
@@ -36,8 +37,9 @@ TEST_F(LocalEditsTest, RatingsWriteEveryRubricShownAndItsTables) {
     // The brand's list takes the rating of its parent rubric.
     EXPECT_EQ(rate("select rate from st.podrubrika%d;", 22), 9);
 
-    CLocalEdits::saveRatings(db(), 1, ratings(2, 3, 6), {22});
-    CLocalEdits::commit(db());
+    CLocalEdits second(db());
+    second.saveRatings(1, ratings(2, 3, 6), {22});
+    EXPECT_TRUE(second.commit().ok());
     EXPECT_EQ(count("select count(*) from l.rate_change_sprav;"), 3);
     EXPECT_EQ(count("select rate from l.rate_change_sprav where rubrika_id = 20;"), 3);
     EXPECT_EQ(count("select max(rowid) from l.rate_change_sprav;"), 3);
@@ -48,8 +50,9 @@ TEST_F(LocalEditsTest, NoteIsStoredAsTyped) {
                              QString(300, QLatin1Char('x')).left(CLocalEdits::kNoteMaxLength),
                              QString()};
     for (const QString& text : texts) {
-        CLocalEdits::saveNote(db(), 1, text);
-        CLocalEdits::commit(db());
+        CLocalEdits edits(db());
+        edits.saveNote(1, text);
+        EXPECT_TRUE(edits.commit().ok());
         EXPECT_EQ(note(), text);
         EXPECT_EQ(db().queryText("select notes from l.notes_change_sprav where filial_id = 1;",
                                  QStringLiteral("<none>")),
@@ -66,14 +69,15 @@ TEST_F(LocalEditsTest, CutNoteKeepsTheFirst255Characters) {
 }
 
 TEST_F(LocalEditsTest, OneCommitForTheWholeSave) {
-    CLocalEdits::saveRatings(db(), 1, ratings(5, 4, 6), {});
-    CLocalEdits::saveNote(db(), 1, QStringLiteral("новая"));
+    CLocalEdits edits(db());
+    edits.saveRatings(1, ratings(5, 4, 6), {});
+    edits.saveNote(1, QStringLiteral("новая"));
     // Until the commit another connection still sees the stored values.
     CDatabase other;
     ASSERT_TRUE(other.open(m_city.dbPath()));
     EXPECT_EQ(other.queryText("select filial_notes from filial_sprav where filial_id = 1;"),
               QStringLiteral("старая"));
-    CLocalEdits::commit(db());
+    EXPECT_TRUE(edits.commit().ok());
     EXPECT_EQ(other.queryText("select filial_notes from filial_sprav where filial_id = 1;"),
               QStringLiteral("новая"));
     EXPECT_EQ(other.queryInt("select rate from rate_sprav where rubrika_id = 10;", -1), 5);

@@ -11,6 +11,7 @@
 #include "results/ListCtrlDlg.h"
 #include "results/ListIds.h"
 #include "results/ListLayout.h"
+#include "search/SearchDlg.h"
 #include "shell/CommandIds.h"
 #include "start/StartDlg.h"
 
@@ -20,6 +21,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace ListIds;
 
@@ -73,6 +75,26 @@ protected:
     void show(const CListQuery& q, int rating = 0, int mode = CListState::kModeList) {
         list()->showList(q, rating, mode, main->startPage());
         settle();
+    }
+    // The favourites (or history) list as the start page shows it, after
+    // storing the filials given.
+    void showOwnList(int mode, const QList<int>& filials) {
+        const bool favourites = mode == CListState::kModeFavourites;
+        for (int f : filials)
+            favourites ? (void)CFavourites::addFromGrid(main->db(), f, 0)
+                       : (void)CFavourites::recordViewed(main->db(), f, 0);
+        show(CListQuery(favourites ? CFavourites::listQuery() : CFavourites::historyListQuery(),
+                        CListQuery::kKindOwnOrder),
+             0, mode);
+    }
+    // "Поиск" from the list, then the search page's Back.
+    void searchAndBack() {
+        main->onCommand(CommandIds::ID_OPEN_SEARCH);
+        settle();
+        ASSERT_EQ(main->currentPage(), static_cast<CPage*>(main->searchPage()));
+        main->back();
+        settle();
+        ASSERT_EQ(main->currentPage(), static_cast<CPage*>(list()));
     }
     static QList<int> shown() {
         QList<int> out;
@@ -201,6 +223,59 @@ TEST_F(ListPageTest, RemovingTheLastFavouriteSelectsTheNewLastRow) {
     EXPECT_EQ(grid()->selectedRow(), 1);
     EXPECT_EQ(list()->countText(), "Количество записей: 2");
     EXPECT_FALSE(CFavourites::isFavourite(main->db(), 1));
+}
+
+// "Поиск" and the search page's Back bring the favourites list back as the
+// favourites list: its own menu, and a removal takes the row away.
+TEST_F(ListPageTest, FavouritesStayFavouritesAfterTheSearchPagesBack) {
+    city(4);
+    start();
+    showOwnList(CListState::kModeFavourites, {1, 2, 3});
+    searchAndBack();
+    EXPECT_EQ(listState().m_gridMode, CListState::kModeFavourites);
+    QMenu* menu = holdRow(0);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->objectName(), "gridMenu299");
+    choose(menu, ID_GRID_REMOVE_FAVOURITE);
+    EXPECT_EQ(shown(), (QList<int>{2, 1}));
+    EXPECT_EQ(list()->countText(), "Количество записей: 2");
+    EXPECT_FALSE(CFavourites::isFavourite(main->db(), 3));
+
+    // The history list likewise keeps its mode, so a card opened from it
+    // still moves its filial to the top.
+    showOwnList(CListState::kModeHistory, {1, 2});
+    searchAndBack();
+    EXPECT_EQ(listState().m_gridMode, CListState::kModeHistory);
+    ASSERT_EQ(shown(), (QList<int>{2, 1}));
+    tapRow(1);
+    EXPECT_EQ(shown(), (QList<int>{1, 2}));
+}
+
+// Another program holds local.db: the grid's favourites and the history
+// say that nothing was written.
+TEST_F(ListPageTest, FavouritesAndHistoryThatCannotBeWrittenSaySo) {
+    city(3);
+    start();
+    sqlite3_busy_timeout(main->db().handle(), 20);
+    show(filials());
+    sqlite3* other = nullptr;
+    sqlite3_open(h.env().file("local.db").toUtf8().constData(), &other);
+    sqlite3_exec(other, "begin; select count(*) from mem_sprav;", nullptr, nullptr, nullptr);
+    QMenu* menu = holdRow(1);
+    ASSERT_NE(menu, nullptr);
+    choose(menu, ID_GRID_ADD_FAVOURITE);
+    EXPECT_EQ(h.boxes().texts().value(0),
+              "Не удалось добавить в \"Избранное\": база данных занята другой программой.");
+    EXPECT_FALSE(CFavourites::isFavourite(main->db(), dbZapisArray()[1].filialId()));
+    tapRow(0);
+    EXPECT_EQ(main->currentPage(), static_cast<CPage*>(card()));
+    EXPECT_EQ(h.boxes().texts().value(1),
+              "Не удалось записать карточку в список просмотренных: база данных занята другой "
+              "программой.");
+    EXPECT_EQ(main->db().queryInt("select count(*) from l.last_sprav;", -1), 0);
+    sqlite3_close(other);
+    // The session goes on: the next write reaches the disk.
+    EXPECT_TRUE(CFavourites::addFromGrid(main->db(), 1, 0).ok());
 }
 
 // On a search list the menu offers the four orders and, for a favourite,

@@ -275,6 +275,50 @@ TEST(SettingsDlg, UpdateReplaysTheJournalAndEndsTheProgram) {
     }
 }
 
+// Another program reads the directory through the whole update: the commit
+// cannot be made, so the update says why, leaves the directory and the file
+// as they were, offers no deletion and keeps the program running.
+TEST(SettingsDlg, AnUpdateThatCannotBeWrittenChangesNothing) {
+    CGuiHarness h;
+    fillCity(h.city());
+    h.city().version(3);
+    h.city().local("insert into notes_change_sprav values(10, 'mine');");
+    const QString path = writeUpdate(h.env().file("u.udb"), {"2", "insert into t values(1);",
+                                                             "update preferences set ver = 4;"});
+    CVMDlg* main = h.start();
+    sqlite3_busy_timeout(main->db().handle(), 20);
+    sqlite3* other = nullptr;
+    sqlite3_open(h.env().file("test.db").toUtf8().constData(), &other);
+    sqlite3_exec(other, "begin; select count(*) from filial_sprav;", nullptr, nullptr, nullptr);
+    h.boxes().script({Answer::Yes, Answer::Yes});
+    withDialog(main, [&](CSettingsDlg* dlg) {
+        dlg->installUpdate(path);
+        EXPECT_TRUE(dlg->isVisible());
+        EXPECT_TRUE(dlg->phaseLabel().isEmpty());
+    });
+    const QString message = QStringLiteral(
+        "Обновление базы данных не выполнено: база данных занята другой программой. База данных "
+        "осталась без изменений, файл обновления сохранён.");
+    EXPECT_EQ(h.boxes().texts(), (QStringList{CUpdateTexts::kConfirm, message}));
+    EXPECT_EQ(h.boxes().asked()[1].icon, IMessageBox::Error);
+    EXPECT_TRUE(QFile::exists(path));
+    QApplication::processEvents();
+    EXPECT_FALSE(main->hasEnded());
+    sqlite3_exec(other, "rollback;", nullptr, nullptr, nullptr);
+    EXPECT_EQ(main->db().queryInt("select count(*) from t;", -1), 0);
+    EXPECT_EQ(main->db().queryInt("select ver from preferences;", -1), 3);
+    EXPECT_EQ(main->db().queryText("select filial_notes from filial_sprav;"), "old");
+
+    // Once the other program is gone the same file installs.
+    h.boxes().script({Answer::Yes, Answer::No});
+    withDialog(main, [&](CSettingsDlg* dlg) { dlg->installUpdate(path); });
+    EXPECT_EQ(h.boxes().texts().last(), CUpdateTexts::kDone);
+    sqlite3_close(other);
+    QTRY_VERIFY(main->hasEnded());
+    EXPECT_EQ(main->db().queryInt("select ver from preferences;", -1), 4);
+    EXPECT_EQ(main->db().queryText("select filial_notes from filial_sprav;"), "mine");
+}
+
 TEST(SettingsDlg, TheButtonAsksForAFileAndABigCountShowsItsTrueRange) {
     CGuiHarness h;
     fillCity(h.city());

@@ -58,7 +58,10 @@ CUpdateRunner::StructureResult runFile(CDatabase& db, const QString& path, int* 
     if (count)
         *count = c.count;
     CUpdateRunner runner(db);
-    return runner.runStructure(file, c.count);
+    CUpdateRunner::StructureResult result = runner.runStructure(file, c.count);
+    // The update is committed once, at its end; here the file alone is it.
+    EXPECT_TRUE(runner.finish().ok());
+    return result;
 }
 
 QString insert(int x) {
@@ -149,8 +152,14 @@ TEST(UpdateRunner, RatingReplayReachesTheRubricTablesAndSkipsWhatIsGone) {
     s.db().commit();
     CUpdateRunner runner(s.db());
     ASSERT_EQ(runner.ratingCount(), 3);
-    runner.replayRatings();
+    EXPECT_TRUE(runner.replayRatings().ok());
     EXPECT_EQ(runner.done(), 3);
+    // Not yet committed: the update is committed whole, after its last phase.
+    EXPECT_EQ(
+        committedCount(env.file("test.db"),
+                       "select rate from rate_sprav where filial_id = 10 and rubrika_id = 5;"),
+        3);
+    EXPECT_TRUE(runner.finish().ok());
     EXPECT_EQ(s.one("select rate from rate_sprav where filial_id = 10 and rubrika_id = 5;"), 8);
     EXPECT_EQ(s.one("select rate from st.rubrika5 where filial_id = 10;"), 8);
     EXPECT_EQ(s.one("select rate from st.podrubrika51 where filial_id = 10;"), 8);

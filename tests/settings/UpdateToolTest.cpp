@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -161,4 +162,47 @@ TEST(UpdateTool, RefusesWhatIsNoRegularFileAndNamesAPathTooLongForSqlite) {
     const ToolRun r = runTool(env, {"--db", longDb, update});
     EXPECT_EQ(r.exitCode, 3);
     EXPECT_TRUE(r.err.contains(CDbPathLimit::message(longDb))) << r.err.toStdString();
+}
+
+// A second program keeps the directory open for reading during the whole
+// update: nothing is reported done, the directory is as it was, exit code 5.
+TEST(UpdateTool, ABusyDirectoryIsReportedAndLeftAsItWas) {
+    CTestEnv env;
+    buildCity(env.dataDir());
+    const QString path = writeUpdate(env.file("u.udb"), {"2", "insert into t values(1);",
+                                                         "update filial_sprav set filial_notes = "
+                                                         "'from update';"});
+    {
+        CDatabase reader;
+        ASSERT_TRUE(reader.open(env.file("test.db")));
+        reader.exec(QByteArray("begin; select count(*) from filial_sprav;"));
+        const ToolRun r = runTool(env, {path});
+        EXPECT_EQ(r.exitCode, 5) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("база данных занята другой программой")))
+            << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains(QStringLiteral("Выполнено операторов")));
+    }
+    EXPECT_EQ(count(env, "select count(*) from t;"), 0);
+    EXPECT_EQ(count(env, "select count(*) from filial_sprav where filial_notes = 'old';"), 1);
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(runTool(env, {path}).exitCode, 0);
+    EXPECT_EQ(count(env, "select count(*) from t;"), 1);
+}
+
+// Without --db the tool installs into the file the program shows: the
+// DBPath setting, by the program's own rule.
+TEST(UpdateTool, FollowsTheProgramsDbPathSetting) {
+    CTestEnv env;
+    buildCity(env.dataDir());
+    QFile::copy(env.file("test.db"), env.file("chosen.db"));
+    {
+        QSettings s(env.settingsFile(), QSettings::IniFormat);
+        s.setValue("Global/DBPath", "chosen.db");
+    }
+    const QString path = writeUpdate(env.file("u.udb"), {"1", "insert into t values(1);"});
+    EXPECT_EQ(runTool(env, {path}).exitCode, 0);
+    EXPECT_EQ(count(env, "select count(*) from t;"), 0);
+    CDatabase chosen;
+    ASSERT_TRUE(chosen.open(env.file("chosen.db")));
+    EXPECT_EQ(chosen.queryInt("select count(*) from t;", -1), 1);
 }

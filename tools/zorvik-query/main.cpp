@@ -3,6 +3,7 @@
 
 #include "QueryOutput.h"
 #include "core/DbZapis.h"
+#include "core/GlobalSettings.h"
 #include "core/ListQuery.h"
 #include "core/ListState.h"
 #include "core/QueryBuilder.h"
@@ -11,6 +12,7 @@
 #include "data/ConnectionHardening.h"
 #include "data/Database.h"
 #include "platform/ProgramFolder.h"
+#include "platform/SettingsStore.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -40,7 +42,8 @@ const char kUsage[] =
     "carriage return or backslash inside a text is written as \\t, \\n, \\r or \\\\.\n"
     "Options take their value as --opt VALUE or --opt=VALUE.\n"
     "\n"
-    "  --db FILE        directory file (default: test.db in the data folder)\n"
+    "  --db FILE        directory file (default: the DBPath setting of zorvik,\n"
+    "                   test.db in the data folder unless set to another file)\n"
     "  --data-dir DIR   folder of st.db and local.db (default: the program folder;\n"
     "                   ~/.local/share/Zorvik for an installed copy)\n"
     "  --keywords TEXT  keywords separated by \";\"\n"
@@ -213,7 +216,7 @@ int main(int argc, char** argv) {
     if (!o.dataDir.isEmpty())
         CProgramFolder::setOverride(o.dataDir);
     const QString folder = CProgramFolder::path();
-    const QString dbPath = o.db.isEmpty() ? CProgramFolder::defaultDbPath() : o.db;
+    const QString dbPath = o.db.isEmpty() ? CGlobalSettings::mainDbFile(CSettingsStore()) : o.db;
 
     CDatabase db;
     if (!db.open(dbPath)) {

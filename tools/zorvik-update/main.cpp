@@ -3,20 +3,21 @@
 // The same core as the dialog: the file's statements, then the user's journal
 // of ratings and notes applied again, each phase one transaction.
 
+#include "core/GlobalSettings.h"
 #include "core/UpdateFile.h"
 #include "core/UpdateRunner.h"
+#include "core/UpdateStop.h"
 #include "core/UpdateTexts.h"
 #include "data/ConnectionHardening.h"
 #include "data/Database.h"
 #include "platform/ProgramFolder.h"
-#include "core/UpdateStop.h"
+#include "platform/SettingsStore.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QStringList>
 #include <csignal>
 #include <cstdio>
-#include <sqlite3.h>
 
 namespace {
 
@@ -25,10 +26,8 @@ constexpr int kExitDamaged = 1;
 constexpr int kExitUnreadable = 2;
 constexpr int kExitNoDatabase = 3;
 constexpr int kExitUsage = 4;
+constexpr int kExitNotWritten = 5;
 constexpr int kExitStopped = 6;
-
-// A running program holds its directory open; give its commits a moment.
-constexpr int kBusyTimeoutMs = 2000;
 
 const char kUsage[] =
     "Usage: zorvik-update [--data-dir DIR] [--db FILE] FILE\n"
@@ -39,7 +38,8 @@ const char kUsage[] =
     "again. Progress goes to stderr.\n"
     "\n"
     "  --data-dir DIR   folder of st.db and local.db (default: the program folder)\n"
-    "  --db FILE        directory file (default: test.db in the data folder)\n"
+    "  --db FILE        directory file (default: the DBPath setting of zorvik,\n"
+    "                   test.db in the data folder unless set to another file)\n"
     "  --help           print this text\n"
     "\n"
     "The file's statements may change the directory (the main file and st.db)\n"
@@ -48,12 +48,14 @@ const char kUsage[] =
     "rolls back, or runs a PRAGMA outside a few harmless ones fails and is\n"
     "skipped. Each statement line, and each re-applied rating or note, may run\n"
     "for at most %1 seconds; one that runs longer, or SIGTERM or SIGINT,\n"
-    "stops the update and rolls its current phase back.\n"
+    "stops the update and rolls it back whole.\n"
     "\n"
     "Exit status: 0 installed (statements that failed are skipped and counted),\n"
     "1 the file is damaged or not an update, 2 the file cannot be opened or read\n"
     "(or is not a regular file), 3 the database cannot be opened, 4 bad arguments,\n"
-    "6 update stopped (interrupted or a statement ran over its time limit).\n";
+    "5 the update could not be written (directory busy or disk refused; the\n"
+    "directory is left unchanged), 6 update stopped (interrupted or a statement\n"
+    "ran over its time limit; the directory is left unchanged).\n";
 
 QString usage() {
     return QString::fromUtf8(kUsage).arg(
@@ -143,24 +145,26 @@ void installStopSignals() {
     sigaction(SIGINT, &sa, nullptr);
 }
 
-// False when the phase was stopped: then it has been rolled back.
-bool replay(CUpdateRunner& runner, CUpdateRunner::Phase phase, int total) {
+CDbStatus replay(CUpdateRunner& runner, CUpdateRunner::Phase phase, int total) {
     if (total <= 0)
-        return true;
+        return {};
     CProgressLine progress(CUpdateRunner::label(phase), total);
     runner.setStepHook([&](int done) { progress(done); });
-    if (phase == CUpdateRunner::Phase::Ratings)
-        runner.replayRatings();
-    else
-        runner.replayNotes();
-    return runner.stopped() == CUpdateGuard::Stop::None;
+    return phase == CUpdateRunner::Phase::Ratings ? runner.replayRatings() : runner.replayNotes();
 }
 
+// The stopped update has been rolled back whole.
 int stopUpdate(CDatabase& db, const CUpdateRunner& runner, CUpdateRunner::Phase phase) {
     write(stderr, runner.stoppedText(phase) + QLatin1Char('\n'));
     db.endStanding();
     db.close();
     return kExitStopped;
+}
+
+int notWritten(CDatabase& db, const CDbStatus& status) {
+    write(stderr, CUpdateTexts::notWritten(status) + QStringLiteral(" (%1)\n").arg(status.message));
+    db.close();
+    return kExitNotWritten;
 }
 
 } // namespace
@@ -201,7 +205,7 @@ int main(int argc, char** argv) {
     }
 
     CDatabase db;
-    const QString dbPath = o.db.isEmpty() ? CProgramFolder::defaultDbPath() : o.db;
+    const QString dbPath = o.db.isEmpty() ? CGlobalSettings::mainDbFile(CSettingsStore()) : o.db;
     if (!db.open(dbPath)) {
         write(stderr,
               CDbPathLimit::tooLong(dbPath)
@@ -209,7 +213,6 @@ int main(int argc, char** argv) {
                   : QStringLiteral("Файл базы данных %1 поврежден или не найден\n").arg(dbPath));
         return kExitNoDatabase;
     }
-    sqlite3_busy_timeout(db.handle(), kBusyTimeoutMs);
     db.attachDefaults(CProgramFolder::path());
 
     CUpdateRunner runner(db);
@@ -224,15 +227,21 @@ int main(int argc, char** argv) {
         write(stderr, e + QLatin1Char('\n'));
     if (runner.stopped() != CUpdateGuard::Stop::None)
         return stopUpdate(db, runner, CUpdateRunner::Phase::Structure);
+    if (!structure.refused.ok())
+        return notWritten(db, structure.refused);
 
     for (const CUpdateRunner::Phase phase :
          {CUpdateRunner::Phase::Ratings, CUpdateRunner::Phase::Notes}) {
         const int total =
             phase == CUpdateRunner::Phase::Ratings ? runner.ratingCount() : runner.noteCount();
-        if (!replay(runner, phase, total))
+        const CDbStatus s = replay(runner, phase, total);
+        if (runner.stopped() != CUpdateGuard::Stop::None)
             return stopUpdate(db, runner, phase);
+        if (!s.ok())
+            return notWritten(db, s);
     }
-    db.endStanding();
+    if (const CDbStatus s = runner.finish(); !s.ok())
+        return notWritten(db, s);
     db.close();
 
     write(stderr, QStringLiteral("Выполнено операторов: %1, с ошибкой: %2\n")

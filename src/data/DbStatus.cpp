@@ -1,0 +1,60 @@
+#include "data/DbStatus.h"
+
+#include <sqlite3.h>
+
+bool CDbStatus::busy() const {
+    const int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+bool CDbStatus::refused() const {
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_READONLY:
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_CANTOPEN:
+    case SQLITE_NOMEM:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_PERM:
+    case SQLITE_PROTOCOL:
+    case SQLITE_NOLFS:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString CDbStatus::cause() const {
+    if (busy())
+        return QStringLiteral("база данных занята другой программой");
+    if ((code & 0xff) == SQLITE_FULL)
+        return QStringLiteral("на диске нет места");
+    if ((code & 0xff) == SQLITE_READONLY || (code & 0xff) == SQLITE_PERM)
+        return QStringLiteral("файл базы данных открыт только для чтения");
+    return QStringLiteral("диск отказал в записи");
+}
+
+namespace CWriteTexts {
+
+QString notSaved(const CDbStatus& status) {
+    return QStringLiteral("Изменения не сохранены: %1. Попробуйте сохранить ещё раз.")
+        .arg(status.cause());
+}
+
+QString favouriteNotAdded(const CDbStatus& status) {
+    return QStringLiteral("Не удалось добавить в \"Избранное\": %1.").arg(status.cause());
+}
+
+QString favouriteNotRemoved(const CDbStatus& status) {
+    return QStringLiteral("Не удалось удалить из \"Избранного\": %1.").arg(status.cause());
+}
+
+QString historyNotRecorded(const CDbStatus& status) {
+    return QStringLiteral("Не удалось записать карточку в список просмотренных: %1.")
+        .arg(status.cause());
+}
+
+} // namespace CWriteTexts
