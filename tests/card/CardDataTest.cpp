@@ -1,9 +1,9 @@
 #include "core/CardData.h"
-#include "CardTestCity.h"
+#include "CitySession.h"
 
 namespace {
 
-class CardDataTest : public CardTestCity {
+class CardDataTest : public CitySessionTest {
 protected:
     void SetUp() override {
         m_city.streetPrefix(0, "").streetPrefix(1, "ул.");

@@ -1,11 +1,11 @@
 #include "core/Favourites.h"
-#include "CardTestCity.h"
+#include "CitySession.h"
 
 #include <QList>
 
 namespace {
 
-class FavouritesTest : public CardTestCity {
+class FavouritesTest : public CitySessionTest {
 protected:
     QList<int> seqs() {
         QList<int> out;

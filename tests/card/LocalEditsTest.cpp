@@ -1,9 +1,9 @@
 #include "data/LocalEdits.h"
-#include "CardTestCity.h"
+#include "CitySession.h"
 
 namespace {
 
-class LocalEditsTest : public CardTestCity {
+class LocalEditsTest : public CitySessionTest {
 protected:
     void SetUp() override {
         m_city.filial({.id = 1, .name = "А", .notes = "старая"});

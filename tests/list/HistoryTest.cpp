@@ -1,5 +1,4 @@
-#include "FixtureCity.h"
-#include "TestEnv.h"
+#include "CitySession.h"
 #include "core/DbZapis.h"
 #include "core/Favourites.h"
 #include "core/ListState.h"
@@ -10,18 +9,11 @@
 
 namespace {
 
-class HistoryTest : public ::testing::Test {
+class HistoryTest : public CitySessionTest {
 protected:
     void SetUp() override { listState() = CListState(); }
     void TearDown() override { listState() = CListState(); }
 
-    CDatabase& db() {
-        if (!m_db.isOpen()) {
-            EXPECT_TRUE(m_db.open(m_city.dbPath()));
-            m_db.attachDefaults(m_city.dir());
-        }
-        return m_db;
-    }
     // filial ids by seq, oldest first, and the seqs themselves
     QList<int> stored(const char* table) {
         QList<int> out;
@@ -47,10 +39,6 @@ protected:
             out << z.filialId();
         return out;
     }
-
-    CTestEnv m_env;
-    CFixtureCity m_city{m_env.dataDir()};
-    CDatabase m_db;
 };
 
 TEST_F(HistoryTest, ReopenedFilialMovesToTheTop) {

@@ -1,6 +1,5 @@
 #include "core/RowTexts.h"
-#include "FixtureCity.h"
-#include "TestEnv.h"
+#include "CitySession.h"
 #include "core/DbZapis.h"
 #include "data/Database.h"
 
@@ -8,7 +7,7 @@
 
 namespace {
 
-class RowTextsTest : public ::testing::Test {
+class RowTextsTest : public CitySessionTest {
 protected:
     void SetUp() override {
         m_city.streetPrefix(0, "").streetPrefix(1, "ул.");
@@ -16,19 +15,6 @@ protected:
         m_city.metro(3, "Гостиный двор").metro(4, "   ");
     }
 
-    // Opened once the rows are in: the session's standing transaction would
-    // keep the fixture from writing.
-    CDatabase& db() {
-        if (!m_db.isOpen()) {
-            EXPECT_TRUE(m_db.open(m_city.dbPath()));
-            m_db.attachDefaults(m_city.dir());
-        }
-        return m_db;
-    }
-
-    CTestEnv m_env;
-    CFixtureCity m_city{m_env.dataDir()};
-    CDatabase m_db;
 };
 
 TEST_F(RowTextsTest, Names) {

@@ -1,13 +1,9 @@
 #pragma once
 
 #include "FixtureCity.h"
+#include "QStringPrinter.h"
 
-#include <ostream>
 
-// Readable failure messages for texts.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 // A small directory with the streets, stations, rubrics, keywords and
 // telephones that the search examples name.

@@ -1,12 +1,9 @@
 #pragma once
 
 #include "FixtureCity.h"
+#include "QStringPrinter.h"
 
-#include <ostream>
 
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 // A small directory for the search form:
 //   streets 3 (a placeholder id), 101 Садовая ул., 102 Невский пр.;

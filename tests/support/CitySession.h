@@ -8,7 +8,7 @@
 
 // A fixture city with a session opened on it once its rows are in (the
 // session's standing transaction would keep the fixture from writing).
-class CardTestCity : public ::testing::Test {
+class CitySessionTest : public ::testing::Test {
 protected:
     CDatabase& db() {
         if (!m_db.isOpen()) {

@@ -3,6 +3,7 @@
 // on it, the same seed gives the same bytes, and the tool's options behave.
 
 #include "CityBuilder.h"
+#include "QStringPrinter.h"
 #include "CityPlaces.h"
 #include "CityWriter.h"
 
@@ -15,11 +16,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <sqlite3.h>
-
-// Readable failure messages for texts.
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 
