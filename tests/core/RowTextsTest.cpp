@@ -14,7 +14,6 @@ protected:
         m_city.street(1, "", 0).street(345, "Садовая", 1);
         m_city.metro(3, "Гостиный двор").metro(4, "   ");
     }
-
 };
 
 TEST_F(RowTextsTest, Names) {

@@ -1,6 +1,6 @@
-#include "../settings/UpdateFiles.h"
 #include "FixtureCity.h"
 #include "TestEnv.h"
+#include "UpdateFiles.h"
 #include "core/Favourites.h"
 #include "core/UpdateRunner.h"
 #include "data/Database.h"

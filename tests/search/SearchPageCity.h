@@ -3,8 +3,6 @@
 #include "FixtureCity.h"
 #include "QStringPrinter.h"
 
-
-
 // A small directory for the search form:
 //   streets 3 (a placeholder id), 101 Садовая ул., 102 Невский пр.;
 //   stations 1 Автово, 2 Адмиралтейская, 3 Гостиный двор, 4 (blank);

@@ -3,8 +3,6 @@
 #include "FixtureCity.h"
 #include "QStringPrinter.h"
 
-
-
 // A small directory with the streets, stations, rubrics, keywords and
 // telephones that the search examples name.
 //

@@ -3,9 +3,9 @@
 // on it, the same seed gives the same bytes, and the tool's options behave.
 
 #include "CityBuilder.h"
-#include "QStringPrinter.h"
 #include "CityPlaces.h"
 #include "CityWriter.h"
+#include "QStringPrinter.h"
 
 #include <QDir>
 #include <QFile>
