@@ -5,6 +5,7 @@
 #include "controls/GrButton.h"
 #include "controls/GrButtonPhone.h"
 #include "controls/GrButtonSpin.h"
+#include "controls/ScrollMapping.h"
 #include "core/CardUrls.h"
 #include "core/Favourites.h"
 #include "core/ListQuery.h"
@@ -223,33 +224,8 @@ void CInfoDlg::scrollTo(int position) {
 }
 
 void CInfoDlg::onScrollAction(int action) {
-    CCardScroll::Action a = CCardScroll::EndScroll;
-    switch (action) {
-    case QAbstractSlider::SliderSingleStepSub:
-        a = CCardScroll::LineUp;
-        break;
-    case QAbstractSlider::SliderSingleStepAdd:
-        a = CCardScroll::LineDown;
-        break;
-    case QAbstractSlider::SliderPageStepSub:
-        a = CCardScroll::PageUp;
-        break;
-    case QAbstractSlider::SliderPageStepAdd:
-        a = CCardScroll::PageDown;
-        break;
-    case QAbstractSlider::SliderMove:
-        a = CCardScroll::Track;
-        break;
-    case QAbstractSlider::SliderToMinimum:
-        a = CCardScroll::Top;
-        break;
-    case QAbstractSlider::SliderToMaximum:
-        a = CCardScroll::Bottom;
-        break;
-    default:
-        break;
-    }
-    const int next = m_scroll.next(a, m_scrollBar ? m_scrollBar->sliderPosition() : 0);
+    const int next =
+        CScrollMapping::next(m_scroll, action, m_scrollBar ? m_scrollBar->sliderPosition() : 0);
     scrollTo(next);
     if (m_scrollBar)
         m_scrollBar->setSliderPosition(next);

@@ -3,6 +3,7 @@
 #include "cityinfo/CityInfoData.h"
 #include "cityinfo/CityInfoIds.h"
 #include "controls/GrButtonPhone.h"
+#include "controls/ScrollMapping.h"
 #include "core/SizeW.h"
 #include "platform/Display.h"
 #include "platform/Launcher.h"
@@ -154,18 +155,7 @@ void CCityInfoDlg::scrollTo(int position) {
 }
 
 void CCityInfoDlg::onScrollAction(int action) {
-    static const QList<QPair<int, CCardScroll::Action>> kActions = {
-        {QAbstractSlider::SliderSingleStepSub, CCardScroll::LineUp},
-        {QAbstractSlider::SliderSingleStepAdd, CCardScroll::LineDown},
-        {QAbstractSlider::SliderPageStepSub, CCardScroll::PageUp},
-        {QAbstractSlider::SliderPageStepAdd, CCardScroll::PageDown},
-        {QAbstractSlider::SliderMove, CCardScroll::Track},
-    };
-    CCardScroll::Action a = CCardScroll::EndScroll;
-    for (const auto& [sliderAction, scrollAction] : kActions)
-        if (sliderAction == action)
-            a = scrollAction;
-    move(a);
+    move(CScrollMapping::action(action));
 }
 
 void CCityInfoDlg::move(CCardScroll::Action action) {
