@@ -3,7 +3,8 @@
 #include "core/UpdateRunner.h"
 #include "settings/SettingsLayout.h"
 
-#include <QDialog>
+#include "shell/DeviceDialog.h"
+
 #include <QImage>
 #include <QPointer>
 #include <functional>
@@ -11,14 +12,13 @@
 class CDatabase;
 struct CDbStatus;
 class CGrButton;
-class CTitleStrip;
 class QProgressBar;
 
 // The settings dialog: two picture check boxes (ratings in the list, type-
 // ahead completion) and the button that installs a database update, with the
 // phase label and progress bar that show while the update runs. It covers the
 // device screen and turns with it.
-class CSettingsDlg : public QDialog {
+class CSettingsDlg : public CDeviceDialog {
     Q_OBJECT
 public:
     static constexpr int kStructurePauseMs = 5;
@@ -55,10 +55,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void followScreen();
     void applyLayout(bool landscape);
     void drawContent(QPainter& p);
     void drawCaption(QPainter& p, const QRect& caption, const char* line1, const char* line2);
@@ -79,12 +77,10 @@ private:
     bool endIfStopped(const CUpdateRunner& runner, CUpdateRunner::Phase phase);
 
     CDatabase& m_db;
-    QPointer<QWidget> m_screen;
     std::function<void()> m_endProgram;
     bool m_landscape;
     CSettingsLayout m_layout;
     QString m_phaseLabel;
-    CTitleStrip* m_title = nullptr;
     CGrButton* m_update = nullptr;
     QProgressBar* m_progress = nullptr;
     QImage m_buffer;

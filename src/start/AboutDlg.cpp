@@ -5,7 +5,6 @@
 #include "platform/Display.h"
 #include "shell/TitleStrip.h"
 
-#include <QEvent>
 #include <QPainter>
 
 CAboutDlg::Layout CAboutDlg::Layout::make(int scale, bool landscape) {
@@ -19,29 +18,19 @@ CAboutDlg::Layout CAboutDlg::Layout::make(int scale, bool landscape) {
     return l;
 }
 
-CAboutDlg::CAboutDlg(CDatabase& db, QWidget* deviceScreen)
-    : QDialog(deviceScreen, Qt::Dialog | Qt::FramelessWindowHint), m_screen(deviceScreen) {
+CAboutDlg::CAboutDlg(CDatabase& db, QWidget* deviceScreen) : CDeviceDialog(deviceScreen) {
     setObjectName(QStringLiteral("aboutDialog"));
     setWindowTitle(QStringLiteral("Zorvik"));
-    setModal(true);
-    m_title = new CTitleStrip(this);
-    m_title->setObjectName(QStringLiteral("aboutTitleStrip"));
-    m_title->setTitle(QStringLiteral("Zorvik"));
-    m_title->setOkVisible(true);
-    connect(m_title, &CTitleStrip::okClicked, this, &QDialog::accept);
+    titleStrip()->setObjectName(QStringLiteral("aboutTitleStrip"));
+    titleStrip()->setTitle(QStringLiteral("Zorvik"));
 
     // The version stays 1 unless the directory answers.
     m_version = db.queryInt("select ver from preferences limit 1;", 1);
 
-    if (m_screen)
-        m_screen->installEventFilter(this);
     followScreen();
 }
 
-CAboutDlg::~CAboutDlg() {
-    if (m_screen)
-        m_screen->removeEventFilter(this);
-}
+CAboutDlg::~CAboutDlg() = default;
 
 QString CAboutDlg::programLine() {
     return QStringLiteral("Zorvik v. 1.0");
@@ -59,24 +48,6 @@ QRect CAboutDlg::clientRect() const {
 bool CAboutDlg::isLandscapeLayout() const {
     const QRect c = clientRect();
     return c.width() >= c.height();
-}
-
-// The dialog covers the device screen and turns with it.
-void CAboutDlg::followScreen() {
-    if (!m_screen)
-        return;
-    setGeometry(QRect(m_screen->mapToGlobal(QPoint(0, 0)), m_screen->size()));
-}
-
-bool CAboutDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_screen && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
-        followScreen();
-    return QDialog::eventFilter(watched, event);
-}
-
-void CAboutDlg::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    m_title->setGeometry(0, 0, width(), CDisplay::kStripHeight * CDisplay::scale());
 }
 
 // A tap on the box does nothing.

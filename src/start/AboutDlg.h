@@ -1,15 +1,13 @@
 #pragma once
 
-#include <QDialog>
-#include <QPointer>
+#include "shell/DeviceDialog.h"
 
 class CDatabase;
-class CTitleStrip;
 
 // The about box: the program's name and version and the version of the
 // installed directory, drawn on a dialog that covers the device screen and
 // is closed by its OK button (or Escape).
-class CAboutDlg : public QDialog {
+class CAboutDlg : public CDeviceDialog {
     Q_OBJECT
 public:
     // Where the two lines go, for one scale and orientation.
@@ -37,14 +35,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void followScreen();
-
     int m_version = 1;
-    QPointer<QWidget> m_screen;
-    CTitleStrip* m_title = nullptr;
 };
