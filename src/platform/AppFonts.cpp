@@ -2,11 +2,46 @@
 
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QRawFont>
 #include <QStringList>
+#include <QtEndian>
+#include <cmath>
 
 namespace {
 bool g_tahoma = false;
 QString g_ratingFamily;
+
+// The Tahoma clone carries bitmap strikes for small sizes, drawn in place of
+// its outlines; its bold strikes are as thin as the normal ones. Renaming the
+// strike tables in the file's table directory leaves only the outlines, so
+// bold text is drawn with the bold face's own heavier strokes.
+QByteArray withoutBitmapStrikes(QByteArray font) {
+    constexpr int kDirectoryStart = 12;
+    constexpr int kEntrySize = 16;
+    if (font.size() < kDirectoryStart)
+        return font;
+    const int tables =
+        qFromBigEndian<quint16>(reinterpret_cast<const uchar*>(font.constData()) + 4);
+    for (int i = 0; i < tables; ++i) {
+        const int at = kDirectoryStart + i * kEntrySize;
+        if (at + 4 > font.size())
+            break;
+        const QByteArray tag = font.mid(at, 4);
+        if (tag == "EBDT" || tag == "EBLC" || tag == "EBSC")
+            font[at] = 'x'; // an unknown table, ignored by the renderer
+    }
+    return font;
+}
+
+int addOutlineFont(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    return QFontDatabase::addApplicationFontFromData(withoutBitmapStrikes(file.readAll()));
+}
 
 int addFont(const QStringList& candidates, QString* family) {
     for (const QString& path : candidates) {
@@ -22,18 +57,75 @@ int addFont(const QStringList& candidates, QString* family) {
     }
     return -1;
 }
+
+// Offsets of usWinAscent and usWinDescent in the OpenType "OS/2" table.
+constexpr int kWinAscentOffset = 74;
+constexpr int kWinDescentOffset = 76;
+constexpr int kProbePixels = 100;
+
+// Cell height per em pixel of a font's face: (win ascent + win descent) /
+// units per em, the height Windows gives a font for a positive height.
+qreal cellPerEm(const QFont& font) {
+    const QRawFont raw = QRawFont::fromFont(font);
+    if (raw.isValid() && raw.unitsPerEm() > 0) {
+        const QByteArray os2 = raw.fontTable("OS/2");
+        if (os2.size() >= kWinDescentOffset + 2) {
+            const auto* d = reinterpret_cast<const uchar*>(os2.constData());
+            const int ascent = qFromBigEndian<quint16>(d + kWinAscentOffset);
+            const int descent = qFromBigEndian<quint16>(d + kWinDescentOffset);
+            if (ascent + descent > 0)
+                return (ascent + descent) / raw.unitsPerEm();
+        }
+    }
+    // A face without the table: Qt's own line metrics.
+    QFont probe = font;
+    probe.setPixelSize(kProbePixels);
+    const QFontMetricsF m(probe);
+    return (m.ascent() + m.descent()) / kProbePixels;
+}
+
+qreal familyCellPerEm(const QFont& font) {
+    static QHash<QString, qreal> cache;
+    const QString key = font.family() + (font.bold() ? QStringLiteral("|b") : QString());
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        QFont probe = font;
+        probe.setPixelSize(kProbePixels);
+        it = cache.insert(key, cellPerEm(probe));
+    }
+    return it.value();
+}
+
+QFont withCell(QFont f, int cellHeight) {
+    const qreal perEm = familyCellPerEm(f);
+    const int em = perEm > 0 ? int(std::lround(cellHeight / perEm)) : cellHeight;
+    f.setPixelSize(em > 0 ? em : 1);
+    return f;
+}
+
+QFont tahomaFace(bool bold) {
+    QFont f(QStringLiteral("Tahoma"));
+    f.setBold(bold);
+    f.setStyleHint(QFont::SansSerif);
+    return f;
+}
 } // namespace
 
 namespace CAppFonts {
 
 void install() {
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
     const QString wine = QStringLiteral("/usr/share/wine/fonts/");
-    g_tahoma = addFont({wine + QStringLiteral("tahoma.ttf")}, nullptr) >= 0;
-    addFont({wine + QStringLiteral("tahomabd.ttf")}, nullptr);
+    g_tahoma = addOutlineFont(wine + QStringLiteral("tahoma.ttf")) >= 0;
+    addOutlineFont(wine + QStringLiteral("tahomabd.ttf"));
     QString family;
-    if (addFont({QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans-BoldOblique.ttf"),
-                 QStringLiteral("/usr/share/fonts/truetype/liberation/LiberationSans-BoldItalic.ttf")},
-                &family) >= 0) {
+    if (addFont(
+            {QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans-BoldOblique.ttf"),
+             QStringLiteral("/usr/share/fonts/truetype/liberation/LiberationSans-BoldItalic.ttf")},
+            &family) >= 0) {
         g_ratingFamily = family;
         QFont::insertSubstitution(QString::fromLatin1(kRatingFace), family);
     }
@@ -41,30 +133,38 @@ void install() {
         QFont::insertSubstitution(QStringLiteral("MS Shell Dlg"), QStringLiteral("Tahoma"));
 }
 
-bool tahomaAvailable() { return g_tahoma; }
+bool tahomaAvailable() {
+    return g_tahoma;
+}
 
 const QFont& ratingFont(int scale) {
     // Normal weight as the start-up asks; the registered face is bold italic
     // by itself, so Qt is asked for that style of it.
-    static const auto make = [](int px) {
+    static const auto make = [](int cell) {
         QFont f(QString::fromLatin1(kRatingFace));
-        f.setPixelSize(px);
         f.setWeight(QFont::Bold);
         f.setItalic(true);
         f.setStyleHint(QFont::SansSerif);
-        return f;
+        return withCell(f, cell);
     };
     static const QFont small = make(17);
     static const QFont large = make(34);
     return scale >= 2 ? large : small;
 }
 
-QFont tahoma(int pixelHeight, bool bold) {
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPixelSize(pixelHeight > 0 ? pixelHeight : 1);
-    f.setBold(bold);
-    f.setStyleHint(QFont::SansSerif);
+QFont tahoma(int cellHeight, bool bold) {
+    return withCell(tahomaFace(bold), cellHeight);
+}
+
+QFont tahomaEm(int emPixels, bool bold) {
+    QFont f = tahomaFace(bold);
+    f.setPixelSize(emPixels > 0 ? emPixels : 1);
     return f;
+}
+
+qreal cellHeight(const QFont& font) {
+    const int px = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+    return px * familyCellPerEm(font);
 }
 
 } // namespace CAppFonts

@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QFontInfo>
+#include <QFontMetrics>
+#include <QRawFont>
 #include <QSettings>
 #include <gtest/gtest.h>
 
@@ -109,6 +111,29 @@ TEST(AppFonts, TahomaAndTheRatingFaceResolve) {
     const QFontInfo rating(CAppFonts::ratingFont(1));
     EXPECT_TRUE(rating.bold());
     EXPECT_TRUE(rating.italic());
-    EXPECT_EQ(CAppFonts::ratingFont(1).pixelSize(), 17);
-    EXPECT_EQ(CAppFonts::ratingFont(2).pixelSize(), 34);
+    // Heights are cells: ascent plus descent, within the rounding of the em.
+    EXPECT_NEAR(CAppFonts::cellHeight(CAppFonts::ratingFont(1)), 17, 0.6);
+    EXPECT_NEAR(CAppFonts::cellHeight(CAppFonts::ratingFont(2)), 34, 0.6);
+}
+
+TEST(AppFonts, PixelHeightsAreCellHeights) {
+    // "Название организации" bold was made for a 165-pixel label at cell 15.
+    const QFont label = CAppFonts::tahoma(15, true);
+    EXPECT_EQ(label.pixelSize(), 12);
+    EXPECT_LE(QFontMetrics(label).horizontalAdvance(QStringLiteral("Название организации")), 165);
+    for (int cell : {9, 11, 12, 13, 15, 18, 22, 24, 26, 30, 36}) {
+        EXPECT_NEAR(CAppFonts::cellHeight(CAppFonts::tahoma(cell)), cell, 0.61) << cell;
+        EXPECT_NEAR(CAppFonts::cellHeight(CAppFonts::tahoma(cell, true)), cell, 0.61) << cell;
+    }
+    // An em height stays what it says: the tree's 8 points at 96 DPI.
+    EXPECT_EQ(CAppFonts::tahomaEm(11).pixelSize(), 11);
+}
+
+TEST(AppFonts, BoldIsTheBoldFace) {
+    const QFont bold = CAppFonts::tahoma(15, true);
+    EXPECT_EQ(QFontInfo(bold).styleName(), "Bold");
+    EXPECT_EQ(QRawFont::fromFont(bold).weight(), QFont::Bold);
+    const QString text = QStringLiteral("Подрубрики");
+    EXPECT_GT(QFontMetrics(bold).horizontalAdvance(text),
+              QFontMetrics(CAppFonts::tahoma(15)).horizontalAdvance(text));
 }
