@@ -5,6 +5,7 @@
 #include "app/SizeW.h"
 #include "app/VMDlg.h"
 #include "platform/AppFonts.h"
+#include "platform/DeviceStyle.h"
 #include "platform/Display.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
@@ -68,7 +69,8 @@ CStartOptions CStartOptions::parse(const QStringList& args) {
             }
             o.scale = v.toInt();
         } else if (a.startsWith(QLatin1Char('-')) && a.size() > 1 &&
-                   !a.startsWith(QLatin1String("-platform")) && !a.startsWith(QLatin1String("-style"))) {
+                   !a.startsWith(QLatin1String("-platform")) &&
+                   !a.startsWith(QLatin1String("-style"))) {
             o.error = QStringLiteral("unknown option %1").arg(a);
             return o;
         }
@@ -80,7 +82,8 @@ QString CStartOptions::usage() {
     return QStringLiteral(
         "Usage: zorvik [--data-dir DIR] [--scale 1|2] [--landscape]\n"
         "Offline city business directory.\n\n"
-        "  --data-dir DIR   folder with test.db, st.db and local.db (default: the program's folder)\n"
+        "  --data-dir DIR   folder with test.db, st.db and local.db (default: the program's "
+        "folder)\n"
         "  --scale 1|2      240 x 320 or 480 x 640 screen (default: from the screen's DPI)\n"
         "  --landscape      start with the device turned\n"
         "  --help           show this text\n"
@@ -103,6 +106,7 @@ void CVMApp::startUp(const CStartOptions& options) {
         CDisplay::scaleFromDpi(QGuiApplication::primaryScreen()->logicalDotsPerInchX());
 
     CAppFonts::install();
+    CDeviceStyle::install();
     (void)CAppFonts::ratingFont(1);
     (void)CAppFonts::ratingFont(2);
 
@@ -182,8 +186,8 @@ int CVMApp::run(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Zorvik"));
     QApplication::setQuitOnLastWindowClosed(false);
 
-    const QString folder =
-        options.dataDir.isEmpty() ? QCoreApplication::applicationDirPath() : QDir(options.dataDir).absolutePath();
+    const QString folder = options.dataDir.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                     : QDir(options.dataDir).absolutePath();
     CSingleInstance instance(CSettingsStore::defaultFile() + QLatin1Char('|') + folder);
     if (instance.notifyRunning())
         return 0;
