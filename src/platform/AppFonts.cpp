@@ -14,33 +14,56 @@ namespace {
 bool g_tahoma = false;
 QString g_ratingFamily;
 
-// The Tahoma clone carries bitmap strikes for small sizes, drawn in place of
-// its outlines; its bold strikes are as thin as the normal ones. Renaming the
-// strike tables in the file's table directory leaves only the outlines, so
-// bold text is drawn with the bold face's own heavier strokes.
-QByteArray withoutBitmapStrikes(QByteArray font) {
-    constexpr int kDirectoryStart = 12;
-    constexpr int kEntrySize = 16;
+// The Tahoma clone's files need two mends before they draw as the handheld's
+// Tahoma. They carry bitmap strikes for small sizes, drawn in place of the
+// outlines; renaming the strike tables leaves only the outlines. And its bold
+// face has the spacing of a bold face but the strokes of the normal one;
+// marked as a semi-bold face instead of a bold one, it still answers every
+// bold request while the renderer makes its strokes heavier.
+constexpr int kDirectoryStart = 12;
+constexpr int kEntrySize = 16;
+constexpr int kSemiBold = 600;
+
+void putBigEndian16(QByteArray& data, qsizetype at, quint16 value) {
+    if (at + 2 <= data.size())
+        qToBigEndian(value, data.data() + at);
+}
+
+quint16 bigEndian16(const QByteArray& data, qsizetype at) {
+    return at + 2 <= data.size() ? qFromBigEndian<quint16>(data.constData() + at) : 0;
+}
+
+QByteArray mended(QByteArray font, bool bold) {
     if (font.size() < kDirectoryStart)
         return font;
-    const int tables =
-        qFromBigEndian<quint16>(reinterpret_cast<const uchar*>(font.constData()) + 4);
+    const int tables = bigEndian16(font, 4);
     for (int i = 0; i < tables; ++i) {
         const int at = kDirectoryStart + i * kEntrySize;
-        if (at + 4 > font.size())
+        if (at + kEntrySize > font.size())
             break;
         const QByteArray tag = font.mid(at, 4);
-        if (tag == "EBDT" || tag == "EBLC" || tag == "EBSC")
+        const qsizetype table = qFromBigEndian<quint32>(font.constData() + at + 8);
+        if (tag == "EBDT" || tag == "EBLC" || tag == "EBSC") {
             font[at] = 'x'; // an unknown table, ignored by the renderer
+        } else if (bold && tag == "head") {
+            constexpr int kMacStyle = 44; // bit 0: bold
+            putBigEndian16(font, table + kMacStyle, bigEndian16(font, table + kMacStyle) & ~1u);
+        } else if (bold && tag == "OS/2") {
+            constexpr int kWeightClass = 4;
+            constexpr int kSelection = 62; // bit 5: bold
+            putBigEndian16(font, table + kWeightClass, kSemiBold);
+            putBigEndian16(font, table + kSelection,
+                           bigEndian16(font, table + kSelection) & ~0x20u);
+        }
     }
     return font;
 }
 
-int addOutlineFont(const QString& path) {
+int addTahoma(const QString& path, bool bold) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return -1;
-    return QFontDatabase::addApplicationFontFromData(withoutBitmapStrikes(file.readAll()));
+    return QFontDatabase::addApplicationFontFromData(mended(file.readAll(), bold));
 }
 
 int addFont(const QStringList& candidates, QString* family) {
@@ -119,8 +142,8 @@ void install() {
         return;
     installed = true;
     const QString wine = QStringLiteral("/usr/share/wine/fonts/");
-    g_tahoma = addOutlineFont(wine + QStringLiteral("tahoma.ttf")) >= 0;
-    addOutlineFont(wine + QStringLiteral("tahomabd.ttf"));
+    g_tahoma = addTahoma(wine + QStringLiteral("tahoma.ttf"), false) >= 0;
+    addTahoma(wine + QStringLiteral("tahomabd.ttf"), true);
     QString family;
     if (addFont(
             {QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans-BoldOblique.ttf"),

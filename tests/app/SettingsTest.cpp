@@ -9,7 +9,8 @@
 #include <QDir>
 #include <QFontInfo>
 #include <QFontMetrics>
-#include <QRawFont>
+#include <QImage>
+#include <QPainter>
 #include <QSettings>
 #include <gtest/gtest.h>
 
@@ -132,8 +133,22 @@ TEST(AppFonts, PixelHeightsAreCellHeights) {
 TEST(AppFonts, BoldIsTheBoldFace) {
     const QFont bold = CAppFonts::tahoma(15, true);
     EXPECT_EQ(QFontInfo(bold).styleName(), "Bold");
-    EXPECT_EQ(QRawFont::fromFont(bold).weight(), QFont::Bold);
     const QString text = QStringLiteral("Подрубрики");
     EXPECT_GT(QFontMetrics(bold).horizontalAdvance(text),
               QFontMetrics(CAppFonts::tahoma(15)).horizontalAdvance(text));
+    // Heavier strokes, not only wider spacing: clearly more ink.
+    const auto ink = [&text](const QFont& font) {
+        QImage image(200, 40, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.setFont(font);
+        p.drawText(2, 30, text);
+        p.end();
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                dark += 255 - qGray(image.pixel(x, y));
+        return dark;
+    };
+    EXPECT_GT(ink(bold), ink(CAppFonts::tahoma(15)) * 13 / 10);
 }
