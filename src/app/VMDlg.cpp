@@ -9,8 +9,11 @@
 #include "app/TitleStrip.h"
 #include "card/InfoDlg.h"
 #include "cityinfo/CityInfoDlg.h"
+#include "controls/PictureResources.h"
+#include "platform/DeviceStyle.h"
 #include "platform/Display.h"
 #include "platform/InputPanel.h"
+#include "platform/Pictures.h"
 #include "results/ListCtrlDlg.h"
 #include "rubricator/RubrDlg.h"
 #include "search/SearchDlg.h"
@@ -19,6 +22,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QIcon>
+#include <QPixmap>
 #include <QShortcut>
 #include <QTimer>
 
@@ -47,18 +52,32 @@ protected:
     }
 };
 
+// Picture 128 at both scales: the window system picks the small or the large
+// one by the size it shows.
+QIcon mainIcon() {
+    CPictureResources::init();
+    QIcon icon;
+    for (int scale : {1, 2}) {
+        const QImage picture = CPictures::load(IDR_MAINFRAME, scale);
+        if (!picture.isNull())
+            icon.addPixmap(QPixmap::fromImage(picture));
+    }
+    return icon;
+}
 } // namespace
 
 CVMDlg::CVMDlg(CDatabase& db, bool landscape, QWidget* parent)
     : QWidget(parent), m_db(db), m_landscape(landscape) {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Zorvik"));
+    setWindowIcon(mainIcon());
     sizeW().m_mainWindow = this;
     sizeW().m_scale = CDisplay::scale();
     sizeW().m_landscape = landscape;
 
     m_device = new QWidget(this);
     m_device->setObjectName(QStringLiteral("deviceScreen"));
+    CPopupBounds::setDeviceScreen(m_device);
     m_titleStrip = new CTitleStrip(m_device);
     m_pageArea = new QWidget(m_device);
     m_pageArea->setObjectName(QStringLiteral("pageArea"));
@@ -81,7 +100,8 @@ CVMDlg::CVMDlg(CDatabase& db, bool landscape, QWidget* parent)
     m_cityInfo = new CCityInfoDlg(this);
 
     // Desktop keys for the handheld's hardware: back and the menu.
-    for (const QKeySequence& seq : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left)}) {
+    for (const QKeySequence& seq :
+         {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left)}) {
         auto* sc = new QShortcut(seq, this);
         connect(sc, &QShortcut::activated, this, &CVMDlg::back);
     }
@@ -155,17 +175,27 @@ void CVMDlg::switchPage(CPage* from, CPage* to) {
     m_current = to;
 }
 
-void CVMDlg::setTitle(const QString& title) { m_titleStrip->setTitle(title); }
-QString CVMDlg::title() const { return m_titleStrip->title(); }
-void CVMDlg::showOkButton(bool show) { m_titleStrip->setOkVisible(show); }
-bool CVMDlg::okButtonShown() const { return m_titleStrip->okVisible(); }
+void CVMDlg::setTitle(const QString& title) {
+    m_titleStrip->setTitle(title);
+}
+QString CVMDlg::title() const {
+    return m_titleStrip->title();
+}
+void CVMDlg::showOkButton(bool show) {
+    m_titleStrip->setOkVisible(show);
+}
+bool CVMDlg::okButtonShown() const {
+    return m_titleStrip->okVisible();
+}
 
 void CVMDlg::loadMenuBar(int menuId) {
     m_menuId = menuId;
     m_menuStrip->setMenuBar(CMenuBars::find(menuId));
 }
 
-int CVMDlg::menuBarId() const { return m_menuStrip->menuBar() ? m_menuId : 0; }
+int CVMDlg::menuBarId() const {
+    return m_menuStrip->menuBar() ? m_menuId : 0;
+}
 
 void CVMDlg::onCommand(int id) {
     if (m_ended)

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QScrollArea>
 #include <QUrl>
 
 class CTitleStrip;
@@ -31,6 +32,8 @@ public:
     void moveViewer(const QRect& rect);
 
     CHtmlView* viewer() const { return m_viewer; }
+    // The viewer's window: it scrolls a picture larger than itself.
+    QScrollArea* viewerFrame() const { return m_frame; }
     QWidget* client() const { return m_client; }
     CTitleStrip* titleStrip() const { return m_title; }
     // Orientation of the client area.
@@ -51,5 +54,6 @@ private:
     QPointer<QWidget> m_screen;
     CTitleStrip* m_title = nullptr;
     QWidget* m_client = nullptr;
+    QPointer<QScrollArea> m_frame;
     QPointer<CHtmlView> m_viewer;
 };
