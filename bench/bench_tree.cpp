@@ -32,7 +32,7 @@ QSize treeSize(int scale) {
 
 std::unique_ptr<CRubricTree> loadTree(const CTreeMetrics& m, const QFont& font) {
     auto tree = std::make_unique<CRubricTree>();
-    tree->setWrapFont(font, m.wrapPortrait, m.wrapLandscape);
+    tree->setWrapFont(font, {m.wrapPortrait, m.wrapPortrait}, {m.wrapLandscape, m.wrapLandscape});
     tree->load(session());
     return tree;
 }
@@ -46,7 +46,7 @@ void paintOnce(CTreeSheet& sheet, QImage& buffer) {
 // From nothing to the first painted tree, as the first visit of the page.
 void loadAndPaint(benchmark::State& state, int scale) {
     const CTreeMetrics m = CTreeMetrics::make(scale);
-    const QFont font = CAppFonts::tahoma(m.fontPixels);
+    const QFont font = CAppFonts::tahomaEm(m.fontPixels);
     QImage buffer(treeSize(scale), QImage::Format_RGB32);
     for (auto _ : state) {
         auto tree = loadTree(m, font);
@@ -62,7 +62,7 @@ void loadAndPaint(benchmark::State& state, int scale) {
 // node.
 void paintExpanded(benchmark::State& state, int scale) {
     const CTreeMetrics m = CTreeMetrics::make(scale);
-    const QFont font = CAppFonts::tahoma(m.fontPixels);
+    const QFont font = CAppFonts::tahomaEm(m.fontPixels);
     auto tree = loadTree(m, font);
     for (CTreeNode* n = tree->firstRubric(); n; n = n->m_next)
         n->m_expanded = true;

@@ -8,6 +8,7 @@
 #include "core/SizeW.h"
 #include "data/ConnectionHardening.h"
 #include "platform/AppFonts.h"
+#include "platform/DeviceStyle.h"
 #include "platform/Display.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
@@ -126,6 +127,7 @@ bool CVMApp::startUp(const CStartOptions& options) {
         CDisplay::scaleFromDpi(QGuiApplication::primaryScreen()->logicalDotsPerInchX());
 
     CAppFonts::install();
+    CDeviceStyle::install();
     (void)CAppFonts::ratingFont(1);
     (void)CAppFonts::ratingFont(2);
 

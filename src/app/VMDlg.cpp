@@ -2,10 +2,13 @@
 
 #include "card/InfoDlg.h"
 #include "cityinfo/CityInfoDlg.h"
+#include "controls/PictureResources.h"
 #include "core/SizeW.h"
 #include "map/GoogleMapDlg.h"
+#include "platform/DeviceStyle.h"
 #include "platform/Display.h"
 #include "platform/InputPanel.h"
+#include "platform/Pictures.h"
 #include "platform/WaitCursor.h"
 #include "results/ListCtrlDlg.h"
 #include "rubricator/RubrDlg.h"
@@ -20,7 +23,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QIcon>
 #include <QKeyEvent>
+#include <QPixmap>
 #include <QShortcut>
 #include <QTimer>
 
@@ -49,17 +54,31 @@ protected:
     }
 };
 
+// Picture 128 at both scales: the window system picks the small or the large
+// one by the size it shows.
+QIcon mainIcon() {
+    CPictureResources::init();
+    QIcon icon;
+    for (int scale : {1, 2}) {
+        const QImage picture = CPictures::load(IDR_MAINFRAME, scale);
+        if (!picture.isNull())
+            icon.addPixmap(QPixmap::fromImage(picture));
+    }
+    return icon;
+}
 } // namespace
 
 CVMDlg::CVMDlg(CDatabase& db, bool landscape, QWidget* parent)
     : QWidget(parent), m_db(db), m_landscape(landscape) {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Zorvik"));
+    setWindowIcon(mainIcon());
     sizeW().m_scale = CDisplay::scale();
     sizeW().m_landscape = landscape;
 
     m_device = new QWidget(this);
     m_device->setObjectName(QStringLiteral("deviceScreen"));
+    CPopupBounds::setDeviceScreen(m_device);
     m_titleStrip = new CTitleStrip(m_device);
     m_pageArea = new QWidget(m_device);
     m_pageArea->setObjectName(QStringLiteral("pageArea"));

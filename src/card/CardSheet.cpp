@@ -11,6 +11,19 @@
 namespace {
 const QColor kCaptionFill(214, 235, 255);
 const QColor kLinkColour(0, 0, 255);
+// The widest rating and the room it keeps on each side, at scale 1.
+const QString kWidestRating = QStringLiteral("10");
+constexpr int kRatingMargin = 2;
+
+// The rating face at its cell height, made smaller only as far as the widest
+// rating needs to keep its margin from the plus and minus buttons.
+QFont ratingFontFor(int scale, int areaWidth) {
+    QFont f = CAppFonts::ratingFont(scale);
+    const int room = areaWidth - 2 * kRatingMargin * scale;
+    while (f.pixelSize() > 1 && QFontMetrics(f).boundingRect(kWidestRating).width() > room)
+        f.setPixelSize(f.pixelSize() - 1);
+    return f;
+}
 
 QFont underlined(QFont f) {
     f.setUnderline(true);
@@ -83,7 +96,7 @@ void CCardSheet::setLayout(const CCardLayout& layout) {
     m_fonts.text = CAppFonts::tahoma(12 * s);
     m_fonts.entry = underlined(CAppFonts::tahoma(12 * s));
     m_fonts.rubric = underlined(CAppFonts::tahoma(12 * s, true));
-    m_fonts.rating = CAppFonts::ratingFont(s);
+    m_fonts.rating = ratingFontFor(s, layout.rateRight - layout.rateLeft);
     // The device's default dialog font stands in for the surface's own.
     m_fonts.caption = CAppFonts::tahoma(13 * s);
 }

@@ -15,6 +15,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
 
 using namespace MapIds;
 
@@ -100,9 +101,15 @@ bool CGoogleMapDlg::initDialog() {
 void CGoogleMapDlg::placeHeadingAndViewer() {
     const QFontMetrics metrics(m_font);
     m_lines = CHyphenWrap::wrap(m_summary, m_layout.wrapWidth, CHyphenWrap::fontMeasure(metrics));
-    moveViewer(m_layout.viewerBelowHeading(m_lines.size()));
-    if (m_heading)
+    const QRect viewer = m_layout.viewerBelowHeading(m_lines.size());
+    moveViewer(viewer);
+    if (m_heading) {
+        // A heading of more lines than its area holds grows down to the viewer.
+        QRect heading = m_layout.heading;
+        heading.setBottom(std::max(heading.bottom(), viewer.top() - 1));
+        m_heading->setGeometry(heading);
         m_heading->update();
+    }
 }
 
 void CGoogleMapDlg::showMap() {

@@ -7,6 +7,7 @@
 #include "shell/TitleStrip.h"
 
 #include <QEvent>
+#include <QScrollArea>
 
 CSTHtmlDialog::CSTHtmlDialog(int resourceId, QWidget* deviceScreen)
     : CDeviceDialog(deviceScreen), m_resourceId(resourceId) {
@@ -56,12 +57,18 @@ QRect CSTHtmlDialog::viewerArea() const {
 
 void CSTHtmlDialog::createViewer() {
     const QRect area = viewerArea();
-    m_viewer = new CHtmlView(m_client);
+    m_frame = new QScrollArea(m_client);
+    m_frame->setObjectName(QStringLiteral("htmlViewFrame"));
+    m_frame->setFrameShape(QFrame::NoFrame);
+    // Texts wrap to the frame's width; a picture keeps its size and scrolls.
+    m_frame->setWidgetResizable(true);
+    m_frame->setGeometry(0, area.top(), m_client->width(), area.bottom() + 1);
+    m_viewer = new CHtmlView(m_frame);
     m_viewer->setObjectName(QStringLiteral("htmlView"));
     m_viewer->setProperty("controlId", MapIds::IDC_HTML_VIEW);
-    m_viewer->setGeometry(0, area.top(), m_client->width(), area.bottom() + 1);
+    m_frame->setWidget(m_viewer);
     m_viewer->clearSource();
-    m_viewer->show();
+    m_frame->show();
     m_viewer->setFocus();
 }
 
@@ -75,8 +82,8 @@ void CSTHtmlDialog::setContentAndNavigate(const QUrl& url) {
 }
 
 void CSTHtmlDialog::moveViewer(const QRect& rect) {
-    if (!m_viewer)
+    if (!m_frame)
         return;
-    m_viewer->setGeometry(rect);
+    m_frame->setGeometry(rect);
     m_viewer->update();
 }

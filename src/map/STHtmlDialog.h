@@ -6,6 +6,7 @@
 #include "shell/DeviceDialog.h"
 
 #include <QPointer>
+#include <QScrollArea>
 #include <QUrl>
 
 // A dialog with an HTML viewer: a derived dialog shows a text in it and then
@@ -30,6 +31,8 @@ public:
     void moveViewer(const QRect& rect);
 
     CHtmlView* viewer() const { return m_viewer; }
+    // The viewer's window: it scrolls a picture larger than itself.
+    QScrollArea* viewerFrame() const { return m_frame; }
     QWidget* client() const { return m_client; }
     // Orientation of the client area.
     bool clientIsLandscape() const;
@@ -46,5 +49,6 @@ private:
 
     int m_resourceId;
     QWidget* m_client = nullptr;
+    QPointer<QScrollArea> m_frame;
     QPointer<CHtmlView> m_viewer;
 };

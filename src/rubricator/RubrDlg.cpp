@@ -115,8 +115,15 @@ void CRubrDlg::onCreate() {
     setTreeFont();
     loadPictures();
     if (!m_tree.isLoaded()) {
+        // Each label wraps at the width its level leaves in the tree of each
+        // orientation, so no line runs under the scroll bar.
         const CTreeMetrics& m = m_sheet.metrics();
-        m_tree.setWrapFont(m_sheet.font(), m.wrapPortrait, m.wrapLandscape);
+        const auto widths = [&m](bool landscape) {
+            const int tree = CRubrLayout::make(m.scale, landscape).tree.width();
+            return CRubricTree::Widths{m.wrapWidth(0, tree, landscape),
+                                       m.wrapWidth(1, tree, landscape)};
+        };
+        m_tree.setWrapFont(m_sheet.font(), widths(false), widths(true));
         m_tree.load(host().db());
         m_tree.setLoaded(true);
         update();
@@ -141,7 +148,7 @@ void CRubrDlg::onDestroy() {
 }
 
 void CRubrDlg::setTreeFont() {
-    m_sheet.setFont(CAppFonts::tahoma(m_sheet.metrics().fontPixels));
+    m_sheet.setFont(CAppFonts::tahomaEm(m_sheet.metrics().fontPixels));
 }
 
 void CRubrDlg::loadPictures() {

@@ -118,7 +118,9 @@ CRubrLayout CRubrLayout::make(int scale, bool landscape) {
         l.tree = scaled(a, 50, 36, 263, 157);
         l.subrubricBox = scaled(a, 79, 163, 94, 175);
         l.subrubricLabel = scaled(a, 98, 163, 159, 175);
-        l.brandBox = scaled(a, 169, 163, 204, 175);
+        // As wide as the other toggle's picture: a wider box would stretch
+        // the picture over its own label.
+        l.brandBox = scaled(a, 169, 163, 184, 175);
         l.brandLabel = scaled(a, 188, 163, 224, 175);
         l.backgroundId = 250;
         l.backgroundPart = edges(0, 0, 640, 400);

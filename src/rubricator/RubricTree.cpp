@@ -13,17 +13,21 @@ const QByteArray CRubricTree::kTreeQuery(
 CRubricTree::CRubricTree()
     : m_measure([](const QString& text) { return static_cast<int>(text.size()); }) {}
 
-void CRubricTree::setWrap(CHyphenWrap::Measure measure, int portraitWidth, int landscapeWidth) {
+void CRubricTree::setWrap(CHyphenWrap::Measure measure, Widths portrait, Widths landscape) {
     m_measure = std::move(measure);
-    m_portraitWidth = portraitWidth;
-    m_landscapeWidth = landscapeWidth;
+    m_portrait = portrait;
+    m_landscape = landscape;
 }
 
-void CRubricTree::setWrapFont(const QFont& font, int portraitWidth, int landscapeWidth) {
+void CRubricTree::setWrap(CHyphenWrap::Measure measure, int portraitWidth, int landscapeWidth) {
+    setWrap(std::move(measure), {portraitWidth, portraitWidth}, {landscapeWidth, landscapeWidth});
+}
+
+void CRubricTree::setWrapFont(const QFont& font, Widths portrait, Widths landscape) {
     // The metrics travel with the measure, which may outlive the caller's.
     const QFontMetrics metrics(font);
-    setWrap([metrics](const QString& text) { return metrics.horizontalAdvance(text); },
-            portraitWidth, landscapeWidth);
+    setWrap([metrics](const QString& text) { return metrics.horizontalAdvance(text); }, portrait,
+            landscape);
 }
 
 QString CRubricTree::label(const QString& name, int count) {
@@ -37,10 +41,11 @@ QStringList CRubricTree::wrapLabel(const QString& label, int width) const {
 }
 
 CTreeNode* CRubricTree::addNode(CTreeNode* parent, const QString& name, const QString& label) {
+    const bool child = parent && parent != &m_root;
     CTreeNode* node = (parent ? parent : &m_root)->addChild();
     node->m_name = name;
-    node->m_portraitLines = wrapLabel(label, m_portraitWidth);
-    node->m_landscapeLines = wrapLabel(label, m_landscapeWidth);
+    node->m_portraitLines = wrapLabel(label, child ? m_portrait.child : m_portrait.rubric);
+    node->m_landscapeLines = wrapLabel(label, child ? m_landscape.child : m_landscape.rubric);
     return node;
 }
 

@@ -22,10 +22,18 @@ public:
 
     CRubricTree();
 
-    // How labels are wrapped: the measure of the tree font and the two widths.
+    // Wrap widths of one line set: rubric labels and their children's, which
+    // start one indent further right.
+    struct Widths {
+        int rubric = 0;
+        int child = 0;
+    };
+    // How labels are wrapped: the measure of the tree font and the widths of
+    // the two line sets (the same width at both levels when given one).
+    void setWrap(CHyphenWrap::Measure measure, Widths portrait, Widths landscape);
     void setWrap(CHyphenWrap::Measure measure, int portraitWidth, int landscapeWidth);
     // The same with the tree font's own metrics.
-    void setWrapFont(const QFont& font, int portraitWidth, int landscapeWidth);
+    void setWrapFont(const QFont& font, Widths portrait, Widths landscape);
 
     CTreeNode* root() { return &m_root; }
     const CTreeNode* root() const { return &m_root; }
@@ -55,7 +63,7 @@ public:
 private:
     CTreeNode m_root;
     CHyphenWrap::Measure m_measure;
-    int m_portraitWidth = 102;
-    int m_landscapeWidth = 180;
+    Widths m_portrait{102, 102};
+    Widths m_landscape{180, 180};
     bool m_loaded = false;
 };

@@ -10,12 +10,6 @@
 #include <QWheelEvent>
 #include <algorithm>
 
-namespace {
-
-constexpr int kBarWidth = 13; // at scale 1, as the handheld's scroll bars
-
-} // namespace
-
 CStaticTreeCtrl::CStaticTreeCtrl(CTreeSheet& sheet, QWidget* parent)
     : QWidget(parent), m_sheet(sheet), m_bar(new QScrollBar(Qt::Vertical, this)),
       m_hold(new CTapAndHold(this)) {
@@ -43,7 +37,7 @@ QSize CStaticTreeCtrl::clientSize() const {
 }
 
 void CStaticTreeCtrl::placeBar() {
-    const int w = kBarWidth * m_sheet.metrics().scale;
+    const int w = m_sheet.metrics().barWidth;
     m_bar->setGeometry(width() - w, 0, w, height());
 }
 

@@ -18,8 +18,21 @@ struct CTreeMetrics {
     int boxGap = 7;
     int connectorOffset = 12;
     int stubLength = 6;
-    // The tree font: 8 points at the device's logical DPI of 96 per scale.
+    int barWidth = 13; // as the handheld's scroll bars
+    // The tree font: 8 points at the device's logical DPI of 96 per scale, an em
+    // height (a point size is not a cell height).
     int fontPixels = 11;
+
+    // Where a node's label starts: level 0 for a rubric, 1 for its children.
+    int labelLeft(int level) const { return indent + topLevelOffset + level * indent; }
+    // The label width a node really has in a tree of that width with its
+    // scroll bar shown: its box (the label and the box margin) ends inside
+    // the client area. The wrap width of the line set is the upper limit.
+    int wrapWidth(int level, int treeWidth, bool landscape) const {
+        const int room = treeWidth - barWidth - labelLeft(level) - boxMargin;
+        const int limit = landscape ? wrapLandscape : wrapPortrait;
+        return room < limit ? (room > 0 ? room : 1) : limit;
+    }
 
     static CTreeMetrics make(int scale) {
         const int a = scale >= 2 ? 2 : 1;
@@ -39,6 +52,7 @@ struct CTreeMetrics {
         m.boxGap = 7 * a;
         m.connectorOffset = 12 * a;
         m.stubLength = 6 * a;
+        m.barWidth = 13 * a;
         // Points to pixels as the handheld rounds them: 8 * dpi / 72.
         const int dpi = 96 * a;
         m.fontPixels = (8 * dpi + 36) / 72;

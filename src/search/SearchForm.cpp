@@ -208,9 +208,14 @@ QList<CTypeAheadCombo*> CSearchForm::lists() const {
 }
 
 void CSearchForm::place(const CSearchLayout& layout, int offset) {
-    for (int i = 0; i < kCriterionCount; ++i)
-        if (QWidget* w = control(i))
-            w->setGeometry(layout.controlRect(i).translated(0, -offset));
+    for (int i = 0; i < kCriterionCount; ++i) {
+        QWidget* w = control(i);
+        if (!w)
+            continue;
+        w->setGeometry(layout.controlRect(i).translated(0, -offset));
+        if (auto* list = qobject_cast<CTypeAheadCombo*>(w))
+            list->setDroppedHeight(layout.field[i].height());
+    }
 }
 
 void CSearchForm::applyFonts(int pixelHeight) {

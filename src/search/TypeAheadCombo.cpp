@@ -2,6 +2,9 @@
 
 #include "search/FieldSupport.h"
 
+#include "platform/DeviceStyle.h"
+
+#include <QAbstractItemView>
 #include <QCollator>
 #include <QKeyEvent>
 #include <QLocale>
@@ -16,6 +19,26 @@ CTypeAheadCombo::CTypeAheadCombo(int id, CTypeAhead::Rules rules, QWidget* paren
         m_typeAhead.clear();
         emit chosen();
     });
+}
+
+QRect CTypeAheadCombo::popupRect(const QRect& screen) const {
+    const QRect control(mapToGlobal(QPoint(0, 0)), size());
+    const int listHeight = std::max(m_droppedHeight - height(), height());
+    QRect list(control.left(), control.bottom() + 1, control.width(), listHeight);
+    if (!screen.isEmpty() && list.bottom() > screen.bottom() &&
+        control.top() - listHeight >= screen.top())
+        list.moveBottom(control.top() - 1);
+    return screen.isEmpty() ? list : CPopupBounds::fitted(list, screen);
+}
+
+void CTypeAheadCombo::showPopup() {
+    QComboBox::showPopup();
+    if (m_droppedHeight <= 0)
+        return;
+    if (QWidget* container = view()->window(); container && container != window()) {
+        container->setGeometry(popupRect(CPopupBounds::deviceRect()));
+        view()->scrollTo(view()->currentIndex());
+    }
 }
 
 void CTypeAheadCombo::setColour(const QColor& colour) {

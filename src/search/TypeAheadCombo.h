@@ -20,6 +20,15 @@ public:
     void setCheckFlag(int* flag) { m_checkFlag = flag; }
     int* checkFlag() const { return m_checkFlag; }
 
+    // The height of the control with its list dropped down, as the layout
+    // table gives it; the open list takes what the control leaves of it.
+    void setDroppedHeight(int height) { m_droppedHeight = height; }
+    int droppedHeight() const { return m_droppedHeight; }
+    // Where the open list goes: as wide as the control, below it, or above it
+    // when the device screen ends first; never outside the device screen.
+    QRect popupRect(const QRect& screen) const;
+    void showPopup() override;
+
     QColor colour() const { return m_colour; }
     void setColour(const QColor& colour);
     void updateColour();
@@ -57,6 +66,7 @@ protected:
 
 private:
     int m_id;
+    int m_droppedHeight = 0;
     bool m_sorted = true;
     QColor m_colour;
 };

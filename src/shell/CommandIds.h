@@ -26,6 +26,9 @@ inline constexpr int ID_START_SEARCH = 2902;
 inline constexpr int ID_START_FAVOURITES = 2903;
 inline constexpr int ID_START_HISTORY = 2904;
 
+// The main window's large and small icon.
+inline constexpr int IDR_MAINFRAME = 128;
+
 inline constexpr int kMenuStart = 221;
 inline constexpr int kMenuSearch = 132;
 inline constexpr int kMenuList = 152;

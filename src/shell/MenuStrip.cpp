@@ -3,6 +3,7 @@
 #include "platform/AppFonts.h"
 #include "platform/Display.h"
 
+#include <QFontMetrics>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,6 +13,9 @@ const QColor kStripColour(0xe9, 0xee, 0xf4);
 const QColor kLineColour(0xa8, 0xb4, 0xc4);
 const QColor kTextColour(0x1c, 0x40, 0x78);
 const QColor kDownColour(0xc8, 0xd6, 0xe8);
+constexpr int kTextCell = 14;
+constexpr int kTextMargin = 6;
+constexpr int kKeyboardWidth = 36;
 } // namespace
 
 CMenuStrip::CMenuStrip(QWidget* parent) : QWidget(parent) {
@@ -44,15 +48,36 @@ QRect CMenuStrip::menuRect() const {
     return QRect(0, 0, 64 * s, height());
 }
 
-QRect CMenuStrip::keyboardRect() const {
+QFont CMenuStrip::textFont() {
+    return CAppFonts::tahoma(kTextCell * CDisplay::scale(), true);
+}
+
+int CMenuStrip::textMargin() {
+    return kTextMargin * CDisplay::scale();
+}
+
+QRect CMenuStrip::centredKeyboard() const {
     const int s = CDisplay::scale();
-    return QRect((width() - 36 * s) / 2, 0, 36 * s, height());
+    return QRect((width() - kKeyboardWidth * s) / 2, 0, kKeyboardWidth * s, height());
+}
+
+bool CMenuStrip::commandFitsRightOf(const QRect& keyboard) const {
+    if (!m_menu || m_menu->command.id == 0)
+        return true;
+    const int room = width() - keyboard.right() - 1 - 2 * textMargin();
+    return QFontMetrics(textFont()).horizontalAdvance(m_menu->command.text) <= room;
+}
+
+QRect CMenuStrip::keyboardRect() const {
+    const QRect centred = centredKeyboard();
+    if (commandFitsRightOf(centred))
+        return centred;
+    return QRect(menuRect().right() + 1, 0, centred.width(), height());
 }
 
 QRect CMenuStrip::commandRect() const {
-    const int s = CDisplay::scale();
-    const int w = 110 * s;
-    return QRect(width() - w, 0, w, height());
+    const int left = keyboardRect().right() + 1;
+    return QRect(left, 0, width() - left, height());
 }
 
 void CMenuStrip::openMenu() {
@@ -78,7 +103,7 @@ void CMenuStrip::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), kStripColour);
     p.setPen(QPen(kLineColour, s));
     p.drawLine(0, 0, width(), 0);
-    p.setFont(CAppFonts::tahoma(12 * s, true));
+    p.setFont(textFont());
     const auto downFill = [&](Part part, const QRect& r) {
         if (m_down == part)
             p.fillRect(r.adjusted(0, s, 0, 0), kDownColour);
@@ -91,9 +116,8 @@ void CMenuStrip::paintEvent(QPaintEvent*) {
     if (m_menu && m_menu->command.id != 0) {
         const QRect r = commandRect();
         downFill(Command, r);
-        p.drawText(
-            r.adjusted(0, 0, -6 * s, 0), Qt::AlignVCenter | Qt::AlignRight,
-            p.fontMetrics().elidedText(m_menu->command.text, Qt::ElideRight, r.width() - 6 * s));
+        p.drawText(r.adjusted(textMargin(), 0, -textMargin(), 0), Qt::AlignVCenter | Qt::AlignRight,
+                   m_menu->command.text);
     }
     // Keyboard button: a small key cap outline.
     const QRect k = keyboardRect();

@@ -2,6 +2,7 @@
 
 #include "shell/MenuBars.h"
 
+#include <QFont>
 #include <QWidget>
 
 class QMenu;
@@ -20,8 +21,14 @@ public:
     void setKeyboardUp(bool up);
 
     QRect menuRect() const;
+    // Centred, unless the page's command needs the room to its right: then
+    // it moves next to "Меню". The two tap areas never overlap.
     QRect keyboardRect() const;
+    // From the keyboard button to the right edge.
     QRect commandRect() const;
+    // The strip's text font and the margin its texts keep from the edges.
+    static QFont textFont();
+    static int textMargin();
     // Opens the pop-up above the strip; returns when it closes.
     void openMenu();
     QMenu* popup() const { return m_popup; }
@@ -36,6 +43,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    QRect centredKeyboard() const;
+    bool commandFitsRightOf(const QRect& keyboard) const;
+
     enum Part { None, Menu, Keyboard, Command };
     Part partAt(const QPoint& pos) const;
 

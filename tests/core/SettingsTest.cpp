@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -160,6 +163,43 @@ TEST(AppFonts, TahomaAndTheRatingFaceResolve) {
     const QFontInfo rating(CAppFonts::ratingFont(1));
     EXPECT_TRUE(rating.bold());
     EXPECT_TRUE(rating.italic());
-    EXPECT_EQ(CAppFonts::ratingFont(1).pixelSize(), 17);
-    EXPECT_EQ(CAppFonts::ratingFont(2).pixelSize(), 34);
+    // Heights are cells: ascent plus descent, within the rounding of the em.
+    EXPECT_NEAR(CAppFonts::cellHeight(CAppFonts::ratingFont(1)), 17, 0.6);
+    EXPECT_NEAR(CAppFonts::cellHeight(CAppFonts::ratingFont(2)), 34, 0.6);
+}
+
+TEST(AppFonts, PixelHeightsAreCellHeights) {
+    // "Название организации" bold was made for a 165-pixel label at cell 15.
+    const QFont label = CAppFonts::tahoma(15, true);
+    EXPECT_EQ(label.pixelSize(), 12);
+    EXPECT_LE(QFontMetrics(label).horizontalAdvance(QStringLiteral("Название организации")), 165);
+    for (int cell : {9, 11, 12, 13, 15, 18, 22, 24, 26, 30, 36}) {
+        EXPECT_NEAR(CAppFonts::cellHeight(CAppFonts::tahoma(cell)), cell, 0.61) << cell;
+        EXPECT_NEAR(CAppFonts::cellHeight(CAppFonts::tahoma(cell, true)), cell, 0.61) << cell;
+    }
+    // An em height stays what it says: the tree's 8 points at 96 DPI.
+    EXPECT_EQ(CAppFonts::tahomaEm(11).pixelSize(), 11);
+}
+
+TEST(AppFonts, BoldIsTheBoldFace) {
+    const QFont bold = CAppFonts::tahoma(15, true);
+    EXPECT_EQ(QFontInfo(bold).styleName(), "Bold");
+    const QString text = QStringLiteral("Подрубрики");
+    EXPECT_GT(QFontMetrics(bold).horizontalAdvance(text),
+              QFontMetrics(CAppFonts::tahoma(15)).horizontalAdvance(text));
+    // Heavier strokes, not only wider spacing: clearly more ink.
+    const auto ink = [&text](const QFont& font) {
+        QImage image(200, 40, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.setFont(font);
+        p.drawText(2, 30, text);
+        p.end();
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                dark += 255 - qGray(image.pixel(x, y));
+        return dark;
+    };
+    EXPECT_GT(ink(bold), ink(CAppFonts::tahoma(15)) * 13 / 10);
 }

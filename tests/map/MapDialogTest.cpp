@@ -145,9 +145,23 @@ TEST_F(MapDialogTest, ShowsLoadingThenThePictureOfTheExactAddress) {
     // The viewer stands below the heading's lines.
     const int lines = dlg->headingLines().size();
     EXPECT_GE(lines, 2);
-    EXPECT_EQ(view()->geometry(), QRect(QPoint(0, 5 + 12 * lines), QPoint(239, 234)));
+    EXPECT_EQ(dlg->viewerFrame()->geometry(), QRect(QPoint(0, 5 + 12 * lines), QPoint(239, 234)));
     EXPECT_EQ(dlg->slider()->geometry(), QRect(0, 238, 240, 29));
     EXPECT_EQ(dlg->slider()->orientation(), Qt::Horizontal);
+}
+
+TEST_F(MapDialogTest, LongHeadingShowsEveryLineAboveTheViewer) {
+    const QString summary = QStringLiteral(
+        "Центральная аптека доктора Столетова на Садовой; Адрес: ст. м. Гостиный двор, "
+        "Садовая ул., 5, корпус 2, офис 14; Телефон: (8812)1234500, (8812)7654321, "
+        "(8812)1112233; Режим работы: пн-пт 9-21, сб-вс 10-18, без перерыва на обед");
+    ASSERT_TRUE(open(1, summary));
+    const int lines = dlg->headingLines().size();
+    EXPECT_GE(lines, 5);
+    const int below = 5 + 12 * lines;
+    EXPECT_GE(dlg->heading()->geometry().bottom() + 1, below);
+    EXPECT_EQ(dlg->viewerFrame()->geometry().top(), below);
+    EXPECT_TRUE(dlg->viewerFrame()->widgetResizable());
 }
 
 TEST_F(MapDialogTest, ReleasedSliderReloadsAndOkKeepsTheZoom) {
@@ -212,7 +226,7 @@ TEST_F(MapDialogTest, LandscapeAsksForTheLandscapePictureWithAVerticalSlider) {
     EXPECT_EQ(dlg->slider()->tickPosition(), QSlider::TicksLeft);
     EXPECT_EQ(dlg->slider()->geometry(), QRect(280, 30, 40, 158));
     EXPECT_EQ(dlg->heading()->geometry(), QRect(0, 0, 320, 185));
-    EXPECT_EQ(view()->geometry(), QRect(QPoint(0, 17), QPoint(279, 184)));
+    EXPECT_EQ(dlg->viewerFrame()->geometry(), QRect(QPoint(0, 17), QPoint(279, 184)));
     ASSERT_TRUE(waitSettled(view()));
     EXPECT_EQ(view()->state(), CHtmlView::Picture);
 }

@@ -522,6 +522,10 @@ TEST_P(RubrLayoutTest, ControlsTakeTheirPlacesAtEachScaleAndOrientation) {
     EXPECT_EQ(main->findChild<CGrButton*>("rubricatorBack")->geometry(), l.back);
     EXPECT_EQ(main->findChild<CGrButton*>("rubricatorGo")->geometry(), l.go);
     EXPECT_EQ(page->sheet().font().pixelSize(), scale == 2 ? 21 : 11);
+    // The two toggle pictures are alike and stand left of their labels.
+    EXPECT_EQ(l.brandBox.size(), l.subrubricBox.size());
+    EXPECT_FALSE(l.brandBox.intersects(l.brandLabel));
+    EXPECT_FALSE(l.subrubricBox.intersects(l.subrubricLabel));
     page->tree().findRubric(kPharmacies)->m_expanded = true; // connectors and a minus
     page->treeControl()->paintNow();
     h.saveArtifact(QStringLiteral("rubricator_s%1_%2").arg(scale).arg(landscape ? "l" : "p"));

@@ -15,7 +15,7 @@ class TreeSheetTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const CTreeMetrics m = CTreeMetrics::make(1);
-        font = CAppFonts::tahoma(m.fontPixels);
+        font = CAppFonts::tahomaEm(m.fontPixels);
         metrics = std::make_unique<QFontMetrics>(font);
         tree.setWrap(CHyphenWrap::fontMeasure(*metrics), m.wrapPortrait, m.wrapLandscape);
         sheet.setMetrics(m);

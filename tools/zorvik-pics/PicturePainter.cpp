@@ -167,7 +167,7 @@ void refresh(QPainter& p, const QRectF& b, const QColor& colour, qreal width) {
 void text(QPainter& p, const QRectF& box, const QString& s, int pixelSize, bool bold,
           const QColor& colour) {
     p.save();
-    p.setFont(CAppFonts::tahoma(pixelSize, bold));
+    p.setFont(CAppFonts::tahomaEm(pixelSize, bold));
     p.setPen(colour);
     p.drawText(box, Qt::AlignCenter, s);
     p.restore();
