@@ -2,6 +2,7 @@
 list(APPEND ZORVIK_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/SizeW.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GlobalSettings.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CommandLine.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MapService.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WorkTime.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HyphenWrap.cpp
