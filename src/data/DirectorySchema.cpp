@@ -8,7 +8,8 @@ QString mainTablesSql() {
         "street_id integer, metro_id integer, coord_id integer, filial_index text, "
         "site_addr text, mail_addr text, filial_notes text, has_quot integer, work_time text, "
         "addr_seq integer, metro_seq integer, addr_metro_seq integer);\n"
-        "create virtual table filial_name_sprav using fts3(filial_name, house, korpus, office);\n"
+        "create virtual table filial_name_sprav using fts4(filial_name, house, korpus, office, "
+        "prefix=\"1,2,3,4,6\");\n"
         "create table org_name_sprav(org_id integer primary key, org_name text, org_notes text, "
         "org_is_vip integer);\n"
         "create table streets_sprav(street_id integer primary key, street_name text, "
@@ -25,7 +26,7 @@ QString mainTablesSql() {
         "podrubrika_name text, filial_count integer, pdrubrika_is_brand integer);\n"
         "create table filial_podrubrika_sprav(filial_id integer, podrubrika_id integer);\n"
         "create table rate_sprav(filial_id integer, rubrika_id integer, rate integer);\n"
-        "create virtual table keyword_sprav using fts3(keyword_name);\n"
+        "create virtual table keyword_sprav using fts4(keyword_name, prefix=\"1,2,3,4,6\");\n"
         "create table filial_keyword_sprav(filial_id integer, keyword_id integer);\n"
         "create table cityinfo_name_sprav(org_id integer primary key, org_name text);\n"
         "create table cityinfo_phone_sprav(org_id integer, org_phone text);\n"
@@ -50,17 +51,30 @@ QString mainIndexesSql() {
 
 QString localTablesSql(const QString& prefix) {
     return QStringLiteral(
-               "create table if not exists %1mem_sprav(filial_id integer, seq integer, vip integer);\n"
-               "create table if not exists %1last_sprav(filial_id integer, vip integer, seq integer);\n"
+               "create table if not exists %1mem_sprav(filial_id integer, seq integer, vip "
+               "integer);\n"
+               "create table if not exists %1last_sprav(filial_id integer, vip integer, seq "
+               "integer);\n"
                "create table if not exists %1notes_change_sprav(filial_id integer, notes text);\n"
                "create table if not exists %1rate_change_sprav(filial_id integer, rate integer, "
                "rubrika_id integer);\n")
         .arg(prefix);
 }
 
+QString sourceTableSql() {
+    return QStringLiteral(
+        "create table filial_source(filial_id integer primary key, source text);\n");
+}
+
 QString staticTableSql(const QString& prefix, const QString& family, int id) {
     return QStringLiteral("create table %1%2%3(rate integer, vip integer, filial_id integer, "
                           "addr_seq integer, metro_seq integer, addr_metro_seq integer);\n")
+        .arg(prefix, family)
+        .arg(id);
+}
+
+QString staticIndexSql(const QString& prefix, const QString& family, int id) {
+    return QStringLiteral("create index %1idx_%2%3_filial on %2%3(filial_id);\n")
         .arg(prefix, family)
         .arg(id);
 }

@@ -1,7 +1,7 @@
 #include "CityGenerator.h"
 
 #include "CityBuilder.h"
-#include "CityWriter.h"
+#include "data/DirectoryWriter.h"
 #include "settings/SampleUpdate.h"
 
 #include <QDir>
@@ -67,7 +67,7 @@ const char* CCityGenerator::usage() {
 
 bool CCityGenerator::run(QString* error) {
     m_city = CCityBuilder(m_options.seed, m_options.filials).build();
-    if (!CCityWriter(m_city).write(m_options.outDir, error))
+    if (!CDirectoryWriter(m_city).write(m_options.outDir, error))
         return false;
     if (m_options.updateFile.isEmpty())
         return true;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CityModel.h"
+#include "data/DirectoryModel.h"
 
 #include <QString>
 #include <QStringList>
@@ -33,9 +33,9 @@ public:
     // False with a message naming the file when something cannot be written.
     bool run(QString* error);
     // The city of the last run.
-    const GenCity& city() const { return m_city; }
+    const DirCity& city() const { return m_city; }
 
 private:
     Options m_options;
-    GenCity m_city;
+    DirCity m_city;
 };
