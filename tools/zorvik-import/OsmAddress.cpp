@@ -52,7 +52,7 @@ House splitHouse(const QString& housenumber) {
     const QString text = oneLine(housenumber);
     // number with an optional letter, then an optional building part
     static const QRegularExpression kHouse(
-        QStringLiteral("^(\\d+(?:\\s?[А-Яа-яЁёA-Za-z](?![А-Яа-яЁёA-Za-z.]))?)\\s*"
+        QStringLiteral("^(\\d+(?:\\s?[А-Яа-яЁёA-Za-z])?)\\s*"
                        "(?:(?:к|к\\.|корп\\.?|корпус|стр\\.?|строение|лит\\.?|литера|/)\\s*"
                        "([0-9А-Яа-яЁёA-Za-z]+))?$"),
         QRegularExpression::CaseInsensitiveOption);

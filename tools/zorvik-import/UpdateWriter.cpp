@@ -80,7 +80,7 @@ bool diffTable(CDatabase& db, const Table& t, QStringList* out) {
                        "select k from (select k, v from n_g except select k, v from o_g) "
                        "union select k from (select k, v from o_g except select k, v from "
                        "n_g) order by 1;")
-            .arg(groupsSql("n", t), groupsSql("o", t));
+            .arg(groupsSql("main", t), groupsSql("o", t));
     if (db.exec(sql, [&](const CDbRow& row) { changed << row.text(0); }) != 0)
         return false;
     if (changed.isEmpty())
@@ -103,7 +103,7 @@ bool diffTable(CDatabase& db, const Table& t, QStringList* out) {
         add.bind(1, k.toLongLong()).run();
     }
     QStringList rows;
-    db.exec(QStringLiteral("select %1 from n.%2 where %3 in (select k from temp.changed_keys) "
+    db.exec(QStringLiteral("select %1 from main.%2 where %3 in (select k from temp.changed_keys) "
                            "order by rowid;")
                 .arg(tupleSql(QLatin1String(t.columns)), name, key),
             [&](const CDbRow& row) { rows << row.text(0); });
@@ -159,9 +159,11 @@ bool diffLists(CDatabase& db, QStringList* out) {
 namespace CUpdateWriter {
 
 bool statements(const QString& oldDir, const QString& newDir, QStringList* out, QString* error) {
+    // The new directory is the connection's main file; the rest are attached.
     CDatabase db;
-    if (!db.open(QStringLiteral(":memory:"))) {
-        *error = db.lastError();
+    const QString newMain = QDir(newDir).filePath(QStringLiteral("test.db"));
+    if (!db.open(newMain)) {
+        *error = QStringLiteral("%1: %2").arg(newMain, db.lastError());
         return false;
     }
     const auto attach = [&](const QString& dir, const char* file, const char* as) {
@@ -180,7 +182,7 @@ bool statements(const QString& oldDir, const QString& newDir, QStringList* out, 
         return true;
     };
     if (!attach(oldDir, "test.db", "o") || !attach(oldDir, "st.db", "os") ||
-        !attach(newDir, "test.db", "n") || !attach(newDir, "st.db", "ns"))
+        !attach(newDir, "st.db", "ns"))
         return false;
     for (const Table& t : kTables) {
         if (!diffTable(db, t, out)) {
