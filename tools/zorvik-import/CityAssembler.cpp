@@ -89,6 +89,7 @@ struct CCityAssembler::Candidate {
     const OsmObject* object = nullptr;
     const COsmTagTable::Rubric* rubric = nullptr;
     QString name; // as stored
+    QString sortKey;
     int hasQuot = 0;
     QString brand;
     QString orgName;
@@ -252,6 +253,7 @@ void CCityAssembler::collect() {
             name.remove(0, 1);
         }
         c.name = name.replace(QLatin1Char('\''), QLatin1Char('^'));
+        c.sortKey = CDirectoryRanks::sortKey(c.name);
         c.brand = firstOf(o, {"brand:ru", "brand"});
         const QString operatorName = firstOf(o, {"operator"});
         if (!c.brand.isEmpty()) {
@@ -406,9 +408,10 @@ void CCityAssembler::assignIds() {
     for (Candidate& c : m_candidates)
         order.push_back(&c);
     std::stable_sort(order.begin(), order.end(), [](const Candidate* a, const Candidate* b) {
-        const QString ka = CDirectoryRanks::sortKey(a->name);
-        const QString kb = CDirectoryRanks::sortKey(b->name);
-        return ka != kb ? ka < kb : a->object->source() < b->object->source();
+        if (a->sortKey != b->sortKey)
+            return a->sortKey < b->sortKey;
+        return a->object->type != b->object->type ? a->object->type < b->object->type
+                                                  : a->object->id < b->object->id;
     });
     QSet<int> used;
     for (Candidate* c : order) {
@@ -426,22 +429,22 @@ void CCityAssembler::assignIds() {
     // Organisations in the order of their first filial.
     std::sort(order.begin(), order.end(),
               [](const Candidate* a, const Candidate* b) { return a->filialId < b->filialId; });
+    // An organisation keeps the id its first filial known before had.
+    QHash<QString, std::vector<const Candidate*>> members;
+    for (const Candidate* c : order)
+        members[c->orgKey].push_back(c);
     QHash<QString, int> orgIds;
     QSet<int> usedOrgs;
-    for (Candidate* c : order) {
+    for (const Candidate* c : order) {
         if (orgIds.contains(c->orgKey))
             continue;
         int id = 0;
-        for (const Candidate* d : order) {
-            if (d->orgKey != c->orgKey)
-                continue;
+        for (const Candidate* d : members.value(c->orgKey)) {
             const int old = m_old.orgBySource.value(d->object->source(), 0);
             if (old && !usedOrgs.contains(old)) {
                 id = old;
                 break;
             }
-            // Only the group's own members matter; the search stops at
-            // the first that an older directory knew.
         }
         orgIds.insert(c->orgKey, id);
         if (id)
