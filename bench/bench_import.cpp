@@ -89,11 +89,13 @@ private:
 
     Tags place(int i) {
         const auto& table = COsmTagTable::rubrics();
-        const COsmTagTable::Rubric& r = table[m_rnd() % table.size()];
-        Tags t{{r.key, r.value}};
+        // A tenth belong to 300 chains, each chain in one line of trade.
         const bool chain = m_rnd() % 10 == 0;
-        t.emplace_back("name", chain ? "Сеть " + std::to_string(m_rnd() % 300)
-                                     : "Место " + std::to_string(i));
+        const unsigned brand = m_rnd() % 300;
+        const COsmTagTable::Rubric& r = table[(chain ? brand : m_rnd()) % table.size()];
+        Tags t{{r.key, r.value}};
+        t.emplace_back("name",
+                       chain ? "Сеть " + std::to_string(brand) : "Место " + std::to_string(i));
         if (chain)
             t.emplace_back("brand", t.back().second);
         if (m_rnd() % 100 < 70) {

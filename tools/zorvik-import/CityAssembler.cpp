@@ -574,7 +574,12 @@ void CCityAssembler::addFilials() {
 int CCityAssembler::nearestStation(double lat, double lon) const {
     int best = 0;
     double bestM = kMetroRadiusM;
+    // A degree of latitude is 111 km everywhere: stations farther north or
+    // south than the radius need no exact distance.
+    const double latSpan = kMetroRadiusM / 111000.0;
     for (const DirStation& s : m_city.stations) {
+        if (std::abs(s.lat - lat) > latSpan)
+            continue;
         const double m = distanceM(lat, lon, s.lat, s.lon);
         if (m <= bestM) {
             bestM = m;
