@@ -58,7 +58,9 @@ public:
     // Runs one or more statements. Returns SQLite's result code for tools and
     // tests; the program's own callers do not look at it.
     int exec(const QByteArray& sql, const RowCallback& onRow = {});
-    int exec(const QString& sql, const RowCallback& onRow = {}) { return exec(sql.toUtf8(), onRow); }
+    int exec(const QString& sql, const RowCallback& onRow = {}) {
+        return exec(sql.toUtf8(), onRow);
+    }
 
     // Single-value helpers: the last row's first column wins; when no row
     // comes back the fallback stays.

@@ -3,11 +3,11 @@
 #include <QString>
 
 // The tables of the three directory files, as the program, the sample city
-// generator and the OpenStreetMap import create them. The name and keyword
-// full-text tables carry prefix indexes of 1, 2, 3, 4 and 6 bytes: one to
-// three letters of a Latin or a Cyrillic (two-byte) word, which the searches
-// as you type ask for most. Prefix is "" inside the file itself, or a
-// schema name with its dot ("l.", "st.") over the session's connection.
+// generator and the OpenStreetMap import create them. The full-text tables
+// stay FTS3: FTS4 reads "^" in a MATCH text as "first word of the column",
+// and the name search sends the "^" that names store for an apostrophe.
+// Prefix is "" inside the file itself, or a schema name with its dot ("l.",
+// "st.") over the session's connection.
 namespace CDirectorySchema {
 QString mainTablesSql();
 QString mainIndexesSql();

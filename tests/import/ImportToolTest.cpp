@@ -156,7 +156,7 @@ TEST_F(ImportTool, TheProgramsSearchesFindEveryKindOfCriterion) {
     };
     const Case cases[] = {
         {{"--name", "Озер"}, {ozerki, ozerki}},
-        {{"--name", "Артан"}, {"Д'Артаньян"}},
+        {{"--name", "Д'Арт"}, {"Д'Артаньян"}},
         {{"--name", "Шаверма"}, {"\"Шаверма у Ашота\""}},
         {{"--street", sadovaya, "--house", "12", "--korpus", "2"}, {ozerki}},
         {{"--street", idOf(street.arg("Гороховая")), "--house", "5"}, {"Кофе & Ко"}},

@@ -135,7 +135,7 @@ TEST_F(CityGenerator, MainFileHasEveryTableWithItsColumnsInOrder) {
         EXPECT_TRUE(
             db().text(QStringLiteral("select sql from main.sqlite_master where name = '%1';")
                           .arg(QLatin1String(fts)))
-                .contains(QStringLiteral("using fts4"), Qt::CaseInsensitive))
+                .contains(QStringLiteral("using fts3"), Qt::CaseInsensitive))
             << fts;
     EXPECT_EQ(db().number("select count(*) from preferences;"), 1);
     EXPECT_GT(db().number("select ver from preferences;"), 0);
