@@ -7,6 +7,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
     libsqlite3-dev sqlite3
+    libosmium2-dev libprotozero-dev zlib1g-dev libbz2-dev libexpat1-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     fonts-wine fonts-dejavu-core fonts-dejavu-extra
     xvfb xauth

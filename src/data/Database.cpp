@@ -8,19 +8,24 @@
 #include <QFileInfo>
 #include <charconv>
 #include <cstdarg>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <sqlite3.h>
 
 CDbRow::CDbRow(int argc, char** argv, char** names)
     : m_argc(argv ? argc : 0), m_argv(argv), m_names(names) {}
 
-bool CDbRow::isNull(int i) const { return i < 0 || i >= m_argc || m_argv[i] == nullptr; }
+bool CDbRow::isNull(int i) const {
+    return i < 0 || i >= m_argc || m_argv[i] == nullptr;
+}
 
-QString CDbRow::text(int i) const { return isNull(i) ? QString() : QString::fromUtf8(m_argv[i]); }
+QString CDbRow::text(int i) const {
+    return isNull(i) ? QString() : QString::fromUtf8(m_argv[i]);
+}
 
 QString CDbRow::name(int i) const {
-    return i >= 0 && i < m_argc && m_names && m_names[i] ? QString::fromUtf8(m_names[i]) : QString();
+    return i >= 0 && i < m_argc && m_names && m_names[i] ? QString::fromUtf8(m_names[i])
+                                                         : QString();
 }
 
 int CDbRow::toInt(int i) const {
@@ -45,7 +50,9 @@ double CDbRow::toDouble(int i) const {
 
 CDatabase::CDatabase() = default;
 
-CDatabase::~CDatabase() { close(); }
+CDatabase::~CDatabase() {
+    close();
+}
 
 bool CDatabase::open(const QString& path) {
     close();

@@ -65,7 +65,9 @@ public:
     // Runs one or more statements. Returns SQLite's result code; a reader
     // may ignore it (a failed query simply has no rows), a writer may not.
     int exec(const QByteArray& sql, const RowCallback& onRow = {});
-    int exec(const QString& sql, const RowCallback& onRow = {}) { return exec(sql.toUtf8(), onRow); }
+    int exec(const QString& sql, const RowCallback& onRow = {}) {
+        return exec(sql.toUtf8(), onRow);
+    }
 
     // Single-value helpers: the last row's first column wins; when no row
     // comes back the fallback stays.

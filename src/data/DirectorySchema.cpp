@@ -50,17 +50,30 @@ QString mainIndexesSql() {
 
 QString localTablesSql(const QString& prefix) {
     return QStringLiteral(
-               "create table if not exists %1mem_sprav(filial_id integer, seq integer, vip integer);\n"
-               "create table if not exists %1last_sprav(filial_id integer, vip integer, seq integer);\n"
+               "create table if not exists %1mem_sprav(filial_id integer, seq integer, vip "
+               "integer);\n"
+               "create table if not exists %1last_sprav(filial_id integer, vip integer, seq "
+               "integer);\n"
                "create table if not exists %1notes_change_sprav(filial_id integer, notes text);\n"
                "create table if not exists %1rate_change_sprav(filial_id integer, rate integer, "
                "rubrika_id integer);\n")
         .arg(prefix);
 }
 
+QString sourceTableSql() {
+    return QStringLiteral(
+        "create table filial_source(filial_id integer primary key, source text);\n");
+}
+
 QString staticTableSql(const QString& prefix, const QString& family, int id) {
     return QStringLiteral("create table %1%2%3(rate integer, vip integer, filial_id integer, "
                           "addr_seq integer, metro_seq integer, addr_metro_seq integer);\n")
+        .arg(prefix, family)
+        .arg(id);
+}
+
+QString staticIndexSql(const QString& prefix, const QString& family, int id) {
+    return QStringLiteral("create index %1idx_%2%3_filial on %2%3(filial_id);\n")
         .arg(prefix, family)
         .arg(id);
 }

@@ -2,13 +2,23 @@
 
 #include <QString>
 
-// The tables of the three directory files, as the program and the sample
-// city generator create them. Prefix is "" inside the file itself, or a
-// schema name with its dot ("l.", "st.") over the session's connection.
+// The tables of the three directory files, as the program, the sample city
+// generator and the OpenStreetMap import create them. The full-text tables
+// stay FTS3: FTS4 reads "^" in a MATCH text as "first word of the column",
+// and the name search sends the "^" that names store for an apostrophe.
+// Prefix is "" inside the file itself, or a schema name with its dot ("l.",
+// "st.") over the session's connection.
 namespace CDirectorySchema {
 QString mainTablesSql();
 QString mainIndexesSql();
 QString localTablesSql(const QString& prefix = {});
+// Where each filial came from (an OpenStreetMap object, "n123" or "w45"), so
+// that an update from newer data keeps the filial's id. The program reads it
+// nowhere; only directories made from outside data have it.
+QString sourceTableSql();
 // One numbered list table: family "rubrika" or "podrubrika".
 QString staticTableSql(const QString& prefix, const QString& family, int id);
+// Its filial_id index, made after the rows: the rating updates find a
+// filial's row in every list through it.
+QString staticIndexSql(const QString& prefix, const QString& family, int id);
 } // namespace CDirectorySchema

@@ -18,7 +18,9 @@ CStatement::CStatement(sqlite3* db, const QByteArray& sql) {
     }
 }
 
-CStatement::~CStatement() { sqlite3_finalize(m_stmt); }
+CStatement::~CStatement() {
+    sqlite3_finalize(m_stmt);
+}
 
 CStatement& CStatement::bind(int index, const QString& text) {
     if (m_stmt) {
@@ -73,7 +75,9 @@ void CStatement::reset() {
     }
 }
 
-int CStatement::columnCount() const { return m_stmt ? sqlite3_column_count(m_stmt) : 0; }
+int CStatement::columnCount() const {
+    return m_stmt ? sqlite3_column_count(m_stmt) : 0;
+}
 
 bool CStatement::isNull(int column) const {
     return !m_stmt || sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
@@ -88,7 +92,9 @@ QString CStatement::text(int column) const {
     return QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, column));
 }
 
-int CStatement::toInt(int column) const { return m_stmt ? sqlite3_column_int(m_stmt, column) : 0; }
+int CStatement::toInt(int column) const {
+    return m_stmt ? sqlite3_column_int(m_stmt, column) : 0;
+}
 
 qint64 CStatement::toInt64(int column) const {
     return m_stmt ? sqlite3_column_int64(m_stmt, column) : 0;

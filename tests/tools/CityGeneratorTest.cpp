@@ -4,8 +4,8 @@
 
 #include "CityBuilder.h"
 #include "CityPlaces.h"
-#include "CityWriter.h"
 #include "QStringPrinter.h"
+#include "data/DirectoryWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,7 +75,7 @@ private:
 
 bool writeCity(const QString& dir, quint64 seed, int filials) {
     QString error;
-    const bool ok = CCityWriter(CCityBuilder(seed, filials).build()).write(dir, &error);
+    const bool ok = CDirectoryWriter(CCityBuilder(seed, filials).build()).write(dir, &error);
     EXPECT_TRUE(ok) << error.toStdString();
     return ok;
 }
@@ -151,6 +151,10 @@ TEST_F(CityGenerator, StaticFileHoldsOneListPerRubricAndSubrubricAndNothingElse)
         ASSERT_EQ(db().columnsOf(QStringLiteral("st"), t),
                   words("rate vip filial_id addr_seq metro_seq addr_metro_seq"))
             << t.toStdString();
+    // The rating updates find a filial's row in each list by an index.
+    EXPECT_EQ(db().number("select count(*) from st.sqlite_master where type = 'index' and "
+                          "sql like '%(filial_id)';"),
+              actual.size());
     // Unprefixed names must reach st: main holds no table of those names.
     EXPECT_EQ(db().number("select count(*) from main.sqlite_master where name glob 'rubrika[0-9]*' "
                           "or name glob 'podrubrika[0-9]*';"),

@@ -4,9 +4,9 @@
 // sub-rubric rows, telephone fractions, positions).
 
 #include "CityGenerator.h"
-#include "CityWriter.h"
 #include "core/UpdateFile.h"
 #include "data/Database.h"
+#include "data/DirectoryWriter.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -96,7 +96,7 @@ TEST(GenPhones, FractionGivesBackTheDigitsThroughTheLength) {
     for (const char* digits : {"3451200", "2000000", "9876543", "7040001", "5550000"}) {
         sqlite3_stmt* st = nullptr;
         ASSERT_EQ(sqlite3_prepare_v2(db, "select ?;", -1, &st, nullptr), SQLITE_OK);
-        sqlite3_bind_double(st, 1, CCityWriter::phoneFraction(QLatin1String(digits)));
+        sqlite3_bind_double(st, 1, CDirectoryWriter::phoneFraction(QLatin1String(digits)));
         ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
         QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
         sqlite3_finalize(st);

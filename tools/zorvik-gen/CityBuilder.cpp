@@ -2,8 +2,8 @@
 
 #include "CityPlaces.h"
 #include "NameParts.h"
+#include "data/DirectoryRanks.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -17,47 +17,14 @@ QStringList u8list(const char* s) {
     return s ? u8(s).split(QLatin1Char('|')) : QStringList();
 }
 
-// Alphabetical order as a reader expects it: case folded, Ё beside Е.
-QString sortKey(const QString& s) {
-    QString k = s.toUpper();
-    k.replace(QChar(0x0401), QChar(0x0415));
-    return k;
-}
+using CDirectoryRanks::sortKey;
 
 bool byKey(const QString& a, const QString& b) {
     return sortKey(a) < sortKey(b);
 }
 
-// The rubricator's letter index: the first character of every word of three
-// or more characters, upper-cased, each once: "Бани и сауны" gives "БС".
-QString indexOf(const QString& name) {
-    QString index;
-    const QStringList words =
-        name.split(QRegularExpression(QStringLiteral("[\\s,:\\-]+")), Qt::SkipEmptyParts);
-    for (const QString& w : words) {
-        if (w.size() < 3 && !w[0].isDigit())
-            continue;
-        QChar c = w[0].toUpper();
-        if (c == QChar(0x0401))
-            c = QChar(0x0415);
-        if (!index.contains(c))
-            index += c;
-    }
-    return index;
-}
-
 double round6(double v) {
     return std::round(v * 1e6) / 1e6;
-}
-
-int leadingNumber(const QString& s) {
-    int n = 0;
-    for (const QChar c : s) {
-        if (!c.isDigit())
-            break;
-        n = n * 10 + c.digitValue();
-    }
-    return n;
 }
 
 } // namespace
@@ -98,7 +65,7 @@ struct CCityBuilder::OrgPlan {
     QString mail;
     QString workTime;
     RubricCatalog::Hours hours = RubricCatalog::Hours::Retail;
-    GenPhone central;
+    DirPhone central;
 };
 
 CCityBuilder::CCityBuilder(std::uint64_t seed, int filialCount)
@@ -106,14 +73,14 @@ CCityBuilder::CCityBuilder(std::uint64_t seed, int filialCount)
 
 CCityBuilder::~CCityBuilder() = default;
 
-GenCity CCityBuilder::build() {
+DirCity CCityBuilder::build() {
     m_city.version = 5;
     addPlaces();
     addCatalog();
     addServices();
     addOrganisations();
-    countMembers();
-    rankFilials();
+    CDirectoryRanks::countMembers(m_city);
+    CDirectoryRanks::rankFilials(m_city);
     return std::move(m_city);
 }
 
@@ -150,7 +117,7 @@ void CCityBuilder::addPlaces() {
         StreetPlan plan;
         for (const QString& st : u8list(s.stations))
             plan.stations.push_back(stationIds.at(st));
-        const GenStation& near = m_city.stations[plan.stations.front() - 1];
+        const DirStation& near = m_city.stations[plan.stations.front() - 1];
         plan.lat = near.lat + m_rnd.between(-0.004, 0.004);
         plan.lon = near.lon + m_rnd.between(-0.008, 0.008);
         plan.maxHouse = m_rnd.range(15, 40) * static_cast<int>(plan.stations.size());
@@ -185,7 +152,7 @@ void CCityBuilder::addCatalog() {
         plan.spec = spec;
         plan.kinds = u8list(spec->kinds);
         const QString name = u8(spec->name);
-        m_city.rubrics.push_back({plan.id, name, indexOf(name), 0});
+        m_city.rubrics.push_back({plan.id, name, CDirectoryRanks::letterIndex(name), 0});
         for (const QString& s : u8list(spec->subs)) {
             plan.subs.push_back(static_cast<int>(m_city.subrubrics.size()) + 1);
             m_city.subrubrics.push_back({plan.subs.back(), plan.id, s, false, 0});
@@ -325,7 +292,7 @@ void CCityBuilder::addOrganisation(int rubric, const QString& chain, int filials
         const QStringList general = u8list(RubricCatalog::generalKeywords());
         const QString word = general[m_rnd.below(static_cast<int>(general.size()))];
         const auto it = std::find_if(m_city.keywords.begin(), m_city.keywords.end(),
-                                     [&](const GenKeyword& k) { return k.name == word; });
+                                     [&](const DirKeyword& k) { return k.name == word; });
         if (std::find(org.keywords.begin(), org.keywords.end(), it->id) == org.keywords.end())
             org.keywords.push_back(it->id);
     }
@@ -351,7 +318,7 @@ void CCityBuilder::addOrganisation(int rubric, const QString& chain, int filials
     }
     org.workTime = drawWorkTime(org.hours);
     if (org.chain)
-        org.central = m_rnd.percent(40) ? GenPhone{800, drawPhone(true).digits} : drawPhone(true);
+        org.central = m_rnd.percent(40) ? DirPhone{800, drawPhone(true).digits} : drawPhone(true);
 
     QString legal;
     if (!org.chain)
@@ -368,7 +335,7 @@ void CCityBuilder::addOrganisation(int rubric, const QString& chain, int filials
 }
 
 void CCityBuilder::addFilial(const OrgPlan& org, int branch) {
-    GenFilial f;
+    DirFilial f;
     f.id = m_nextFilialId++;
     f.orgId = org.id;
     f.vip = org.vip;
@@ -390,7 +357,7 @@ void CCityBuilder::addFilial(const OrgPlan& org, int branch) {
         // A kiosk or counter in a metro station: no street, only the station.
         f.streetId = 1;
         f.metroId = m_rnd.range(1, static_cast<int>(m_city.stations.size()));
-        const GenStation& s = m_city.stations[f.metroId - 1];
+        const DirStation& s = m_city.stations[f.metroId - 1];
         f.lat = s.lat + m_rnd.between(-0.0008, 0.0008);
         f.lon = s.lon + m_rnd.between(-0.0015, 0.0015);
     } else {
@@ -651,9 +618,9 @@ QString CCityBuilder::drawWorkTime(RubricCatalog::Hours style) {
     return text + sep + hours + sep + QString::number(mask);
 }
 
-GenPhone CCityBuilder::drawPhone(bool first) {
+DirPhone CCityBuilder::drawPhone(bool first) {
     static const int mobile[] = {921, 911, 981, 931, 952, 905, 962, 999};
-    GenPhone p;
+    DirPhone p;
     const int r = m_rnd.below(100);
     if (r < (first ? 63 : 45))
         p.code = -1;
@@ -694,75 +661,4 @@ int CCityBuilder::drawRate() {
     if (m_rnd.percent(25))
         return 0;
     return m_rnd.weighted({2, 2, 4, 6, 9, 12, 14, 12, 8, 5}) + 1;
-}
-
-void CCityBuilder::countMembers() {
-    for (const GenFilial& f : m_city.filials) {
-        for (const auto& [rid, rate] : f.rates)
-            ++m_city.rubrics[rid - 1].filialCount;
-        for (int sid : f.subrubrics)
-            ++m_city.subrubrics[sid - 1].filialCount;
-    }
-}
-
-void CCityBuilder::rankFilials() {
-    const int n = static_cast<int>(m_city.filials.size());
-    // Keys computed once; ties end on the name and the id, so every rank is distinct.
-    std::vector<QString> streetKey(m_city.streets.size());
-    for (const GenStreet& s : m_city.streets)
-        streetKey[s.id] = s.id == 1
-                              ? QString(QChar(0xFFFF))
-                              : sortKey(s.name + QLatin1Char(' ') + m_city.streetKinds[s.kind]);
-    std::vector<QString> metroKey(m_city.stations.size() + 1, QString(QChar(0xFFFF)));
-    for (const GenStation& s : m_city.stations)
-        metroKey[s.id] = sortKey(s.name);
-    std::vector<int> houseNum(n);
-    for (int i = 0; i < n; ++i)
-        houseNum[i] = leadingNumber(m_city.filials[i].house);
-
-    const auto addrLess = [&](int a, int b) {
-        const GenFilial& x = m_city.filials[a];
-        const GenFilial& y = m_city.filials[b];
-        if (x.streetId != y.streetId)
-            return streetKey[x.streetId] < streetKey[y.streetId];
-        if (houseNum[a] != houseNum[b])
-            return houseNum[a] < houseNum[b];
-        if (x.house != y.house)
-            return x.house < y.house;
-        if (x.korpus != y.korpus)
-            return x.korpus < y.korpus;
-        if (x.name != y.name)
-            return x.name < y.name;
-        return x.id < y.id;
-    };
-    const auto metroCmp = [&](int a, int b) {
-        const QString& x = metroKey[m_city.filials[a].metroId];
-        const QString& y = metroKey[m_city.filials[b].metroId];
-        return x < y ? -1 : (y < x ? 1 : 0);
-    };
-    std::vector<int> order(n);
-    const auto rank = [&](auto less, int GenFilial::*field) {
-        for (int i = 0; i < n; ++i)
-            order[i] = i;
-        std::sort(order.begin(), order.end(), less);
-        for (int i = 0; i < n; ++i)
-            m_city.filials[order[i]].*field = i + 1;
-    };
-    rank(addrLess, &GenFilial::addrSeq);
-    rank(
-        [&](int a, int b) {
-            if (const int c = metroCmp(a, b))
-                return c < 0;
-            const GenFilial& x = m_city.filials[a];
-            const GenFilial& y = m_city.filials[b];
-            return x.name != y.name ? x.name < y.name : x.id < y.id;
-        },
-        &GenFilial::metroSeq);
-    rank(
-        [&](int a, int b) {
-            if (const int c = metroCmp(a, b))
-                return c < 0;
-            return addrLess(a, b);
-        },
-        &GenFilial::addrMetroSeq);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CityModel.h"
 #include "GenRandom.h"
 #include "RubricCatalog.h"
+#include "data/DirectoryModel.h"
 
 #include <cstdint>
 
@@ -13,7 +13,7 @@ public:
     CCityBuilder(std::uint64_t seed, int filialCount);
     ~CCityBuilder();
 
-    GenCity build();
+    DirCity build();
 
 private:
     struct StreetPlan;
@@ -26,21 +26,19 @@ private:
     void addOrganisations();
     void addOrganisation(int rubric, const QString& chain, int filials);
     void addFilial(const OrgPlan& org, int branch);
-    void countMembers();
-    void rankFilials();
 
     QString drawName(const RubricPlan& rubric, int* hasQuot, QString* stem);
     QString drawLegalName(const QString& display, const QString& stem);
     QString drawPerson();
     QString drawNotes(const OrgPlan& org);
     QString drawWorkTime(RubricCatalog::Hours style);
-    GenPhone drawPhone(bool first);
+    DirPhone drawPhone(bool first);
     QString drawHouse(int maxHouse);
     int drawRate();
 
     CGenRandom m_rnd;
     int m_target;
-    GenCity m_city;
+    DirCity m_city;
     std::vector<StreetPlan> m_streetPlans;
     std::vector<int> m_streetWeights;
     std::vector<RubricPlan> m_rubricPlans;

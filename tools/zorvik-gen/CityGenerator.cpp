@@ -1,9 +1,9 @@
 #include "CityGenerator.h"
 
 #include "CityBuilder.h"
-#include "CityWriter.h"
 #include "core/CommandLine.h"
 #include "core/SampleUpdate.h"
+#include "data/DirectoryWriter.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -87,7 +87,7 @@ bool CCityGenerator::run(QString* error) {
     m_city = CCityBuilder(m_options.seed, m_options.filials).build();
     step(QStringLiteral("writing test.db, st.db and local.db into %1")
              .arg(QDir::toNativeSeparators(QDir(m_options.outDir).absolutePath())));
-    if (!CCityWriter(m_city).write(m_options.outDir, error))
+    if (!CDirectoryWriter(m_city).write(m_options.outDir, error))
         return false;
     if (m_options.updateFile.isEmpty())
         return true;

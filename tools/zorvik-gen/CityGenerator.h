@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CityModel.h"
+#include "data/DirectoryModel.h"
 
 #include <QString>
 #include <QStringList>
@@ -38,7 +38,7 @@ public:
     // False with a message naming the file when something cannot be written.
     bool run(QString* error);
     // The city of the last run.
-    const GenCity& city() const { return m_city; }
+    const DirCity& city() const { return m_city; }
 
 private:
     void step(const QString& what) const {
@@ -47,6 +47,6 @@ private:
     }
 
     Options m_options;
-    GenCity m_city;
+    DirCity m_city;
     std::function<void(const QString&)> m_progress;
 };

@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zorvik-gen: %s\n", error.toLocal8Bit().constData());
         return 3;
     }
-    const GenCity& city = generator.city();
+    const DirCity& city = generator.city();
     const QDir dir(options.outDir);
     std::printf(
         "zorvik-gen: %d filials of %d organisations, %d rubrics, %d sub-rubrics and brands, "

@@ -5,30 +5,31 @@
 #include <utility>
 #include <vector>
 
-// The sample city in memory, ids as they go into the files. The builder fills
-// it from the seed; the writer turns it into test.db, st.db and local.db.
+// A city directory in memory, ids as they go into the files. The sample
+// generator and the OpenStreetMap import fill it; CDirectoryWriter turns it
+// into test.db, st.db and local.db, CDirectoryRanks fills its counts and ranks.
 
-struct GenStation {
+struct DirStation {
     int id = 0;
     QString name;
     double lat = 0;
     double lon = 0;
 };
 
-struct GenStreet {
+struct DirStreet {
     int id = 0;
     QString name;
     int kind = 0; // street_prefix_sprav id
 };
 
-struct GenRubric {
+struct DirRubric {
     int id = 0;
     QString name;
     QString index;
     int filialCount = 0;
 };
 
-struct GenSubrubric {
+struct DirSubrubric {
     int id = 0;
     int rubricId = 0;
     QString name;
@@ -36,24 +37,24 @@ struct GenSubrubric {
     int filialCount = 0;
 };
 
-struct GenKeyword {
+struct DirKeyword {
     int id = 0;
     QString name;
 };
 
-struct GenOrg {
+struct DirOrg {
     int id = 0;
     QString name;  // legal or display name, shown as it is
     QString notes; // empty: absent
     int vip = 0;
 };
 
-struct GenPhone {
+struct DirPhone {
     int code = -1; // -1: absent, the city's own code
     QString digits;
 };
 
-struct GenFilial {
+struct DirFilial {
     int id = 0;
     int orgId = 0;
     int vip = 0;  // the organisation's, carried into every list
@@ -75,27 +76,29 @@ struct GenFilial {
     int addrSeq = 0;
     int metroSeq = 0;
     int addrMetroSeq = 0;
-    std::vector<GenPhone> phones;
+    std::vector<DirPhone> phones;
     std::vector<std::pair<int, int>> rates; // (rubric id, rate)
     std::vector<int> subrubrics;            // sub-rubric and brand ids
     std::vector<int> keywords;
+    QString source; // where the filial came from, kept for later updates; empty: none
 };
 
-struct GenService {
+struct DirService {
     int id = 0;
     QString name;
     QStringList phones;
 };
 
-struct GenCity {
-    std::vector<GenStation> stations;
+struct DirCity {
+    std::vector<DirStation> stations;
     QStringList streetKinds; // index = street_prefix_id
-    std::vector<GenStreet> streets;
-    std::vector<GenRubric> rubrics;       // rubrics[i].id == i + 1
-    std::vector<GenSubrubric> subrubrics; // subrubrics[i].id == i + 1
-    std::vector<GenKeyword> keywords;     // keywords[i].id == i + 1
-    std::vector<GenOrg> orgs;
-    std::vector<GenFilial> filials;
-    std::vector<GenService> services;
+    std::vector<DirStreet> streets;
+    std::vector<DirRubric> rubrics;       // rubrics[i].id == i + 1
+    std::vector<DirSubrubric> subrubrics; // subrubrics[i].id == i + 1
+    std::vector<DirKeyword> keywords;     // keywords[i].id == i + 1
+    std::vector<DirOrg> orgs;
+    std::vector<DirFilial> filials;
+    std::vector<DirService> services;
     int version = 0;
+    bool keepSources = false; // write filial_source
 };

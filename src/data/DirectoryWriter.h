@@ -1,18 +1,18 @@
 #pragma once
 
-#include "CityModel.h"
+#include "data/DirectoryModel.h"
 
 #include <QString>
 
 struct sqlite3;
 
-// Writes a sample city as the three directory files in a folder: test.db
+// Writes a city as the three directory files in a folder: test.db
 // (main), st.db (the per-rubric lists) and local.db (the user's empty tables).
 // The files are filled under temporary names and renamed into place at the
 // end, so an interrupted run never leaves a half city under the real names.
-class CCityWriter {
+class CDirectoryWriter {
 public:
-    explicit CCityWriter(const GenCity& city) : m_city(city) {}
+    explicit CDirectoryWriter(const DirCity& city) : m_city(city) {}
 
     // False with a message naming the file when something cannot be written.
     bool write(const QString& dir, QString* error);
@@ -26,6 +26,6 @@ private:
     bool exec(sqlite3* db, const QString& sql);
     bool fail(sqlite3* db, const QString& what);
 
-    const GenCity& m_city;
+    const DirCity& m_city;
     QString m_error;
 };

@@ -1,4 +1,4 @@
-#include "CityWriter.h"
+#include "data/DirectoryWriter.h"
 
 #include "data/ConnectionHardening.h"
 #include "data/DirectorySchema.h"
@@ -8,6 +8,7 @@
 #include <QFile>
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <sqlite3.h>
 
 namespace {
@@ -24,11 +25,11 @@ const char* const kFiles[] = {"test.db", "st.db", "local.db"};
 
 } // namespace
 
-double CCityWriter::phoneFraction(const QString& digits) {
+double CDirectoryWriter::phoneFraction(const QString& digits) {
     return (QStringLiteral("0.") + digits).toDouble();
 }
 
-bool CCityWriter::exec(sqlite3* db, const QString& sql) {
+bool CDirectoryWriter::exec(sqlite3* db, const QString& sql) {
     char* err = nullptr;
     if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err) == SQLITE_OK)
         return true;
@@ -37,12 +38,12 @@ bool CCityWriter::exec(sqlite3* db, const QString& sql) {
     return false;
 }
 
-bool CCityWriter::fail(sqlite3* db, const QString& what) {
+bool CDirectoryWriter::fail(sqlite3* db, const QString& what) {
     m_error = what + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db));
     return false;
 }
 
-bool CCityWriter::write(const QString& dir, QString* error) {
+bool CDirectoryWriter::write(const QString& dir, QString* error) {
     const QDir out(dir);
     if (!QDir().mkpath(dir)) {
         *error = QStringLiteral("cannot create the folder %1").arg(dir);
@@ -105,7 +106,7 @@ bool CCityWriter::write(const QString& dir, QString* error) {
     return true;
 }
 
-bool CCityWriter::writeMain(sqlite3* db) {
+bool CDirectoryWriter::writeMain(sqlite3* db) {
     if (!exec(db, CDirectorySchema::mainTablesSql()) || !exec(db, QStringLiteral("begin;")))
         return false;
 
@@ -119,7 +120,7 @@ bool CCityWriter::writeMain(sqlite3* db) {
     }
     {
         CStatement st(db, "insert into streets_sprav values(?, ?, ?);");
-        for (const GenStreet& s : m_city.streets) {
+        for (const DirStreet& s : m_city.streets) {
             st.reset();
             if (!st.bind(1, s.id).bind(2, s.name).bind(3, s.kind).run())
                 return fail(db, QStringLiteral("streets"));
@@ -127,7 +128,7 @@ bool CCityWriter::writeMain(sqlite3* db) {
     }
     {
         CStatement st(db, "insert into metro_sprav values(?, ?);");
-        for (const GenStation& s : m_city.stations) {
+        for (const DirStation& s : m_city.stations) {
             st.reset();
             if (!st.bind(1, s.id).bind(2, s.name).run())
                 return fail(db, QStringLiteral("metro stations"));
@@ -135,7 +136,7 @@ bool CCityWriter::writeMain(sqlite3* db) {
     }
     {
         CStatement st(db, "insert into org_name_sprav values(?, ?, ?, ?);");
-        for (const GenOrg& o : m_city.orgs) {
+        for (const DirOrg& o : m_city.orgs) {
             st.reset();
             st.bind(1, o.id).bind(2, o.name).bind(4, o.vip);
             bindText(st, 3, o.notes);
@@ -154,7 +155,7 @@ bool CCityWriter::writeMain(sqlite3* db) {
         CStatement rate(db, "insert into rate_sprav values(?, ?, ?);");
         CStatement sub(db, "insert into filial_podrubrika_sprav values(?, ?);");
         CStatement keyword(db, "insert into filial_keyword_sprav values(?, ?);");
-        for (const GenFilial& f : m_city.filials) {
+        for (const DirFilial& f : m_city.filials) {
             filial.reset();
             filial.bind(1, f.id).bind(2, f.orgId).bind(3, f.streetId).bind(5, f.coordId);
             if (f.metroId)
@@ -182,7 +183,7 @@ bool CCityWriter::writeMain(sqlite3* db) {
             if (!coord.bind(1, f.coordId).bind(2, f.lat).bind(3, f.lon).run())
                 return fail(db, QStringLiteral("coordinates"));
 
-            for (const GenPhone& p : f.phones) {
+            for (const DirPhone& p : f.phones) {
                 phone.reset();
                 phone.bind(1, f.id)
                     .bind(3, phoneFraction(p.digits))
@@ -213,7 +214,7 @@ bool CCityWriter::writeMain(sqlite3* db) {
     }
     {
         CStatement st(db, "insert into rubrika_sprav values(?, ?, ?, ?);");
-        for (const GenRubric& r : m_city.rubrics) {
+        for (const DirRubric& r : m_city.rubrics) {
             st.reset();
             if (!st.bind(1, r.id).bind(2, r.name).bind(3, r.filialCount).bind(4, r.index).run())
                 return fail(db, QStringLiteral("rubrics"));
@@ -221,7 +222,7 @@ bool CCityWriter::writeMain(sqlite3* db) {
     }
     {
         CStatement st(db, "insert into podrubrika_sprav values(?, ?, ?, ?, ?);");
-        for (const GenSubrubric& s : m_city.subrubrics) {
+        for (const DirSubrubric& s : m_city.subrubrics) {
             st.reset();
             if (!st.bind(1, s.id)
                      .bind(2, s.rubricId)
@@ -234,7 +235,7 @@ bool CCityWriter::writeMain(sqlite3* db) {
     }
     {
         CStatement st(db, "insert into keyword_sprav(rowid, keyword_name) values(?, ?);");
-        for (const GenKeyword& k : m_city.keywords) {
+        for (const DirKeyword& k : m_city.keywords) {
             st.reset();
             if (!st.bind(1, k.id).bind(2, k.name).run())
                 return fail(db, QStringLiteral("keywords"));
@@ -243,7 +244,7 @@ bool CCityWriter::writeMain(sqlite3* db) {
     {
         CStatement name(db, "insert into cityinfo_name_sprav values(?, ?);");
         CStatement phone(db, "insert into cityinfo_phone_sprav values(?, ?);");
-        for (const GenService& s : m_city.services) {
+        for (const DirService& s : m_city.services) {
             name.reset();
             if (!name.bind(1, s.id).bind(2, s.name).run())
                 return fail(db, QStringLiteral("city services"));
@@ -252,6 +253,16 @@ bool CCityWriter::writeMain(sqlite3* db) {
                 if (!phone.bind(1, s.id).bind(2, p).run())
                     return fail(db, QStringLiteral("city service telephones"));
             }
+        }
+    }
+    if (m_city.keepSources) {
+        if (!exec(db, CDirectorySchema::sourceTableSql()))
+            return false;
+        CStatement st(db, "insert into filial_source values(?, ?);");
+        for (const DirFilial& f : m_city.filials) {
+            st.reset();
+            if (!st.bind(1, f.id).bind(2, f.source).run())
+                return fail(db, QStringLiteral("filial sources"));
         }
     }
     {
@@ -266,34 +277,43 @@ bool CCityWriter::writeMain(sqlite3* db) {
                         "insert into keyword_sprav(keyword_sprav) values('optimize');"));
 }
 
-bool CCityWriter::writeStatic(sqlite3* db) {
+bool CDirectoryWriter::writeStatic(sqlite3* db) {
     // Each list's rowid order is its last sort key: rows go in by stored
     // name, as the other lists end on the name.
     std::vector<int> byName(m_city.filials.size());
     for (size_t i = 0; i < byName.size(); ++i)
         byName[i] = static_cast<int>(i);
     std::sort(byName.begin(), byName.end(), [&](int a, int b) {
-        const GenFilial& x = m_city.filials[a];
-        const GenFilial& y = m_city.filials[b];
+        const DirFilial& x = m_city.filials[a];
+        const DirFilial& y = m_city.filials[b];
         return x.name != y.name ? x.name < y.name : x.id < y.id;
     });
     struct Row {
         int rate;
-        const GenFilial* filial;
+        const DirFilial* filial;
     };
-    std::vector<std::vector<Row>> rubricRows(m_city.rubrics.size());
-    std::vector<std::vector<Row>> subRows(m_city.subrubrics.size());
+    // Ids need not run without gaps (an update keeps the ids of an older
+    // directory), so the lists are found through maps.
+    std::map<int, std::vector<Row>> rubricRows;
+    std::map<int, std::vector<Row>> subRows;
+    std::map<int, int> rubricOfSub;
+    for (const DirRubric& r : m_city.rubrics)
+        rubricRows[r.id];
+    for (const DirSubrubric& s : m_city.subrubrics) {
+        subRows[s.id];
+        rubricOfSub[s.id] = s.rubricId;
+    }
     for (int i : byName) {
-        const GenFilial& f = m_city.filials[i];
+        const DirFilial& f = m_city.filials[i];
         for (const auto& [rubric, rate] : f.rates)
-            rubricRows[rubric - 1].push_back({rate, &f});
+            rubricRows[rubric].push_back({rate, &f});
         for (int id : f.subrubrics) {
-            const int rubric = m_city.subrubrics[id - 1].rubricId;
+            const int rubric = rubricOfSub[id];
             int rate = 0;
             for (const auto& [r, value] : f.rates)
                 if (r == rubric)
                     rate = value;
-            subRows[id - 1].push_back({rate, &f});
+            subRows[id].push_back({rate, &f});
         }
     }
 
@@ -315,13 +335,13 @@ bool CCityWriter::writeStatic(sqlite3* db) {
             if (!st.run())
                 return fail(db, QStringLiteral("%1%2").arg(family).arg(id));
         }
-        return true;
+        return exec(db, CDirectorySchema::staticIndexSql({}, family, id));
     };
-    for (const GenRubric& r : m_city.rubrics)
-        if (!table(QStringLiteral("rubrika"), r.id, rubricRows[r.id - 1]))
+    for (const DirRubric& r : m_city.rubrics)
+        if (!table(QStringLiteral("rubrika"), r.id, rubricRows[r.id]))
             return false;
-    for (const GenSubrubric& s : m_city.subrubrics)
-        if (!table(QStringLiteral("podrubrika"), s.id, subRows[s.id - 1]))
+    for (const DirSubrubric& s : m_city.subrubrics)
+        if (!table(QStringLiteral("podrubrika"), s.id, subRows[s.id]))
             return false;
     return exec(db, QStringLiteral("commit;"));
 }

@@ -1,0 +1,171 @@
+// The import's parsers one by one: opening hours, street kinds, house
+// numbers, telephones, the tag table.
+
+#include "OpeningHours.h"
+#include "OsmAddress.h"
+#include "OsmPhones.h"
+#include "OsmTagTable.h"
+
+#include <QSet>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string s(const QString& q) {
+    return q.toStdString();
+}
+
+} // namespace
+
+TEST(OpeningHours, CommonFormsBecomeTheWorkTimeValue) {
+    struct Case {
+        const char* in;
+        const char* out; // nullptr: not understood
+    };
+    const Case cases[] = {
+        {"Mo-Fr 09:00-18:00; Sa 10:00-16:00",
+         "пн-пт 09:00-18:00, сб 10:00-16:00, вс выходной|9-18|63"},
+        {"24/7", "круглосуточно|0-24|127"},
+        {"Mo-Su 00:00-24:00", "круглосуточно|0-24|127"},
+        {"Mo-Su 10:00-22:00", "ежедневно 10:00-22:00|10-22|127"},
+        {"10:00-22:00", "ежедневно 10:00-22:00|10-22|127"},
+        {"Mo-Fr 09:00-13:00,14:00-18:00",
+         "пн-пт 09:00-13:00 и 14:00-18:00, сб-вс выходной|9-18|31"},
+        {"Mo-Fr 09:30-18:30", "пн-пт 09:30-18:30, сб-вс выходной|9-19|31"},
+        {"Fr-Mo 12:00-02:00", "пн 12:00-02:00, пт-вс 12:00-02:00, вт-чт выходной|12-2|113"},
+        {"Mo,We,Fr 10:00-14:00",
+         "пн 10:00-14:00, ср 10:00-14:00, пт 10:00-14:00, вт, чт, сб-вс выходной|10-14|21"},
+        {"Mo-Su 09:00-21:00; Su off", "пн-сб 09:00-21:00, вс выходной|9-21|63"},
+        {"Mo-Fr 08:00-20:00; PH off", "пн-пт 08:00-20:00, сб-вс выходной|8-20|31"},
+        {"off", "закрыто||0"},
+        {"closed", "закрыто||0"},
+        {"Mo-Fr 9:00-18:00", "пн-пт 09:00-18:00, сб-вс выходной|9-18|31"},
+        {"по будням", nullptr},
+        {"Jan-Mar Mo-Fr 09:00-18:00", nullptr},
+        {"Mo-Fr sunrise-sunset", nullptr},
+        {"Mo-Fr 09:00-18:00 \"по записи\"", nullptr},
+        {"Xx 09:00-18:00", nullptr},
+        {"", nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::optional<QString> w = COpeningHours::workTime(QString::fromUtf8(c.in));
+        if (c.out)
+            EXPECT_EQ(s(w.value_or(QStringLiteral("(none)"))), c.out) << c.in;
+        else
+            EXPECT_FALSE(w.has_value()) << c.in << " gave " << s(w.value_or(QString()));
+    }
+}
+
+TEST(OsmAddress, StreetKindWordsAreSplitOff) {
+    struct Case {
+        const char* in;
+        const char* name;
+        const char* kind;
+    };
+    const Case cases[] = {
+        {"Невский проспект", "Невский", "пр."},
+        {"проспект Просвещения", "Просвещения", "пр."},
+        {"улица Ленина", "Ленина", "ул."},
+        {"ул. Ленина", "Ленина", "ул."},
+        {"Сенной переулок", "Сенной", "пер."},
+        {"набережная реки Мойки", "реки Мойки", "наб."},
+        {"Московское шоссе", "Московское", "ш."},
+        {"Конногвардейский бульвар", "Конногвардейский", "бул."},
+        {"Сенная площадь", "Сенная", "пл."},
+        {"Кадетская линия", "Кадетская", "линия"},
+        {"Улица  Марата", "Марата", "ул."},
+        {"Садовая", "Садовая", ""},
+        {"Улица", "Улица", ""},
+    };
+    for (const Case& c : cases) {
+        const COsmAddress::Street st = COsmAddress::splitStreet(QString::fromUtf8(c.in));
+        EXPECT_EQ(s(st.name), c.name) << c.in;
+        EXPECT_EQ(s(st.kind), c.kind) << c.in;
+    }
+}
+
+TEST(OsmAddress, HouseNumbersSplitIntoHouseAndKorpus) {
+    struct Case {
+        const char* in;
+        const char* house;
+        const char* korpus;
+    };
+    const Case cases[] = {
+        {"12", "12", ""},
+        {"12к2", "12", "2"},
+        {"12 к2", "12", "2"},
+        {"12 корп. 2", "12", "2"},
+        {"12 корпус 2", "12", "2"},
+        {"12/3", "12", "3"},
+        {"12А", "12А", ""},
+        {"12а", "12А", ""},
+        {"12 А", "12А", ""},
+        {"12Ак1", "12А", "1"},
+        {"12 стр. 1", "12", "1"},
+        {"12 лит. Б", "12", "Б"},
+        {"участок 5", "участок 5", ""},
+    };
+    for (const Case& c : cases) {
+        const COsmAddress::House h = COsmAddress::splitHouse(QString::fromUtf8(c.in));
+        EXPECT_EQ(s(h.house), c.house) << c.in;
+        EXPECT_EQ(s(h.korpus), c.korpus) << c.in;
+    }
+}
+
+TEST(OsmPhones, NumbersSplitIntoCodeAndDigits) {
+    struct Case {
+        const char* in;
+        const char* out; // code:digits, joined by " "
+    };
+    const Case cases[] = {
+        {"+7 812 123-45-67", "812:1234567"},
+        {"8 (812) 1234567", "812:1234567"},
+        {"+7 (81378) 2-12-34", "81378:21234"},
+        {"+7 911 765-43-21", "911:7654321"},
+        {"8-800-100-00-00", "800:1000000"},
+        {"123-45-67", ":1234567"},
+        {"+7 812 123-45-67; +7 911 765-43-21", "812:1234567 911:7654321"},
+        {"+7 812 123-45-67, 8 812 123-45-67", "812:1234567"},
+        {"+7 812 123-45-67 доб. 123", "812:1234567"},
+        {"+375 17 123-45-67", "37517:1234567"},
+        {"12", ""},
+        {"не указан", ""},
+    };
+    for (const Case& c : cases) {
+        QStringList got;
+        for (const COsmPhones::Phone& p : COsmPhones::parse(QString::fromUtf8(c.in)))
+            got << p.code + QLatin1Char(':') + p.digits;
+        EXPECT_EQ(s(got.join(QLatin1Char(' '))), c.out) << c.in;
+    }
+}
+
+TEST(OsmTagTable, CoversTheCommonTagsInRussian) {
+    QSet<QString> rubrics;
+    QSet<QString> tags;
+    for (const COsmTagTable::Rubric& r : COsmTagTable::rubrics()) {
+        rubrics.insert(QString::fromUtf8(r.rubric));
+        tags.insert(QLatin1String(r.key) + QLatin1Char('=') + QLatin1String(r.value));
+        EXPECT_TRUE(COsmTagTable::keys().contains(QLatin1String(r.key))) << r.key;
+        EXPECT_NE(QString::fromUtf8(r.subrubric).trimmed(), QString()) << r.value;
+    }
+    EXPECT_GE(tags.size(), 60);
+    EXPECT_GE(rubrics.size(), 25);
+    EXPECT_EQ(tags.size(), static_cast<qsizetype>(COsmTagTable::rubrics().size()))
+        << "a tag is in the table twice";
+    const COsmTagTable::Rubric* r =
+        COsmTagTable::find(QStringLiteral("shop"), QStringLiteral("supermarket"));
+    ASSERT_NE(r, nullptr);
+    EXPECT_STREQ(r->rubric, "Продукты питания");
+    EXPECT_STREQ(r->subrubric, "Супермаркеты");
+    EXPECT_EQ(COsmTagTable::find(QStringLiteral("amenity"), QStringLiteral("bench")), nullptr);
+
+    const auto tagsOf = [](std::map<std::string, QString> m) {
+        return [m](const char* key) { return m.count(key) ? m.at(key) : QString(); };
+    };
+    EXPECT_EQ(
+        COsmTagTable::keywords(tagsOf({{"cuisine", QStringLiteral("pizza; coffee_shop;tapas_bar")},
+                                       {"delivery", QStringLiteral("yes")},
+                                       {"takeaway", QStringLiteral("no")}})),
+        QStringList({QStringLiteral("пицца"), QStringLiteral("кофейня"),
+                     QStringLiteral("tapas bar"), QStringLiteral("доставка")}));
+}

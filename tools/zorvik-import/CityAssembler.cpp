@@ -1,0 +1,590 @@
+#include "CityAssembler.h"
+
+#include "OpeningHours.h"
+#include "OsmAddress.h"
+#include "OsmPhones.h"
+#include "OsmTagTable.h"
+#include "data/DirectoryRanks.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kCellLat = 0.002;
+constexpr double kCellLon = 0.004;
+
+std::pair<int, int> cellOf(double lat, double lon) {
+    return {static_cast<int>(std::floor(lat / kCellLat)),
+            static_cast<int>(std::floor(lon / kCellLon))};
+}
+
+bool inside(const std::vector<std::pair<double, double>>& ring, double lat, double lon) {
+    bool in = false;
+    for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+        const auto& [yi, xi] = ring[i];
+        const auto& [yj, xj] = ring[j];
+        if ((yi > lat) != (yj > lat) && lon < (xj - xi) * (lat - yi) / (yj - yi) + xi)
+            in = !in;
+    }
+    return in;
+}
+
+QString firstOf(const OsmObject& o, std::initializer_list<const char*> keys) {
+    for (const char* k : keys) {
+        const QString v = COsmAddress::oneLine(o.tag(k));
+        if (!v.isEmpty())
+            return v;
+    }
+    return {};
+}
+
+// The first of several values ("a;b") of a tag.
+QString firstValue(const QString& text) {
+    return text.section(QLatin1Char(';'), 0, 0).trimmed();
+}
+
+bool byKey(const QString& a, const QString& b) {
+    return CDirectoryRanks::sortKey(a) < CDirectoryRanks::sortKey(b);
+}
+
+// Gives every name an id: the older directory's for a name it had, new ids
+// after its highest for the others, in the order of names.
+QHash<QString, int> numberNames(QStringList names, const QHash<QString, int>& old, int oldMax) {
+    names.removeDuplicates();
+    std::stable_sort(names.begin(), names.end(), byKey);
+    QHash<QString, int> ids;
+    int next = oldMax;
+    for (const QString& n : names)
+        ids.insert(n, old.contains(n) ? old.value(n) : ++next);
+    return ids;
+}
+
+struct Service {
+    const char* name;
+    const char* phones;
+};
+
+// The country's emergency numbers, old and new, first on the page.
+const Service kServices[] = {
+    {"Пожарная охрана", "01|101"},           {"Полиция", "02|102"},
+    {"Скорая медицинская помощь", "03|103"}, {"Аварийная газовая служба", "04|104"},
+    {"Единая служба спасения", "112"},
+};
+
+} // namespace
+
+struct CCityAssembler::Place {
+    QString street;
+    QString housenumber;
+    QString postcode;
+    QString city;
+    bool fromBuilding = false;
+};
+
+struct CCityAssembler::Candidate {
+    const OsmObject* object = nullptr;
+    const COsmTagTable::Rubric* rubric = nullptr;
+    QString name; // as stored
+    QString sortKey;
+    int hasQuot = 0;
+    QString brand;
+    QString orgName;
+    QString orgKey;
+    Place place;
+    COsmAddress::Street street;
+    COsmAddress::House house;
+    QString office;
+    std::vector<COsmPhones::Phone> phones;
+    QString workTime;
+    QString site;
+    QString mail;
+    QString note;
+    QStringList keywords;
+    int filialId = 0;
+    int orgId = 0;
+    int vip = 0;
+};
+
+CCityAssembler::CCityAssembler(const OsmExtract& extract, const Options& options)
+    : m_extract(extract), m_options(options), m_old(options.old ? *options.old : m_none) {}
+
+CCityAssembler::~CCityAssembler() = default;
+
+double CCityAssembler::distanceM(double lat1, double lon1, double lat2, double lon2) {
+    constexpr double kEarthM = 6371000;
+    constexpr double kRad = M_PI / 180;
+    const double dLat = (lat2 - lat1) * kRad;
+    const double dLon = (lon2 - lon1) * kRad;
+    const double a =
+        std::sin(dLat / 2) * std::sin(dLat / 2) +
+        std::cos(lat1 * kRad) * std::cos(lat2 * kRad) * std::sin(dLon / 2) * std::sin(dLon / 2);
+    return 2 * kEarthM * std::asin(std::min(1.0, std::sqrt(a)));
+}
+
+DirCity CCityAssembler::build() {
+    m_city = DirCity();
+    m_city.keepSources = true;
+    m_city.version = m_old.version + 1;
+    addStations();
+    for (size_t i = 0; i < m_extract.buildings.size(); ++i) {
+        const OsmBuilding& b = m_extract.buildings[i];
+        const auto [a0, o0] = cellOf(b.minLat, b.minLon);
+        const auto [a1, o1] = cellOf(b.maxLat, b.maxLon);
+        for (int a = a0; a <= a1; ++a)
+            for (int o = o0; o <= o1; ++o)
+                m_buildingGrid.emplace(std::make_pair(a, o), static_cast<int>(i));
+    }
+    collect();
+    addServices();
+    addStreets();
+    addCatalog();
+    assignIds();
+    addOrganisations();
+    addFilials();
+    CDirectoryRanks::countMembers(m_city);
+    CDirectoryRanks::rankFilials(m_city);
+    m_summary.filials = static_cast<int>(m_city.filials.size());
+    m_summary.organisations = static_cast<int>(m_city.orgs.size());
+    m_summary.services = static_cast<int>(m_city.services.size());
+    m_summary.stations = static_cast<int>(m_city.stations.size());
+    m_summary.streets = static_cast<int>(m_city.streets.size()) - 1;
+    return std::move(m_city);
+}
+
+void CCityAssembler::addStations() {
+    QStringList names;
+    QHash<QString, const OsmObject*> first;
+    for (const OsmObject& s : m_extract.stations) {
+        const QString name = firstOf(s, {"name:ru", "name"});
+        if (name.isEmpty() || first.contains(name))
+            continue;
+        first.insert(name, &s);
+        names << name;
+    }
+    const QHash<QString, int> ids = numberNames(names, m_old.stationByName, m_old.maxStation);
+    for (const QString& n : names)
+        m_city.stations.push_back({ids.value(n), n, first.value(n)->lat, first.value(n)->lon});
+    std::sort(m_city.stations.begin(), m_city.stations.end(),
+              [](const DirStation& a, const DirStation& b) { return a.id < b.id; });
+}
+
+bool CCityAssembler::findBuilding(const OsmObject& o, Place* place) const {
+    const auto range = m_buildingGrid.equal_range(cellOf(o.lat, o.lon));
+    for (auto it = range.first; it != range.second; ++it) {
+        const OsmBuilding& b = m_extract.buildings[it->second];
+        if (o.lat < b.minLat || o.lat > b.maxLat || o.lon < b.minLon || o.lon > b.maxLon ||
+            !inside(b.ring, o.lat, o.lon))
+            continue;
+        place->street = b.street;
+        place->housenumber = b.housenumber;
+        if (place->postcode.isEmpty())
+            place->postcode = b.postcode;
+        if (place->city.isEmpty())
+            place->city = b.city;
+        place->fromBuilding = true;
+        return true;
+    }
+    return false;
+}
+
+void CCityAssembler::collect() {
+    auto skip = [&](const char* reason) { ++m_summary.skipped[QString::fromUtf8(reason)]; };
+    if (m_extract.openWays)
+        m_summary.skipped[QStringLiteral("way not closed")] += static_cast<int>(m_extract.openWays);
+    if (m_extract.noPosition)
+        m_summary.skipped[QStringLiteral("no position")] += static_cast<int>(m_extract.noPosition);
+
+    for (const OsmObject& o : m_extract.objects) {
+        Candidate c;
+        c.object = &o;
+        for (const QString& key : COsmTagTable::keys()) {
+            const QString value = firstValue(o.tag(key.toLatin1().constData()));
+            if (!value.isEmpty() && (c.rubric = COsmTagTable::find(key, value)))
+                break;
+        }
+        const QString rawName = firstOf(o, {"name:ru", "name", "brand:ru", "brand"});
+        c.phones = COsmPhones::parse(o.tag("phone") + QLatin1Char(';') + o.tag("contact:phone") +
+                                     QLatin1Char(';') + o.tag("contact:mobile"));
+        // Services of the city page: named police, fire and ambulance
+        // stations with a telephone, besides their place in the rubrics.
+        const QString amenity = o.tag("amenity");
+        const bool service = amenity == QLatin1String("police") ||
+                             amenity == QLatin1String("fire_station") ||
+                             o.tag("emergency") == QLatin1String("ambulance_station");
+        if (service && !rawName.isEmpty() && !c.phones.empty()) {
+            QStringList phones;
+            for (const COsmPhones::Phone& p : c.phones)
+                phones << p.code + QLatin1Char('\t') + p.digits;
+            m_city.services.push_back({0, rawName, phones});
+        }
+        if (!c.rubric) {
+            if (!service)
+                skip("tag not in the table");
+            continue;
+        }
+        if (rawName.isEmpty()) {
+            skip("no name");
+            continue;
+        }
+
+        c.place.street = firstOf(o, {"addr:street"});
+        c.place.housenumber = firstOf(o, {"addr:housenumber"});
+        c.place.postcode = firstOf(o, {"addr:postcode", "contact:postcode"});
+        c.place.city = firstOf(o, {"addr:city"});
+        if ((c.place.street.isEmpty() || c.place.housenumber.isEmpty()) &&
+            findBuilding(o, &c.place))
+            ++m_summary.addressFromBuilding;
+        if (!m_options.city.isEmpty() && !c.place.city.isEmpty() &&
+            c.place.city.compare(m_options.city, Qt::CaseInsensitive) != 0) {
+            skip("in another town (addr:city)");
+            continue;
+        }
+
+        QString name = rawName;
+        if (name.startsWith(QLatin1Char('"')) && name.size() > 1) {
+            c.hasQuot = 1;
+            name.remove(0, 1);
+        } else if (name.startsWith(QLatin1Char('\'')) && name.size() > 1) {
+            c.hasQuot = 2;
+            name.remove(0, 1);
+        }
+        c.name = name.replace(QLatin1Char('\''), QLatin1Char('^'));
+        c.sortKey = CDirectoryRanks::sortKey(c.name);
+        c.brand = firstOf(o, {"brand:ru", "brand"});
+        const QString operatorName = firstOf(o, {"operator"});
+        if (!c.brand.isEmpty()) {
+            c.orgKey = QStringLiteral("b\t") + c.brand;
+            c.orgName = c.brand;
+        } else if (!operatorName.isEmpty()) {
+            c.orgKey = QStringLiteral("o\t") + rawName + QLatin1Char('\t') + operatorName;
+            c.orgName = operatorName;
+        } else {
+            c.orgKey = QStringLiteral("s\t") + o.source();
+            c.orgName = rawName;
+        }
+
+        c.street = COsmAddress::splitStreet(c.place.street);
+        if (!c.street.name.isEmpty())
+            c.house = COsmAddress::splitHouse(c.place.housenumber);
+        if (!c.street.name.isEmpty())
+            c.office = firstOf(o, {"addr:unit", "addr:flats", "level"});
+
+        const QString hours = COsmAddress::oneLine(o.tag("opening_hours"));
+        if (!hours.isEmpty()) {
+            if (const std::optional<QString> w = COpeningHours::workTime(hours))
+                c.workTime = *w;
+            else
+                ++m_summary.hoursNotUnderstood;
+        }
+        c.site = firstValue(firstOf(o, {"website", "contact:website", "url"}));
+        c.mail = firstValue(firstOf(o, {"email", "contact:email"}));
+        c.note = firstOf(o, {"description"});
+        c.keywords = COsmTagTable::keywords([&](const char* key) { return o.tag(key); });
+        // Open data has no paid listings: nothing is odd, so nothing is put
+        // first. Hours make a row show its hours strip (2); several
+        // telephones without hours still open a card with all of them (4).
+        c.vip = !c.workTime.isEmpty() ? 2 : c.phones.size() > 1 ? 4 : 0;
+        m_candidates.push_back(std::move(c));
+    }
+}
+
+void CCityAssembler::addServices() {
+    std::vector<DirService> found = std::move(m_city.services);
+    m_city.services.clear();
+    for (const Service& s : kServices)
+        m_city.services.push_back(
+            {0, QString::fromUtf8(s.name), QString::fromUtf8(s.phones).split(QLatin1Char('|'))});
+    std::stable_sort(found.begin(), found.end(), [](const DirService& a, const DirService& b) {
+        return byKey(a.name, b.name);
+    });
+    QSet<QString> seen;
+    for (const DirService& s : m_city.services)
+        seen.insert(s.name);
+    for (DirService& s : found) {
+        if (seen.contains(s.name))
+            continue;
+        seen.insert(s.name);
+        m_city.services.push_back(std::move(s));
+    }
+    // The page dials the city's own code before the text, so numbers in the
+    // city's code are kept as their digits; others carry their code.
+    // (The code is known once the filials' telephones are counted.)
+    int next = m_old.maxService;
+    QSet<int> used;
+    for (DirService& s : m_city.services) {
+        const int old = m_old.serviceByName.value(s.name, 0);
+        s.id = old && !used.contains(old) ? old : ++next;
+        used.insert(s.id);
+    }
+    std::sort(m_city.services.begin(), m_city.services.end(),
+              [](const DirService& a, const DirService& b) { return a.id < b.id; });
+}
+
+void CCityAssembler::addStreets() {
+    // Kind 0 is the blank kind of streets written without one.
+    QStringList kinds;
+    QStringList streets;
+    for (const Candidate& c : m_candidates) {
+        if (c.street.name.isEmpty())
+            continue;
+        if (!c.street.kind.isEmpty())
+            kinds << c.street.kind;
+        streets << c.street.name + QLatin1Char('\t') + c.street.kind;
+    }
+    QHash<QString, int> oldKinds = m_old.kindByName;
+    oldKinds.insert(QString(), 0);
+    kinds << QString();
+    const QHash<QString, int> kindIds = numberNames(kinds, oldKinds, m_old.maxKind);
+    std::vector<std::pair<int, QString>> kindRows;
+    for (auto it = kindIds.begin(); it != kindIds.end(); ++it)
+        kindRows.emplace_back(it.value(), it.key());
+    std::sort(kindRows.begin(), kindRows.end());
+    int at = 0;
+    for (const auto& [id, name] : kindRows) {
+        // street_prefix_sprav ids double as list indexes in the model.
+        while (at < id) {
+            m_city.streetKinds << QString();
+            ++at;
+        }
+        m_city.streetKinds << name;
+        ++at;
+    }
+
+    const QHash<QString, int> ids = numberNames(streets, m_old.streetByKey, m_old.maxStreet);
+    m_city.streets.push_back({1, QString(), 0});
+    for (auto it = ids.begin(); it != ids.end(); ++it)
+        m_city.streets.push_back({it.value(), it.key().section(QLatin1Char('\t'), 0, 0),
+                                  kindIds.value(it.key().section(QLatin1Char('\t'), 1))});
+    std::sort(m_city.streets.begin(), m_city.streets.end(),
+              [](const DirStreet& a, const DirStreet& b) { return a.id < b.id; });
+}
+
+void CCityAssembler::addCatalog() {
+    QStringList rubrics;
+    QStringList keywords;
+    for (const Candidate& c : m_candidates) {
+        rubrics << QString::fromUtf8(c.rubric->rubric);
+        keywords << c.keywords;
+    }
+    const QHash<QString, int> rubricIds = numberNames(rubrics, m_old.rubricByName, m_old.maxRubric);
+    for (auto it = rubricIds.begin(); it != rubricIds.end(); ++it)
+        m_city.rubrics.push_back({it.value(), it.key(), CDirectoryRanks::letterIndex(it.key()), 0});
+    std::sort(m_city.rubrics.begin(), m_city.rubrics.end(),
+              [](const DirRubric& a, const DirRubric& b) { return a.id < b.id; });
+
+    // Sub-rubrics and brands, keyed by rubric, kind and name.
+    QStringList subs;
+    for (const Candidate& c : m_candidates) {
+        const int rubric = rubricIds.value(QString::fromUtf8(c.rubric->rubric));
+        subs << OldDirectory::subrubricKey(rubric, QString::fromUtf8(c.rubric->subrubric), false);
+        if (!c.brand.isEmpty())
+            subs << OldDirectory::subrubricKey(rubric, c.brand, true);
+    }
+    const QHash<QString, int> subIds = numberNames(subs, m_old.subrubricByKey, m_old.maxSubrubric);
+    static const QRegularExpression kKey(QStringLiteral("^(\\d+)([bs])(.*)$"));
+    for (auto it = subIds.begin(); it != subIds.end(); ++it) {
+        const QRegularExpressionMatch m = kKey.match(it.key());
+        m_city.subrubrics.push_back({it.value(), m.captured(1).toInt(), m.captured(3),
+                                     m.captured(2) == QLatin1String("b"), 0});
+    }
+    std::sort(m_city.subrubrics.begin(), m_city.subrubrics.end(),
+              [](const DirSubrubric& a, const DirSubrubric& b) { return a.id < b.id; });
+
+    const QHash<QString, int> keywordIds =
+        numberNames(keywords, m_old.keywordByName, m_old.maxKeyword);
+    for (auto it = keywordIds.begin(); it != keywordIds.end(); ++it)
+        m_city.keywords.push_back({it.value(), it.key()});
+    std::sort(m_city.keywords.begin(), m_city.keywords.end(),
+              [](const DirKeyword& a, const DirKeyword& b) { return a.id < b.id; });
+}
+
+void CCityAssembler::assignIds() {
+    // Filials in name order, each keeping the id it had before.
+    std::vector<Candidate*> order;
+    for (Candidate& c : m_candidates)
+        order.push_back(&c);
+    std::stable_sort(order.begin(), order.end(), [](const Candidate* a, const Candidate* b) {
+        if (a->sortKey != b->sortKey)
+            return a->sortKey < b->sortKey;
+        return a->object->type != b->object->type ? a->object->type < b->object->type
+                                                  : a->object->id < b->object->id;
+    });
+    QSet<int> used;
+    for (Candidate* c : order) {
+        const int old = m_old.filialBySource.value(c->object->source(), 0);
+        if (old && !used.contains(old)) {
+            c->filialId = old;
+            used.insert(old);
+        }
+    }
+    int next = m_old.maxFilial;
+    for (Candidate* c : order)
+        if (!c->filialId)
+            c->filialId = ++next;
+
+    // Organisations in the order of their first filial.
+    std::sort(order.begin(), order.end(),
+              [](const Candidate* a, const Candidate* b) { return a->filialId < b->filialId; });
+    // An organisation keeps the id its first filial known before had.
+    QHash<QString, std::vector<const Candidate*>> members;
+    for (const Candidate* c : order)
+        members[c->orgKey].push_back(c);
+    QHash<QString, int> orgIds;
+    QSet<int> usedOrgs;
+    for (const Candidate* c : order) {
+        if (orgIds.contains(c->orgKey))
+            continue;
+        int id = 0;
+        for (const Candidate* d : members.value(c->orgKey)) {
+            const int old = m_old.orgBySource.value(d->object->source(), 0);
+            if (old && !usedOrgs.contains(old)) {
+                id = old;
+                break;
+            }
+        }
+        orgIds.insert(c->orgKey, id);
+        if (id)
+            usedOrgs.insert(id);
+    }
+    int nextOrg = m_old.maxOrg;
+    for (Candidate* c : order) {
+        int& id = orgIds[c->orgKey];
+        if (!id)
+            id = ++nextOrg;
+        c->orgId = id;
+    }
+}
+
+void CCityAssembler::addOrganisations() {
+    std::map<int, DirOrg> orgs;
+    std::map<int, std::vector<const Candidate*>> members;
+    for (const Candidate& c : m_candidates) {
+        members[c.orgId].push_back(&c);
+        orgs[c.orgId] = {c.orgId, c.orgName, QString(), 0};
+    }
+    for (auto& [id, org] : orgs) {
+        // The list of a search shows the organisation's vip: the hours strip
+        // only when every filial has hours, all telephones when any has
+        // several.
+        bool allHours = true;
+        bool anyMore = false;
+        for (const Candidate* c : members[id]) {
+            allHours = allHours && !c->workTime.isEmpty();
+            anyMore = anyMore || c->vip != 0;
+        }
+        org.vip = allHours ? 2 : anyMore ? 4 : 0;
+        m_city.orgs.push_back(org);
+    }
+}
+
+void CCityAssembler::addFilials() {
+    // The city's own code: given, or the most common fixed-line code (not a
+    // mobile 9xx, not 800).
+    QString cityCode = m_options.cityCode;
+    if (cityCode.isEmpty()) {
+        std::map<QString, int> counts;
+        for (const Candidate& c : m_candidates)
+            for (const COsmPhones::Phone& p : c.phones)
+                if (!p.code.isEmpty() && !p.code.startsWith(QLatin1Char('9')) &&
+                    p.code != QLatin1String("800"))
+                    ++counts[p.code];
+        int best = 0;
+        for (const auto& [code, n] : counts)
+            if (n > best) {
+                best = n;
+                cityCode = code;
+            }
+    }
+    m_summary.cityCode = cityCode;
+    for (DirService& s : m_city.services) {
+        for (QString& phone : s.phones) {
+            if (!phone.contains(QLatin1Char('\t')))
+                continue;
+            const QString code = phone.section(QLatin1Char('\t'), 0, 0);
+            const QString digits = phone.section(QLatin1Char('\t'), 1);
+            phone =
+                code.isEmpty() || code == cityCode ? digits : QStringLiteral("8") + code + digits;
+        }
+    }
+
+    QHash<QString, int> rubricIds;
+    for (const DirRubric& r : m_city.rubrics)
+        rubricIds.insert(r.name, r.id);
+    QHash<QString, int> subIds;
+    for (const DirSubrubric& s : m_city.subrubrics)
+        subIds.insert(OldDirectory::subrubricKey(s.rubricId, s.name, s.brand), s.id);
+    QHash<QString, int> keywordIds;
+    for (const DirKeyword& k : m_city.keywords)
+        keywordIds.insert(k.name, k.id);
+    QHash<QString, int> streetIds;
+    for (const DirStreet& s : m_city.streets)
+        streetIds.insert(s.name + QLatin1Char('\t') + m_city.streetKinds.value(s.kind), s.id);
+
+    for (const Candidate& c : m_candidates) {
+        DirFilial f;
+        f.id = c.filialId;
+        f.orgId = c.orgId;
+        f.vip = c.vip;
+        f.name = c.name;
+        f.hasQuot = c.hasQuot;
+        f.streetId = c.street.name.isEmpty()
+                         ? 1
+                         : streetIds.value(c.street.name + QLatin1Char('\t') + c.street.kind, 1);
+        f.metroId = nearestStation(c.object->lat, c.object->lon);
+        f.coordId = f.id;
+        f.lat = c.object->lat;
+        f.lon = c.object->lon;
+        f.postIndex = c.place.postcode;
+        f.house = c.house.house;
+        f.korpus = c.house.korpus;
+        f.office = c.office;
+        f.site = c.site;
+        f.mail = c.mail;
+        f.notes = c.note;
+        f.workTime = c.workTime;
+        for (const COsmPhones::Phone& p : c.phones) {
+            DirPhone phone;
+            phone.code = p.code.isEmpty() || p.code == cityCode ? -1 : p.code.toInt();
+            phone.digits = p.digits;
+            f.phones.push_back(phone);
+        }
+        const QString rubric = QString::fromUtf8(c.rubric->rubric);
+        const int rubricId = rubricIds.value(rubric);
+        f.rates.emplace_back(rubricId, 0);
+        f.subrubrics.push_back(subIds.value(
+            OldDirectory::subrubricKey(rubricId, QString::fromUtf8(c.rubric->subrubric), false)));
+        if (!c.brand.isEmpty())
+            f.subrubrics.push_back(
+                subIds.value(OldDirectory::subrubricKey(rubricId, c.brand, true)));
+        for (const QString& k : c.keywords)
+            f.keywords.push_back(keywordIds.value(k));
+        std::sort(f.keywords.begin(), f.keywords.end());
+        f.source = c.object->source();
+        ++m_summary.perRubric[rubric];
+        m_city.filials.push_back(std::move(f));
+    }
+    std::sort(m_city.filials.begin(), m_city.filials.end(),
+              [](const DirFilial& a, const DirFilial& b) { return a.id < b.id; });
+}
+
+int CCityAssembler::nearestStation(double lat, double lon) const {
+    int best = 0;
+    double bestM = kMetroRadiusM;
+    // A degree of latitude is 111 km everywhere: stations farther north or
+    // south than the radius need no exact distance.
+    const double latSpan = kMetroRadiusM / 111000.0;
+    for (const DirStation& s : m_city.stations) {
+        if (std::abs(s.lat - lat) > latSpan)
+            continue;
+        const double m = distanceM(lat, lon, s.lat, s.lon);
+        if (m <= bestM) {
+            bestM = m;
+            best = s.id;
+        }
+    }
+    return best;
+}

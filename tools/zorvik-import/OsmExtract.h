@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+// What the import keeps of an OpenStreetMap extract: the objects that may
+// become organisations or city services, the metro stations, and the
+// buildings that carry an address. Only the tags the import reads are kept,
+// as UTF-8, so that a city of a few hundred thousand objects stays small.
+struct OsmObject {
+    char type = 'n'; // 'n' node, 'w' closed way (at its centre)
+    std::int64_t id = 0;
+    double lat = 0;
+    double lon = 0;
+    std::vector<std::pair<std::string, std::string>> tags;
+
+    // The tag's value, empty when the object has none.
+    QString tag(const char* key) const;
+    bool has(const char* key) const;
+    QString source() const { return QChar::fromLatin1(type) + QString::number(id); }
+};
+
+struct OsmBuilding {
+    std::vector<std::pair<double, double>> ring; // (lat, lon), closed
+    double minLat = 0, maxLat = 0, minLon = 0, maxLon = 0;
+    QString street;
+    QString housenumber;
+    QString postcode;
+    QString city;
+};
+
+struct OsmExtract {
+    std::vector<OsmObject> objects;  // carry one of the organisation keys
+    std::vector<OsmObject> stations; // underground stations
+    std::vector<OsmBuilding> buildings;
+    std::int64_t nodes = 0;
+    std::int64_t ways = 0;
+    std::int64_t relations = 0;
+    std::int64_t openWays = 0; // organisation tags on a way that is not closed
+    std::int64_t noPosition = 0;
+};
+
+namespace COsmExtractReader {
+// Called now and then while reading: bytes read so far, the file's size,
+// and what has been read.
+using Progress = std::function<void(std::uint64_t done, std::uint64_t total, const OsmExtract&)>;
+
+// Reads a .osm.pbf, .osm or .osm.bz2 file. False with a message when the
+// file cannot be read, is not an extract or ends too early.
+bool read(const QString& path, OsmExtract* out, QString* error, const Progress& progress = {});
+} // namespace COsmExtractReader

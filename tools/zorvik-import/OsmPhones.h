@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+// Telephone tags ("phone", "contact:phone") in the directory's shape: a
+// dialling code and the subscriber number's digits. Several numbers are
+// separated by ";" or ",".
+namespace COsmPhones {
+struct Phone {
+    QString code;   // "812", "911"; empty: none written (a local number)
+    QString digits; // the subscriber number, "1234567"
+    bool operator==(const Phone&) const = default;
+};
+
+// "+7 812 123-45-67", "8 (812) 1234567", "+7 (81378) 2-12-34", "123-45-67",
+// "8-800-100-00-00". A number with too few or too many digits is left out.
+std::vector<Phone> parse(const QString& tags);
+} // namespace COsmPhones

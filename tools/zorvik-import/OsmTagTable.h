@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// What becomes what: the OpenStreetMap tags that make an object an
+// organisation of the directory, with the rubric and sub-rubric each gives,
+// and the tags whose values become keywords. One table each, in Russian; a
+// line added to a table is all an extension needs.
+namespace COsmTagTable {
+struct Rubric {
+    const char* key;       // "amenity", "shop", "office", "craft", "healthcare", ...
+    const char* value;     // "pharmacy"
+    const char* rubric;    // "Аптеки"
+    const char* subrubric; // "Аптеки"
+};
+
+// The keys an organisation is recognised by, in the order they are looked at.
+const QStringList& keys();
+const std::vector<Rubric>& rubrics();
+// The mapping for one tag, or nullptr when the table has none.
+const Rubric* find(const QString& key, const QString& value);
+
+// Keywords of an object: the values of cuisine, sport, vending and the like
+// (several separated by ";"), translated where the table knows the value,
+// and a few yes/no tags (delivery, takeaway, wheelchair, ...). lookup gives
+// a tag's value or an empty text.
+QStringList keywords(const std::function<QString(const char*)>& lookup);
+} // namespace COsmTagTable

@@ -1,0 +1,225 @@
+// zorvik-import: builds a city directory (test.db, st.db, local.db) from an
+// OpenStreetMap extract, or the database update that brings an older import
+// up to the extract, so that anyone can have their own city in Zorvik.
+
+#include "CityAssembler.h"
+#include "OldDirectory.h"
+#include "OsmExtract.h"
+#include "UpdateWriter.h"
+#include "data/DirectoryWriter.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitBadExtract = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitBadOldDir = 3;
+constexpr int kExitCannotWrite = 4;
+constexpr int kExitNothingFound = 5;
+
+const char kDescription[] =
+    "Builds a Zorvik city directory from an OpenStreetMap extract (.osm.pbf, .osm\n"
+    "or .osm.bz2): test.db, st.db and local.db in DIR. Named shops, offices,\n"
+    "cafes, pharmacies and the like become organisations with their addresses,\n"
+    "telephones, hours, web sites, metro stations and positions.\n"
+    "\n"
+    "With --update-file and --from it also writes the database update (.udb)\n"
+    "that turns the directory an earlier import wrote into OLDDIR into the new\n"
+    "one, for users who keep their notes and ratings.\n"
+    "\n"
+    "Exit status: 0 done; 1 the extract is missing, not an extract, damaged or\n"
+    "cut short; 2 bad arguments; 3 OLDDIR holds no directory of an earlier\n"
+    "import; 4 DIR or the update file cannot be written; 5 the extract holds\n"
+    "no organisation the import knows.";
+
+void write(FILE* to, const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    std::fwrite(utf8.constData(), 1, static_cast<size_t>(utf8.size()), to);
+    std::fflush(to);
+}
+
+int fail(int code, const QString& message) {
+    write(stderr, QStringLiteral("zorvik-import: %1\n").arg(message));
+    return code;
+}
+
+// The files move from the temporary folder into DIR, test.db last: a folder
+// that has it has the whole city.
+bool moveInto(const QString& from, const QString& to, QString* error) {
+    if (!QDir().mkpath(to)) {
+        *error = QStringLiteral("cannot create %1").arg(to);
+        return false;
+    }
+    for (const char* name : {"local.db", "st.db", "test.db"}) {
+        const QString target = QDir(to).filePath(QLatin1String(name));
+        if (std::rename(QFile::encodeName(QDir(from).filePath(QLatin1String(name))).constData(),
+                        QFile::encodeName(target).constData()) != 0) {
+            *error = QStringLiteral("cannot put %1 in place").arg(target);
+            return false;
+        }
+    }
+    return true;
+}
+
+void printSummary(const OsmExtract& extract, const CCityAssembler::Summary& s, const QString& dir,
+                  double seconds) {
+    QString out =
+        QStringLiteral("zorvik-import: %1 nodes, %2 ways, %3 relations read; %4 filials of %5 "
+                       "organisations, %6 streets, %7 metro stations, %8 city services in %9; "
+                       "%10 s\n")
+            .arg(extract.nodes)
+            .arg(extract.ways)
+            .arg(extract.relations)
+            .arg(s.filials)
+            .arg(s.organisations)
+            .arg(s.streets)
+            .arg(s.stations)
+            .arg(s.services)
+            .arg(QDir::toNativeSeparators(dir))
+            .arg(seconds, 0, 'f', 1);
+    std::vector<std::pair<int, QString>> rubrics;
+    for (const auto& [name, n] : s.perRubric)
+        rubrics.emplace_back(-n, name);
+    std::sort(rubrics.begin(), rubrics.end());
+    out += QStringLiteral("  filials per rubric (top ten):\n");
+    for (size_t i = 0; i < rubrics.size() && i < 10; ++i)
+        out += QStringLiteral("    %1  %2\n").arg(-rubrics[i].first, 7).arg(rubrics[i].second);
+    out += QStringLiteral("  skipped objects:%1\n").arg(s.skipped.empty() ? " none" : "");
+    for (const auto& [reason, n] : s.skipped)
+        out += QStringLiteral("    %1  %2\n").arg(n, 7).arg(reason);
+    out += QStringLiteral("  addresses taken from the building: %1\n").arg(s.addressFromBuilding);
+    out += QStringLiteral("  opening hours not understood: %1\n").arg(s.hoursNotUnderstood);
+    out += QStringLiteral("  city dialling code (stored as absent): %1\n")
+               .arg(s.cityCode.isEmpty() ? QStringLiteral("none") : s.cityCode);
+    write(stdout, out);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("zorvik-import"));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QString::fromUtf8(kDescription));
+    parser.addHelpOption();
+    const QCommandLineOption outOption(QStringLiteral("out"),
+                                       QStringLiteral("Folder to write the directory into "
+                                                      "(created when missing; its test.db, "
+                                                      "st.db and local.db are replaced)."),
+                                       QStringLiteral("DIR"));
+    const QCommandLineOption cityOption(
+        QStringLiteral("city"),
+        QStringLiteral("Keep only objects in this town: those whose addr:city (or their "
+                       "building's) is NAME or not given."),
+        QStringLiteral("NAME"));
+    const QCommandLineOption codeOption(
+        QStringLiteral("city-code"),
+        QStringLiteral("The city's own dialling code, stored as absent (default: the most "
+                       "common fixed-line code of the extract)."),
+        QStringLiteral("CODE"));
+    const QCommandLineOption updateOption(
+        QStringLiteral("update-file"),
+        QStringLiteral("Also write the database update FILE that turns OLDDIR into DIR."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption fromOption(
+        QStringLiteral("from"),
+        QStringLiteral("The directory an earlier import wrote; with --update-file."),
+        QStringLiteral("OLDDIR"));
+    parser.addOptions({outOption, cityOption, codeOption, updateOption, fromOption});
+    parser.addPositionalArgument(QStringLiteral("EXTRACT"),
+                                 QStringLiteral("The OpenStreetMap extract."));
+    if (!parser.parse(app.arguments()))
+        return fail(kExitUsage, parser.errorText() + QStringLiteral("\n\n") + parser.helpText());
+    if (parser.isSet(QStringLiteral("help"))) {
+        write(stdout, parser.helpText());
+        return kExitOk;
+    }
+    const QStringList positional = parser.positionalArguments();
+    const QString out = parser.value(outOption);
+    const QString update = parser.value(updateOption);
+    const QString from = parser.value(fromOption);
+    const QString cityCode = parser.value(codeOption);
+    QString problem;
+    if (positional.size() != 1)
+        problem = QStringLiteral("give exactly one EXTRACT");
+    else if (out.isEmpty())
+        problem = QStringLiteral("--out DIR is required");
+    else if (update.isEmpty() != from.isEmpty())
+        problem = QStringLiteral("--update-file and --from go together");
+    else if (!cityCode.isEmpty() &&
+             (cityCode.size() > 5 ||
+              !std::all_of(cityCode.begin(), cityCode.end(), [](QChar c) { return c.isDigit(); })))
+        problem = QStringLiteral("--city-code takes up to five digits, not %1").arg(cityCode);
+    if (!problem.isEmpty())
+        return fail(kExitUsage, problem + QStringLiteral("\n\n") + parser.helpText());
+
+    QElapsedTimer clock;
+    clock.start();
+    OldDirectory old;
+    QString error;
+    if (!from.isEmpty() && !old.read(from, &error))
+        return fail(kExitBadOldDir, error);
+
+    OsmExtract extract;
+    qint64 lastShown = -1000;
+    const bool ok = COsmExtractReader::read(
+        positional[0], &extract, &error,
+        [&](std::uint64_t done, std::uint64_t total, const OsmExtract& e) {
+            if (clock.elapsed() - lastShown < 500)
+                return;
+            lastShown = clock.elapsed();
+            write(stderr, QStringLiteral("\rreading %1%: %2 nodes, %3 ways, %4 objects kept")
+                              .arg(total ? static_cast<int>(done * 100 / total) : 0)
+                              .arg(e.nodes)
+                              .arg(e.ways)
+                              .arg(e.objects.size()));
+        });
+    if (lastShown >= 0)
+        write(stderr, QStringLiteral("\n"));
+    if (!ok)
+        return fail(kExitBadExtract, error);
+
+    CCityAssembler::Options options;
+    options.city = parser.value(cityOption);
+    options.cityCode = cityCode;
+    options.old = from.isEmpty() ? nullptr : &old;
+    CCityAssembler assembler(extract, options);
+    const DirCity city = assembler.build();
+    if (city.filials.empty())
+        return fail(kExitNothingFound,
+                    QStringLiteral("%1 holds no organisation the import knows").arg(positional[0]));
+
+    // Everything is written beside DIR first and moved in at the end, so an
+    // interrupted run leaves DIR as it was.
+    const QString target = QDir(out).absolutePath();
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    QTemporaryDir temp(QFileInfo(target).absolutePath() + QStringLiteral("/.zorvik-import-XXXXXX"));
+    if (!temp.isValid())
+        return fail(kExitCannotWrite,
+                    QStringLiteral("cannot make a temporary folder beside %1").arg(target));
+    write(stderr, QStringLiteral("writing the directory\n"));
+    if (!CDirectoryWriter(city).write(temp.path(), &error))
+        return fail(kExitCannotWrite, error);
+    int statements = 0;
+    if (!update.isEmpty()) {
+        write(stderr, QStringLiteral("writing the update from %1\n").arg(from));
+        if (!CUpdateWriter::write(from, temp.path(), update, &statements, &error))
+            return fail(kExitCannotWrite, error);
+    }
+    if (!moveInto(temp.path(), target, &error))
+        return fail(kExitCannotWrite, error);
+
+    printSummary(extract, assembler.summary(), target, clock.elapsed() / 1000.0);
+    if (!update.isEmpty())
+        write(stdout, QStringLiteral("  update %1: %2 statements\n").arg(update).arg(statements));
+    return kExitOk;
+}
