@@ -3,12 +3,12 @@
 // own code is measured against.
 
 #include "BenchCity.h"
+#include "core/DbZapis.h"
+#include "core/ListQuery.h"
+#include "core/ListState.h"
+#include "core/QueryBuilder.h"
+#include "core/RowTexts.h"
 #include "data/Database.h"
-#include "results/DbZapis.h"
-#include "results/ListQuery.h"
-#include "results/ListState.h"
-#include "results/RowTexts.h"
-#include "search/QueryBuilder.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 // card's fonts, the layout and the first paint of the sheet.
 
 #include "BenchCity.h"
-#include "card/CardData.h"
+#include "core/CardData.h"
 #include "card/CardLayout.h"
 #include "card/CardSheet.h"
 #include "data/Database.h"

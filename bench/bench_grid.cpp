@@ -5,13 +5,13 @@
 // flat because a row holds its three values only.
 
 #include "BenchCity.h"
+#include "core/DbZapis.h"
+#include "core/ListQuery.h"
+#include "core/ListState.h"
 #include "data/Database.h"
 #include "platform/AppFonts.h"
 #include "results/DbGridPainter.h"
-#include "results/DbZapis.h"
 #include "results/ListLayout.h"
-#include "results/ListQuery.h"
-#include "results/ListState.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,7 +24,6 @@
 #include <cstdio>
 
 namespace {
-
 
 CDatabase& session() {
     static CDatabase db;

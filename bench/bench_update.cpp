@@ -5,10 +5,10 @@
 // journal row on top of what is measured here.
 
 #include "BenchCity.h"
+#include "core/SampleUpdate.h"
+#include "core/UpdateFile.h"
+#include "core/UpdateRunner.h"
 #include "data/Database.h"
-#include "settings/SampleUpdate.h"
-#include "settings/UpdateFile.h"
-#include "settings/UpdateRunner.h"
 
 #include <QCoreApplication>
 #include <QDir>

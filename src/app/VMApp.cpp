@@ -1,9 +1,13 @@
 #include "app/VMApp.h"
 
-#include "app/GlobalSettings.h"
 #include "app/SingleInstance.h"
-#include "app/SizeW.h"
 #include "app/VMDlg.h"
+#include "core/CommandLine.h"
+#include "core/DbZapis.h"
+#include "core/GlobalSettings.h"
+#include "core/ListState.h"
+#include "core/SizeW.h"
+#include "core/UpdateStop.h"
 #include "data/ConnectionHardening.h"
 #include "platform/AppFonts.h"
 #include "platform/DeviceStyle.h"
@@ -11,11 +15,9 @@
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SettingsStore.h"
-#include "results/DbZapis.h"
-#include "results/ListState.h"
-#include "settings/UpdateStop.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
@@ -41,46 +43,45 @@ void onSignal(int) {
 
 CStartOptions CStartOptions::parse(const QStringList& args) {
     CStartOptions o;
-    for (int i = 1; i < args.size(); ++i) {
-        const QString& a = args[i];
-        const auto value = [&](QString* out) {
-            if (i + 1 >= args.size()) {
-                o.error = QStringLiteral("option %1 needs a value").arg(a);
-                return false;
-            }
-            *out = args[++i];
-            return true;
-        };
-        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
-            o.help = true;
-        } else if (a == QLatin1String("--version")) {
-            o.version = true;
-        } else if (a == QLatin1String("--landscape")) {
+    QCommandLineParser parser;
+    // Qt's own single-dash options (-platform, -style) pass through.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringLiteral("version"));
+    const QCommandLineOption landscape(QStringLiteral("landscape"));
+    const QCommandLineOption portrait(QStringLiteral("portrait"));
+    const QCommandLineOption dataDir(QStringLiteral("data-dir"), QString(), QStringLiteral("DIR"));
+    const QCommandLineOption scale(QStringLiteral("scale"), QString(), QStringLiteral("1|2"));
+    const QCommandLineOption qtOptions(
+        QStringList{QStringLiteral("platform"), QStringLiteral("platformtheme"),
+                    QStringLiteral("style"), QStringLiteral("stylesheet")},
+        QString(), QStringLiteral("value"));
+    parser.addOptions({help, version, landscape, portrait, dataDir, scale, qtOptions});
+    const CCommandLine::Mistake mistake = CCommandLine::parse(parser, args);
+    if (!mistake.ok()) {
+        o.error = mistake.kind == CCommandLine::Mistake::MissingValue
+                      ? QStringLiteral("option %1 needs a value").arg(mistake.option)
+                      : mistake.text();
+        return o;
+    }
+    o.help = parser.isSet(help);
+    o.version = parser.isSet(version);
+    // Of --landscape and --portrait the last one given wins.
+    const QStringList names = parser.optionNames();
+    for (const QString& name : names) {
+        if (name == QLatin1String("landscape"))
             o.landscape = true;
-        } else if (a == QLatin1String("--portrait")) {
+        else if (name == QLatin1String("portrait"))
             o.landscape = false;
-        } else if (a == QLatin1String("--data-dir")) {
-            if (!value(&o.dataDir))
-                return o;
-        } else if (a.startsWith(QLatin1String("--data-dir="))) {
-            o.dataDir = a.mid(11);
-        } else if (a == QLatin1String("--scale") || a.startsWith(QLatin1String("--scale="))) {
-            QString v;
-            if (a.startsWith(QLatin1String("--scale=")))
-                v = a.mid(8);
-            else if (!value(&v))
-                return o;
-            if (v != QLatin1String("1") && v != QLatin1String("2")) {
-                o.error = QStringLiteral("--scale takes 1 or 2");
-                return o;
-            }
-            o.scale = v.toInt();
-        } else if (a.startsWith(QLatin1Char('-')) && a.size() > 1 &&
-                   !a.startsWith(QLatin1String("-platform")) &&
-                   !a.startsWith(QLatin1String("-style"))) {
-            o.error = QStringLiteral("unknown option %1").arg(a);
+    }
+    o.dataDir = parser.value(dataDir);
+    if (parser.isSet(scale)) {
+        const QString v = parser.value(scale);
+        if (v != QLatin1String("1") && v != QLatin1String("2")) {
+            o.error = QStringLiteral("--scale takes 1 or 2");
             return o;
         }
+        o.scale = v.toInt();
     }
     return o;
 }

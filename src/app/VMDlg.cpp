@@ -1,28 +1,30 @@
 #include "app/VMDlg.h"
 
-#include "app/AboutDlg.h"
-#include "app/CommandIds.h"
-#include "app/MenuBars.h"
-#include "app/MenuStrip.h"
-#include "app/SizeW.h"
-#include "app/StartDlg.h"
-#include "app/TitleStrip.h"
 #include "card/InfoDlg.h"
 #include "cityinfo/CityInfoDlg.h"
 #include "controls/PictureResources.h"
+#include "core/SizeW.h"
+#include "map/GoogleMapDlg.h"
 #include "platform/DeviceStyle.h"
 #include "platform/Display.h"
 #include "platform/InputPanel.h"
 #include "platform/Pictures.h"
+#include "platform/WaitCursor.h"
 #include "results/ListCtrlDlg.h"
 #include "rubricator/RubrDlg.h"
 #include "search/SearchDlg.h"
 #include "settings/SettingsDlg.h"
+#include "shell/CommandIds.h"
+#include "shell/MenuBars.h"
+#include "shell/MenuStrip.h"
+#include "shell/TitleStrip.h"
+#include "start/AboutDlg.h"
+#include "start/StartDlg.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QPixmap>
 #include <QShortcut>
 #include <QTimer>
@@ -71,7 +73,6 @@ CVMDlg::CVMDlg(CDatabase& db, bool landscape, QWidget* parent)
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Zorvik"));
     setWindowIcon(mainIcon());
-    sizeW().m_mainWindow = this;
     sizeW().m_scale = CDisplay::scale();
     sizeW().m_landscape = landscape;
 
@@ -92,12 +93,16 @@ CVMDlg::CVMDlg(CDatabase& db, bool landscape, QWidget* parent)
             m_current->inputPanelChanged(up);
     });
 
-    m_start = new CStartDlg(this);
-    m_rubricator = new CRubrDlg(this);
-    m_search = new CSearchDlg(this);
-    m_list = new CListCtrlDlg(this);
-    m_card = new CInfoDlg(this);
-    m_cityInfo = new CCityInfoDlg(this);
+    m_start = new CStartDlg(*this, *this, this);
+    m_rubricator = new CRubrDlg(*this, *this, this);
+    m_search = new CSearchDlg(*this, *this, this);
+    m_list = new CListCtrlDlg(*this, *this, this);
+    m_card = new CInfoDlg(*this, *this, this);
+    m_cityInfo = new CCityInfoDlg(*this, *this, this);
+    // The card's map covers the device screen like every dialog.
+    m_card->setMapDialogHook([this](QWidget*, int filialId, const QString& summary) {
+        CGoogleMapDlg::runFor(m_db, m_device, filialId, summary);
+    });
 
     // Desktop keys for the handheld's hardware: back and the menu.
     for (const QKeySequence& seq :
@@ -118,9 +123,10 @@ CVMDlg::CVMDlg(CDatabase& db, bool landscape, QWidget* parent)
     m_start->createWindow(m_pageArea);
 }
 
-CVMDlg::~CVMDlg() {
-    if (sizeW().m_mainWindow == this)
-        sizeW().m_mainWindow = nullptr;
+CVMDlg::~CVMDlg() = default;
+
+int CVMDlg::scale() const {
+    return CDisplay::scale();
 }
 
 void CVMDlg::layoutDevice() {
@@ -173,6 +179,42 @@ void CVMDlg::switchPage(CPage* from, CPage* to) {
     if (from)
         from->destroyWindow();
     m_current = to;
+}
+
+CPage* CVMDlg::page(int pageId) const {
+    switch (pageId) {
+    case PageIds::kStart:
+        return m_start;
+    case PageIds::kRubricator:
+        return m_rubricator;
+    case PageIds::kSearch:
+        return m_search;
+    case PageIds::kList:
+        return m_list;
+    case PageIds::kCard:
+        return m_card;
+    case PageIds::kCityInfo:
+        return m_cityInfo;
+    default:
+        return nullptr;
+    }
+}
+
+void CVMDlg::showPage(int pageId, CPage* returnPage) {
+    CPage* target = page(pageId);
+    if (!target)
+        return;
+    target->setReturnPage(returnPage);
+    switchPage(m_current, target);
+}
+
+void CVMDlg::showList(const CListQuery& query, int ratingAvailable, int gridMode,
+                      CPage* returnPage) {
+    m_list->showList(query, ratingAvailable, gridMode, returnPage);
+}
+
+void CVMDlg::openCard(int filialId, int vip) {
+    m_card->openFilial(filialId, vip);
 }
 
 void CVMDlg::setTitle(const QString& title) {
@@ -309,7 +351,13 @@ void CVMDlg::runAboutDialog() {
 
 void CVMDlg::runSettingsDialog() {
     // A finished update ends the program the usual way, once the dialog is gone.
-    CSettingsDlg dlg(m_db, m_device, m_landscape, m_current == m_list ? m_list : nullptr,
-                     [this] { endDialog(); });
+    CSettingsDlg dlg(m_db, m_device, m_landscape, [this] { endDialog(); });
+    // Only a list on the screen follows the flag at once; another list
+    // reads it when it is shown.
+    if (m_current == m_list)
+        connect(&dlg, &CSettingsDlg::showRateAlwaysChanged, m_list, [this] {
+            CWaitCursor wait;
+            m_list->onShowRateAlwaysChanged();
+        });
     dlg.exec();
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "shell/Navigator.h"
+#include "shell/PageHost.h"
+
 #include <QWidget>
 
 class CCityInfoDlg;
@@ -16,14 +19,15 @@ class CTitleStrip;
 
 // The main window: the device screen with the title strip, the page area
 // that shows one page at a time, and the menu strip. It owns the six pages,
-// switches between them and handles the commands a page leaves to it.
-class CVMDlg : public QWidget {
+// is their host and navigator, switches between them and handles the
+// commands a page leaves to it. It is the one place that knows every page.
+class CVMDlg : public QWidget, public IPageHost, public INavigator {
     Q_OBJECT
 public:
     CVMDlg(CDatabase& db, bool landscape, QWidget* parent = nullptr);
     ~CVMDlg() override;
 
-    CDatabase& db() const { return m_db; }
+    CDatabase& db() const override { return m_db; }
 
     CStartDlg* startPage() const { return m_start; }
     CRubrDlg* rubricatorPage() const { return m_rubricator; }
@@ -31,35 +35,39 @@ public:
     CListCtrlDlg* listPage() const { return m_list; }
     CInfoDlg* cardPage() const { return m_card; }
     CCityInfoDlg* cityInfoPage() const { return m_cityInfo; }
-    CPage* currentPage() const { return m_current; }
+    CPage* currentPage() const override { return m_current; }
+    CPage* page(int pageId) const override;
 
-    // The one way the shown page changes. Switching to the shown page does
-    // nothing.
-    void switchPage(CPage* from, CPage* to);
+    void switchPage(CPage* from, CPage* to) override;
+    void showPage(int pageId, CPage* returnPage) override;
+    void showList(const CListQuery& query, int ratingAvailable, int gridMode,
+                  CPage* returnPage) override;
+    void openCard(int filialId, int vip) override;
+    void command(int id) override { onCommand(id); }
 
-    void setTitle(const QString& title);
+    void setTitle(const QString& title) override;
     QString title() const;
-    void showOkButton(bool show);
+    void showOkButton(bool show) override;
     bool okButtonShown() const;
-    // Loads a menu bar by its id; an unknown id leaves the page without one.
-    void loadMenuBar(int menuId);
+    void loadMenuBar(int menuId) override;
     int menuBarId() const;
     CTitleStrip* titleStrip() const { return m_titleStrip; }
     CMenuStrip* menuStrip() const { return m_menuStrip; }
     QWidget* pageArea() const { return m_pageArea; }
-    QWidget* deviceScreen() const { return m_device; }
-    CInputPanel* inputPanel() const { return m_inputPanel; }
+    QWidget* deviceScreen() const override { return m_device; }
+    CInputPanel* inputPanel() const override { return m_inputPanel; }
 
-    bool isLandscape() const { return m_landscape; }
+    bool isLandscape() const override { return m_landscape; }
+    int scale() const override;
     void setLandscape(bool landscape);
 
     // Routes a command: the shown page first, then the main window's table.
     void onCommand(int id);
     // The OK button: the back rule of the shown page.
-    void back();
+    void back() override;
     // "Выход": the shown page may keep the program running (a cancelled save
     // question); otherwise the main window ends.
-    void exitProgram();
+    void exitProgram() override;
     // The handheld's minimise: the search page keeps its fields, then the
     // end. The window's close button first asks the shown page, as "Выход"
     // does, and a cancelled question keeps the program open.

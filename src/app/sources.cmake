@@ -1,22 +1,6 @@
-list(APPEND ZORVIK_CORE_SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/SizeW.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/GlobalSettings.cpp
-)
+# The composition root: the main window that knows every page, and start-up.
 list(APPEND ZORVIK_UI_SOURCES
-)
-list(APPEND ZORVIK_CORE_SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/MenuBars.cpp
-)
-list(APPEND ZORVIK_UI_SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/Page.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/PageWindow.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/TitleStrip.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/MenuStrip.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VMDlg.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VMApp.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SingleInstance.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/StartDlg.cpp
-)
-list(APPEND ZORVIK_UI_SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/AboutDlg.cpp
 )

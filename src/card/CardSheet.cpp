@@ -1,7 +1,7 @@
 #include "card/CardSheet.h"
 
-#include "card/CardData.h"
-#include "card/HyphenWrap.h"
+#include "core/CardData.h"
+#include "core/HyphenWrap.h"
 #include "platform/AppFonts.h"
 
 #include <QFontMetrics>

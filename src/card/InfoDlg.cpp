@@ -1,27 +1,27 @@
 #include "card/InfoDlg.h"
 
-#include "app/CommandIds.h"
-#include "app/SizeW.h"
-#include "app/VMDlg.h"
 #include "card/CardIds.h"
 #include "card/CardNoteEdit.h"
-#include "card/CardUrls.h"
 #include "controls/GrButton.h"
 #include "controls/GrButtonPhone.h"
 #include "controls/GrButtonSpin.h"
+#include "controls/ScrollMapping.h"
+#include "core/CardUrls.h"
+#include "core/Favourites.h"
+#include "core/ListQuery.h"
+#include "core/ListState.h"
+#include "core/SizeW.h"
 #include "data/Database.h"
-#include "data/Favourites.h"
 #include "data/LocalEdits.h"
-#include "map/GoogleMapDlg.h"
 #include "platform/Display.h"
 #include "platform/InputPanel.h"
 #include "platform/Launcher.h"
 #include "platform/MessageBox.h"
 #include "platform/Pictures.h"
 #include "platform/WaitCursor.h"
-#include "results/ListCtrlDlg.h"
-#include "results/ListQuery.h"
-#include "results/ListState.h"
+#include "shell/CommandIds.h"
+#include "shell/Navigator.h"
+#include "shell/PageHost.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -37,12 +37,8 @@ const QString kMapCaption = QStringLiteral("Google Карты ™");
 const QString kSaveQuestion = QStringLiteral("Сохранить изменения?");
 } // namespace
 
-CInfoDlg::CInfoDlg(CVMDlg* mainWindow) : CPage(mainWindow, QStringLiteral("cardPage")) {
-    m_mapDialog = [this](QWidget*, int filialId, const QString& summary) {
-        CGoogleMapDlg::runFor(this->mainWindow()->db(), this->mainWindow()->deviceScreen(),
-                              filialId, summary);
-    };
-}
+CInfoDlg::CInfoDlg(IPageHost& host, INavigator& navigator, QObject* parent)
+    : CPage(host, navigator, QStringLiteral("cardPage"), parent) {}
 
 // --- opening -----------------------------------------------------------------
 
@@ -50,8 +46,8 @@ void CInfoDlg::openFilial(int filialId, int vip) {
     m_filialId = filialId;
     m_vip = vip;
     m_history.append({vip, filialId});
-    setReturnPage(mainWindow()->listPage());
-    mainWindow()->switchPage(mainWindow()->currentPage(), this);
+    setReturnPage(navigator().page(PageIds::kList));
+    navigator().switchPage(navigator().currentPage(), this);
 }
 
 void CInfoDlg::restoreFromHistory() {
@@ -67,8 +63,14 @@ void CInfoDlg::clearHistory() {
 
 void CInfoDlg::onCreate() {
     load();
-    mainWindow()->setTitle(kCaption);
-    mainWindow()->showOkButton(true);
+}
+
+CPage::Chrome CInfoDlg::chrome() const {
+    return {menuId(), kCaption, true};
+}
+
+int CInfoDlg::menuId() const {
+    return m_data.inFavourites() ? CommandIds::kMenuCardFavourite : CommandIds::kMenuCard;
 }
 
 void CInfoDlg::onDestroy() {
@@ -79,10 +81,8 @@ void CInfoDlg::onDestroy() {
 
 void CInfoDlg::load() {
     CWaitCursor wait;
-    m_data.load(mainWindow()->db(), m_filialId, m_vip);
+    m_data.load(host().db(), m_filialId, m_vip);
     m_ratingsChanged = false;
-    mainWindow()->loadMenuBar(m_data.inFavourites() ? CommandIds::kMenuCardFavourite
-                                                    : CommandIds::kMenuCard);
     m_sheet.resetOrgNoteWindow();
     m_offset = 0;
     m_panelShift = 0;
@@ -163,7 +163,7 @@ void CInfoDlg::createControls() {
     note->setPlainText(m_data.m_note);
     m_loadedNote = note->toPlainText();
     connect(note, &CCardNoteEdit::focusChanged, this, [this](bool in) {
-        if (CInputPanel* panel = mainWindow()->inputPanel())
+        if (CInputPanel* panel = host().inputPanel())
             in ? panel->raisePanel() : panel->lowerPanel();
     });
     note->show();
@@ -224,33 +224,8 @@ void CInfoDlg::scrollTo(int position) {
 }
 
 void CInfoDlg::onScrollAction(int action) {
-    CCardScroll::Action a = CCardScroll::EndScroll;
-    switch (action) {
-    case QAbstractSlider::SliderSingleStepSub:
-        a = CCardScroll::LineUp;
-        break;
-    case QAbstractSlider::SliderSingleStepAdd:
-        a = CCardScroll::LineDown;
-        break;
-    case QAbstractSlider::SliderPageStepSub:
-        a = CCardScroll::PageUp;
-        break;
-    case QAbstractSlider::SliderPageStepAdd:
-        a = CCardScroll::PageDown;
-        break;
-    case QAbstractSlider::SliderMove:
-        a = CCardScroll::Track;
-        break;
-    case QAbstractSlider::SliderToMinimum:
-        a = CCardScroll::Top;
-        break;
-    case QAbstractSlider::SliderToMaximum:
-        a = CCardScroll::Bottom;
-        break;
-    default:
-        break;
-    }
-    const int next = m_scroll.next(a, m_scrollBar ? m_scrollBar->sliderPosition() : 0);
+    const int next =
+        CScrollMapping::next(m_scroll, action, m_scrollBar ? m_scrollBar->sliderPosition() : 0);
     scrollTo(next);
     if (m_scrollBar)
         m_scrollBar->setSliderPosition(next);
@@ -349,7 +324,7 @@ void CInfoDlg::tapAt(const QPoint& pt) {
 void CInfoDlg::openList(const CListQuery& query, int ratingAvailable) {
     if (!askSave())
         return;
-    mainWindow()->listPage()->showList(query, ratingAvailable, CListState::kModeList, this);
+    navigator().showList(query, ratingAvailable, CListState::kModeList, this);
 }
 
 bool CInfoDlg::onCommand(int id) {
@@ -386,7 +361,7 @@ bool CInfoDlg::onCommand(int id) {
 }
 
 void CInfoDlg::setFavourite(bool in) {
-    CDatabase& db = mainWindow()->db();
+    CDatabase& db = host().db();
     const CDbStatus written =
         in ? CFavourites::addFromCard(db, m_filialId, m_vip) : CFavourites::remove(db, m_filialId);
     if (!written.ok()) {
@@ -398,7 +373,7 @@ void CInfoDlg::setFavourite(bool in) {
         return;
     }
     m_data.setInFavourites(in);
-    mainWindow()->loadMenuBar(in ? CommandIds::kMenuCardFavourite : CommandIds::kMenuCard);
+    host().loadMenuBar(menuId());
     if (listState().m_gridMode == CListState::kModeFavourites)
         CListQuery(CFavourites::listQuery(), CListQuery::kKindOwnOrder)
             .requery(db, listState().m_sortBits);
@@ -407,10 +382,10 @@ void CInfoDlg::setFavourite(bool in) {
 void CInfoDlg::showMap() {
     if (!askSave())
         return;
-    mainWindow()->setTitle(kMapCaption);
+    host().setTitle(kMapCaption);
     if (m_mapDialog)
         m_mapDialog(window(), m_filialId, m_data.m_summary);
-    mainWindow()->setTitle(kCaption);
+    host().setTitle(kCaption);
 }
 
 // --- leaving -------------------------------------------------------------------
@@ -445,7 +420,7 @@ bool CInfoDlg::askSave() {
 }
 
 CDbStatus CInfoDlg::save(bool ratings, bool note, const QString& noteText) {
-    CLocalEdits edits(mainWindow()->db());
+    CLocalEdits edits(host().db());
     if (ratings) {
         QList<CLocalEdits::Rating> rated;
         for (const CRubrika& r : m_data.m_rubrics) {
@@ -480,16 +455,18 @@ bool CInfoDlg::confirmLeave() {
 void CInfoDlg::onBack() {
     if (!askSave())
         return;
-    CPage* target = returnPage() ? returnPage() : mainWindow()->listPage();
+    CPage* target = returnPage() ? returnPage() : navigator().page(PageIds::kList);
     {
         CWaitCursor wait;
         // Going back to a list shows the list the card was opened from, not
         // one opened from this card (a keyword or rubric list).
-        CListCtrlDlg* list = mainWindow()->listPage();
-        if (target == list && !list->history().isEmpty())
-            list->restoreFromHistory();
+        target->restoreOnReturn(PageIds::kCard);
         if (!m_history.isEmpty())
             m_history.removeLast();
     }
-    mainWindow()->switchPage(this, target);
+    navigator().switchPage(this, target);
+}
+
+void CInfoDlg::restoreOnReturn(int) {
+    restoreFromHistory();
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/Page.h"
-#include "card/CardData.h"
-#include "card/CardScroll.h"
 #include "card/CardSheet.h"
 #include "card/InfoDlgOldWindow.h"
+#include "core/CardData.h"
+#include "core/CardScroll.h"
 #include "data/DbStatus.h"
+#include "shell/Page.h"
 
 #include <QList>
 #include <QPointer>
@@ -26,7 +26,7 @@ public:
     using MapDialogHook =
         std::function<void(QWidget* parent, int filialId, const QString& summary)>;
 
-    explicit CInfoDlg(CVMDlg* mainWindow);
+    CInfoDlg(IPageHost& host, INavigator& navigator, QObject* parent);
 
     // Opens the card of filial F from the list page: F and its vip become
     // the card's, go on the card history, and Back returns to the list.
@@ -45,8 +45,8 @@ public:
     // Where the sheet is drawn: scroll offset plus the input panel's shift.
     int sheetOffset() const { return m_offset + m_panelShift; }
 
-    // The map dialog the map button runs between its two captions; tests
-    // may put their own in its place.
+    // The map dialog the map button runs between its two captions: the
+    // main window puts the map there, tests their own.
     void setMapDialogHook(MapDialogHook hook) { m_mapDialog = std::move(hook); }
 
     // The save question; false when the user cancelled and stays, or when
@@ -61,6 +61,7 @@ public:
     void resized() override;
     bool onCommand(int id) override;
     void onBack() override;
+    void restoreOnReturn(int fromPageId) override;
     bool confirmLeave() override;
     void saveUnasked() override;
     void clearHistory() override;
@@ -68,9 +69,11 @@ public:
 
 protected:
     void onCreate() override;
+    Chrome chrome() const override;
     void onDestroy() override;
 
 private:
+    int menuId() const;
     void load();
     void layOut(bool landscape);
     void createControls();

@@ -1,15 +1,8 @@
+list(APPEND ZORVIK_CORE_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/CardLayout.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CardSheet.cpp
+)
 list(APPEND ZORVIK_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/InfoDlg.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CardNoteEdit.cpp
-)
-list(APPEND ZORVIK_CORE_SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/WorkTime.cpp
-)
-list(APPEND ZORVIK_CORE_SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/HyphenWrap.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/CardData.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/CardLayout.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/CardScroll.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/CardUrls.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/CardSheet.cpp
 )

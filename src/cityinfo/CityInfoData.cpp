@@ -1,6 +1,6 @@
 #include "cityinfo/CityInfoData.h"
 
-#include "card/CardUrls.h"
+#include "core/CardUrls.h"
 #include "data/Database.h"
 
 #include <QRegularExpression>

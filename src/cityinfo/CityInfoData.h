@@ -1,7 +1,7 @@
 #pragma once
 
-#include "card/HyphenWrap.h"
 #include "cityinfo/CIZapis.h"
+#include "core/HyphenWrap.h"
 
 #include <QList>
 #include <QUrl>

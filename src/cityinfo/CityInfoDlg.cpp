@@ -1,13 +1,14 @@
 #include "cityinfo/CityInfoDlg.h"
 
-#include "app/CommandIds.h"
-#include "app/SizeW.h"
-#include "app/VMDlg.h"
 #include "cityinfo/CityInfoData.h"
 #include "cityinfo/CityInfoIds.h"
 #include "controls/GrButtonPhone.h"
+#include "controls/ScrollMapping.h"
+#include "core/SizeW.h"
 #include "platform/Display.h"
 #include "platform/Launcher.h"
+#include "shell/CommandIds.h"
+#include "shell/PageHost.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -20,16 +21,17 @@ namespace {
 constexpr int kDialFrames = 2; // normal, pressed
 }
 
-CCityInfoDlg::CCityInfoDlg(CVMDlg* mainWindow)
-    : CPage(mainWindow, QStringLiteral("cityInfoPage")) {}
+CCityInfoDlg::CCityInfoDlg(IPageHost& host, INavigator& navigator, QObject* parent)
+    : CPage(host, navigator, QStringLiteral("cityInfoPage"), parent) {}
 
 // --- creation and loading ------------------------------------------------------
 
 void CCityInfoDlg::onCreate() {
-    mainWindow()->loadMenuBar(CommandIds::kMenuCityInfo);
     setUp();
-    mainWindow()->setTitle(QStringLiteral("Zorvik"));
-    mainWindow()->showOkButton(true);
+}
+
+CPage::Chrome CCityInfoDlg::chrome() const {
+    return {CommandIds::kMenuCityInfo, QStringLiteral("Zorvik"), true};
 }
 
 void CCityInfoDlg::onDestroy() {
@@ -61,7 +63,7 @@ void CCityInfoDlg::load() {
     m_dial.clear();
 
     const QFontMetrics metrics(m_sheet.font());
-    m_entries = CCityInfoData::load(mainWindow()->db(), m_sheet.layout().wrapWidth,
+    m_entries = CCityInfoData::load(host().db(), m_sheet.layout().wrapWidth,
                                     CHyphenWrap::fontMeasure(metrics));
 
     const CCityInfoLayout& l = m_sheet.layout();
@@ -153,18 +155,7 @@ void CCityInfoDlg::scrollTo(int position) {
 }
 
 void CCityInfoDlg::onScrollAction(int action) {
-    static const QList<QPair<int, CCardScroll::Action>> kActions = {
-        {QAbstractSlider::SliderSingleStepSub, CCardScroll::LineUp},
-        {QAbstractSlider::SliderSingleStepAdd, CCardScroll::LineDown},
-        {QAbstractSlider::SliderPageStepSub, CCardScroll::PageUp},
-        {QAbstractSlider::SliderPageStepAdd, CCardScroll::PageDown},
-        {QAbstractSlider::SliderMove, CCardScroll::Track},
-    };
-    CCardScroll::Action a = CCardScroll::EndScroll;
-    for (const auto& [sliderAction, scrollAction] : kActions)
-        if (sliderAction == action)
-            a = scrollAction;
-    move(a);
+    move(CScrollMapping::action(action));
 }
 
 void CCityInfoDlg::move(CCardScroll::Action action) {

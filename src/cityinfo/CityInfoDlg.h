@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/Page.h"
-#include "card/CardScroll.h"
 #include "cityinfo/CIZapis.h"
 #include "cityinfo/CityInfoSheet.h"
+#include "core/CardScroll.h"
+#include "shell/Page.h"
 
 #include <QList>
 #include <QPointer>
@@ -18,7 +18,7 @@ class QScrollBar;
 class CCityInfoDlg : public CPage {
     Q_OBJECT
 public:
-    explicit CCityInfoDlg(CVMDlg* mainWindow);
+    CCityInfoDlg(IPageHost& host, INavigator& navigator, QObject* parent);
 
     const QList<CCIZapis>& entries() const { return m_entries; }
     const CCityInfoSheet& sheet() const { return m_sheet; }
@@ -36,6 +36,7 @@ public:
 
 protected:
     void onCreate() override;
+    Chrome chrome() const override;
     void onDestroy() override;
 
 private:

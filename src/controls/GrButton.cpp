@@ -1,7 +1,6 @@
 #include "controls/GrButton.h"
 
-#include "app/Page.h"
-#include "app/VMDlg.h"
+#include "controls/CommandTarget.h"
 #include "controls/PictureResources.h"
 #include "platform/Pictures.h"
 
@@ -398,17 +397,10 @@ void CGrButton::mouseReleaseEvent(QMouseEvent* e) {
 
 void CGrButton::sendCommand() {
     emit command(m_id);
-    // On a shown page's window the click goes to that page, as a button's
+    // The click goes to the window the button sits on, as a button's
     // command goes to its parent window.
-    QWidget* host = parentWidget();
-    for (QWidget* w = host; w; w = w->parentWidget()) {
-        if (auto* main = qobject_cast<CVMDlg*>(w)) {
-            CPage* page = main->currentPage();
-            if (page && page->window() == host)
-                page->onCommand(m_id);
-            break;
-        }
-    }
+    if (auto* target = dynamic_cast<ICommandTarget*>(parentWidget()))
+        target->onControlCommand(m_id);
 }
 
 void CGrButton::hoverCheck() {

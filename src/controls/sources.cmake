@@ -4,4 +4,5 @@ list(APPEND ZORVIK_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/GrButtonSpin.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GrButtonPhone.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BackspaceHook.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ScrollMapping.cpp
 )

@@ -7,8 +7,5 @@ list(APPEND ZORVIK_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/DirectorySchema.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DirectoryRanks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DirectoryWriter.cpp
-)
-list(APPEND ZORVIK_CORE_SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/Favourites.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LocalEdits.cpp
 )

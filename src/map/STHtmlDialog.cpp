@@ -1,41 +1,29 @@
 #include "map/STHtmlDialog.h"
 
-#include "app/TitleStrip.h"
 #include "map/HtmlView.h"
 #include "map/MapIds.h"
 #include "map/MapTexts.h"
 #include "platform/Display.h"
+#include "shell/TitleStrip.h"
 
 #include <QEvent>
 #include <QScrollArea>
 
 CSTHtmlDialog::CSTHtmlDialog(int resourceId, QWidget* deviceScreen)
-    : QDialog(deviceScreen, Qt::Dialog | Qt::FramelessWindowHint), m_resourceId(resourceId),
-      m_screen(deviceScreen) {
-    setModal(true);
-    m_title = new CTitleStrip(this);
-    m_title->setOkVisible(true);
-    connect(m_title, &CTitleStrip::okClicked, this, &QDialog::accept);
+    : CDeviceDialog(deviceScreen), m_resourceId(resourceId) {
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("htmlDialogClient"));
     m_client->setAutoFillBackground(true);
     QPalette pal = m_client->palette();
     pal.setColor(QPalette::Window, Qt::white);
     m_client->setPalette(pal);
-    if (m_screen)
-        m_screen->installEventFilter(this);
     followScreen();
 }
 
-CSTHtmlDialog::~CSTHtmlDialog() {
-    if (m_screen)
-        m_screen->removeEventFilter(this);
-}
+CSTHtmlDialog::~CSTHtmlDialog() = default;
 
-void CSTHtmlDialog::followScreen() {
-    if (m_screen)
-        setGeometry(QRect(m_screen->mapToGlobal(QPoint(0, 0)), m_screen->size()));
-    else
+void CSTHtmlDialog::screenFollowed() {
+    if (!deviceScreen())
         resize(CDisplay::screenSize(false));
     // A dialog not shown yet gets its resize event only when it is shown;
     // the viewer is made before that, in the client area's final size.
@@ -44,18 +32,12 @@ void CSTHtmlDialog::followScreen() {
 
 void CSTHtmlDialog::layOutFrame() {
     const int strip = CDisplay::kStripHeight * CDisplay::scale();
-    m_title->setGeometry(0, 0, width(), strip);
+    titleStrip()->setGeometry(0, 0, width(), strip);
     m_client->setGeometry(0, strip, width(), qMax(0, height() - strip));
 }
 
-bool CSTHtmlDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_screen && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
-        followScreen();
-    return QDialog::eventFilter(watched, event);
-}
-
 void CSTHtmlDialog::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
+    CDeviceDialog::resizeEvent(event);
     layOutFrame();
 }
 
@@ -64,7 +46,7 @@ bool CSTHtmlDialog::clientIsLandscape() const {
 }
 
 bool CSTHtmlDialog::initDialog() {
-    m_title->setTitle(windowTitle());
+    titleStrip()->setTitle(windowTitle());
     createViewer();
     return true;
 }

@@ -3,18 +3,17 @@
 #include "map/HtmlView.h"
 #include "map/MapLayout.h"
 
-#include <QDialog>
+#include "shell/DeviceDialog.h"
+
 #include <QPointer>
 #include <QScrollArea>
 #include <QUrl>
-
-class CTitleStrip;
 
 // A dialog with an HTML viewer: a derived dialog shows a text in it and then
 // has it load an address into the same area. The dialog covers the device
 // screen under a title strip whose OK button accepts it; the controls stand
 // in the client area below the strip and follow the screen when it turns.
-class CSTHtmlDialog : public QDialog {
+class CSTHtmlDialog : public CDeviceDialog {
     Q_OBJECT
 public:
     CSTHtmlDialog(int resourceId, QWidget* deviceScreen);
@@ -35,7 +34,6 @@ public:
     // The viewer's window: it scrolls a picture larger than itself.
     QScrollArea* viewerFrame() const { return m_frame; }
     QWidget* client() const { return m_client; }
-    CTitleStrip* titleStrip() const { return m_title; }
     // Orientation of the client area.
     bool clientIsLandscape() const;
 
@@ -43,16 +41,13 @@ protected:
     // The viewer area of the current layout.
     virtual QRect viewerArea() const;
 
+    void screenFollowed() override;
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void followScreen();
     void layOutFrame();
 
     int m_resourceId;
-    QPointer<QWidget> m_screen;
-    CTitleStrip* m_title = nullptr;
     QWidget* m_client = nullptr;
     QPointer<QScrollArea> m_frame;
     QPointer<CHtmlView> m_viewer;

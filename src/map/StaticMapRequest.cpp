@@ -1,6 +1,6 @@
 #include "map/StaticMapRequest.h"
 
-#include "map/MapService.h"
+#include "core/MapService.h"
 
 namespace CStaticMapRequest {
 

@@ -1,5 +1,4 @@
 list(APPEND ZORVIK_CORE_SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/MapService.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StaticMapRequest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MapCoords.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MapLayout.cpp

@@ -1,14 +1,14 @@
 #include "results/DbGrid.h"
 
 #include "controls/PictureResources.h"
+#include "core/DbZapis.h"
+#include "core/Favourites.h"
+#include "core/ListState.h"
 #include "data/Database.h"
-#include "data/Favourites.h"
 #include "platform/AppFonts.h"
 #include "platform/TapAndHold.h"
 #include "results/DbGridHeader.h"
 #include "results/DbGridMenu.h"
-#include "results/DbZapis.h"
-#include "results/ListState.h"
 
 #include <QAction>
 #include <QKeyEvent>

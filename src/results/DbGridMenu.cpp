@@ -1,7 +1,7 @@
 #include "results/DbGridMenu.h"
 
+#include "core/ListState.h"
 #include "results/ListIds.h"
-#include "results/ListState.h"
 
 #include <QAction>
 #include <QMenu>

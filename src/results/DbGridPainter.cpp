@@ -1,10 +1,10 @@
 #include "results/DbGridPainter.h"
 
-#include "card/WorkTime.h"
+#include "core/DbZapis.h"
+#include "core/RowTexts.h"
+#include "core/WorkTime.h"
 #include "platform/AppFonts.h"
 #include "platform/Pictures.h"
-#include "results/DbZapis.h"
-#include "results/RowTexts.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -1,28 +1,26 @@
 #include "results/ListCtrlDlg.h"
 
-#include "search/SearchDlg.h"
-
-#include "app/CommandIds.h"
-#include "app/SizeW.h"
-#include "app/StartDlg.h"
-#include "app/VMDlg.h"
-#include "card/InfoDlg.h"
-#include "data/Favourites.h"
+#include "core/DbZapis.h"
+#include "core/Favourites.h"
+#include "core/ListState.h"
+#include "core/SizeW.h"
 #include "platform/AppFonts.h"
 #include "platform/Display.h"
 #include "platform/MessageBox.h"
 #include "platform/WaitCursor.h"
 #include "results/DbGrid.h"
-#include "results/DbZapis.h"
 #include "results/ListIds.h"
-#include "results/ListState.h"
+#include "shell/CommandIds.h"
+#include "shell/Navigator.h"
+#include "shell/PageHost.h"
 
 #include <QKeyEvent>
 #include <QPainter>
 
 using namespace ListIds;
 
-CListCtrlDlg::CListCtrlDlg(CVMDlg* mainWindow) : CPage(mainWindow, QStringLiteral("listPage")) {}
+CListCtrlDlg::CListCtrlDlg(IPageHost& host, INavigator& navigator, QObject* parent)
+    : CPage(host, navigator, QStringLiteral("listPage"), parent) {}
 
 // --- opening a list --------------------------------------------------------------
 
@@ -32,23 +30,23 @@ void CListCtrlDlg::showList(const CListQuery& query, int ratingAvailable, int gr
     m_query = query;
     listState().m_ratingAvailable = ratingAvailable;
     listState().m_gridMode = gridMode;
-    m_query.requery(mainWindow()->db(), listState().m_sortBits);
+    m_query.requery(host().db(), listState().m_sortBits);
     m_returnSelected = 0;
     m_returnTop = 0;
     setReturnPage(returnPage);
-    if (mainWindow()->currentPage() == this && isShown()) {
+    if (navigator().currentPage() == this && isShown()) {
         // Already on the screen: the grid is made again as a new show would.
         delete m_grid;
         setUpGrid();
         update();
     } else {
-        mainWindow()->switchPage(mainWindow()->currentPage(), this);
+        navigator().switchPage(navigator().currentPage(), this);
     }
     m_history.append({returnPage, query, ratingAvailable, gridMode});
 }
 
 void CListCtrlDlg::requery() {
-    m_query.requery(mainWindow()->db(), listState().m_sortBits);
+    m_query.requery(host().db(), listState().m_sortBits);
     refreshGrid();
 }
 
@@ -81,10 +79,11 @@ QString CListCtrlDlg::countText() const {
 // --- the page window -------------------------------------------------------------
 
 void CListCtrlDlg::onCreate() {
-    mainWindow()->loadMenuBar(CommandIds::kMenuList);
     setUpGrid();
-    mainWindow()->setTitle(QStringLiteral("Список организаций"));
-    mainWindow()->showOkButton(true);
+}
+
+CPage::Chrome CListCtrlDlg::chrome() const {
+    return {CommandIds::kMenuList, QStringLiteral("Список организаций"), true};
 }
 
 void CListCtrlDlg::onDestroy() {
@@ -95,9 +94,9 @@ void CListCtrlDlg::onDestroy() {
 void CListCtrlDlg::setUpGrid() {
     m_landscape = CDisplay::isLandscape(window()->size());
     m_layout = CListLayout::make(sizeW().m_scale, m_landscape);
-    m_grid = new CDbGrid(mainWindow()->db(), m_layout, window());
+    m_grid = new CDbGrid(host().db(), m_layout, window());
     connect(m_grid, &CDbGrid::openRequested, this, &CListCtrlDlg::openSelectedCard);
-    connect(m_grid, &CDbGrid::command, mainWindow(), &CVMDlg::onCommand);
+    connect(m_grid, &CDbGrid::command, this, [this](int id) { navigator().command(id); });
     m_grid->setItemCount(dbZapisArray().size());
     setColumns();
     m_grid->setTopIndex(m_returnTop);
@@ -180,13 +179,13 @@ void CListCtrlDlg::openSelectedCard() {
         m_history.last().returnTop = m_returnTop;
     }
     listState().m_currentFilialId = z.filialId();
-    mainWindow()->cardPage()->openFilial(z.filialId(), z.vip());
+    navigator().openCard(z.filialId(), z.vip());
     // The card is on the screen now; it goes into the history, and a history
     // list shows the new order when the user comes back.
-    CDatabase& db = mainWindow()->db();
+    CDatabase& db = host().db();
     const CDbStatus recorded = CFavourites::recordViewed(db, z.filialId(), z.vip());
     if (!recorded.ok()) {
-        CMessageBox::show(mainWindow()->cardPage()->window(),
+        CMessageBox::show(navigator().page(PageIds::kCard)->window(),
                           CWriteTexts::historyNotRecorded(recorded), IMessageBox::Exclamation);
         return;
     }
@@ -243,7 +242,7 @@ void CListCtrlDlg::removeFavourite() {
     if (listState().m_gridMode != CListState::kModeFavourites)
         return;
     const int selected = m_grid->selectedRow();
-    CFavourites::refreshFavouritesList(mainWindow()->db());
+    CFavourites::refreshFavouritesList(host().db());
     refreshGrid();
     const int count = m_grid->itemCount();
     m_grid->selectRow(selected < count ? selected : count - 1);
@@ -263,13 +262,19 @@ void CListCtrlDlg::onShowRateAlwaysChanged() {
 
 void CListCtrlDlg::onBack() {
     CPage* target = returnPage();
-    if (target == mainWindow()->cardPage())
-        mainWindow()->cardPage()->restoreFromHistory();
-    else if (target == mainWindow()->searchPage())
-        mainWindow()->searchPage()->restoreFromHistory();
+    if (target)
+        target->restoreOnReturn(PageIds::kList);
     if (!m_history.isEmpty())
         m_history.removeLast();
-    mainWindow()->switchPage(this, target ? target : mainWindow()->startPage());
+    navigator().switchPage(this, target ? target : navigator().page(PageIds::kStart));
+}
+
+// Back from a page opened over a list shows that list again.
+void CListCtrlDlg::restoreOnReturn(int) {
+    if (m_history.isEmpty())
+        return;
+    CWaitCursor wait;
+    restoreFromHistory();
 }
 
 void CListCtrlDlg::clearHistory() {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/Page.h"
+#include "core/ListQuery.h"
 #include "results/ListCtrlDlgOldWindow.h"
 #include "results/ListLayout.h"
-#include "results/ListQuery.h"
+#include "shell/Page.h"
 
 #include <QList>
 #include <QPointer>
@@ -18,7 +18,7 @@ class CDbGrid;
 class CListCtrlDlg : public CPage {
     Q_OBJECT
 public:
-    explicit CListCtrlDlg(CVMDlg* mainWindow);
+    CListCtrlDlg(IPageHost& host, INavigator& navigator, QObject* parent);
 
     // Show list: makes the query the list shown, with its rating flag and
     // grid mode, runs it into the result-row list and switches to this page,
@@ -50,10 +50,12 @@ public:
     bool keyPress(QKeyEvent* event) override;
     bool onCommand(int id) override;
     void onBack() override;
+    void restoreOnReturn(int fromPageId) override;
     void clearHistory() override;
 
 protected:
     void onCreate() override;
+    Chrome chrome() const override;
     void onDestroy() override;
 
 private:

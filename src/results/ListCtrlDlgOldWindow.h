@@ -1,7 +1,7 @@
 #pragma once
 
-#include "results/ListQuery.h"
-#include "results/ListState.h"
+#include "core/ListQuery.h"
+#include "core/ListState.h"
 
 class CPage;
 

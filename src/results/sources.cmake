@@ -1,7 +1,4 @@
 list(APPEND ZORVIK_CORE_SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/DbZapis.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ListQuery.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/RowTexts.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ListLayout.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DbGridPainter.cpp
 )

@@ -1,23 +1,23 @@
 #include "rubricator/RubrDlg.h"
 
-#include "app/CommandIds.h"
-#include "app/VMDlg.h"
 #include "controls/BackspaceHook.h"
 #include "controls/GrButton.h"
 #include "controls/PictureResources.h"
+#include "core/ListQuery.h"
+#include "core/ListState.h"
 #include "data/Database.h"
 #include "platform/AppFonts.h"
 #include "platform/Display.h"
 #include "platform/Hints.h"
 #include "platform/Pictures.h"
 #include "platform/WaitCursor.h"
-#include "results/ListCtrlDlg.h"
-#include "results/ListQuery.h"
-#include "results/ListState.h"
 #include "rubricator/LetterIndex.h"
 #include "rubricator/StaticTreeCtrl.h"
 #include "rubricator/TreeNode.h"
 #include "rubricator/ZVRubrikaEdit.h"
+#include "shell/CommandIds.h"
+#include "shell/Navigator.h"
+#include "shell/PageHost.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -56,7 +56,8 @@ protected:
 
 } // namespace
 
-CRubrDlg::CRubrDlg(CVMDlg* mainWindow) : CPage(mainWindow, QStringLiteral("rubricatorPage")) {
+CRubrDlg::CRubrDlg(IPageHost& host, INavigator& navigator, QObject* parent)
+    : CPage(host, navigator, QStringLiteral("rubricatorPage"), parent) {
     CPictureResources::init();
 }
 
@@ -78,7 +79,7 @@ QString CRubrDlg::caption() const {
 void CRubrDlg::onCreate() {
     CWaitCursor wait;
     const int s = CDisplay::scale();
-    m_layout = CRubrLayout::make(s, mainWindow()->isLandscape());
+    m_layout = CRubrLayout::make(s, host().isLandscape());
     m_portrait = !m_layout.landscape;
     m_sheet.setMetrics(CTreeMetrics::make(s));
     m_sheet.setPortrait(m_portrait);
@@ -90,7 +91,7 @@ void CRubrDlg::onCreate() {
     m_go->setObjectName(QStringLiteral("rubricatorGo"));
     m_go->setPictureStrip(kGoPicture, kButtonFrames, s);
 
-    m_edit = new CZVRubrikaEdit(window(), mainWindow()->inputPanel());
+    m_edit = new CZVRubrikaEdit(window(), host().inputPanel());
     m_edit->setObjectName(QStringLiteral("rubricatorEdit"));
     m_edit->setFont(CAppFonts::tahoma(m_layout.editFontPx));
     m_edit->setMaxLength(kEditMaxLength);
@@ -104,8 +105,6 @@ void CRubrDlg::onCreate() {
 
     updateCaption();
     m_suppressNextChange = false;
-    mainWindow()->showOkButton(true);
-    mainWindow()->loadMenuBar(CommandIds::kMenuList);
 
     m_sheet.setDefaultTextColour(Qt::black);
     m_treeCtrl = new CStaticTreeCtrl(m_sheet, window());
@@ -125,7 +124,7 @@ void CRubrDlg::onCreate() {
                                        m.wrapWidth(1, tree, landscape)};
         };
         m_tree.setWrapFont(m_sheet.font(), widths(false), widths(true));
-        m_tree.load(mainWindow()->db());
+        m_tree.load(host().db());
         m_tree.setLoaded(true);
         update();
     }
@@ -133,6 +132,10 @@ void CRubrDlg::onCreate() {
     m_treeCtrl->update();
     window()->setFocus();
     listState().m_suppressNextOpen = false;
+}
+
+CPage::Chrome CRubrDlg::chrome() const {
+    return {CommandIds::kMenuList, caption(), true};
 }
 
 void CRubrDlg::onDestroy() {
@@ -186,7 +189,7 @@ void CRubrDlg::placeControls() {
 
 void CRubrDlg::updateCaption() {
     if (isShown())
-        mainWindow()->setTitle(caption());
+        host().setTitle(caption());
 }
 
 void CRubrDlg::repaintTree() {
@@ -200,8 +203,8 @@ void CRubrDlg::paint(QPainter& p) {
     setTreeFont();
     // A turn of the device is noticed here, at the next paint: the tree only
     // switches line sets.
-    if (mainWindow()->isLandscape() == m_portrait)
-        applyLayout(mainWindow()->isLandscape());
+    if (host().isLandscape() == m_portrait)
+        applyLayout(host().isLandscape());
 
     const CRubrLayout& l = m_layout;
     if (!m_background.isNull()) {
@@ -407,16 +410,14 @@ void CRubrDlg::openList(CTreeNode* node) {
 
 void CRubrDlg::openRubricList(int rubricId) {
     CWaitCursor wait;
-    mainWindow()->listPage()->showList(CListQuery::rubric(rubricId), 1, CListState::kModeList,
-                                       this);
+    navigator().showList(CListQuery::rubric(rubricId), 1, CListState::kModeList, this);
     m_listRubricId = rubricId;
 }
 
 void CRubrDlg::openSubrubricList(int subrubricId) {
     CWaitCursor wait;
-    mainWindow()->listPage()->showList(CListQuery::subrubric(subrubricId), 1, CListState::kModeList,
-                                       this);
-    m_listRubricId = mainWindow()->db().queryInt(
+    navigator().showList(CListQuery::subrubric(subrubricId), 1, CListState::kModeList, this);
+    m_listRubricId = host().db().queryInt(
         CDatabase::format("select a.rubrika_id from podrubrika_sprav a where a.podrubrika_id = %d;",
                           subrubricId),
         -1);

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/Page.h"
 #include "rubricator/RubrCompletion.h"
 #include "rubricator/RubrHistory.h"
 #include "rubricator/RubrLayout.h"
 #include "rubricator/RubricTree.h"
 #include "rubricator/TreeSheet.h"
+#include "shell/Page.h"
 
 #include <QImage>
 #include <QPointer>
@@ -30,7 +30,7 @@ public:
     static constexpr int ID_TREE = 1333;
     static constexpr int kEditMaxLength = 100;
 
-    explicit CRubrDlg(CVMDlg* mainWindow);
+    CRubrDlg(IPageHost& host, INavigator& navigator, QObject* parent);
     ~CRubrDlg() override;
 
     CRubricTree& tree() { return m_tree; }
@@ -60,6 +60,7 @@ public:
 
 protected:
     void onCreate() override;
+    Chrome chrome() const override;
     void onDestroy() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -2,13 +2,14 @@
 // user types, the Delete key that takes a proposed completion away again, and
 // the go button that selects the completed category in the tree.
 
-#include "app/SizeW.h"
-#include "app/VMDlg.h"
+#include "core/SizeW.h"
+#include "data/Database.h"
 #include "rubricator/LetterIndex.h"
 #include "rubricator/RubrDlg.h"
 #include "rubricator/StaticTreeCtrl.h"
 #include "rubricator/TreeNode.h"
 #include "rubricator/ZVRubrikaEdit.h"
+#include "shell/PageHost.h"
 
 #include <QFontMetrics>
 
@@ -61,8 +62,7 @@ void CRubrDlg::editChanged() {
     if (prefix.isEmpty())
         return;
 
-    m_completion.lookUp(mainWindow()->db(), m_sheet.selected(), prefix, m_showSubrubrics,
-                        m_showBrands);
+    m_completion.lookUp(host().db(), m_sheet.selected(), prefix, m_showSubrubrics, m_showBrands);
     rewriteEdit(m_completion.m_text, static_cast<int>(prefix.size()));
 }
 
@@ -107,8 +107,8 @@ void CRubrDlg::go() {
     if (text.trimmed().isEmpty())
         return;
     if (!sizeW().m_useAutoSub) {
-        m_completion.lookUp(mainWindow()->db(), m_sheet.selected(), text.trimmed(),
-                            m_showSubrubrics, m_showBrands);
+        m_completion.lookUp(host().db(), m_sheet.selected(), text.trimmed(), m_showSubrubrics,
+                            m_showBrands);
         if (m_completion.m_found) {
             text = m_completion.m_text;
             rewriteEdit(text, static_cast<int>(text.size()));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "card/HyphenWrap.h"
+#include "core/HyphenWrap.h"
 #include "rubricator/TreeNode.h"
 
 #include <QByteArray>

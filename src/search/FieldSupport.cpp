@@ -1,8 +1,9 @@
 #include "search/FieldSupport.h"
 
-#include "app/SizeW.h"
-#include "app/VMDlg.h"
 #include "platform/InputPanel.h"
+#include "shell/Page.h"
+#include "shell/PageHost.h"
+#include "shell/PageWindow.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -10,9 +11,10 @@
 #include <QPalette>
 
 namespace {
-CInputPanel* inputPanel() {
-    auto* main = qobject_cast<CVMDlg*>(sizeW().m_mainWindow);
-    return main ? main->inputPanel() : nullptr;
+// The keyboard of the window the control's page is shown in.
+CInputPanel* inputPanel(const QWidget* control) {
+    const CPage* page = CPageWindow::pageOf(control);
+    return page ? page->host().inputPanel() : nullptr;
 }
 } // namespace
 
@@ -36,15 +38,15 @@ void applyColour(QWidget* control, const QColor& colour) {
     control->update();
 }
 
-void raisePanel() {
-    if (CInputPanel* panel = inputPanel())
+void raisePanel(const QWidget* control) {
+    if (CInputPanel* panel = inputPanel(control))
         panel->raisePanel();
 }
 
-void lowerPanel(const QFocusEvent* event) {
+void lowerPanel(const QWidget* control, const QFocusEvent* event) {
     if (event && event->reason() == Qt::PopupFocusReason)
         return;
-    if (CInputPanel* panel = inputPanel())
+    if (CInputPanel* panel = inputPanel(control))
         panel->lowerPanel();
 }
 

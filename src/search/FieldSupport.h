@@ -20,10 +20,10 @@ inline QColor textColour(const int* checkFlag) {
 // Gives the control its text colour on a white background.
 void applyColour(QWidget* control, const QColor& colour);
 
-void raisePanel();
+void raisePanel(const QWidget* control);
 // A focus that only moves into a drop-down list or a menu of the control
 // keeps the keyboard up.
-void lowerPanel(const QFocusEvent* event);
+void lowerPanel(const QWidget* control, const QFocusEvent* event);
 
 // The page window that hosts the control, repainted so that its check
 // pictures follow the check flags.

@@ -19,13 +19,13 @@ void CSearchComboBox::focusInEvent(QFocusEvent* event) {
         emit checkedByFocus();
     if (m_shift)
         *m_shift = 0;
-    CFieldSupport::raisePanel();
+    CFieldSupport::raisePanel(this);
     CTypeAheadCombo::focusInEvent(event);
 }
 
 void CSearchComboBox::focusOutEvent(QFocusEvent* event) {
     if (m_shift && event->reason() != Qt::PopupFocusReason)
         *m_shift = m_normalShift;
-    CFieldSupport::lowerPanel(event);
+    CFieldSupport::lowerPanel(this, event);
     CTypeAheadCombo::focusOutEvent(event);
 }

@@ -1,10 +1,10 @@
 #include "search/SearchDlg.h"
 
-#include "app/CommandIds.h"
-#include "app/SizeW.h"
-#include "app/StartDlg.h"
-#include "app/VMDlg.h"
 #include "controls/PictureResources.h"
+#include "core/ListQuery.h"
+#include "core/ListState.h"
+#include "core/QueryBuilder.h"
+#include "core/SizeW.h"
 #include "data/Database.h"
 #include "platform/AppFonts.h"
 #include "platform/Display.h"
@@ -12,14 +12,14 @@
 #include "platform/Pictures.h"
 #include "platform/SettingsStore.h"
 #include "platform/WaitCursor.h"
-#include "results/ListCtrlDlg.h"
-#include "results/ListState.h"
-#include "search/QueryBuilder.h"
 #include "search/SearchComboBox.h"
 #include "search/SearchEdit.h"
 #include "search/ZVColorEdit.h"
 #include "search/ZVComboBox.h"
 #include "search/ZVKeyWordEdit.h"
+#include "shell/CommandIds.h"
+#include "shell/Navigator.h"
+#include "shell/PageHost.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -49,18 +49,19 @@ const Label kNormalLabels[] = {{kStreet, "Улица"},        {kHouse, "Дом"
                                {kMetro, "Станция метро"}, {kPhone, "Номер телефона"}};
 } // namespace
 
-CSearchDlg::CSearchDlg(CVMDlg* mainWindow)
-    : CPage(mainWindow, QStringLiteral("searchPage")), m_form(mainWindow->db(), m_checks) {}
+CSearchDlg::CSearchDlg(IPageHost& host, INavigator& navigator, QObject* parent)
+    : CPage(host, navigator, QStringLiteral("searchPage"), parent), m_form(host.db(), m_checks) {}
 
 CSearchDlg::~CSearchDlg() = default;
 
 // --- life of the page window -------------------------------------------------------
 
 void CSearchDlg::onCreate() {
-    mainWindow()->loadMenuBar(CommandIds::kMenuSearch);
     initialise();
-    mainWindow()->setTitle(QStringLiteral("Поиск"));
-    mainWindow()->showOkButton(true);
+}
+
+CPage::Chrome CSearchDlg::chrome() const {
+    return {CommandIds::kMenuSearch, QStringLiteral("Поиск"), true};
 }
 
 void CSearchDlg::initialise() {
@@ -102,7 +103,7 @@ void CSearchDlg::initialise() {
 
     if (m_firstTime) {
         CWaitCursor wait;
-        mainWindow()->db().attachMemory();
+        host().db().attachMemory();
         m_form.loadMainLists();
         CSettingsStore store;
         if (const std::optional<QString> keywords = m_form.restore(store))
@@ -335,7 +336,7 @@ void CSearchDlg::find() {
     CSearchQuery query;
     {
         CWaitCursor wait;
-        CQueryBuilder builder(mainWindow()->db());
+        CQueryBuilder builder(host().db());
         query = builder.build(m_form.criteria());
     }
     if (query.m_nothingFilled) {
@@ -345,8 +346,8 @@ void CSearchDlg::find() {
     CSearchDlgOldWindow entry = m_form.snapshot(m_form.keywordText());
     entry.returnPage = returnPage();
     m_history.append(entry);
-    mainWindow()->listPage()->showList(CListQuery(query.m_text.toUtf8(), query.m_kind), 0,
-                                       CListState::kModeList, this);
+    navigator().showList(CListQuery(query.m_text.toUtf8(), query.m_kind), 0, CListState::kModeList,
+                         this);
 }
 
 void CSearchDlg::clearFields() {
@@ -362,13 +363,13 @@ void CSearchDlg::onBack() {
     rememberForm();
     CPage* target = returnPage();
     if (!target)
-        target = mainWindow()->startPage();
-    CListCtrlDlg* list = mainWindow()->listPage();
-    if (target == list && !list->history().isEmpty()) {
-        CWaitCursor wait;
-        list->restoreFromHistory();
-    }
-    mainWindow()->switchPage(this, target);
+        target = navigator().page(PageIds::kStart);
+    target->restoreOnReturn(PageIds::kSearch);
+    navigator().switchPage(this, target);
+}
+
+void CSearchDlg::restoreOnReturn(int) {
+    restoreFromHistory();
 }
 
 void CSearchDlg::restoreFromHistory() {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/Page.h"
 #include "search/SearchDlgOldWindow.h"
 #include "search/SearchForm.h"
 #include "search/SearchLayout.h"
+#include "shell/Page.h"
 
 #include <QImage>
 #include <QList>
@@ -20,7 +20,7 @@ class QScrollBar;
 class CSearchDlg : public CPage {
     Q_OBJECT
 public:
-    explicit CSearchDlg(CVMDlg* mainWindow);
+    CSearchDlg(IPageHost& host, INavigator& navigator, QObject* parent);
     ~CSearchDlg() override;
 
     const std::array<int, SearchIds::kCriterionCount>& checks() const { return m_checks; }
@@ -46,12 +46,14 @@ public:
     void resized() override;
     bool onCommand(int id) override;
     void onBack() override;
+    void restoreOnReturn(int fromPageId) override;
     void saveOnExit() override;
     void clearHistory() override;
     void inputPanelChanged(bool up) override;
 
 protected:
     void onCreate() override;
+    Chrome chrome() const override;
     void onDestroy() override;
 
 private:

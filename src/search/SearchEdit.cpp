@@ -26,13 +26,13 @@ void CSearchEdit::focusInEvent(QFocusEvent* event) {
     }
     if (m_shift)
         *m_shift = 0;
-    CFieldSupport::raisePanel();
+    CFieldSupport::raisePanel(this);
     QLineEdit::focusInEvent(event);
 }
 
 void CSearchEdit::focusOutEvent(QFocusEvent* event) {
     if (m_shift)
         *m_shift = m_normalShift;
-    CFieldSupport::lowerPanel(event);
+    CFieldSupport::lowerPanel(this, event);
     QLineEdit::focusOutEvent(event);
 }

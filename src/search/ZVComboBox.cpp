@@ -20,14 +20,14 @@ CZVComboBox::CZVComboBox(int id, bool withEditPart, QWidget* parent)
 
 void CZVComboBox::focusInEvent(QFocusEvent* event) {
     markChecked();
-    CFieldSupport::raisePanel();
+    CFieldSupport::raisePanel(this);
     CTypeAheadCombo::focusInEvent(event);
     if (m_itemEdit)
         m_itemEdit->highlightPrefix();
 }
 
 void CZVComboBox::focusOutEvent(QFocusEvent* event) {
-    CFieldSupport::lowerPanel(event);
+    CFieldSupport::lowerPanel(this, event);
     CTypeAheadCombo::focusOutEvent(event);
 }
 

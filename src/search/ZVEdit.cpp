@@ -11,11 +11,11 @@ void CZVEdit::focusInEvent(QFocusEvent* event) {
         *m_checkFlag = 1;
         CFieldSupport::repaintPage(this);
     }
-    CFieldSupport::raisePanel();
+    CFieldSupport::raisePanel(this);
     QLineEdit::focusInEvent(event);
 }
 
 void CZVEdit::focusOutEvent(QFocusEvent* event) {
-    CFieldSupport::lowerPanel(event);
+    CFieldSupport::lowerPanel(this, event);
     QLineEdit::focusOutEvent(event);
 }

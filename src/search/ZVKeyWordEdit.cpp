@@ -1,7 +1,7 @@
 #include "search/ZVKeyWordEdit.h"
 
-#include "app/SizeW.h"
 #include "controls/BackspaceHook.h"
+#include "core/SizeW.h"
 #include "search/KeywordCompletion.h"
 #include "search/SearchIds.h"
 

@@ -12,7 +12,6 @@ list(APPEND ZORVIK_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/SearchComboBox.cpp
 )
 list(APPEND ZORVIK_CORE_SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/QueryBuilder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SearchLayout.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TypeAhead.cpp
     ${CMAKE_CURRENT_LIST_DIR}/KeywordCompletion.cpp

@@ -1,8 +1,12 @@
 #include "settings/SettingsDlg.h"
 
-#include "app/SizeW.h"
-#include "app/TitleStrip.h"
 #include "controls/GrButton.h"
+#include "core/ListState.h"
+#include "core/SizeW.h"
+#include "core/UpdateFile.h"
+#include "core/UpdateRunner.h"
+#include "core/UpdateStop.h"
+#include "core/UpdateTexts.h"
 #include "data/Database.h"
 #include "platform/AppFonts.h"
 #include "platform/Display.h"
@@ -10,14 +14,9 @@
 #include "platform/MessageBox.h"
 #include "platform/Pictures.h"
 #include "platform/WaitCursor.h"
-#include "results/ListCtrlDlg.h"
-#include "results/ListState.h"
 #include "settings/SettingsIds.h"
-#include "settings/UpdateFile.h"
 #include "settings/UpdateFileChooser.h"
-#include "settings/UpdateRunner.h"
-#include "settings/UpdateStop.h"
-#include "settings/UpdateTexts.h"
+#include "shell/TitleStrip.h"
 
 #include <QDeadlineTimer>
 #include <QEvent>
@@ -36,19 +35,14 @@ constexpr int kButtonFont = 12;  // at scale 1
 } // namespace
 
 CSettingsDlg::CSettingsDlg(CDatabase& db, QWidget* deviceScreen, bool landscape,
-                           CListCtrlDlg* overList, std::function<void()> endProgram)
-    : QDialog(deviceScreen, Qt::Dialog | Qt::FramelessWindowHint), m_db(db), m_screen(deviceScreen),
-      m_overList(overList), m_endProgram(std::move(endProgram)), m_landscape(landscape),
-      m_layout(CSettingsLayout::make(CDisplay::scale(), landscape)) {
+                           std::function<void()> endProgram)
+    : CDeviceDialog(deviceScreen), m_db(db), m_endProgram(std::move(endProgram)),
+      m_landscape(landscape), m_layout(CSettingsLayout::make(CDisplay::scale(), landscape)) {
     setObjectName(QStringLiteral("settingsDialog"));
     setWindowTitle(QStringLiteral("Dialog"));
-    setModal(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    m_title = new CTitleStrip(this);
-    m_title->setObjectName(QStringLiteral("settingsTitleStrip"));
-    m_title->setTitle(windowTitle());
-    m_title->setOkVisible(true);
-    connect(m_title, &CTitleStrip::okClicked, this, &QDialog::accept);
+    titleStrip()->setObjectName(QStringLiteral("settingsTitleStrip"));
+    titleStrip()->setTitle(windowTitle());
 
     const int s = m_layout.scale;
     m_update = new CGrButton(QString::fromUtf8(kUpdateCaption), m_layout.updateButton, this,
@@ -67,36 +61,19 @@ CSettingsDlg::CSettingsDlg(CDatabase& db, QWidget* deviceScreen, bool landscape,
     m_progress->setTextVisible(false);
     m_progress->hide();
 
-    if (m_screen)
-        m_screen->installEventFilter(this);
     followScreen();
     applyLayout(m_landscape);
 }
 
-CSettingsDlg::~CSettingsDlg() {
-    if (m_screen)
-        m_screen->removeEventFilter(this);
-}
+CSettingsDlg::~CSettingsDlg() = default;
 
 QRect CSettingsDlg::clientRect() const {
     const int strip = CDisplay::kStripHeight * CDisplay::scale();
     return QRect(0, strip, width(), qMax(0, height() - strip));
 }
 
-void CSettingsDlg::followScreen() {
-    if (m_screen)
-        setGeometry(QRect(m_screen->mapToGlobal(QPoint(0, 0)), m_screen->size()));
-}
-
-bool CSettingsDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_screen && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
-        followScreen();
-    return QDialog::eventFilter(watched, event);
-}
-
 void CSettingsDlg::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    m_title->setGeometry(0, 0, width(), CDisplay::kStripHeight * CDisplay::scale());
+    CDeviceDialog::resizeEvent(event);
     // The page's rule: a turn is noticed at the next paint, but the
     // controls must already stand where that paint expects them.
     const QRect c = clientRect();
@@ -174,10 +151,7 @@ void CSettingsDlg::mousePressEvent(QMouseEvent* event) {
 
 void CSettingsDlg::toggleShowRate() {
     listState().m_showRateAlways = listState().m_showRateAlways ? 0 : 1;
-    if (m_overList) {
-        CWaitCursor wait;
-        m_overList->onShowRateAlwaysChanged();
-    }
+    emit showRateAlwaysChanged();
     update();
 }
 
@@ -333,6 +307,6 @@ void CSettingsDlg::installUpdate(const QString& path) {
     CMessageBox::show(this, CUpdateTexts::kDone, IMessageBox::NoIcon);
     accept();
     // Posted with the screen as context: dropped if the main window is gone.
-    if (m_endProgram && m_screen)
-        QTimer::singleShot(0, m_screen, m_endProgram);
+    if (m_endProgram && deviceScreen())
+        QTimer::singleShot(0, deviceScreen(), m_endProgram);
 }

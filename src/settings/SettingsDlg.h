@@ -1,9 +1,10 @@
 #pragma once
 
+#include "core/UpdateRunner.h"
 #include "settings/SettingsLayout.h"
-#include "settings/UpdateRunner.h"
 
-#include <QDialog>
+#include "shell/DeviceDialog.h"
+
 #include <QImage>
 #include <QPointer>
 #include <functional>
@@ -11,15 +12,13 @@
 class CDatabase;
 struct CDbStatus;
 class CGrButton;
-class CListCtrlDlg;
-class CTitleStrip;
 class QProgressBar;
 
 // The settings dialog: two picture check boxes (ratings in the list, type-
 // ahead completion) and the button that installs a database update, with the
 // phase label and progress bar that show while the update runs. It covers the
 // device screen and turns with it.
-class CSettingsDlg : public QDialog {
+class CSettingsDlg : public CDeviceDialog {
     Q_OBJECT
 public:
     static constexpr int kStructurePauseMs = 5;
@@ -28,10 +27,9 @@ public:
     static constexpr int kReplayPollMs = 10;
 
     // deviceScreen: the main window's screen, which the dialog covers.
-    // overList: the list page when the dialog is opened over it, else null.
     // endProgram: how a finished update closes the program (posted, so it
     // runs once the dialog has gone; dropped if the screen is gone first).
-    CSettingsDlg(CDatabase& db, QWidget* deviceScreen, bool landscape, CListCtrlDlg* overList,
+    CSettingsDlg(CDatabase& db, QWidget* deviceScreen, bool landscape,
                  std::function<void()> endProgram);
     ~CSettingsDlg() override;
 
@@ -50,15 +48,15 @@ public:
 signals:
     // A phase has shown its label and progress bar with this range.
     void phaseShown(const QString& label, int total);
+    // The user flipped ShowRateAlways (the new value is in listState()).
+    void showRateAlwaysChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void followScreen();
     void applyLayout(bool landscape);
     void drawContent(QPainter& p);
     void drawCaption(QPainter& p, const QRect& caption, const char* line1, const char* line2);
@@ -79,13 +77,10 @@ private:
     bool endIfStopped(const CUpdateRunner& runner, CUpdateRunner::Phase phase);
 
     CDatabase& m_db;
-    QPointer<QWidget> m_screen;
-    CListCtrlDlg* m_overList;
     std::function<void()> m_endProgram;
     bool m_landscape;
     CSettingsLayout m_layout;
     QString m_phaseLabel;
-    CTitleStrip* m_title = nullptr;
     CGrButton* m_update = nullptr;
     QProgressBar* m_progress = nullptr;
     QImage m_buffer;

@@ -1,9 +1,4 @@
 list(APPEND ZORVIK_CORE_SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/UpdateFile.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/UpdateRunner.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/UpdateGuard.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/UpdateStop.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/SampleUpdate.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SettingsLayout.cpp
 )
 list(APPEND ZORVIK_UI_SOURCES

@@ -1,11 +1,11 @@
 #include "GuiHarness.h"
 #include "InstalledCopy.h"
-#include "app/SizeW.h"
-#include "app/StartDlg.h"
 #include "app/VMDlg.h"
+#include "core/SizeW.h"
 #include "data/ConnectionHardening.h"
 #include "data/Database.h"
 #include "platform/ProgramFolder.h"
+#include "start/StartDlg.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,12 +1,12 @@
 #include "GuiHarness.h"
 #include "RecordingLauncher.h"
-#include "app/CommandIds.h"
 #include "app/VMDlg.h"
 #include "card/InfoDlg.h"
 #include "controls/GrButton.h"
+#include "core/DbZapis.h"
 #include "data/Database.h"
-#include "results/DbZapis.h"
 #include "results/ListCtrlDlg.h"
+#include "shell/CommandIds.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>

@@ -1,12 +1,12 @@
 #include "GuiHarness.h"
 #include "RecordingLauncher.h"
-#include "app/CommandIds.h"
-#include "app/StartDlg.h"
 #include "app/VMDlg.h"
 #include "cityinfo/CityInfoDlg.h"
 #include "cityinfo/CityInfoIds.h"
 #include "controls/GrButton.h"
 #include "controls/GrButtonPhone.h"
+#include "shell/CommandIds.h"
+#include "start/StartDlg.h"
 
 #include <QApplication>
 #include <QScrollBar>

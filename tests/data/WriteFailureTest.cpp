@@ -1,10 +1,10 @@
-#include "../settings/UpdateFiles.h"
 #include "FixtureCity.h"
 #include "TestEnv.h"
+#include "UpdateFiles.h"
+#include "core/Favourites.h"
+#include "core/UpdateRunner.h"
 #include "data/Database.h"
-#include "data/Favourites.h"
 #include "data/LocalEdits.h"
-#include "settings/UpdateRunner.h"
 
 #include <functional>
 #include <gtest/gtest.h>

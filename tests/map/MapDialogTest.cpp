@@ -1,17 +1,17 @@
 #include "GuiHarness.h"
 #include "MapTestServer.h"
 #include "ScriptedMessageBox.h"
-#include "app/SizeW.h"
-#include "app/TitleStrip.h"
 #include "app/VMDlg.h"
 #include "card/InfoDlg.h"
 #include "controls/GrButton.h"
+#include "core/MapService.h"
+#include "core/SizeW.h"
 #include "data/Database.h"
 #include "map/GoogleMapDlg.h"
 #include "map/HtmlView.h"
-#include "map/MapService.h"
 #include "map/MapTexts.h"
 #include "platform/Display.h"
+#include "shell/TitleStrip.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,16 +1,16 @@
 #include "GuiHarness.h"
-#include "app/SizeW.h"
-#include "app/StartDlg.h"
 #include "app/VMDlg.h"
 #include "controls/BackspaceHook.h"
 #include "controls/GrButton.h"
+#include "core/ListState.h"
+#include "core/SizeW.h"
 #include "results/ListCtrlDlg.h"
-#include "results/ListState.h"
 #include "rubricator/LetterIndex.h"
 #include "rubricator/RubrDlg.h"
 #include "rubricator/StaticTreeCtrl.h"
 #include "rubricator/TreeNode.h"
 #include "rubricator/ZVRubrikaEdit.h"
+#include "start/StartDlg.h"
 
 #include <QApplication>
 #include <QScrollBar>

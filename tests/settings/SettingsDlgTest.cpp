@@ -1,15 +1,15 @@
 #include "settings/SettingsDlg.h"
 #include "GuiHarness.h"
 #include "UpdateFiles.h"
-#include "app/CommandIds.h"
-#include "app/SizeW.h"
 #include "app/VMDlg.h"
 #include "controls/GrButton.h"
+#include "core/ListState.h"
+#include "core/SizeW.h"
+#include "core/UpdateTexts.h"
 #include "data/Database.h"
-#include "results/ListState.h"
 #include "settings/UpdateFileChooser.h"
-#include "settings/UpdateStop.h"
-#include "settings/UpdateTexts.h"
+#include "core/UpdateStop.h"
+#include "shell/CommandIds.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,10 +1,10 @@
 #include "GuiHarness.h"
-#include "app/AboutDlg.h"
-#include "app/CommandIds.h"
-#include "app/StartDlg.h"
-#include "app/TitleStrip.h"
 #include "app/VMDlg.h"
 #include "platform/Display.h"
+#include "shell/CommandIds.h"
+#include "shell/TitleStrip.h"
+#include "start/AboutDlg.h"
+#include "start/StartDlg.h"
 
 #include <QApplication>
 #include <QTest>

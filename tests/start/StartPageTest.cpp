@@ -1,13 +1,13 @@
 #include "GuiHarness.h"
-#include "app/CommandIds.h"
-#include "app/StartDlg.h"
 #include "app/VMDlg.h"
 #include "controls/GrButton.h"
+#include "core/DbZapis.h"
+#include "core/ListState.h"
 #include "platform/Display.h"
-#include "results/DbZapis.h"
 #include "results/ListCtrlDlg.h"
-#include "results/ListState.h"
 #include "search/SearchDlg.h"
+#include "shell/CommandIds.h"
+#include "start/StartDlg.h"
 
 #include <QApplication>
 #include <QTest>

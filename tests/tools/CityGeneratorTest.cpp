@@ -4,6 +4,7 @@
 
 #include "CityBuilder.h"
 #include "CityPlaces.h"
+#include "QStringPrinter.h"
 #include "data/DirectoryWriter.h"
 
 #include <QDir>
@@ -15,11 +16,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <sqlite3.h>
-
-// Readable failure messages for texts.
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

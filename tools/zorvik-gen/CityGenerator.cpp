@@ -1,44 +1,61 @@
 #include "CityGenerator.h"
 
 #include "CityBuilder.h"
+#include "core/CommandLine.h"
+#include "core/SampleUpdate.h"
 #include "data/DirectoryWriter.h"
-#include "settings/SampleUpdate.h"
 
+#include <QCommandLineParser>
 #include <QDir>
 
 CCityGenerator::Parsed CCityGenerator::parse(const QStringList& args, Options* options,
                                              QString* problem) {
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& arg = args[i];
-        if (arg == QLatin1String("--help") || arg == QLatin1String("-h"))
-            return Parsed::Help;
-        if (arg != QLatin1String("--out") && arg != QLatin1String("--filials") &&
-            arg != QLatin1String("--seed") && arg != QLatin1String("--update-file")) {
-            *problem = QStringLiteral("unknown option %1").arg(arg);
-            return Parsed::Bad;
-        }
-        if (i + 1 >= args.size()) {
-            *problem = QStringLiteral("%1 needs a value").arg(arg);
-            return Parsed::Bad;
-        }
-        const QString& value = args[++i];
-        bool ok = true;
-        if (arg == QLatin1String("--out")) {
-            options->outDir = value;
-            ok = !value.isEmpty();
-        } else if (arg == QLatin1String("--update-file")) {
-            options->updateFile = value;
-            ok = !value.isEmpty();
-        } else if (arg == QLatin1String("--filials")) {
-            options->filials = value.toInt(&ok);
-            ok = ok && options->filials >= 1 && options->filials <= kMaxFilials;
-        } else {
-            options->seed = value.toULongLong(&ok);
-        }
-        if (!ok) {
-            *problem = QStringLiteral("bad value for %1: %2").arg(arg, value);
-            return Parsed::Bad;
-        }
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption out(QStringLiteral("out"), QString(), QStringLiteral("DIR"));
+    const QCommandLineOption filials(QStringLiteral("filials"), QString(), QStringLiteral("N"));
+    const QCommandLineOption seed(QStringLiteral("seed"), QString(), QStringLiteral("S"));
+    const QCommandLineOption updateFile(QStringLiteral("update-file"), QString(),
+                                        QStringLiteral("FILE"));
+    parser.addOptions({help, out, filials, seed, updateFile});
+    const CCommandLine::Mistake mistake =
+        CCommandLine::parse(parser, QStringList{QStringLiteral("zorvik-gen")} + args);
+    if (!mistake.ok()) {
+        *problem = mistake.text();
+        return Parsed::Bad;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        *problem = QStringLiteral("unknown option %1").arg(parser.positionalArguments().first());
+        return Parsed::Bad;
+    }
+    if (parser.isSet(help))
+        return Parsed::Help;
+    const auto bad = [&](const QCommandLineOption& option) {
+        *problem = QStringLiteral("bad value for --%1: %2")
+                       .arg(option.names().first(), parser.value(option));
+        return Parsed::Bad;
+    };
+    bool ok = true;
+    if (parser.isSet(out)) {
+        options->outDir = parser.value(out);
+        if (options->outDir.isEmpty())
+            return bad(out);
+    }
+    if (parser.isSet(updateFile)) {
+        options->updateFile = parser.value(updateFile);
+        if (options->updateFile.isEmpty())
+            return bad(updateFile);
+    }
+    if (parser.isSet(filials)) {
+        options->filials = parser.value(filials).toInt(&ok);
+        if (!ok || options->filials < 1 || options->filials > kMaxFilials)
+            return bad(filials);
+    }
+    if (parser.isSet(seed)) {
+        options->seed = parser.value(seed).toULongLong(&ok);
+        if (!ok)
+            return bad(seed);
     }
     if (options->outDir.isEmpty()) {
         *problem = QStringLiteral("--out DIR is required");

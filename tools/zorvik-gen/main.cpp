@@ -2,6 +2,7 @@
 // the demo, the benchmarks and anyone who wants a directory to look at.
 
 #include "CityGenerator.h"
+#include "ToolOutput.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -10,12 +11,6 @@
 #include <cstdio>
 
 namespace {
-
-int usage(const QString& problem) {
-    std::fprintf(stderr, "zorvik-gen: %s\n\n%s", problem.toLocal8Bit().constData(),
-                 CCityGenerator::usage());
-    return 2;
-}
 
 QString mib(qint64 bytes) {
     return QString::number(bytes / 1048576.0, 'f', 1) + QStringLiteral(" MiB");
@@ -34,7 +29,8 @@ int main(int argc, char** argv) {
         std::fputs(CCityGenerator::usage(), stdout);
         return 0;
     case CCityGenerator::Parsed::Bad:
-        return usage(problem);
+        return CToolOutput::usageError("zorvik-gen", problem,
+                                       QString::fromUtf8(CCityGenerator::usage()), 2);
     case CCityGenerator::Parsed::Run:
         break;
     }

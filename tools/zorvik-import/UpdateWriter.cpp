@@ -3,7 +3,7 @@
 #include "data/Database.h"
 #include "data/DirectorySchema.h"
 #include "data/Statement.h"
-#include "settings/UpdateFile.h"
+#include "core/UpdateFile.h"
 
 #include <QDir>
 #include <QFile>

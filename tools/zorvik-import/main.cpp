@@ -5,6 +5,7 @@
 #include "CityAssembler.h"
 #include "OldDirectory.h"
 #include "OsmExtract.h"
+#include "ToolOutput.h"
 #include "UpdateWriter.h"
 #include "data/DirectoryWriter.h"
 
@@ -41,11 +42,7 @@ const char kDescription[] =
     "import; 4 DIR or the update file cannot be written; 5 the extract holds\n"
     "no organisation the import knows.";
 
-void write(FILE* to, const QString& text) {
-    const QByteArray utf8 = text.toUtf8();
-    std::fwrite(utf8.constData(), 1, static_cast<size_t>(utf8.size()), to);
-    std::fflush(to);
-}
+using CToolOutput::write;
 
 int fail(int code, const QString& message) {
     write(stderr, QStringLiteral("zorvik-import: %1\n").arg(message));

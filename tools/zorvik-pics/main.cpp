@@ -7,9 +7,12 @@
 //   zorvik-pics <picture folder> [--qrc <file>] [--icons <theme folder>]
 
 #include "PictureSet.h"
+#include "ToolOutput.h"
 
+#include "core/CommandLine.h"
 #include "platform/AppFonts.h"
 
+#include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,8 +23,10 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: zorvik-pics <picture folder> [--qrc <file>] [--icons <theme folder>]\n");
+    CToolOutput::write(
+        stderr,
+        QStringLiteral(
+            "usage: zorvik-pics <picture folder> [--qrc <file>] [--icons <theme folder>]\n"));
     return 2;
 }
 
@@ -61,18 +66,18 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     CAppFonts::install();
 
-    const QStringList args = app.arguments().mid(1);
-    QString outDir, qrc, icons;
-    for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--qrc") && i + 1 < args.size())
-            qrc = args[++i];
-        else if (args[i] == QLatin1String("--icons") && i + 1 < args.size())
-            icons = args[++i];
-        else if (args[i].startsWith(QLatin1Char('-')) || !outDir.isEmpty())
-            return usage();
-        else
-            outDir = args[i];
-    }
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption qrcOption(QStringLiteral("qrc"), QString(), QStringLiteral("file"));
+    const QCommandLineOption iconsOption(QStringLiteral("icons"), QString(),
+                                         QStringLiteral("theme folder"));
+    parser.addOptions({qrcOption, iconsOption});
+    if (!CCommandLine::parse(parser, app.arguments()).ok() ||
+        parser.positionalArguments().size() != 1)
+        return usage();
+    const QString outDir = parser.positionalArguments().first();
+    const QString qrc = parser.value(qrcOption);
+    const QString icons = parser.value(iconsOption);
     if (outDir.isEmpty())
         return usage();
 

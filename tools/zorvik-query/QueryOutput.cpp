@@ -1,8 +1,8 @@
 #include "QueryOutput.h"
 
-#include "card/CardData.h"
-#include "card/WorkTime.h"
-#include "results/RowTexts.h"
+#include "core/CardData.h"
+#include "core/WorkTime.h"
+#include "core/RowTexts.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

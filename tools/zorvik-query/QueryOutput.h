@@ -1,6 +1,6 @@
 #pragma once
 
-#include "results/DbZapis.h"
+#include "core/DbZapis.h"
 
 #include <QString>
 

@@ -2,16 +2,18 @@
 // the search page, for people who script the directory and for tests.
 
 #include "QueryOutput.h"
-#include "app/GlobalSettings.h"
+#include "ToolOutput.h"
+#include "core/DbZapis.h"
+#include "core/GlobalSettings.h"
+#include "core/ListQuery.h"
+#include "core/ListState.h"
+#include "core/QueryBuilder.h"
+#include "core/RowTexts.h"
+#include "core/SearchCriteria.h"
 #include "data/ConnectionHardening.h"
 #include "data/Database.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SettingsStore.h"
-#include "results/DbZapis.h"
-#include "results/ListQuery.h"
-#include "results/ListState.h"
-#include "search/QueryBuilder.h"
-#include "search/SearchCriteria.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -57,16 +59,7 @@ const char kUsage[] =
     "Exit status: 0 done (also with no rows), 1 nothing to search for, 2 bad\n"
     "arguments, 3 the database cannot be opened.\n";
 
-void write(FILE* to, const QString& text) {
-    const QByteArray utf8 = text.toUtf8();
-    std::fwrite(utf8.constData(), 1, static_cast<size_t>(utf8.size()), to);
-}
-
-int usageError(const QString& why) {
-    write(stderr, QStringLiteral("zorvik-query: %1\n\n").arg(why));
-    std::fputs(kUsage, stderr);
-    return kExitUsage;
-}
+using CToolOutput::write;
 
 enum class Format { Tsv, Json };
 
@@ -202,7 +195,8 @@ int main(int argc, char** argv) {
     Options o;
     const QString error = parse(app.arguments(), o);
     if (!error.isEmpty())
-        return usageError(error);
+        return CToolOutput::usageError("zorvik-query", error, QString::fromUtf8(kUsage),
+                                       kExitUsage);
     if (o.help) {
         std::fputs(kUsage, stdout);
         return kExitOk;

@@ -3,16 +3,19 @@
 // The same core as the dialog: the file's statements, then the user's journal
 // of ratings and notes applied again, each phase one transaction.
 
-#include "app/GlobalSettings.h"
+#include "ToolOutput.h"
+#include "core/CommandLine.h"
+#include "core/GlobalSettings.h"
+#include "core/UpdateFile.h"
+#include "core/UpdateRunner.h"
+#include "core/UpdateStop.h"
+#include "core/UpdateTexts.h"
 #include "data/ConnectionHardening.h"
 #include "data/Database.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SettingsStore.h"
-#include "settings/UpdateFile.h"
-#include "settings/UpdateRunner.h"
-#include "settings/UpdateStop.h"
-#include "settings/UpdateTexts.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QStringList>
@@ -62,11 +65,7 @@ QString usage() {
         std::chrono::duration_cast<std::chrono::seconds>(CUpdateGuard::kStepTimeLimit).count());
 }
 
-void write(FILE* to, const QString& text) {
-    const QByteArray utf8 = text.toUtf8();
-    std::fwrite(utf8.constData(), 1, static_cast<size_t>(utf8.size()), to);
-    std::fflush(to);
-}
+using CToolOutput::write;
 
 struct Options {
     QString file;
@@ -76,35 +75,23 @@ struct Options {
 };
 
 QString parse(const QStringList& args, Options& o) {
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        QString opt = args[i];
-        QString value;
-        bool hasInline = false;
-        const qsizetype eq = opt.indexOf(QLatin1Char('='));
-        if (opt.startsWith(QLatin1String("--")) && eq > 2) {
-            value = opt.mid(eq + 1);
-            opt = opt.left(eq);
-            hasInline = true;
-        }
-        if (opt == QLatin1String("--help") || opt == QLatin1String("-h")) {
-            o.help = true;
-            continue;
-        }
-        if (opt == QLatin1String("--db") || opt == QLatin1String("--data-dir")) {
-            if (!hasInline) {
-                if (i + 1 >= args.size())
-                    return QStringLiteral("%1 needs a value").arg(opt);
-                value = args[++i];
-            }
-            (opt == QLatin1String("--db") ? o.db : o.dataDir) = value;
-            continue;
-        }
-        if (opt.startsWith(QLatin1Char('-')) && opt != QLatin1String("-"))
-            return QStringLiteral("unknown option %1").arg(args[i]);
-        if (!o.file.isEmpty())
-            return QStringLiteral("only one update file, not also %1").arg(args[i]);
-        o.file = args[i];
-    }
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption db(QStringLiteral("db"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption dataDir(QStringLiteral("data-dir"), QString(), QStringLiteral("DIR"));
+    parser.addOptions({help, db, dataDir});
+    const CCommandLine::Mistake mistake = CCommandLine::parse(parser, args);
+    if (!mistake.ok())
+        return mistake.text();
+    o.help = parser.isSet(help);
+    o.db = parser.value(db);
+    o.dataDir = parser.value(dataDir);
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1)
+        return QStringLiteral("only one update file, not also %1").arg(files[1]);
+    if (!files.isEmpty())
+        o.file = files.first();
     if (o.file.isEmpty() && !o.help)
         return QStringLiteral("no update file given");
     return {};
@@ -174,9 +161,7 @@ int main(int argc, char** argv) {
     Options o;
     const QString error = parse(app.arguments(), o);
     if (!error.isEmpty()) {
-        write(stderr, QStringLiteral("zorvik-update: %1\n\n").arg(error));
-        write(stderr, usage());
-        return kExitUsage;
+        return CToolOutput::usageError("zorvik-update", error, usage(), kExitUsage);
     }
     if (o.help) {
         write(stdout, usage());

@@ -1,0 +1,118 @@
+#include "core/Favourites.h"
+
+#include "core/ListQuery.h"
+#include "core/ListState.h"
+#include "data/Database.h"
+#include "data/DbWrite.h"
+
+bool CFavourites::isFavourite(CDatabase& db, int filialId) {
+    return db.queryInt(CDatabase::format("select count(*) from l.mem_sprav where filial_id = %d;",
+                                         filialId),
+                       0) != 0;
+}
+
+int CFavourites::count(CDatabase& db) {
+    return db.queryInt(QByteArray("select count(*) from l.mem_sprav;"), 0);
+}
+
+CDbStatus CFavourites::addFromCard(CDatabase& db, int filialId, int vip) {
+    return add(db, filialId, vip, true);
+}
+
+CDbStatus CFavourites::addFromGrid(CDatabase& db, int filialId, int vip) {
+    return add(db, filialId, vip, false);
+}
+
+CDbStatus CFavourites::add(CDatabase& db, int filialId, int vip, bool cardOrder) {
+    const int n = count(db);
+    const int seq = db.queryInt(
+        CDatabase::format("select a.seq from l.mem_sprav a where a.filial_id = %d;", filialId), -1);
+    CDbWrite w(db);
+    if (seq == -1) {
+        if (n < kCapacity) {
+            if (cardOrder)
+                w.exec(CDatabase::format(
+                    "insert into l.mem_sprav (filial_id, vip, seq) values (%d, %d, %d);", filialId,
+                    vip, n + 1));
+            else
+                w.exec(CDatabase::format(
+                    "insert into l.mem_sprav (filial_id, seq, vip) values (%d, %d, %d);", filialId,
+                    n + 1, vip));
+        } else {
+            w.exec(CDatabase::format(
+                "update l.mem_sprav set filial_id = %d, seq = 101, vip = %d where seq = 1;",
+                filialId, vip));
+            w.exec(QByteArray("update l.mem_sprav set seq = seq-1 where seq > 1;"));
+        }
+    }
+    return w.finish();
+}
+
+CDbStatus CFavourites::remove(CDatabase& db, int filialId) {
+    const int seq = db.queryInt(
+        CDatabase::format("select a.seq from l.mem_sprav a where a.filial_id = %d;", filialId), -1);
+    CDbWrite w(db);
+    w.exec(CDatabase::format("delete from l.mem_sprav where filial_id = %d;", filialId));
+    // Closing the gap keeps the next addition's seq N + 1 unique and the
+    // oldest entry at seq 1 for the replacement of a full list.
+    if (seq != -1)
+        w.exec(CDatabase::format("update l.mem_sprav set seq = seq-1 where seq > %d;", seq));
+    return w.finish();
+}
+
+int CFavourites::historyCount(CDatabase& db) {
+    return db.queryInt(QByteArray("select count(*) from l.last_sprav;"), 0);
+}
+
+CDbStatus CFavourites::recordViewed(CDatabase& db, int filialId, int vip) {
+    const int n = historyCount(db);
+    const int seq = db.queryInt(
+        CDatabase::format("select a.seq from l.last_sprav a where a.filial_id = %d;", filialId),
+        -1);
+    CDbWrite w(db);
+    if (n < kCapacity) {
+        if (seq == -1) {
+            w.exec(CDatabase::format(
+                "insert into l.last_sprav(filial_id, vip, seq) values (%d, %s, %d);", filialId,
+                QByteArray::number(vip).constData(), n + 1));
+        } else {
+            w.exec(
+                CDatabase::format("update l.last_sprav set seq = %d where seq = %d;", n + 1, seq));
+            w.exec(CDatabase::format("update l.last_sprav set seq = seq-1 where seq > %d;", seq));
+        }
+    } else if (seq == -1) {
+        w.exec(CDatabase::format(
+            "update l.last_sprav set filial_id = %d, seq = 101, vip = %d where seq = 1;", filialId,
+            vip));
+        w.exec(QByteArray("update l.last_sprav set seq = seq-1 where seq > 1;"));
+    } else {
+        w.exec(CDatabase::format(
+            "update l.last_sprav set filial_id = %d, seq = 101, vip = %d where seq = %d;", filialId,
+            vip, seq));
+        w.exec(CDatabase::format("update l.last_sprav set seq = seq-1 where seq > %d;", seq));
+    }
+    return w.finish();
+}
+
+QByteArray CFavourites::listQuery() {
+    return QByteArray("select 0, b.org_is_vip, a.filial_id from l.mem_sprav a inner join "
+                      "filial_sprav f on (a.filial_id = f.filial_id) inner join org_name_sprav b "
+                      "on (f.org_id = b.org_id) order by a.seq desc;");
+}
+
+QByteArray CFavourites::historyListQuery() {
+    return QByteArray("select 0, b.org_is_vip, a.filial_id from l.last_sprav a inner join "
+                      "filial_sprav f on (a.filial_id = f.filial_id) inner join org_name_sprav b "
+                      "on (f.org_id = b.org_id) order by a.seq desc;");
+}
+
+void CFavourites::refreshFavouritesList(CDatabase& db) {
+    if (listState().m_gridMode == CListState::kModeFavourites)
+        CListQuery(listQuery(), CListQuery::kKindOwnOrder).requery(db, listState().m_sortBits);
+}
+
+void CFavourites::refreshHistoryList(CDatabase& db) {
+    if (listState().m_gridMode == CListState::kModeHistory)
+        CListQuery(historyListQuery(), CListQuery::kKindOwnOrder)
+            .requery(db, listState().m_sortBits);
+}

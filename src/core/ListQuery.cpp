@@ -1,0 +1,78 @@
+#include "core/ListQuery.h"
+
+#include "core/DbZapis.h"
+#include "core/ListState.h"
+#include "data/Database.h"
+#include "data/Statement.h"
+
+CListQuery CListQuery::rubric(int rubricId) {
+    return {CDatabase::format(
+                "select a.rate, a.vip, a.filial_id from st.rubrika%d a order by a.vip%%2 desc",
+                rubricId),
+            kKindRubricTable};
+}
+
+CListQuery CListQuery::subrubric(int subrubricId) {
+    return {CDatabase::format(
+                "select a.rate, a.vip, a.filial_id from st.podrubrika%d a order by a.vip%%2 desc",
+                subrubricId),
+            kKindRubricTable};
+}
+
+CListQuery CListQuery::keyword(int keywordId) {
+    return {CDatabase::format(
+                "select 0, o.org_is_vip, a.filial_id from filial_sprav a inner join "
+                "filial_keyword_sprav b on (a.filial_id = b.filial_id) inner join "
+                "filial_name_sprav c on (a.filial_id = c.rowid) inner join org_name_sprav o on "
+                "(a.org_id = o.org_id) where b.keyword_id = %d order by o.org_is_vip%%2 desc",
+                keywordId),
+            kKindKeyword};
+}
+
+QByteArray CListQuery::orderTail(int kind, int sortBits) {
+    // The tail starts with a blank so that every key follows ", " after the
+    // base's own "order by ... desc".
+    QByteArray tail(" ");
+    if ((sortBits & CListState::kSortRating) && ratingKeyAllowed(kind))
+        tail += ",  a.rate desc";
+    if (placeKeysAllowed(kind)) {
+        const bool address = sortBits & CListState::kSortAddress;
+        const bool metro = sortBits & CListState::kSortMetro;
+        if (address && metro)
+            tail += ",  a.addr_metro_seq";
+        else if (address)
+            tail += ",  a.addr_seq";
+        else if (metro)
+            tail += ",  a.metro_seq";
+    }
+    switch (kind) {
+    case kKindRubricTable:
+        tail += ", a.rowid;";
+        break;
+    case kKindFilials:
+        tail += ", b.filial_name;";
+        break;
+    case kKindKeyword:
+        tail += ", c.filial_name;";
+        break;
+    default:
+        break;
+    }
+    return tail;
+}
+
+void CListQuery::requery(CDatabase& db, int sortBits) const {
+    CDbZapisArray& rows = dbZapisArray();
+    rows.clear();
+    // Stepped by hand rather than through the row callback: a long search
+    // list has tens of thousands of rows, and the callback's per-row copy of
+    // every column name would cost more than the statement itself.
+    CStatement list(db, statement(sortBits));
+    while (list.step()) {
+        CDbZapis z;
+        z.m_rate = list.isNull(0) ? QStringLiteral("0") : list.text(0);
+        z.m_vip = list.text(1);
+        z.m_filialId = list.text(2);
+        rows.append(z);
+    }
+}

@@ -1,0 +1,14 @@
+#include "core/SizeW.h"
+
+#include "platform/ProgramFolder.h"
+
+void CSizeW::setDefaults() {
+    m_dbPath = QString::fromLatin1(CProgramFolder::kDefaultDbName);
+    m_useAutoSub = 1;
+    m_googleMapZoom = kDefaultZoom;
+}
+
+CSizeW& sizeW() {
+    static CSizeW table;
+    return table;
+}

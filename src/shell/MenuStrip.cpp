@@ -1,0 +1,158 @@
+#include "shell/MenuStrip.h"
+
+#include "platform/AppFonts.h"
+#include "platform/Display.h"
+
+#include <QFontMetrics>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+const QColor kStripColour(0xe9, 0xee, 0xf4);
+const QColor kLineColour(0xa8, 0xb4, 0xc4);
+const QColor kTextColour(0x1c, 0x40, 0x78);
+const QColor kDownColour(0xc8, 0xd6, 0xe8);
+constexpr int kTextCell = 14;
+constexpr int kTextMargin = 6;
+constexpr int kKeyboardWidth = 36;
+} // namespace
+
+CMenuStrip::CMenuStrip(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("menuStrip"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_popup = new QMenu(this);
+    m_popup->setObjectName(QStringLiteral("menuPopup"));
+}
+
+void CMenuStrip::setMenuBar(const CMenuBarDef* menu) {
+    m_menu = menu;
+    m_popup->clear();
+    if (m_menu) {
+        for (const CMenuItem& item : m_menu->popup) {
+            QAction* a = m_popup->addAction(item.text);
+            const int id = item.id;
+            connect(a, &QAction::triggered, this, [this, id] { emit command(id); });
+        }
+    }
+    update();
+}
+
+void CMenuStrip::setKeyboardUp(bool up) {
+    m_keyboardUp = up;
+    update();
+}
+
+QRect CMenuStrip::menuRect() const {
+    const int s = CDisplay::scale();
+    return QRect(0, 0, 64 * s, height());
+}
+
+QFont CMenuStrip::textFont() {
+    return CAppFonts::tahoma(kTextCell * CDisplay::scale(), true);
+}
+
+int CMenuStrip::textMargin() {
+    return kTextMargin * CDisplay::scale();
+}
+
+QRect CMenuStrip::centredKeyboard() const {
+    const int s = CDisplay::scale();
+    return QRect((width() - kKeyboardWidth * s) / 2, 0, kKeyboardWidth * s, height());
+}
+
+bool CMenuStrip::commandFitsRightOf(const QRect& keyboard) const {
+    if (!m_menu || m_menu->command.id == 0)
+        return true;
+    const int room = width() - keyboard.right() - 1 - 2 * textMargin();
+    return QFontMetrics(textFont()).horizontalAdvance(m_menu->command.text) <= room;
+}
+
+QRect CMenuStrip::keyboardRect() const {
+    const QRect centred = centredKeyboard();
+    if (commandFitsRightOf(centred))
+        return centred;
+    return QRect(menuRect().right() + 1, 0, centred.width(), height());
+}
+
+QRect CMenuStrip::commandRect() const {
+    const int left = keyboardRect().right() + 1;
+    return QRect(left, 0, width() - left, height());
+}
+
+void CMenuStrip::openMenu() {
+    if (!m_menu || m_menu->popup.isEmpty())
+        return;
+    const QSize hint = m_popup->sizeHint();
+    m_popup->exec(mapToGlobal(QPoint(0, -hint.height())));
+}
+
+CMenuStrip::Part CMenuStrip::partAt(const QPoint& pos) const {
+    if (m_menu && !m_menu->popup.isEmpty() && menuRect().contains(pos))
+        return Menu;
+    if (keyboardRect().contains(pos))
+        return Keyboard;
+    if (m_menu && m_menu->command.id != 0 && commandRect().contains(pos))
+        return Command;
+    return None;
+}
+
+void CMenuStrip::paintEvent(QPaintEvent*) {
+    const int s = CDisplay::scale();
+    QPainter p(this);
+    p.fillRect(rect(), kStripColour);
+    p.setPen(QPen(kLineColour, s));
+    p.drawLine(0, 0, width(), 0);
+    p.setFont(textFont());
+    const auto downFill = [&](Part part, const QRect& r) {
+        if (m_down == part)
+            p.fillRect(r.adjusted(0, s, 0, 0), kDownColour);
+    };
+    p.setPen(kTextColour);
+    if (m_menu && !m_menu->popup.isEmpty()) {
+        downFill(Menu, menuRect());
+        p.drawText(menuRect(), Qt::AlignCenter, QStringLiteral("Меню"));
+    }
+    if (m_menu && m_menu->command.id != 0) {
+        const QRect r = commandRect();
+        downFill(Command, r);
+        p.drawText(r.adjusted(textMargin(), 0, -textMargin(), 0), Qt::AlignVCenter | Qt::AlignRight,
+                   m_menu->command.text);
+    }
+    // Keyboard button: a small key cap outline.
+    const QRect k = keyboardRect();
+    downFill(Keyboard, k);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF cap(k.center().x() - 11 * s + 0.5, k.center().y() - 7 * s + 0.5, 22 * s, 14 * s);
+    p.setPen(QPen(kTextColour, s));
+    p.setBrush(m_keyboardUp ? kDownColour : Qt::NoBrush);
+    p.drawRoundedRect(cap, 2 * s, 2 * s);
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 4; ++col)
+            p.fillRect(QRectF(cap.left() + (3 + col * 4.5) * s, cap.top() + (3 + row * 3.5) * s,
+                              2.5 * s, 2 * s),
+                       kTextColour);
+    p.fillRect(QRectF(cap.left() + 6 * s, cap.top() + 10 * s, 10 * s, 1.5 * s), kTextColour);
+}
+
+void CMenuStrip::mousePressEvent(QMouseEvent* e) {
+    m_down = partAt(e->position().toPoint());
+    update();
+    if (m_down == Menu) {
+        openMenu();
+        m_down = None;
+        update();
+    }
+}
+
+void CMenuStrip::mouseReleaseEvent(QMouseEvent* e) {
+    const Part was = m_down;
+    m_down = None;
+    update();
+    if (was == None || partAt(e->position().toPoint()) != was)
+        return;
+    if (was == Keyboard)
+        emit keyboardToggled();
+    else if (was == Command && m_menu)
+        emit command(m_menu->command.id);
+}

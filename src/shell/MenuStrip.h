@@ -1,0 +1,56 @@
+#pragma once
+
+#include "shell/MenuBars.h"
+
+#include <QFont>
+#include <QWidget>
+
+class QMenu;
+
+// The strip at the bottom of the device screen: the pop-up "Меню" at the
+// left edge, the on-screen keyboard button in the middle and the page's one
+// command at the right edge.
+class CMenuStrip : public QWidget {
+    Q_OBJECT
+public:
+    explicit CMenuStrip(QWidget* parent);
+
+    // nullptr: no menu bar.
+    void setMenuBar(const CMenuBarDef* menu);
+    const CMenuBarDef* menuBar() const { return m_menu; }
+    void setKeyboardUp(bool up);
+
+    QRect menuRect() const;
+    // Centred, unless the page's command needs the room to its right: then
+    // it moves next to "Меню". The two tap areas never overlap.
+    QRect keyboardRect() const;
+    // From the keyboard button to the right edge.
+    QRect commandRect() const;
+    // The strip's text font and the margin its texts keep from the edges.
+    static QFont textFont();
+    static int textMargin();
+    // Opens the pop-up above the strip; returns when it closes.
+    void openMenu();
+    QMenu* popup() const { return m_popup; }
+
+signals:
+    void command(int id);
+    void keyboardToggled();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QRect centredKeyboard() const;
+    bool commandFitsRightOf(const QRect& keyboard) const;
+
+    enum Part { None, Menu, Keyboard, Command };
+    Part partAt(const QPoint& pos) const;
+
+    const CMenuBarDef* m_menu = nullptr;
+    QMenu* m_popup = nullptr;
+    Part m_down = None;
+    bool m_keyboardUp = false;
+};

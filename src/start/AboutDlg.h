@@ -1,0 +1,42 @@
+#pragma once
+
+#include "shell/DeviceDialog.h"
+
+class CDatabase;
+
+// The about box: the program's name and version and the version of the
+// installed directory, drawn on a dialog that covers the device screen and
+// is closed by its OK button (or Escape).
+class CAboutDlg : public CDeviceDialog {
+    Q_OBJECT
+public:
+    // Where the two lines go, for one scale and orientation.
+    struct Layout {
+        int lineHeight = 15;
+        int left = 0;
+        int right = 240;
+        int programTop = 90;
+        int versionTop = 125;
+
+        static Layout make(int scale, bool landscape);
+    };
+
+    // deviceScreen: the main window's screen, which the dialog covers and
+    // follows when it turns.
+    CAboutDlg(CDatabase& db, QWidget* deviceScreen);
+    ~CAboutDlg() override;
+
+    static QString programLine();
+    int databaseVersion() const { return m_version; }
+    QString versionLine() const;
+    // The drawing area below the title strip.
+    QRect clientRect() const;
+    bool isLandscapeLayout() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    int m_version = 1;
+};

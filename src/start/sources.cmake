@@ -1,0 +1,4 @@
+list(APPEND ZORVIK_UI_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/StartDlg.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/AboutDlg.cpp
+)

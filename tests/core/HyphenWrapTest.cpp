@@ -1,0 +1,103 @@
+#include "core/HyphenWrap.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Every character 10 pixels wide.
+int fixed(const QString& s) {
+    return static_cast<int>(s.size()) * 10;
+}
+
+QStringList wrap(const QString& text, int width) {
+    return CHyphenWrap::wrap(text, width, fixed);
+}
+
+TEST(HyphenWrap, TelephoneAroundItsHyphenPoints) {
+    const struct {
+        int width;
+        QStringList lines;
+    } cases[] = {
+        // The whole word is measured with the hyphen its last break would add.
+        {81, {"Телефон"}},
+        {80, {"Теле-", "фон"}},
+        // Four letters and "-" fit (50), five letters and "-" (60) do not.
+        {51, {"Теле-", "фон"}},
+        {60, {"Теле-", "фон"}},
+        {50, {"Те-", "ле-", "фон"}},
+        {31, {"Те-", "ле-", "фон"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(wrap(QStringLiteral("Телефон"), c.width), c.lines) << c.width;
+}
+
+TEST(HyphenWrap, BreaksAtTheLastBlankThatFits) {
+    EXPECT_EQ(wrap(QStringLiteral("один два три"), 95), (QStringList{"один два", "три"}));
+    EXPECT_EQ(wrap(QStringLiteral("один два три"), 200), (QStringList{"один два три"}));
+}
+
+TEST(HyphenWrap, WordWiderThanTheLineIsCutAfterTheOverflowingCharacter) {
+    EXPECT_EQ(wrap(QStringLiteral("ббббббб"), 35), (QStringList{"бббб", "ббб"}));
+}
+
+TEST(HyphenWrap, RunOfBreakCharactersBreaksAfterItsFirst) {
+    EXPECT_EQ(wrap(QStringLiteral("бв,,, гд"), 55), (QStringList{"бв,", ",, гд"}));
+}
+
+TEST(HyphenWrap, EmptyTextGivesNoLines) {
+    EXPECT_TRUE(wrap(QString(), 100).isEmpty());
+}
+
+TEST(HyphenWrap, HyphensOnlyBetweenSyllablesAwayFromTheWordEnds) {
+    const QString words[] = {"Телефон",    "организации", "Информация", "подъезд",
+                             "Rockletter", "ОБЛАКО",      "Ъаъаъа"};
+    for (const QString& word : words) {
+        for (int width = 15; width <= 200; ++width) {
+            const QStringList lines = wrap(word, width);
+            EXPECT_EQ(lines.join(QString()).remove(QLatin1Char('-')), word) << word.toStdString();
+            qsizetype consumed = 0;
+            for (const QString& line : lines) {
+                if (!line.endsWith(QLatin1Char('-'))) {
+                    consumed += line.size();
+                    continue;
+                }
+                const qsizetype before = consumed + line.size() - 1;
+                EXPECT_GE(before, 2) << word.toStdString() << " at " << width;
+                EXPECT_GE(word.size() - before, 2) << word.toStdString() << " at " << width;
+                consumed = before;
+            }
+        }
+    }
+}
+
+TEST(HyphenWrap, NoHyphenWhenTheRestHasNoVowel) {
+    // "Телефонн" could break after "Телефо" by its letters, but "нн" has no vowel.
+    for (int width = 15; width <= 120; ++width) {
+        for (const QString& line : wrap(QStringLiteral("Телефонн"), width))
+            EXPECT_NE(line, QStringLiteral("Телефо-")) << width;
+    }
+}
+
+TEST(HyphenWrap, CharactersOutsideTheAlphabetsStayAsTheyAre) {
+    EXPECT_EQ(wrap(QStringLiteral("Ёлка — €5"), 500), (QStringList{"Ёлка — €5"}));
+    EXPECT_EQ(CHyphenWrap::charClass(QChar(u'Ё')), CHyphenWrap::Other);
+    EXPECT_EQ(CHyphenWrap::charClass(QChar(u'й')), CHyphenWrap::Vowel);
+    EXPECT_EQ(CHyphenWrap::charClass(QChar(u'ъ')), CHyphenWrap::Sign);
+    EXPECT_EQ(CHyphenWrap::charClass(QChar(u'y')), CHyphenWrap::Consonant);
+}
+
+TEST(HyphenWrap, FitWithEllipsis) {
+    EXPECT_EQ(CHyphenWrap::fit(QStringLiteral("Телефон"), 70, fixed), QStringLiteral("Телефон"));
+    EXPECT_EQ(CHyphenWrap::fit(QStringLiteral("Телефон"), 69, fixed), QStringLiteral("Тел..."));
+    EXPECT_EQ(CHyphenWrap::fit(QStringLiteral("Телефон"), 45, fixed), QStringLiteral("Т..."));
+    EXPECT_EQ(CHyphenWrap::fit(QStringLiteral("Телефон"), 5, fixed), QStringLiteral("..."));
+}
+
+TEST(HyphenWrap, LinesKeepTheirWidths) {
+    const auto lines = CHyphenWrap::wrapWithWidths(QStringLiteral("один два три"), 95, fixed);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].width, 80);
+    EXPECT_EQ(lines[1].width, 30);
+}
+
+} // namespace

@@ -1,0 +1,542 @@
+#include "GuiHarness.h"
+#include "app/VMDlg.h"
+#include "card/InfoDlg.h"
+#include "controls/GrButton.h"
+#include "core/DbZapis.h"
+#include "core/Favourites.h"
+#include "core/ListState.h"
+#include "data/Database.h"
+#include "results/DbGrid.h"
+#include "results/DbGridHeader.h"
+#include "results/ListCtrlDlg.h"
+#include "results/ListIds.h"
+#include "results/ListLayout.h"
+#include "search/SearchDlg.h"
+#include "shell/CommandIds.h"
+#include "start/StartDlg.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using namespace ListIds;
+
+namespace {
+
+// Filials 1..n named "Фирма 01".. in name order, whose address order runs
+// the other way; filial 2 is the only vip (1).
+class ListPageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        listState() = CListState();
+        dbZapisArray().clear();
+    }
+    void TearDown() override {
+        h.stop();
+        listState() = CListState();
+        dbZapisArray().clear();
+    }
+
+    void city(int n) {
+        for (int id = 1; id <= n; ++id)
+            h.city().filial({.id = id,
+                             .orgId = 1000 + id,
+                             .name = QStringLiteral("Фирма %1").arg(id, 2, 10, QLatin1Char('0')),
+                             .workTime = "9-18|9-18|31",
+                             .orgVip = id == 2 ? 1 : 0,
+                             .addrSeq = n - id});
+        h.city().rubric(10, QStringLiteral("Аптеки"));
+        for (int id = 1; id <= n; ++id)
+            h.city().inRubric(10, id, id % 3, id == 2 ? 1 : 0);
+        h.city().keyword(31, QStringLiteral("линзы")).filialKeyword(1, 31);
+    }
+    CVMDlg* start(int scale = 1, bool landscape = false) {
+        main = h.start(scale, landscape);
+        return main;
+    }
+    static CListQuery filials() {
+        return CListQuery(
+            "select 0, o.org_is_vip, a.filial_id from filial_sprav a inner join filial_name_sprav "
+            "b on (a.filial_id = b.rowid) inner join org_name_sprav o on (a.org_id = o.org_id) "
+            "order by o.org_is_vip%2 desc",
+            CListQuery::kKindFilials);
+    }
+    CListCtrlDlg* list() const { return main->listPage(); }
+    CDbGrid* grid() const { return list()->grid(); }
+    CInfoDlg* card() const { return main->cardPage(); }
+    static void settle() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+    void show(const CListQuery& q, int rating = 0, int mode = CListState::kModeList) {
+        list()->showList(q, rating, mode, main->startPage());
+        settle();
+    }
+    // The favourites (or history) list as the start page shows it, after
+    // storing the filials given.
+    void showOwnList(int mode, const QList<int>& filials) {
+        const bool favourites = mode == CListState::kModeFavourites;
+        for (int f : filials)
+            favourites ? (void)CFavourites::addFromGrid(main->db(), f, 0)
+                       : (void)CFavourites::recordViewed(main->db(), f, 0);
+        show(CListQuery(favourites ? CFavourites::listQuery() : CFavourites::historyListQuery(),
+                        CListQuery::kKindOwnOrder),
+             0, mode);
+    }
+    // "Поиск" from the list, then the search page's Back.
+    void searchAndBack() {
+        main->onCommand(CommandIds::ID_OPEN_SEARCH);
+        settle();
+        ASSERT_EQ(main->currentPage(), static_cast<CPage*>(main->searchPage()));
+        main->back();
+        settle();
+        ASSERT_EQ(main->currentPage(), static_cast<CPage*>(list()));
+    }
+    static QList<int> shown() {
+        QList<int> out;
+        for (const CDbZapis& z : dbZapisArray())
+            out << z.filialId();
+        return out;
+    }
+    void tapRow(int row) {
+        ASSERT_NE(grid(), nullptr);
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, grid()->rowRect(row).center());
+        settle();
+    }
+    QMenu* holdRow(int row) {
+        // The right button is the desktop's tap and hold.
+        QTest::mousePress(grid()->viewport(), Qt::RightButton, {}, grid()->rowRect(row).center());
+        QTest::mouseRelease(grid()->viewport(), Qt::RightButton, {}, grid()->rowRect(row).center());
+        return grid()->contextMenu();
+    }
+    static QStringList texts(QMenu* menu) {
+        QStringList out;
+        for (QAction* a : menu->actions())
+            out << a->text();
+        return out;
+    }
+    static QAction* action(QMenu* menu, int id) {
+        for (QAction* a : menu->actions())
+            if (a->data().toInt() == id)
+                return a;
+        return nullptr;
+    }
+    void choose(QMenu* menu, int id) {
+        QAction* a = action(menu, id);
+        ASSERT_NE(a, nullptr) << id;
+        a->trigger();
+        menu->close();
+        settle();
+    }
+
+    CGuiHarness h;
+    CVMDlg* main = nullptr;
+};
+
+TEST_F(ListPageTest, FavouritesAndHistoryFromTheStartPageReadZeroWhenEmpty) {
+    city(3);
+    start();
+    for (int index : {3, 4}) {
+        CGrButton* b = main->startPage()->button(index);
+        QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+        settle();
+        ASSERT_EQ(main->currentPage(), static_cast<CPage*>(list()));
+        EXPECT_EQ(list()->countText(), "Количество записей: 0");
+        EXPECT_EQ(grid()->itemCount(), 0);
+        EXPECT_EQ(main->title(), "Список организаций");
+        EXPECT_EQ(list()->history().size(), 1);
+        main->back();
+        settle();
+        EXPECT_EQ(main->currentPage(), static_cast<CPage*>(main->startPage()));
+        EXPECT_TRUE(list()->history().isEmpty());
+    }
+}
+
+// A tap opens the card and records the filial; back on the list the same
+// row is selected and the same row is on top.
+TEST_F(ListPageTest, CardAndBackKeepSelectionAndTopRow) {
+    city(12);
+    start();
+    show(filials());
+    ASSERT_EQ(grid()->itemCount(), 12);
+    EXPECT_EQ(list()->countText(), "Количество записей: 12");
+    EXPECT_TRUE(grid()->verticalScrollBar()->isVisible());
+    grid()->setTopIndex(3);
+    const int row = 5;
+    const int filial = dbZapisArray()[row].filialId();
+    tapRow(row);
+    ASSERT_EQ(main->currentPage(), static_cast<CPage*>(card()));
+    EXPECT_EQ(card()->filialId(), filial);
+    EXPECT_EQ(card()->returnPage(), static_cast<CPage*>(list()));
+    EXPECT_EQ(listState().m_currentFilialId, filial);
+    EXPECT_EQ(main->db().queryInt("select filial_id from l.last_sprav where seq = 1;", -1), filial);
+
+    main->back();
+    settle();
+    ASSERT_EQ(main->currentPage(), static_cast<CPage*>(list()));
+    EXPECT_EQ(grid()->topIndex(), 3);
+    EXPECT_EQ(grid()->selectedRow(), row);
+    EXPECT_TRUE(grid()->hasFocus());
+}
+
+TEST_F(ListPageTest, HistoryListShowsTheOpenedFilialFirstOnReturn) {
+    city(4);
+    start();
+    for (int f : {1, 2, 3})
+        CFavourites::recordViewed(main->db(), f, 0);
+    show(CListQuery(CFavourites::historyListQuery(), CListQuery::kKindOwnOrder), 0,
+         CListState::kModeHistory);
+    ASSERT_EQ(shown(), (QList<int>{3, 2, 1}));
+    tapRow(2);
+    ASSERT_EQ(card()->filialId(), 1);
+    EXPECT_EQ(shown(), (QList<int>{1, 3, 2}));
+    main->back();
+    settle();
+    EXPECT_EQ(list()->countText(), "Количество записей: 3");
+    EXPECT_EQ(main->db().queryInt("select count(*) from l.last_sprav;", -1), 3);
+}
+
+TEST_F(ListPageTest, RemovingTheLastFavouriteSelectsTheNewLastRow) {
+    city(4);
+    start();
+    for (int f : {1, 2, 3})
+        CFavourites::addFromGrid(main->db(), f, 0);
+    show(CListQuery(CFavourites::listQuery(), CListQuery::kKindOwnOrder), 0,
+         CListState::kModeFavourites);
+    ASSERT_EQ(shown(), (QList<int>{3, 2, 1}));
+    tapRow(2);
+    main->back();
+    settle();
+    ASSERT_EQ(grid()->selectedRow(), 2);
+
+    QMenu* menu = holdRow(2);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->objectName(), "gridMenu299");
+    EXPECT_EQ(texts(menu), QStringList{"Удалить из \"Избранного\""});
+    choose(menu, ID_GRID_REMOVE_FAVOURITE);
+    EXPECT_EQ(shown(), (QList<int>{3, 2}));
+    EXPECT_EQ(grid()->itemCount(), 2);
+    EXPECT_EQ(grid()->selectedRow(), 1);
+    EXPECT_EQ(list()->countText(), "Количество записей: 2");
+    EXPECT_FALSE(CFavourites::isFavourite(main->db(), 1));
+}
+
+// "Поиск" and the search page's Back bring the favourites list back as the
+// favourites list: its own menu, and a removal takes the row away.
+TEST_F(ListPageTest, FavouritesStayFavouritesAfterTheSearchPagesBack) {
+    city(4);
+    start();
+    showOwnList(CListState::kModeFavourites, {1, 2, 3});
+    searchAndBack();
+    EXPECT_EQ(listState().m_gridMode, CListState::kModeFavourites);
+    QMenu* menu = holdRow(0);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->objectName(), "gridMenu299");
+    choose(menu, ID_GRID_REMOVE_FAVOURITE);
+    EXPECT_EQ(shown(), (QList<int>{2, 1}));
+    EXPECT_EQ(list()->countText(), "Количество записей: 2");
+    EXPECT_FALSE(CFavourites::isFavourite(main->db(), 3));
+
+    // The history list likewise keeps its mode, so a card opened from it
+    // still moves its filial to the top.
+    showOwnList(CListState::kModeHistory, {1, 2});
+    searchAndBack();
+    EXPECT_EQ(listState().m_gridMode, CListState::kModeHistory);
+    ASSERT_EQ(shown(), (QList<int>{2, 1}));
+    tapRow(1);
+    EXPECT_EQ(shown(), (QList<int>{1, 2}));
+}
+
+// Another program holds local.db: the grid's favourites and the history
+// say that nothing was written.
+TEST_F(ListPageTest, FavouritesAndHistoryThatCannotBeWrittenSaySo) {
+    city(3);
+    start();
+    sqlite3_busy_timeout(main->db().handle(), 20);
+    show(filials());
+    sqlite3* other = nullptr;
+    sqlite3_open(h.env().file("local.db").toUtf8().constData(), &other);
+    sqlite3_exec(other, "begin; select count(*) from mem_sprav;", nullptr, nullptr, nullptr);
+    QMenu* menu = holdRow(1);
+    ASSERT_NE(menu, nullptr);
+    choose(menu, ID_GRID_ADD_FAVOURITE);
+    EXPECT_EQ(h.boxes().texts().value(0),
+              "Не удалось добавить в \"Избранное\": база данных занята другой программой.");
+    EXPECT_FALSE(CFavourites::isFavourite(main->db(), dbZapisArray()[1].filialId()));
+    tapRow(0);
+    EXPECT_EQ(main->currentPage(), static_cast<CPage*>(card()));
+    EXPECT_EQ(h.boxes().texts().value(1),
+              "Не удалось записать карточку в список просмотренных: база данных занята другой "
+              "программой.");
+    EXPECT_EQ(main->db().queryInt("select count(*) from l.last_sprav;", -1), 0);
+    sqlite3_close(other);
+    // The session goes on: the next write reaches the disk.
+    EXPECT_TRUE(CFavourites::addFromGrid(main->db(), 1, 0).ok());
+}
+
+// On a search list the menu offers the four orders and, for a favourite,
+// removal; the rating order is greyed where the list carries no ratings.
+TEST_F(ListPageTest, ContextMenuOfASearchList) {
+    city(4);
+    start();
+    show(filials());
+    ASSERT_EQ(dbZapisArray()[0].filialId(), 2); // the vip first
+    CFavourites::addFromGrid(main->db(), 3, 0);
+    listState().m_sortBits |= CListState::kSortMetro;
+
+    QMenu* menu = holdRow(1); // filial 1: not a favourite
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->objectName(), "gridMenu232");
+    EXPECT_EQ(texts(menu), (QStringList{"Сортировать по названию", "Сортировать по рейтингу",
+                                        "Сортировать по адресу", "Сортировать по станциям метро",
+                                        "Добавить в \"Избранное\""}));
+    EXPECT_TRUE(action(menu, ID_SORT_NAME)->isChecked());
+    EXPECT_FALSE(action(menu, ID_SORT_RATING)->isEnabled());
+    EXPECT_FALSE(action(menu, ID_SORT_ADDRESS)->isChecked());
+    EXPECT_TRUE(action(menu, ID_SORT_METRO)->isChecked());
+    EXPECT_EQ(grid()->currentFilialId(), 1);
+    choose(menu, ID_GRID_ADD_FAVOURITE);
+    EXPECT_TRUE(CFavourites::isFavourite(main->db(), 1));
+    EXPECT_EQ(grid()->itemCount(), 4);
+
+    menu = holdRow(2); // filial 3, a favourite
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(texts(menu).last(), "Удалить из \"Избранного\"");
+    choose(menu, ID_GRID_REMOVE_FAVOURITE);
+    EXPECT_FALSE(CFavourites::isFavourite(main->db(), 3));
+    EXPECT_EQ(shown(), (QList<int>{2, 1, 3, 4})); // a search list keeps the row
+
+    // Below the last row no menu opens.
+    QTest::mouseClick(grid()->viewport(), Qt::RightButton, {},
+                      grid()->rowRect(3).center() + QPoint(0, grid()->listLayout().rowPitch));
+    EXPECT_EQ(grid()->contextMenu(), nullptr);
+}
+
+TEST_F(ListPageTest, SortChoiceCarriesOverToTheNextList) {
+    city(5);
+    start();
+    show(CListQuery::rubric(10), 1);
+    list()->onCommand(ID_SORT_ADDRESS);
+    EXPECT_EQ(listState().m_sortBits, CListState::kSortName | CListState::kSortAddress);
+    EXPECT_TRUE(
+        list()->query().statement(listState().m_sortBits).endsWith(",  a.addr_seq, a.rowid;"));
+
+    // The next list, of another kind, opens in address order too.
+    show(filials());
+    EXPECT_EQ(shown(), (QList<int>{2, 5, 4, 3, 1}));
+    list()->onCommand(ID_SORT_NAME); // nothing to do: name is always the last key
+    EXPECT_EQ(shown(), (QList<int>{2, 5, 4, 3, 1}));
+    list()->onCommand(ID_SORT_ADDRESS);
+    EXPECT_EQ(shown(), (QList<int>{2, 1, 3, 4, 5}));
+}
+
+TEST_F(ListPageTest, RatingColumnFollowsTheSetting) {
+    city(9);
+    start();
+    listState().m_showRateAlways = 1;
+    show(CListQuery::rubric(10), 1);
+    const CListLayout& l = list()->layout();
+    ASSERT_EQ(grid()->columnCount(), 2);
+    h.saveArtifact(QStringLiteral("list_rating"));
+    EXPECT_EQ(grid()->columnWidth(0), l.ratingColumnWidth);
+    EXPECT_EQ(grid()->columnWidth(1), l.nameWidthWithRating - l.scrollBarWidth); // 9 rows
+
+    // Switching the rating off drops the rating order and the rating column.
+    list()->onCommand(ID_SORT_RATING);
+    ASSERT_TRUE(listState().m_sortBits & CListState::kSortRating);
+    listState().m_showRateAlways = 0;
+    list()->onShowRateAlwaysChanged();
+    EXPECT_FALSE(listState().m_sortBits & CListState::kSortRating);
+    EXPECT_EQ(grid()->columnCount(), 1);
+    EXPECT_EQ(grid()->columnWidth(0), l.nameWidthWithoutRating - l.scrollBarWidth);
+
+    // A favourites list never shows ratings.
+    listState().m_showRateAlways = 1;
+    show(CListQuery(CFavourites::listQuery(), CListQuery::kKindOwnOrder), 0,
+         CListState::kModeFavourites);
+    EXPECT_EQ(grid()->columnCount(), 1);
+    EXPECT_EQ(grid()->columnWidth(0), l.nameWidthWithoutRating);
+}
+
+TEST_F(ListPageTest, BackFromAKeywordListReturnsToItsCard) {
+    city(3);
+    start();
+    show(filials());
+    tapRow(2);
+    const int filial = card()->filialId();
+    ASSERT_EQ(main->currentPage(), static_cast<CPage*>(card()));
+    list()->showList(CListQuery::keyword(31), 0, CListState::kModeList, card());
+    settle();
+    ASSERT_EQ(main->currentPage(), static_cast<CPage*>(list()));
+    EXPECT_EQ(shown(), QList<int>{1});
+    EXPECT_EQ(list()->history().size(), 2);
+    main->back();
+    settle();
+    EXPECT_EQ(main->currentPage(), static_cast<CPage*>(card()));
+    EXPECT_EQ(card()->filialId(), filial);
+    EXPECT_EQ(list()->history().size(), 1);
+
+    // The card's own Back brings back the list under the keyword list.
+    main->back();
+    settle();
+    EXPECT_EQ(main->currentPage(), static_cast<CPage*>(list()));
+    EXPECT_EQ(shown().size(), 3);
+    EXPECT_EQ(dbZapisArray().size(), 3);
+    EXPECT_EQ(list()->returnPage(), static_cast<CPage*>(main->startPage()));
+}
+
+// Each list keeps its own place: list A, a card from row 3, a keyword list B
+// from that card, a card from B's row 1, then Back three times brings back A
+// with row 3 selected and A's top row.
+TEST_F(ListPageTest, BackThroughTwoListsRestoresEachListsOwnPlace) {
+    city(12);
+    h.city().filialKeyword(2, 31).filialKeyword(3, 31);
+    start();
+    show(filials());
+    grid()->setTopIndex(2);
+    tapRow(3);
+    ASSERT_EQ(main->currentPage(), static_cast<CPage*>(card()));
+    list()->showList(CListQuery::keyword(31), 0, CListState::kModeList, card());
+    settle();
+    ASSERT_EQ(grid()->itemCount(), 3);
+    tapRow(1);
+    ASSERT_EQ(main->currentPage(), static_cast<CPage*>(card()));
+
+    main->back(); // card -> list B
+    settle();
+    ASSERT_EQ(main->currentPage(), static_cast<CPage*>(list()));
+    EXPECT_EQ(grid()->itemCount(), 3);
+    EXPECT_EQ(grid()->selectedRow(), 1);
+    main->back(); // list B -> the card it was opened from
+    settle();
+    ASSERT_EQ(main->currentPage(), static_cast<CPage*>(card()));
+    main->back(); // card -> list A
+    settle();
+    ASSERT_EQ(main->currentPage(), static_cast<CPage*>(list()));
+    EXPECT_EQ(grid()->itemCount(), 12);
+    EXPECT_EQ(grid()->selectedRow(), 3);
+    EXPECT_EQ(grid()->topIndex(), 2);
+}
+
+// A list opened by a tap shows its selected row highlighted, whether the
+// platform made the window active before the first paint of the grid, after
+// it, or not at all.
+TEST_F(ListPageTest, AListOpenedByATapShowsItsSelectedRow) {
+    enum Activation { kActiveBefore, kActiveAfter, kNever };
+    struct Case {
+        int button;
+        Activation activation;
+    };
+    const Case cases[] = {{3, kActiveBefore}, {3, kActiveAfter}, {3, kNever},
+                          {4, kActiveBefore}, {4, kActiveAfter}, {4, kNever}};
+    city(3);
+    for (int f : {1, 2, 3})
+        h.city().local(QStringLiteral("insert into mem_sprav (filial_id, seq, vip) values "
+                                      "(%1, %1, 0);")
+                           .arg(f));
+    start();
+    for (int f : {1, 2, 3})
+        CFavourites::recordViewed(main->db(), f, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "button " << c.button << " activation " << c.activation);
+        ASSERT_EQ(main->currentPage(), static_cast<CPage*>(main->startPage()));
+        if (c.activation == kActiveBefore) {
+            main->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+        } else {
+            QApplication::setActiveWindow(nullptr);
+        }
+        CGrButton* b = main->startPage()->button(c.button);
+        QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+        settle();
+        ASSERT_EQ(main->currentPage(), static_cast<CPage*>(list()));
+        const QImage first = grid()->viewport()->grab().toImage();
+        if (c.activation == kActiveAfter) {
+            main->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+            settle();
+        }
+        const QImage shown = grid()->viewport()->grab().toImage();
+        ASSERT_EQ(grid()->selectedRow(), 0);
+        const QRect row = grid()->rowRect(0);
+        const QPoint probe(row.left() + row.width() / 2, row.top() + 2);
+        EXPECT_EQ(QColor(first.pixel(probe)), ListColors::kHighlight);
+        EXPECT_EQ(QColor(shown.pixel(probe)), ListColors::kHighlight);
+        main->back();
+        settle();
+    }
+}
+
+TEST_F(ListPageTest, EnterOpensTheCardUnlessSuppressed) {
+    city(3);
+    start();
+    show(filials());
+    listState().m_suppressNextOpen = true;
+    QTest::keyPress(grid(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(main->currentPage(), static_cast<CPage*>(list()));
+    EXPECT_FALSE(listState().m_suppressNextOpen);
+    QTest::keyClick(grid(), Qt::Key_Down);
+    EXPECT_EQ(grid()->selectedRow(), 1);
+    QTest::keyClick(grid(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(main->currentPage(), static_cast<CPage*>(card()));
+    EXPECT_EQ(card()->filialId(), dbZapisArray()[1].filialId());
+}
+
+// The grid and the count at both scales and orientations, and the move at a
+// turn of the device.
+TEST_F(ListPageTest, LayoutAtBothScalesAndATurn) {
+    struct Case {
+        int scale;
+        bool landscape;
+        QRect grid;
+        QRect count;
+    };
+    const Case cases[] = {
+        {1, false, QRect(0, 0, 240, 247), QRect(10, 250, 230, 15)},
+        {1, true, QRect(0, 0, 320, 170), QRect(10, 171, 230, 15)},
+        {2, false, QRect(0, 0, 480, 494), QRect(20, 500, 460, 30)},
+        {2, true, QRect(0, 0, 640, 340), QRect(20, 342, 460, 30)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale * 10 + c.landscape);
+        CGuiHarness g;
+        g.city().streetPrefix(1, "ул.").street(2, "Садовая", 1).metro(3, "Гостиный двор");
+        const char* names[] = {"Аптека \"Ромашка\" на Садовой улице", "Оптика", "Булочная"};
+        for (int id = 1; id <= 3; ++id)
+            g.city().filial({.id = id,
+                             .name = names[id - 1],
+                             .streetId = 2,
+                             .metroId = id == 1 ? std::optional<int>(3) : std::nullopt,
+                             .house = "12",
+                             .workTime = id == 1 ? "|10:00-22:00|31" : "|9-18|127",
+                             .orgVip = id % 3});
+        g.city().local("insert into mem_sprav values (1, 3, 1), (2, 2, 2), (3, 1, 0);");
+        CVMDlg* m = g.start(c.scale, c.landscape);
+        m->listPage()->showList(CListQuery(CFavourites::listQuery(), 0), 0, 0, m->startPage());
+        settle();
+        CDbGrid* gr = m->listPage()->grid();
+        ASSERT_NE(gr, nullptr);
+        EXPECT_EQ(gr->geometry(), c.grid);
+        EXPECT_EQ(m->listPage()->layout().countRect, c.count);
+        EXPECT_EQ(gr->header()->height(), c.scale == 2 ? 39 : 19);
+        EXPECT_EQ(gr->columnWidth(0), (c.landscape ? 318 : 238) * c.scale);
+        g.saveArtifact(
+            QStringLiteral("list_%1_%2").arg(c.scale).arg(c.landscape ? "land" : "port"));
+
+        m->setLandscape(!c.landscape);
+        g.grab(); // the next paint notices the turn
+        const CListLayout turned = CListLayout::make(c.scale, !c.landscape);
+        EXPECT_EQ(gr->geometry(), turned.gridRect);
+        EXPECT_EQ(gr->columnWidth(0), turned.nameWidthWithoutRating);
+        g.stop();
+        listState() = CListState();
+    }
+}
+
+} // namespace

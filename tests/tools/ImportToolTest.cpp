@@ -1,0 +1,432 @@
+// zorvik-import run on a small hand-written extract, and what it wrote
+// checked through the program's own searches (zorvik-query), card loading
+// and city page tables; its bad-input exits; and an update file that turns
+// an older import into a newer one while a user's note and rating carry over.
+
+#include "core/CardData.h"
+#include "data/Database.h"
+#include "data/DirectorySchema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Outcome run(const char* bin, const QStringList& args) {
+    QProcess p;
+    p.start(QString::fromUtf8(bin), args);
+    EXPECT_TRUE(p.waitForFinished(120000));
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+QString fixture() {
+    QFile f(QStringLiteral(ZORVIK_IMPORT_FIXTURE));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return QString::fromUtf8(f.readAll());
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Every row of the tables a user sees, each table's rows as sorted texts
+// (the list tables in their row order), for comparing two directories.
+QStringList dump(const QString& dir) {
+    CDatabase db;
+    EXPECT_TRUE(db.open(QDir(dir).filePath(QStringLiteral("test.db"))));
+    db.attachDefaults(dir);
+    QStringList out;
+    for (const char* schema : {"main", "st"}) {
+        QStringList tables;
+        db.exec(QStringLiteral("select name from %1.sqlite_master where type = 'table' and name "
+                               "not like 'filial_name_sprav_%' and name not like "
+                               "'keyword_sprav_%' order by name;")
+                    .arg(QLatin1String(schema)),
+                [&](const CDbRow& r) { tables << r.text(0); });
+        for (const QString& t : tables) {
+            QStringList rows;
+            db.exec(QStringLiteral("select rowid, * from %1.%2;").arg(QLatin1String(schema), t),
+                    [&](const CDbRow& r) {
+                        QStringList cells;
+                        // Main tables compare without their rowids, which an
+                        // update need not keep; list tables with them.
+                        for (int i = schema[0] == 's' ? 0 : 1; i < r.count(); ++i)
+                            cells << (r.isNull(i) ? QStringLiteral("NULL") : r.text(i));
+                        rows << cells.join(QLatin1Char('|'));
+                    });
+            if (schema[0] != 's' || t.startsWith(QLatin1String("filial")))
+                rows.sort();
+            out << t + QStringLiteral(": ") + rows.join(QStringLiteral("; "));
+        }
+    }
+    return out;
+}
+
+class ImportTool : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_dir = std::make_unique<QTemporaryDir>();
+        // Both spellings of an option's value.
+        s_run = run(ZORVIK_IMPORT_BIN,
+                    {QStringLiteral("--out=") + s_dir->filePath(QStringLiteral("city")),
+                     QStringLiteral("--city"), QStringLiteral("Санкт-Петербург"),
+                     QStringLiteral("--city-code=812"), QStringLiteral(ZORVIK_IMPORT_FIXTURE)});
+    }
+    static void TearDownTestSuite() { s_dir.reset(); }
+
+    static QString city() { return s_dir->filePath(QStringLiteral("city")); }
+
+    void SetUp() override {
+        ASSERT_EQ(s_run.exitCode, 0) << s_run.err.toStdString();
+        ASSERT_TRUE(m_db.open(QDir(city()).filePath(QStringLiteral("test.db"))));
+        m_db.attachDefaults(city());
+    }
+
+    int id(const QString& sql) { return m_db.queryInt(sql.toUtf8(), -1); }
+    int filial(const QString& name) {
+        return id(QStringLiteral("select rowid from filial_name_sprav where filial_name = '%1' "
+                                 "order by rowid limit 1;")
+                      .arg(name));
+    }
+
+    // The names zorvik-query lists, in its order.
+    QStringList names(const QStringList& criteria) {
+        const Outcome o =
+            run(ZORVIK_QUERY_BIN, QStringList{QStringLiteral("--data-dir"), city()} + criteria);
+        EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
+        QStringList out;
+        for (const QString& line : o.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            out << line.section(QLatin1Char('\t'), 3, 3);
+        return out;
+    }
+
+    static inline std::unique_ptr<QTemporaryDir> s_dir;
+    static inline Outcome s_run;
+    CDatabase m_db;
+};
+
+} // namespace
+
+TEST_F(ImportTool, SummaryCountsWhatWasReadSkippedAndNotUnderstood) {
+    EXPECT_TRUE(s_run.out.contains(QStringLiteral("19 filials of 17 organisations")))
+        << s_run.out.toStdString();
+    for (const char* line :
+         {"1  no name", "1  tag not in the table", "1  way not closed",
+          "1  in another town (addr:city)", "2  Аптеки", "addresses taken from the building: 1",
+          "opening hours not understood: 1", "city dialling code (stored as absent): 812"})
+        EXPECT_TRUE(s_run.out.contains(QString::fromUtf8(line))) << line;
+    EXPECT_TRUE(s_run.err.contains(QStringLiteral("reading 100%"))) << s_run.err.toStdString();
+    // Nothing but the directory is left beside it.
+    EXPECT_EQ(QDir(s_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("city")});
+}
+
+TEST_F(ImportTool, TheProgramsSearchesFindEveryKindOfCriterion) {
+    const QString street =
+        QStringLiteral("select street_id from streets_sprav where street_name = '%1';");
+    const auto idOf = [&](const QString& sql) { return QString::number(id(sql)); };
+    const QString sadovaya = idOf(street.arg(QStringLiteral("Садовая")));
+    const QString pharmacy =
+        idOf(QStringLiteral("select rubrika_id from rubrika_sprav where rubrika_name = 'Аптеки';"));
+    const QString brand = idOf(QStringLiteral(
+        "select podrubrika_id from podrubrika_sprav where podrubrika_name = 'Озерки' and "
+        "pdrubrika_is_brand = 1;"));
+    const QString supermarkets = idOf(QStringLiteral(
+        "select podrubrika_id from podrubrika_sprav where podrubrika_name = 'Супермаркеты';"));
+    const QString nevsky = idOf(
+        QStringLiteral("select metro_id from metro_sprav where metro_name = 'Невский проспект';"));
+    const QString ozerki = QStringLiteral("Озерки");
+    struct Case {
+        QStringList criteria;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {{"--name", "Озер"}, {ozerki, ozerki}},
+        {{"--name", "Д'Арт"}, {"Д'Артаньян"}},
+        {{"--name", "Шаверма"}, {"\"Шаверма у Ашота\""}},
+        {{"--street", sadovaya, "--house", "12", "--korpus", "2"}, {ozerki}},
+        {{"--street", idOf(street.arg("Гороховая")), "--house", "5"}, {"Кофе & Ко"}},
+        {{"--street", idOf(street.arg("Ленина")), "--house", "12", "--korpus", "3"},
+         {"Банк Северный"}},
+        {{"--street", idOf(street.arg("Просвещения")), "--house", "12А"}, {"Перекрёсток"}},
+        {{"--office", "12"}, {"Юрист Петров"}},
+        {{"--metro", nevsky}, {"Банк Северный", "Дом книги", ozerki}},
+        {{"--phone", "(8812)1234567"}, {ozerki}},
+        {{"--phone", "(812)1234567"}, {}},
+        {{"--phone", "(911)765"}, {ozerki}},
+        {{"--phone", "(8812)1234568"}, {"Локон"}},
+        {{"--phone", "(81378)21234"}, {"Продукты"}},
+        {{"--rubric", pharmacy}, {ozerki, ozerki}},
+        {{"--subrubric", supermarkets}, {"Перекрёсток"}},
+        {{"--brand", brand}, {ozerki, ozerki}},
+        {{"--keywords", "кофейня"}, {"Кофе & Ко"}},
+        {{"--keywords", "йога"}, {"Лотос"}},
+        {{"--keywords", "доставка"}, {"\"Шаверма у Ашота\""}},
+        {{"--name", "Скамейка"}, {}},
+        {{"--name", "Бутик"}, {}},
+        {{"--name", "Хлебная"}, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(names(c.criteria), c.names) << c.criteria.join(' ').toStdString();
+}
+
+TEST_F(ImportTool, CardDataShowsAddressHoursTelephonesAndLinks) {
+    CCardData card;
+    card.load(m_db,
+              id(QStringLiteral("select filial_id from filial_sprav where filial_index = "
+                                "'190068';")),
+              2);
+    EXPECT_EQ(card.m_displayName, QStringLiteral("Озерки"));
+    EXPECT_EQ(card.m_address, QStringLiteral("190068, Садовая ул., д.12, корп.2"));
+    EXPECT_EQ(card.m_metroLine, QStringLiteral(".   ст. м. Сенная площадь"));
+    EXPECT_EQ(card.m_hours, QStringLiteral("пн-пт 09:00-21:00, сб 10:00-18:00, вс выходной"));
+    EXPECT_EQ(card.m_phones, QStringList({"(8812)1234567", "(911)7654321"}));
+    EXPECT_EQ(card.m_site, QStringLiteral("https://ozerki.example"));
+    EXPECT_EQ(card.m_mail, QStringLiteral("info@ozerki.example"));
+    EXPECT_EQ(card.m_orgName, QStringLiteral("Озерки"));
+    ASSERT_EQ(card.m_brands.size(), 1);
+    EXPECT_EQ(card.m_brands[0].name, QStringLiteral("Озерки : Аптеки"));
+    ASSERT_EQ(card.m_keywords.size(), 1);
+    EXPECT_EQ(card.m_keywords[0].name, QStringLiteral("рецептурный отдел"));
+    ASSERT_EQ(card.m_rubrics.size(), 1);
+    EXPECT_EQ(card.m_rubrics[0].name, QStringLiteral("Аптеки"));
+
+    card.load(m_db, filial(QStringLiteral("Озерки")) + 1, 2);
+    EXPECT_EQ(card.m_hours, QStringLiteral("круглосуточно"));
+    EXPECT_EQ(card.m_address, QStringLiteral("Невский пр., д.30, корп.3"));
+    EXPECT_EQ(card.m_phones, QStringList{"(8812)2345678"});
+
+    card.load(m_db, filial(QStringLiteral("Д^Артаньян")), 0);
+    EXPECT_EQ(card.m_displayName, QStringLiteral("Д'Артаньян"));
+    EXPECT_EQ(card.m_note, QStringLiteral("Вход со двора"));
+    card.load(m_db, filial(QStringLiteral("Юрист Петров")), 4);
+    EXPECT_EQ(card.m_address, QStringLiteral("Кадетская линия, д.3, кв.12"));
+    EXPECT_EQ(card.m_phones, QStringList({"(8812)6000001", "(921)6000002"}));
+    card.load(m_db, filial(QStringLiteral("Продукты")), 2);
+    EXPECT_EQ(card.m_hours, QStringLiteral("закрыто"));
+    EXPECT_EQ(card.m_phones, QStringList{"(81378)21234"});
+    card.load(m_db, filial(QStringLiteral("Кофе & Ко")), 0);
+    EXPECT_EQ(card.m_address, QStringLiteral("190031, Гороховая ул., д.5, кв.2"));
+}
+
+TEST_F(ImportTool, VipFollowsHoursAndTelephonesAndNothingIsPutFirst) {
+    const auto vipOf = [&](const char* name) {
+        return id(QStringLiteral("select vip from st.rubrika%1 where filial_id = %2;")
+                      .arg(id(QStringLiteral("select rubrika_id from rate_sprav where filial_id "
+                                             "= %1;")
+                                  .arg(filial(QString::fromUtf8(name)))))
+                      .arg(filial(QString::fromUtf8(name))));
+    };
+    EXPECT_EQ(vipOf("Озерки"), 2);       // hours: the list's strip and the card's hours
+    EXPECT_EQ(vipOf("Юрист Петров"), 4); // no hours, two telephones: all on the card
+    EXPECT_EQ(vipOf("Дом книги"), 0);    // neither: an ordinary row
+    EXPECT_EQ(id("select count(*) from org_name_sprav where org_is_vip % 2 = 1;"), 0);
+    QStringList lists;
+    m_db.exec(QByteArray("select name from st.sqlite_master where type = 'table';"),
+              [&](const CDbRow& r) { lists << r.text(0); });
+    for (const QString& t : lists)
+        EXPECT_EQ(id(QStringLiteral("select count(*) from st.%1 where vip % 2 = 1;").arg(t)), 0);
+}
+
+TEST_F(ImportTool, PlacesMetroCoordinatesAndCityServices) {
+    // A closed way at the centre of its corners; nothing within 2 km of a
+    // station has no station.
+    const int book = filial(QStringLiteral("Дом книги"));
+    EXPECT_EQ(m_db.queryText(QStringLiteral("select coord_x || ' ' || coord_y from coord_sprav "
+                                            "where coord_id = (select coord_id from filial_sprav "
+                                            "where filial_id = %1);")
+                                 .arg(book)
+                                 .toUtf8()),
+              QStringLiteral("59.9342 30.3285"));
+    EXPECT_EQ(id(QStringLiteral("select count(*) from filial_sprav where filial_id = %1 and "
+                                "metro_id is null;")
+                     .arg(filial(QStringLiteral("Кафе на отшибе")))),
+              1);
+    QStringList services;
+    m_db.exec(QByteArray("select a.org_name, (select group_concat(org_phone, ',') from "
+                         "cityinfo_phone_sprav p where p.org_id = a.org_id) from "
+                         "cityinfo_name_sprav a"),
+              [&](const CDbRow& r) { services << r.text(0) + QLatin1Char(' ') + r.text(1); });
+    EXPECT_EQ(services,
+              QStringList({"Пожарная охрана 01,101", "Полиция 02,102",
+                           "Скорая медицинская помощь 03,103", "Аварийная газовая служба 04,104",
+                           "Единая служба спасения 112", "Отдел полиции № 1 5730002",
+                           "Пожарная часть № 3 89113140001", "Станция скорой помощи 5550003"}));
+}
+
+TEST_F(ImportTool, WritesTheSchemaTheProgramReads) {
+    const QString schema = CDirectorySchema::mainTablesSql();
+    for (const QString& create : schema.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QString name = create.section(QLatin1Char(' '), -1).section(QLatin1Char('('), 0, 0);
+        const QString table = create.contains(QLatin1String("virtual"))
+                                  ? create.section(QLatin1Char(' '), 3, 3)
+                                  : create.section(QLatin1Char(' '), 2, 2).section('(', 0, 0);
+        EXPECT_EQ(m_db.queryText(QStringLiteral("select sql || ';' from sqlite_master where name "
+                                                "= '%1';")
+                                     .arg(table)
+                                     .toUtf8())
+                      .toLower(),
+                  create.toLower())
+            << name.toStdString();
+    }
+    EXPECT_EQ(id("select count(*) from st.sqlite_master where type = 'index' and sql like "
+                 "'%(filial_id)';"),
+              id("select count(*) from st.sqlite_master where type = 'table';"));
+    EXPECT_EQ(id("select count(*) from filial_source;"), id("select count(*) from filial_sprav;"));
+}
+
+TEST(ImportToolInput, BadInputGivesItsExitCodeAndLeavesNothingBehind) {
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("out"));
+    writeFile(dir.filePath(QStringLiteral("text.osm")), "hello, this is no map\n");
+    writeFile(dir.filePath(QStringLiteral("junk.osm.pbf")), QByteArray(4096, '\x17'));
+    writeFile(dir.filePath(QStringLiteral("cut.osm")), fixture().left(3000).toUtf8());
+    writeFile(dir.filePath(QStringLiteral("notes.txt")), "Mo-Fr\n");
+    writeFile(dir.filePath(QStringLiteral("empty.osm")),
+              "<?xml version='1.0'?><osm version='0.6'><node id='1' lat='1' lon='1'><tag "
+              "k='railway' v='station'/><tag k='station' v='subway'/></node></osm>\n");
+    const QString f = dir.filePath(QStringLiteral("text.osm"));
+    struct Case {
+        QStringList args;
+        int code;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--out", out, dir.filePath("missing.osm.pbf")}, 1, "no such file"},
+        {{"--out", out, f}, 1, "not a readable OpenStreetMap extract"},
+        {{"--out", out, dir.filePath("junk.osm.pbf")}, 1, "not a readable"},
+        {{"--out", out, dir.filePath("cut.osm")}, 1, "not a readable"},
+        {{"--out", out, dir.filePath("notes.txt")}, 1, "not a readable"},
+        {{"--out", out}, 2, "give exactly one EXTRACT"},
+        {{f}, 2, "--out DIR is required"},
+        {{"--out", out, "--update-file", "u.udb", f}, 2, "go together"},
+        {{"--out", out, "--city-code", "8l2", f}, 2, "--city-code"},
+        {{"--out", out, "--no-such-option", f}, 2, "no-such-option"},
+        {{"--out", out, "--update-file=u.udb", "--from", dir.path(), f}, 3, "no directory"},
+        {{"--out", out, dir.filePath("empty.osm")}, 5, "no organisation"},
+        {{"--out", "/proc/zorvik", QStringLiteral(ZORVIK_IMPORT_FIXTURE)}, 4, "/proc"},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = run(ZORVIK_IMPORT_BIN, c.args);
+        EXPECT_EQ(o.exitCode, c.code) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(o.err.contains(QString::fromUtf8(c.says)))
+            << c.args.join(' ').toStdString() << ": " << o.err.toStdString();
+        EXPECT_FALSE(QFile::exists(out)) << c.args.join(' ').toStdString();
+    }
+    EXPECT_TRUE(
+        QDir(dir.path())
+            .entryList({QStringLiteral(".zorvik-import-*")}, QDir::AllEntries | QDir::Hidden)
+            .isEmpty());
+}
+
+TEST(ImportToolUpdate, UpdateFileTurnsTheOldImportIntoTheNewOneAndKeepsIds) {
+    QTemporaryDir dir;
+    const QString old = dir.filePath(QStringLiteral("old"));
+    const QString fresh = dir.filePath(QStringLiteral("new"));
+    const QString file = dir.filePath(QStringLiteral("city.udb"));
+    ASSERT_EQ(run(ZORVIK_IMPORT_BIN, {"--out", old, ZORVIK_IMPORT_FIXTURE}).exitCode, 0);
+
+    // Newer data: a telephone and hours changed, an object gone, one new,
+    // a brand on a new rubric.
+    QString newer = fixture();
+    newer.replace(QStringLiteral("+7 812 123-45-67; +7 911"),
+                  QStringLiteral("+7 812 111-22-33; +7 911"));
+    newer.replace(QStringLiteral("Mo-Su 08:00-23:00"), QStringLiteral("Mo-Su 07:00-23:00"));
+    newer.replace(QStringLiteral("<tag k=\"shop\" v=\"hairdresser\"/>"),
+                  QStringLiteral("<tag k=\"disused:shop\" v=\"hairdresser\"/>"));
+    newer.replace(
+        QStringLiteral("</osm>"),
+        QStringLiteral("  <node id=\"1030\" lat=\"59.9271\" lon=\"30.3191\" version=\"1\">"
+                       "<tag k=\"shop\" v=\"optician\"/><tag k=\"name\" v=\"Очкарик\"/>"
+                       "<tag k=\"brand\" v=\"Очкарик\"/></node>\n</osm>"));
+    writeFile(dir.filePath(QStringLiteral("newer.osm")), newer.toUtf8());
+    const Outcome made = run(ZORVIK_IMPORT_BIN, {"--out", fresh, "--update-file", file, "--from",
+                                                 old, dir.filePath(QStringLiteral("newer.osm"))});
+    ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+
+    // The user's copy: the old directory with a note and a rating of theirs.
+    const QString user = dir.filePath(QStringLiteral("user"));
+    QDir().mkpath(user);
+    for (const char* name : {"test.db", "st.db", "local.db"})
+        ASSERT_TRUE(QFile::copy(QDir(old).filePath(name), QDir(user).filePath(name)));
+    const QStringList before = dump(user);
+    int book = 0;
+    int pharmacy = 0;
+    int rubric = 0;
+    {
+        CDatabase db;
+        ASSERT_TRUE(db.open(QDir(user).filePath("test.db")));
+        db.attachDefaults(user);
+        book =
+            db.queryInt("select rowid from filial_name_sprav where filial_name = 'Дом книги';", 0);
+        pharmacy = db.queryInt(
+            "select min(filial_id) from filial_sprav where filial_index = '190068';", 0);
+        rubric = db.queryInt(
+            CDatabase::format("select rubrika_id from rate_sprav where filial_id = %d;", pharmacy),
+            0);
+        db.exec(
+            CDatabase::format("insert into l.notes_change_sprav values(%d, 'мой магазин');", book));
+        db.exec(CDatabase::format("insert into l.rate_change_sprav values(%d, 7, %d);", pharmacy,
+                                  rubric));
+        db.commit();
+    }
+    const Outcome applied = run(ZORVIK_UPDATE_BIN, {"--data-dir", user, file});
+    ASSERT_EQ(applied.exitCode, 0) << applied.err.toStdString();
+
+    QStringList got = dump(user);
+    const QStringList want = dump(fresh);
+    EXPECT_NE(before, want);
+    // Apart from the user's own note and rating, the copy is the new import.
+    CDatabase db;
+    ASSERT_TRUE(db.open(QDir(user).filePath("test.db")));
+    db.attachDefaults(user);
+    EXPECT_EQ(db.queryText(CDatabase::format(
+                  "select filial_notes from filial_sprav where filial_id = %d;", book)),
+              QStringLiteral("мой магазин"));
+    EXPECT_EQ(
+        db.queryInt(
+            CDatabase::format("select rate from rate_sprav where filial_id = %d;", pharmacy), -1),
+        7);
+    EXPECT_EQ(db.queryInt(CDatabase::format("select rate from st.rubrika%d where filial_id = %d;",
+                                            rubric, pharmacy),
+                          -1),
+              7);
+    db.exec(CDatabase::format("update filial_sprav set filial_notes = null where filial_id = %d;",
+                              book));
+    db.exec(CDatabase::format("update rate_sprav set rate = 0 where filial_id = %d;", pharmacy));
+    db.exec(CDatabase::format("update st.rubrika%d set rate = 0 where filial_id = %d;", rubric,
+                              pharmacy));
+    QStringList subs;
+    db.exec(CDatabase::format("select podrubrika_id from podrubrika_sprav where rubrika_id = %d;",
+                              rubric),
+            [&](const CDbRow& r) { subs << r.text(0); });
+    for (const QString& s : subs)
+        db.exec(QStringLiteral("update st.podrubrika%1 set rate = 0 where filial_id = %2;")
+                    .arg(s)
+                    .arg(pharmacy));
+    db.commit();
+    got = dump(user);
+    for (qsizetype i = 0; i < std::max(got.size(), want.size()); ++i)
+        EXPECT_EQ(got.value(i).toStdString(), want.value(i).toStdString());
+    EXPECT_EQ(
+        db.queryInt("select count(*) from filial_name_sprav where filial_name = 'Локон';", -1), 0);
+    EXPECT_EQ(db.queryInt(CDatabase::format("select count(*) from filial_name_sprav where rowid = "
+                                            "%d and filial_name = 'Дом книги';",
+                                            book),
+                          -1),
+              1);
+}

@@ -1,0 +1,208 @@
+#include "FixtureCity.h"
+#include "TestEnv.h"
+#include "UpdateFiles.h"
+#include "core/UpdateTexts.h"
+#include "data/ConnectionHardening.h"
+#include "data/Database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    QString err;
+};
+
+ToolRun runTool(const CTestEnv& env, const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral(ZORVIK_UPDATE_BINARY), QStringList{"--data-dir", env.dataDir()} + args);
+    p.waitForFinished(-1);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+void buildCity(const QString& dir) {
+    CFixtureCity city(dir);
+    city.filial({.id = 10, .name = "Аптека", .notes = "old"});
+    city.rubric(5, "Аптеки").inRubric(5, 10, 3);
+    city.local("insert into notes_change_sprav values(10, 'It''s mine');");
+    city.local("insert into rate_change_sprav values(10, 9, 5);");
+    city.main("create table t(x integer);");
+}
+
+int count(const CTestEnv& env, const char* sql) {
+    CDatabase db;
+    db.open(env.file("test.db"));
+    db.attachDefaults(env.dataDir());
+    return db.queryInt(QByteArray(sql), -1);
+}
+
+// One row of t from the update, and the user's rating and note applied again.
+void expectInstalledWithJournal(const CTestEnv& env) {
+    EXPECT_EQ(count(env, "select count(*) from t;"), 1);
+    EXPECT_EQ(count(env, "select rate from st.rubrika5 where filial_id = 10;"), 9);
+    EXPECT_EQ(count(env, "select count(*) from filial_sprav where filial_notes = 'It''s mine';"),
+              1);
+}
+
+} // namespace
+
+TEST(UpdateTool, InstallsTheFileAndAppliesTheJournalAgain) {
+    CTestEnv env;
+    buildCity(env.dataDir());
+    const QString path =
+        writeUpdate(env.file("u.udb"), {"2", "insert into t values(1);", "no sql here;",
+                                        "update filial_sprav set filial_notes = 'from update';"});
+    const ToolRun r = runTool(env, {path});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(CUpdateTexts::kPhaseStructure + " 3/2")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(CUpdateTexts::kPhaseRatings));
+    EXPECT_TRUE(r.err.contains(CUpdateTexts::kPhaseNotes));
+    expectInstalledWithJournal(env);
+}
+
+TEST(UpdateTool, RejectsDamagedAndUnreadableFilesWithoutRunningAnything) {
+    CTestEnv env;
+    buildCity(env.dataDir());
+    const QString damaged = writeUpdate(env.file("d.udb"), {"0", "insert into t values(1);"});
+    const ToolRun d = runTool(env, {damaged});
+    EXPECT_EQ(d.exitCode, 1);
+    EXPECT_TRUE(d.err.contains(CUpdateTexts::damaged(damaged))) << d.err.toStdString();
+
+    const QString missing = env.file("missing.udb");
+    const ToolRun m = runTool(env, {missing});
+    EXPECT_EQ(m.exitCode, 2);
+    EXPECT_TRUE(m.err.contains(CUpdateTexts::notFound(missing))) << m.err.toStdString();
+
+    EXPECT_EQ(runTool(env, {}).exitCode, 4);
+    EXPECT_EQ(count(env, "select count(*) from t;"), 0);
+    EXPECT_EQ(count(env, "select count(*) from filial_sprav where filial_notes = 'old';"), 1);
+}
+
+TEST(UpdateTool, AStopSignalEndsTheRunningStatementAndRollsThePhaseBack) {
+    for (const int sig : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(sig);
+        CTestEnv env;
+        buildCity(env.dataDir());
+        QFile local(env.file("local.db"));
+        ASSERT_TRUE(local.open(QIODevice::ReadOnly));
+        const QByteArray localBefore = local.readAll();
+        local.close();
+        const QString path = writeUpdate(
+            env.file("u.udb"),
+            {"2", "insert into t values(1);",
+             "with recursive c(n) as (select 1 union all select n + 1 from c) select count(*) "
+             "from c;"});
+        QProcess p;
+        p.setReadChannel(QProcess::StandardError);
+        p.start(QStringLiteral(ZORVIK_UPDATE_BINARY), {"--data-dir", env.dataDir(), path});
+        // The phase has begun once its first progress line is out.
+        QByteArray err;
+        while (!err.contains(CUpdateTexts::kPhaseStructure.toUtf8()) && p.waitForReadyRead(10000))
+            err += p.readAllStandardError();
+        ASSERT_TRUE(err.contains(CUpdateTexts::kPhaseStructure.toUtf8()));
+        ::kill(static_cast<pid_t>(p.processId()), sig);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        err += p.readAllStandardError();
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 6);
+        EXPECT_TRUE(QString::fromUtf8(err).contains(
+            CUpdateTexts::stopped(CUpdateTexts::kPhaseStructure, 0)))
+            << err.toStdString();
+        EXPECT_EQ(count(env, "select count(*) from t;"), 0);
+        EXPECT_EQ(count(env, "select count(*) from filial_sprav where filial_notes = 'old';"), 1);
+        ASSERT_TRUE(local.open(QIODevice::ReadOnly));
+        EXPECT_EQ(local.readAll(), localBefore);
+    }
+}
+
+TEST(UpdateTool, StatementsBeyondTheDirectoryFailAndTheJournalStillComesBack) {
+    CTestEnv env;
+    buildCity(env.dataDir());
+    QTemporaryDir outsideDir;
+    const QString outside = QDir(outsideDir.path()).filePath("evil.db");
+    const QString path = writeUpdate(
+        env.file("u.udb"),
+        {"4", "delete from l.notes_change_sprav;",
+         QStringLiteral("attach database '%1' as e; create table e.t(x);").arg(outside),
+         "rollback; drop table l.rate_change_sprav; commit;", "insert into t values(1);"});
+    const ToolRun r = runTool(env, {path});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("с ошибкой: 3"))) << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(outside));
+    expectInstalledWithJournal(env);
+}
+
+TEST(UpdateTool, RefusesWhatIsNoRegularFileAndNamesAPathTooLongForSqlite) {
+    CTestEnv env;
+    buildCity(env.dataDir());
+    const QString fifo = env.file("pipe.udb");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& path : {fifo, QStringLiteral("/dev/zero")}) {
+        const ToolRun r = runTool(env, {path});
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(r.err.contains(CUpdateTexts::notRegular(path))) << r.err.toStdString();
+    }
+
+    QString dir = QDir(env.dataDir()).canonicalPath();
+    while (dir.size() < CDbPathLimit::maxBytes())
+        dir += QStringLiteral("/") + QString(100, QLatin1Char('d'));
+    QDir().mkpath(dir);
+    const QString longDb = dir + QStringLiteral("/test.db");
+    ASSERT_TRUE(QFile::copy(env.file("test.db"), longDb));
+    const QString update = writeUpdate(env.file("u.udb"), {"1", "insert into t values(1);"});
+    const ToolRun r = runTool(env, {"--db", longDb, update});
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_TRUE(r.err.contains(CDbPathLimit::message(longDb))) << r.err.toStdString();
+}
+
+// A second program keeps the directory open for reading during the whole
+// update: nothing is reported done, the directory is as it was, exit code 5.
+TEST(UpdateTool, ABusyDirectoryIsReportedAndLeftAsItWas) {
+    CTestEnv env;
+    buildCity(env.dataDir());
+    const QString path = writeUpdate(env.file("u.udb"), {"2", "insert into t values(1);",
+                                                         "update filial_sprav set filial_notes = "
+                                                         "'from update';"});
+    {
+        CDatabase reader;
+        ASSERT_TRUE(reader.open(env.file("test.db")));
+        reader.exec(QByteArray("begin; select count(*) from filial_sprav;"));
+        const ToolRun r = runTool(env, {path});
+        EXPECT_EQ(r.exitCode, 5) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("база данных занята другой программой")))
+            << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains(QStringLiteral("Выполнено операторов")));
+    }
+    EXPECT_EQ(count(env, "select count(*) from t;"), 0);
+    EXPECT_EQ(count(env, "select count(*) from filial_sprav where filial_notes = 'old';"), 1);
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(runTool(env, {path}).exitCode, 0);
+    EXPECT_EQ(count(env, "select count(*) from t;"), 1);
+}
+
+// Without --db the tool installs into the file the program shows: the
+// DBPath setting, by the program's own rule.
+TEST(UpdateTool, FollowsTheProgramsDbPathSetting) {
+    CTestEnv env;
+    buildCity(env.dataDir());
+    QFile::copy(env.file("test.db"), env.file("chosen.db"));
+    {
+        QSettings s(env.settingsFile(), QSettings::IniFormat);
+        s.setValue("Global/DBPath", "chosen.db");
+    }
+    const QString path = writeUpdate(env.file("u.udb"), {"1", "insert into t values(1);"});
+    EXPECT_EQ(runTool(env, {path}).exitCode, 0);
+    EXPECT_EQ(count(env, "select count(*) from t;"), 0);
+    CDatabase chosen;
+    ASSERT_TRUE(chosen.open(env.file("chosen.db")));
+    EXPECT_EQ(chosen.queryInt("select count(*) from t;", -1), 1);
+}
