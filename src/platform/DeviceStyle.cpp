@@ -16,6 +16,12 @@
 namespace {
 // Cell height of the system font at scale 1: Tahoma of about 12 pixels em.
 constexpr int kSystemFontCell = 14;
+// A menu item's check box side at scale 1. Fusion sizes the box from the
+// item's check column (its icon width) less a margin of 3.5 pixels each side,
+// and keeps that column about 20 pixels wide whatever the scale.
+constexpr int kMenuCheckBox = 14;
+constexpr int kMenuCheckMargins = 7;
+constexpr int kMenuCheckColumn = 20;
 
 QPointer<QWidget> g_deviceScreen;
 
@@ -159,6 +165,26 @@ void CDeviceStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
         return;
     }
     QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+void CDeviceStyle::drawControl(ControlElement element, const QStyleOption* option,
+                               QPainter* painter, const QWidget* widget) const {
+    if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        item && element == CE_MenuItem && scale() >= 2) {
+        QStyleOptionMenuItem wide(*item);
+        wide.maxIconWidth = qMax(wide.maxIconWidth, kMenuCheckBox * scale() + kMenuCheckMargins);
+        QProxyStyle::drawControl(element, &wide, painter, widget);
+        return;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+QSize CDeviceStyle::sizeFromContents(ContentsType type, const QStyleOption* option,
+                                     const QSize& size, const QWidget* widget) const {
+    QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
+    if (type == CT_MenuItem && scale() >= 2)
+        result.rwidth() += kMenuCheckColumn * (scale() - 1);
+    return result;
 }
 
 void CDeviceStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,

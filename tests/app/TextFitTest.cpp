@@ -24,7 +24,9 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QMenu>
+#include <QPainter>
 #include <QStyleFactory>
+#include <QStyleOptionMenuItem>
 #include <QTimer>
 #include <QToolTip>
 #include <gtest/gtest.h>
@@ -282,6 +284,37 @@ TEST_P(TextFitTest, PopUpsFollowTheScaleAndStayInsideTheScreen) {
     ASSERT_NE(grid->contextMenu(), nullptr);
     EXPECT_NEAR(CAppFonts::cellHeight(grid->contextMenu()->font()), 14 * scale, 0.6);
     expectInside(grid->contextMenu()->geometry(), screen, "context menu");
+    {
+        // Its check boxes follow the scale as well: a checked item drawn by
+        // the program's style has a box as wide as the scale's.
+        QMenu* menu = grid->contextMenu();
+        QStyleOptionMenuItem item;
+        item.initFrom(menu);
+        item.rect = menu->actionGeometry(menu->actions().at(0));
+        item.rect.moveTo(0, 0);
+        item.menuItemType = QStyleOptionMenuItem::Normal;
+        item.checkType = QStyleOptionMenuItem::NonExclusive;
+        item.checked = true;
+        item.text = menu->actions().at(0)->text();
+        item.font = menu->font();
+        QImage shot(item.rect.size(), QImage::Format_RGB32);
+        shot.fill(Qt::white);
+        {
+            QPainter p(&shot);
+            menu->style()->drawControl(QStyle::CE_MenuItem, &item, &p, menu);
+        }
+        // The box's left edge is the first column with ink; its height
+        // there is the box's side.
+        int top = shot.height();
+        int bottom = -1;
+        for (int x = 0; x < shot.width() && bottom < 0; ++x)
+            for (int y = 0; y < shot.height(); ++y)
+                if (qGray(shot.pixel(x, y)) < 230) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        EXPECT_GE(bottom - top + 1, 12 * scale);
+    }
     h.saveArtifact(QStringLiteral("fit_gridmenu_") + where());
     grid->contextMenu()->close();
 
