@@ -374,9 +374,7 @@ void CInfoDlg::setFavourite(bool in) {
     }
     m_data.setInFavourites(in);
     host().loadMenuBar(menuId());
-    if (listState().m_gridMode == CListState::kModeFavourites)
-        CListQuery(CFavourites::listQuery(), CListQuery::kKindOwnOrder)
-            .requery(db, listState().m_sortBits);
+    CFavourites::refreshFavouritesList(db);
 }
 
 void CInfoDlg::showMap() {

@@ -107,7 +107,7 @@ int CUpdateGuard::check(int action, const char* arg1, const char* arg2, const ch
         return isDirectory(arg1) ? SQLITE_OK : SQLITE_DENY;
     default:
         // Statements that name no schema (SELECT, a recursive CTE, a
-        // savepoint inside the phase's transaction) touch no file by
+        // savepoint inside the update's transaction) touch no file by
         // themselves; each table they read or write is asked about apart.
         return !schema || isDirectory(schema) ? SQLITE_OK : SQLITE_DENY;
     }

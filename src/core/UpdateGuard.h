@@ -13,12 +13,12 @@ struct sqlite3;
 //   mem or of temp (a temporary trigger or table would outlive the phase and
 //   act, or hide the directory's tables, in the replay phases), no ATTACH
 //   or DETACH (which is also how VACUUM, INTO or not, writes its copy), no
-//   BEGIN, COMMIT or ROLLBACK (the phase is one transaction that the runner
-//   owns), only a short list of harmless PRAGMAs, and neither
+//   BEGIN, COMMIT or ROLLBACK (the whole update is one transaction that the
+//   runner owns), only a short list of harmless PRAGMAs, and neither
 //   fts3_tokenizer() nor load_extension(). A denied statement fails.
 // - A progress handler stops the running statement when a stop has been
 //   requested (CUpdateStop) or the current step has run over its time
-//   limit. The runner then rolls the phase back.
+//   limit. The runner then rolls the whole update back.
 //
 // Everything runs on the phase's thread; only CUpdateStop crosses threads.
 class CUpdateGuard {

@@ -90,8 +90,8 @@ private:
     void begin(int total);
     void step();
     void pause(std::chrono::milliseconds ms) const;
-    // A statement of the file may end the transaction itself (COMMIT, or an
-    // error that rolls it back): the phase goes on in a new one.
+    // A statement of the file may still end the transaction by an error that
+    // rolls it back (COMMIT itself is denied): the phase goes on in a new one.
     void keepTransaction();
     // Runs a replay statement; a refusal by the files is kept and ends the
     // phase, a failing statement is passed over.

@@ -133,7 +133,7 @@ TEST(UpdateRunner, AFailingStatementIsSkippedAndTheOthersAreCommitted) {
                                     {"5", insert(1), "insert into no_such values(1);", "commit;",
                                      withNul, insert(2), "select * from t;"}));
     EXPECT_EQ(r.executed, 6);
-    // "commit;" is refused too: the phase is one transaction, the runner's.
+    // "commit;" is refused too: the update is one transaction, the runner's.
     EXPECT_EQ(r.failed, 3);
     EXPECT_EQ(committedCount(env.file("test.db"), "select count(*) from t;"), 2);
     // The session is back in a standing transaction after the phase.

@@ -1,9 +1,9 @@
 #include "UpdateWriter.h"
 
+#include "core/UpdateFile.h"
 #include "data/Database.h"
 #include "data/DirectorySchema.h"
 #include "data/Statement.h"
-#include "core/UpdateFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -172,10 +172,8 @@ bool statements(const QString& oldDir, const QString& newDir, QStringList* out, 
             *error = QStringLiteral("%1: no such file").arg(path);
             return false;
         }
-        QString quoted = path;
-        quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
-        if (db.exec(QStringLiteral("attach database '%1' as %2;").arg(quoted, QLatin1String(as))) !=
-            0) {
+        if (db.exec(QStringLiteral("attach database %1 as %2;")
+                        .arg(CDatabase::literal(path), QLatin1String(as))) != 0) {
             *error = QStringLiteral("%1: %2").arg(path, db.lastError());
             return false;
         }

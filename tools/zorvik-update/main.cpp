@@ -1,7 +1,7 @@
 // zorvik-update: installs a database update file without the settings
 // dialog, for people who keep kiosks or many devices up to date from scripts.
 // The same core as the dialog: the file's statements, then the user's journal
-// of ratings and notes applied again, each phase one transaction.
+// of ratings and notes applied again, all of it one transaction.
 
 #include "ToolOutput.h"
 #include "core/CommandLine.h"
@@ -40,7 +40,8 @@ const char kUsage[] =
     "directory, then applies the user's saved ratings and notes from local.db\n"
     "again. Progress goes to stderr.\n"
     "\n"
-    "  --data-dir DIR   folder of st.db and local.db (default: the program folder)\n"
+    "  --data-dir DIR   folder of st.db and local.db (default: the program folder;\n"
+    "                   ~/.local/share/Zorvik for an installed copy)\n"
     "  --db FILE        directory file (default: the DBPath setting of zorvik,\n"
     "                   test.db in the data folder unless set to another file)\n"
     "  --help           print this text\n"
@@ -171,7 +172,7 @@ int main(int argc, char** argv) {
         CProgramFolder::setOverride(o.dataDir);
     const QString path = QDir(o.file).absolutePath();
     // From here on a signal stops the update the orderly way: the running
-    // statement ends, its phase is rolled back, the files are closed.
+    // statement ends, the whole update is rolled back, the files are closed.
     installStopSignals();
 
     CUpdateFile file;
