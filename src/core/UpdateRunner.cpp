@@ -63,9 +63,8 @@ void CUpdateRunner::pause(std::chrono::milliseconds ms) const {
         std::this_thread::sleep_for(ms);
 }
 
-void CUpdateRunner::keepTransaction() {
-    if (m_db.handle() && sqlite3_get_autocommit(m_db.handle()))
-        m_db.beginStanding();
+bool CUpdateRunner::transactionKept() const {
+    return m_db.handle() && !sqlite3_get_autocommit(m_db.handle());
 }
 
 QString CUpdateRunner::stoppedText(Phase phase) const {
@@ -111,7 +110,13 @@ CUpdateRunner::StructureResult CUpdateRunner::runStructure(CUpdateFile& file, in
                         break;
                     }
                 }
-                keepTransaction();
+                if (!transactionKept()) {
+                    // The statement rolled the update back (INSERT OR ROLLBACK,
+                    // RAISE(ROLLBACK)): going on would install only the lines
+                    // after it, so the update ends here as not written.
+                    result.refused = {SQLITE_ABORT_ROLLBACK, m_db.lastStatus().message};
+                    break;
+                }
             } else if (read == CUpdateFile::Read::Error) {
                 result.readErrors << file.errorText();
             }

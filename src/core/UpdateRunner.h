@@ -90,9 +90,9 @@ private:
     void begin(int total);
     void step();
     void pause(std::chrono::milliseconds ms) const;
-    // A statement of the file may still end the transaction by an error that
-    // rolls it back (COMMIT itself is denied): the phase goes on in a new one.
-    void keepTransaction();
+    // False when a statement of the file ended the update's transaction by
+    // an error that rolls it back (COMMIT and ROLLBACK themselves are denied).
+    bool transactionKept() const;
     // Runs a replay statement; a refusal by the files is kept and ends the
     // phase, a failing statement is passed over.
     void write(const QByteArray& sql);

@@ -37,7 +37,8 @@ inline QString notRegular(const QString& path) {
                           "Zorvik");
 }
 // timeLimitSeconds > 0: a statement ran over that limit; 0: the program was
-// asked to end. phaseLabel: the label of the phase that was undone.
+// asked to end. phaseLabel: the label of the phase that was running; the
+// whole update has been undone.
 inline QString stopped(const QString& phaseLabel, int timeLimitSeconds) {
     QString phase = phaseLabel;
     if (phase.endsWith(QLatin1Char(':')))
@@ -47,8 +48,8 @@ inline QString stopped(const QString& phaseLabel, int timeLimitSeconds) {
             ? QStringLiteral("оператор выполнялся дольше %1 с").arg(timeLimitSeconds)
             : QStringLiteral("программу попросили завершиться");
     return QStringLiteral("Обновление базы данных остановлено: ") + why +
-           QStringLiteral(". Этап «") + phase +
-           QStringLiteral("» отменён, база данных осталась такой, какой была до него.");
+           QStringLiteral(" (этап «") + phase +
+           QStringLiteral("»). База данных осталась без изменений, файл обновления сохранён.");
 }
 inline QString cannotRead(const QString& path) {
     return QStringLiteral("Ошибка чтения файла ") + path;

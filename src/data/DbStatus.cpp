@@ -30,6 +30,8 @@ bool CDbStatus::refused() const {
 QString CDbStatus::cause() const {
     if (busy())
         return QStringLiteral("база данных занята другой программой");
+    if (code == SQLITE_ABORT_ROLLBACK)
+        return QStringLiteral("оператор файла обновления отменил обновление");
     if ((code & 0xff) == SQLITE_FULL)
         return QStringLiteral("на диске нет места");
     if ((code & 0xff) == SQLITE_READONLY || (code & 0xff) == SQLITE_PERM)

@@ -4,6 +4,7 @@
 #include "UpdateFiles.h"
 #include "core/SampleUpdate.h"
 #include "core/UpdateFile.h"
+#include "core/UpdateTexts.h"
 #include "data/Database.h"
 
 #include <csignal>
@@ -138,6 +139,47 @@ TEST(UpdateRunner, AFailingStatementIsSkippedAndTheOthersAreCommitted) {
     EXPECT_EQ(committedCount(env.file("test.db"), "select count(*) from t;"), 2);
     // The session is back in a standing transaction after the phase.
     EXPECT_EQ(sqlite3_get_autocommit(s.db().handle()), 0);
+}
+
+// A line that rolls the update's transaction back would leave only the lines
+// after it to be installed: the update ends there, not written, and the
+// directory stays as it was.
+TEST(UpdateRunner, ALineThatRollsTheUpdateBackEndsItUnwritten) {
+    const QStringList rollbacks[] = {
+        {"insert or rollback into u values(1);"},
+        {"create trigger tr before insert on t when new.x = 9 begin select "
+         "raise(rollback, 'no'); end;",
+         insert(9)},
+    };
+    for (const QStringList& rollback : rollbacks) {
+        SCOPED_TRACE(rollback.join(' ').toStdString());
+        CTestEnv env;
+        buildCity(env.dataDir());
+        {
+            CSession setup(env);
+            setup.db().exec(QByteArray("create table u(x integer primary key); insert into u "
+                                       "values(1);"));
+            ASSERT_TRUE(setup.db().commit().ok());
+        }
+        CSession s(env);
+        QStringList lines{QString::number(rollback.size() + 2), insert(1)};
+        lines << rollback << insert(2);
+        CUpdateFile file;
+        ASSERT_TRUE(file.open(writeUpdate(env.file("u.udb"), lines)));
+        const CUpdateRunner::CountLine c = CUpdateRunner::readCount(file);
+        CUpdateRunner runner(s.db());
+        const CUpdateRunner::StructureResult r = runner.runStructure(file, c.count);
+        EXPECT_EQ(r.refused.code, SQLITE_ABORT_ROLLBACK);
+        EXPECT_EQ(CUpdateTexts::notWritten(r.refused),
+                  "Обновление базы данных не выполнено: оператор файла обновления отменил "
+                  "обновление. База данных осталась без изменений, файл обновления сохранён.");
+        EXPECT_EQ(committedCount(env.file("test.db"), "select count(*) from t;"), 0);
+        EXPECT_EQ(committedCount(env.file("test.db"), "select count(*) from sqlite_master where "
+                                                      "name = 'tr';"),
+                  0);
+        // The session goes on in a standing transaction.
+        EXPECT_EQ(sqlite3_get_autocommit(s.db().handle()), 0);
+    }
 }
 
 TEST(UpdateRunner, RatingReplayReachesTheRubricTablesAndSkipsWhatIsGone) {

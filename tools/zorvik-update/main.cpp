@@ -57,8 +57,9 @@ const char kUsage[] =
     "Exit status: 0 installed (statements that failed are skipped and counted),\n"
     "1 the file is damaged or not an update, 2 the file cannot be opened or read\n"
     "(or is not a regular file), 3 the database cannot be opened, 4 bad arguments,\n"
-    "5 the update could not be written (directory busy or disk refused; the\n"
-    "directory is left unchanged), 6 update stopped (interrupted or a statement\n"
+    "5 the update could not be written (directory busy, disk refused, or a\n"
+    "statement of the file rolled the update back; the directory is left\n"
+    "unchanged), 6 update stopped (interrupted or a statement\n"
     "ran over its time limit; the directory is left unchanged).\n";
 
 QString usage() {
