@@ -180,7 +180,11 @@ void CUpdateFileDlg::keyPressEvent(QKeyEvent* event) {
     }
     // Enter belongs to the control that has the focus, never to a default
     // button the user does not see.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // The list has already acted on the key (and passes it on): acting
+        // again would open the folder's first row as well.
+        if (focusWidget() == m_list)
+            return;
         if (auto* b = qobject_cast<QPushButton*>(focusWidget()))
             b->click();
         else
