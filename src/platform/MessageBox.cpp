@@ -2,10 +2,16 @@
 
 #include "platform/DeviceMessageBox.h"
 
+#include <QWidget>
+
 IMessageBox::Answer CQtMessageBox::show(QWidget* parent, const QString& text, Icon icon,
                                         Buttons buttons) {
     CDeviceMessageBox box(parent, text, icon, buttons);
     box.exec();
+    // The keys go back to the window that asked, with or without a window
+    // manager to hand them back.
+    if (parent && parent->window()->isVisible())
+        parent->window()->activateWindow();
     return box.answer();
 }
 

@@ -3,12 +3,16 @@
 #include "settings/UpdateFileDlg.h"
 
 #include <QFileInfo>
+#include <QWidget>
 
 QString CQtUpdateFileChooser::choose(QWidget* parent) {
     // Over a device dialog the chooser covers the same device screen.
     auto* over = qobject_cast<CDeviceDialog*>(parent);
     CUpdateFileDlg dialog(over && over->deviceScreen() ? over->deviceScreen() : parent, m_folder);
-    if (dialog.exec() != QDialog::Accepted || dialog.chosenPath().isEmpty())
+    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.chosenPath().isEmpty();
+    if (parent && parent->window()->isVisible())
+        parent->window()->activateWindow();
+    if (!chosen)
         return {};
     const QString path = QFileInfo(dialog.chosenPath()).absoluteFilePath();
     m_folder = QFileInfo(path).absolutePath();
