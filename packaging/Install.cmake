@@ -57,8 +57,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_COMPRESSION_TYPE gzip)
 # The libraries come from the binaries themselves (dpkg-shlibdeps); the fonts
-# are opened by path at start-up (platform/AppFonts), so they are named here.
-set(ZORVIK_FONT_DEPENDS "fonts-wine, fonts-dejavu-extra | fonts-liberation")
+# are opened by path at start-up (platform/AppFonts) and Qt's own Russian
+# texts are loaded from its translations folder, so those are named here.
+set(ZORVIK_FONT_DEPENDS "fonts-wine, fonts-dejavu-extra | fonts-liberation, qt6-translations-l10n")
 find_program(ZORVIK_SHLIBDEPS dpkg-shlibdeps)
 if(ZORVIK_SHLIBDEPS)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

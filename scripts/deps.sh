@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
+    qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev qt6-translations-l10n
     libsqlite3-dev sqlite3
     libosmium2-dev libprotozero-dev zlib1g-dev libbz2-dev libexpat1-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev

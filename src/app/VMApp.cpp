@@ -14,6 +14,7 @@
 #include "platform/Display.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
+#include "platform/QtTranslations.h"
 #include "platform/SettingsStore.h"
 
 #include <QApplication>
@@ -129,6 +130,7 @@ bool CVMApp::startUp(const CStartOptions& options) {
 
     CAppFonts::install();
     CDeviceStyle::install();
+    CQtTranslations::install();
     (void)CAppFonts::ratingFont(1);
     (void)CAppFonts::ratingFont(2);
 

@@ -9,6 +9,7 @@
 #include "platform/Display.h"
 #include "platform/InputPanel.h"
 #include "platform/Pictures.h"
+#include "platform/ProgramFolder.h"
 #include "platform/WaitCursor.h"
 #include "results/ListCtrlDlg.h"
 #include "rubricator/RubrDlg.h"
@@ -19,6 +20,7 @@
 #include "shell/MenuStrip.h"
 #include "shell/TitleStrip.h"
 #include "start/AboutDlg.h"
+#include "start/HelpDlg.h"
 #include "start/StartDlg.h"
 
 #include <QApplication>
@@ -108,11 +110,11 @@ CVMDlg::CVMDlg(CDatabase& db, bool landscape, QWidget* parent)
     for (const QKeySequence& seq :
          {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left)}) {
         auto* sc = new QShortcut(seq, this);
-        connect(sc, &QShortcut::activated, this, &CVMDlg::back);
+        connect(sc, &QShortcut::activated, this, &CVMDlg::backKey);
     }
     qApp->installEventFilter(new CPopupEscape(this));
     auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
-    connect(menuKey, &QShortcut::activated, m_menuStrip, &CMenuStrip::openMenu);
+    connect(menuKey, &QShortcut::activated, m_menuStrip, &CMenuStrip::openMenuByKey);
 
     const QSize screen = CDisplay::screenSize(m_landscape);
     resize(screen);
@@ -269,8 +271,14 @@ void CVMDlg::onCommand(int id) {
     case ID_CANCEL:
         endDialog();
         break;
+    case ID_HELP_SEARCH:
+    case ID_HELP_LIST:
+    case ID_HELP_CARD:
+    case ID_HELP_START:
+        runHelpDialog();
+        break;
     default:
-        // "Помощь" and commands meant for another page do nothing here.
+        // Commands meant for another page do nothing here.
         break;
     }
 }
@@ -295,6 +303,14 @@ void CVMDlg::back() {
         return;
     }
     m_current->onBack();
+}
+
+void CVMDlg::backKey() {
+    // A key pressed once too often must not end the program: on the start
+    // page only the menu's "Выход" (or the window's close) does.
+    if (m_ended || !m_current || m_current == m_start)
+        return;
+    back();
 }
 
 void CVMDlg::exitProgram() {
@@ -347,6 +363,11 @@ void CVMDlg::changeEvent(QEvent* e) {
 void CVMDlg::runAboutDialog() {
     CAboutDlg about(m_db, m_device);
     about.exec();
+}
+
+void CVMDlg::runHelpDialog() {
+    CHelpDlg help(m_device, CProgramFolder::path());
+    help.exec();
 }
 
 void CVMDlg::runSettingsDialog() {

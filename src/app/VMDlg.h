@@ -65,6 +65,9 @@ public:
     void onCommand(int id);
     // The OK button: the back rule of the shown page.
     void back() override;
+    // Escape and Alt+Left: back, except on the start page, where they do
+    // nothing.
+    void backKey();
     // "Выход": the shown page may keep the program running (a cancelled save
     // question); otherwise the main window ends.
     void exitProgram() override;
@@ -92,6 +95,7 @@ private:
     void goHome();
     void runAboutDialog();
     void runSettingsDialog();
+    void runHelpDialog();
 
     CDatabase& m_db;
     bool m_landscape;

@@ -332,7 +332,7 @@ bool CInfoDlg::onCommand(int id) {
         // Only a telephone the card has is ever dialled.
         const int i = id - ID_DIAL_BASE;
         if (i < m_data.m_phones.size())
-            CLauncher::open(CCardUrls::telephone(m_data.m_phones[i]));
+            CLauncher::dial(window(), CCardUrls::telephone(m_data.m_phones[i]));
         return true;
     }
     if (id >= ID_RATING_MINUS_BASE && id <= ID_RATING_LAST)

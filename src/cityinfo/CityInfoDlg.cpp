@@ -129,16 +129,20 @@ void CCityInfoDlg::paint(QPainter& painter) {
 // --- scrolling ---------------------------------------------------------------
 
 void CCityInfoDlg::setUpScroll() {
-    m_scroll.setRange(m_sheet.totalHeight(m_entries), m_sheet.layout().scrollPage);
+    const int total = m_sheet.totalHeight(m_entries);
+    m_fits = total <= m_sheet.layout().scrollPage;
+    m_scroll.setRange(total, m_sheet.layout().scrollPage);
     // A shorter sheet after a reload or a turn cannot leave the view past
     // its end: the bar could not show such a position.
-    m_offset = std::clamp(m_offset, 0, m_scroll.lastPosition());
+    m_offset = m_fits ? 0 : std::clamp(m_offset, 0, m_scroll.lastPosition());
     m_scroll.setPosition(m_offset);
     if (m_scrollBar) {
         m_scrollBar->setRange(0, m_scroll.lastPosition());
         m_scrollBar->setPageStep(m_scroll.page());
         m_scrollBar->setSingleStep(CCardScroll::kLine);
         m_scrollBar->setSliderPosition(m_offset);
+        // A sheet that fits the page has nothing to scroll and shows no bar.
+        m_scrollBar->setVisible(!m_fits);
         m_scrollBar->raise();
     }
     placeButtons();
@@ -159,6 +163,8 @@ void CCityInfoDlg::onScrollAction(int action) {
 }
 
 void CCityInfoDlg::move(CCardScroll::Action action) {
+    if (m_fits)
+        return;
     // The thumb's own position matters only to a track.
     const int next = m_scroll.next(action, m_scrollBar ? m_scrollBar->sliderPosition() : 0);
     scrollTo(next);
@@ -186,5 +192,5 @@ void CCityInfoDlg::dial(int entry, int phone) {
     if (entry < 0 || entry >= m_entries.size() || phone < 0 ||
         phone >= m_entries[entry].phones.size())
         return;
-    CLauncher::open(CCityInfoData::dialUrl(m_entries[entry].phones[phone].number));
+    CLauncher::dial(window(), CCityInfoData::dialUrl(m_entries[entry].phones[phone].number));
 }

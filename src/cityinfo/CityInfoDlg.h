@@ -56,5 +56,6 @@ private:
     int m_offset = 0;
     bool m_landscape = false;
     bool m_set = false;
+    bool m_fits = false;
     QPointer<QScrollBar> m_scrollBar;
 };

@@ -7,6 +7,8 @@ list(APPEND ZORVIK_CORE_SOURCES
 )
 list(APPEND ZORVIK_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/MessageBox.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DeviceMessageBox.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QtTranslations.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Launcher.cpp
 )
 list(APPEND ZORVIK_UI_SOURCES

@@ -109,7 +109,9 @@ void CLetterIndex::draw(QPainter& p, const CRubrLayout& l, int current, const QI
         const int gap = (columnWidth - wa - wb) / 3;
         const int xa = columnX + gap + shift1;
         const int xb = columnX + gap + wa + gap + shift2;
-        const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
+        // A row lower than the letters' ascent must not shave off accents
+        // such as the breve of "Й": the ink may stand above the row's box.
+        const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip;
         p.setPen(current == first ? red : black);
         p.drawText(QRect(xa, top, wa, height), flags, a);
         p.setPen(current == first + 1 ? red : black);

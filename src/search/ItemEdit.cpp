@@ -1,12 +1,22 @@
 #include "search/ItemEdit.h"
 
+#include "platform/Display.h"
+
 #include "search/TypeAhead.h"
 #include "search/TypeAheadCombo.h"
 
 #include <QKeyEvent>
 
+namespace {
+// At scale 1: room between the list's frame and the first letter, so that
+// neither a letter's ink nor the highlighted prefix touches the frame.
+constexpr int kTextInset = 2;
+} // namespace
+
 CItemEdit::CItemEdit(CTypeAheadCombo* list, const QString* prefix, QWidget* parent)
-    : QLineEdit(parent), m_list(list), m_prefix(prefix) {}
+    : QLineEdit(parent), m_list(list), m_prefix(prefix) {
+    setTextMargins(kTextInset * CDisplay::scale(), 0, 0, 0);
+}
 
 void CItemEdit::highlightPrefix() {
     const int n = m_prefix ? static_cast<int>(qMin(m_prefix->size(), text().size())) : 0;

@@ -21,6 +21,7 @@
 #include <QDeadlineTimer>
 #include <QEvent>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
@@ -39,7 +40,7 @@ CSettingsDlg::CSettingsDlg(CDatabase& db, QWidget* deviceScreen, bool landscape,
     : CDeviceDialog(deviceScreen), m_db(db), m_endProgram(std::move(endProgram)),
       m_landscape(landscape), m_layout(CSettingsLayout::make(CDisplay::scale(), landscape)) {
     setObjectName(QStringLiteral("settingsDialog"));
-    setWindowTitle(QStringLiteral("Dialog"));
+    setWindowTitle(QStringLiteral("Настройки"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     titleStrip()->setObjectName(QStringLiteral("settingsTitleStrip"));
     titleStrip()->setTitle(windowTitle());
@@ -61,8 +62,28 @@ CSettingsDlg::CSettingsDlg(CDatabase& db, QWidget* deviceScreen, bool landscape,
     m_progress->setTextVisible(false);
     m_progress->hide();
 
+    // Every control is a stop of the keyboard, in the order they stand.
+    m_rateOption = addOption("rateOption");
+    m_autoSubOption = addOption("autoSubOption");
+    m_update->installEventFilter(this);
+    setTabOrder(m_rateOption, m_autoSubOption);
+    setTabOrder(m_autoSubOption, m_update);
+
     followScreen();
     applyLayout(m_landscape);
+    // The first stop is an option, so that a Space typed at once changes a
+    // setting rather than starting an update.
+    m_rateOption->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget* CSettingsDlg::addOption(const char* name) {
+    auto* option = new QWidget(this);
+    option->setObjectName(QString::fromLatin1(name));
+    option->setFocusPolicy(Qt::TabFocus);
+    // Taps belong to the box alone, which the dialog tests itself.
+    option->setAttribute(Qt::WA_TransparentForMouseEvents);
+    option->installEventFilter(this);
+    return option;
 }
 
 CSettingsDlg::~CSettingsDlg() = default;
@@ -87,6 +108,9 @@ void CSettingsDlg::applyLayout(bool landscape) {
     m_layout = CSettingsLayout::make(CDisplay::scale(), landscape);
     const QPoint origin = clientRect().topLeft();
     m_update->setGeometry(m_layout.updateButton.translated(origin));
+    m_rateOption->setGeometry(m_layout.rateBox.united(m_layout.rateCaption).translated(origin));
+    m_autoSubOption->setGeometry(
+        m_layout.autoSubBox.united(m_layout.autoSubCaption).translated(origin));
     m_progress->setGeometry(m_layout.progress.translated(origin));
 }
 
@@ -131,6 +155,75 @@ void CSettingsDlg::drawContent(QPainter& p) {
     drawCaption(p, m_layout.rateCaption, "Отображать рейтинг в окне", "'Список организаций'");
     drawCaption(p, m_layout.autoSubCaption, "Автоподстановка в окне", "'Рубрикатор' и 'Поиск'");
     p.drawText(m_layout.phaseLabel, Qt::AlignLeft | Qt::AlignTop, m_phaseLabel);
+    drawFocus(p);
+}
+
+void CSettingsDlg::drawFocus(QPainter& p) {
+    QRect around;
+    if (m_rateOption->hasFocus())
+        around = m_layout.rateBox.united(m_layout.rateCaption);
+    else if (m_autoSubOption->hasFocus())
+        around = m_layout.autoSubBox.united(m_layout.autoSubCaption);
+    else if (m_update->hasFocus())
+        around = m_layout.updateButton;
+    if (around.isNull())
+        return;
+    const int s = m_layout.scale;
+    p.save();
+    p.setPen(QPen(Qt::black, s, Qt::DotLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(around.adjusted(-2 * s, -2 * s, 2 * s - 1, 2 * s - 1));
+    p.restore();
+}
+
+bool CSettingsDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_rateOption || watched == m_autoSubOption || watched == m_update) {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+            update();
+        // The picture button hands Enter and the arrows to its parent and
+        // gives up the focus; here they act on it, as Space does.
+        if (watched == m_update && event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                chooseAndInstall();
+                return true;
+            }
+            if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
+                keyPressEvent(key);
+                return true;
+            }
+        }
+    }
+    return CDeviceDialog::eventFilter(watched, event);
+}
+
+void CSettingsDlg::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_rateOption->hasFocus()) {
+            toggleShowRate();
+            return;
+        }
+        if (m_autoSubOption->hasFocus()) {
+            toggleAutoSub();
+            return;
+        }
+        // Enter never closes the dialog by a default button it has not got.
+        if (event->key() != Qt::Key_Space)
+            return;
+        break;
+    case Qt::Key_Up:
+        focusPreviousChild();
+        return;
+    case Qt::Key_Down:
+        focusNextChild();
+        return;
+    default:
+        break;
+    }
+    CDeviceDialog::keyPressEvent(event);
 }
 
 void CSettingsDlg::drawCaption(QPainter& p, const QRect& caption, const char* line1,

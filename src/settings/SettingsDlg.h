@@ -37,6 +37,10 @@ public:
     QRect clientRect() const;
     QString phaseLabel() const { return m_phaseLabel; }
     CGrButton* updateButton() const { return m_update; }
+    // The keyboard's stops for the two options; the boxes draw themselves
+    // with the dialog, these only hold the focus.
+    QWidget* rateOption() const { return m_rateOption; }
+    QWidget* autoSubOption() const { return m_autoSubOption; }
     QProgressBar* progressBar() const { return m_progress; }
 
     // The update flow for a chosen file: confirmation, the three phases,
@@ -55,6 +59,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void applyLayout(bool landscape);
@@ -63,6 +69,8 @@ private:
     void chooseAndInstall();
     void toggleShowRate();
     void toggleAutoSub();
+    QWidget* addOption(const char* name);
+    void drawFocus(QPainter& p);
     // Shows the label and bar, runs work on a worker thread while this
     // thread only repaints the progress, then hides them again.
     void notWritten(const CDbStatus& status);
@@ -82,6 +90,8 @@ private:
     CSettingsLayout m_layout;
     QString m_phaseLabel;
     CGrButton* m_update = nullptr;
+    QWidget* m_rateOption = nullptr;
+    QWidget* m_autoSubOption = nullptr;
     QProgressBar* m_progress = nullptr;
     QImage m_buffer;
     std::chrono::milliseconds m_stepTimeLimit{0};

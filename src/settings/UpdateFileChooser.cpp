@@ -1,19 +1,20 @@
 #include "settings/UpdateFileChooser.h"
 
-#include <QFileDialog>
+#include "settings/UpdateFileDlg.h"
+
 #include <QFileInfo>
+#include <QWidget>
 
 QString CQtUpdateFileChooser::choose(QWidget* parent) {
-    QFileDialog dialog(parent);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilter(QString::fromLatin1(kFilter));
-    dialog.setDefaultSuffix(QString::fromLatin1(kSuffix));
-    if (!m_folder.isEmpty())
-        dialog.setDirectory(m_folder);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    // Over a device dialog the chooser covers the same device screen.
+    auto* over = qobject_cast<CDeviceDialog*>(parent);
+    CUpdateFileDlg dialog(over && over->deviceScreen() ? over->deviceScreen() : parent, m_folder);
+    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.chosenPath().isEmpty();
+    if (parent && parent->window()->isVisible())
+        parent->window()->activateWindow();
+    if (!chosen)
         return {};
-    const QString path = QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath();
+    const QString path = QFileInfo(dialog.chosenPath()).absoluteFilePath();
     m_folder = QFileInfo(path).absolutePath();
     return path;
 }

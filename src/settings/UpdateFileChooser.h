@@ -13,13 +13,10 @@ public:
     virtual QString choose(QWidget* parent) = 0;
 };
 
-// The platform's file-open dialog; it remembers the folder of the last
-// chosen file for the rest of the run.
+// The device's file-open dialog over the device screen of parent; it
+// remembers the folder of the last chosen file for the rest of the run.
 class CQtUpdateFileChooser : public IUpdateFileChooser {
 public:
-    static constexpr const char* kFilter = "Zorvik database update file (*.udb)";
-    static constexpr const char* kSuffix = "udb";
-
     QString choose(QWidget* parent) override;
 
 private:

@@ -3,5 +3,6 @@ list(APPEND ZORVIK_CORE_SOURCES
 )
 list(APPEND ZORVIK_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/UpdateFileChooser.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/UpdateFileDlg.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SettingsDlg.cpp
 )

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
 namespace {
 const QColor kStripColour(0xe9, 0xee, 0xf4);
@@ -85,6 +86,19 @@ void CMenuStrip::openMenu() {
         return;
     const QSize hint = m_popup->sizeHint();
     m_popup->exec(mapToGlobal(QPoint(0, -hint.height())));
+}
+
+void CMenuStrip::openMenuByKey() {
+    if (!m_menu || m_menu->popup.isEmpty())
+        return;
+    // Opened from the keyboard, the menu starts on its first item, so that
+    // Enter at once does something and the arrows show where they are.
+    QAction* first = m_popup->actions().value(0);
+    QTimer::singleShot(0, m_popup, [popup = m_popup, first] {
+        if (popup->isVisible() && !popup->activeAction())
+            popup->setActiveAction(first);
+    });
+    openMenu();
 }
 
 CMenuStrip::Part CMenuStrip::partAt(const QPoint& pos) const {

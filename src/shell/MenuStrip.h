@@ -31,6 +31,8 @@ public:
     static int textMargin();
     // Opens the pop-up above the strip; returns when it closes.
     void openMenu();
+    // The same from the keyboard (F10): the first item is the current one.
+    void openMenuByKey();
     QMenu* popup() const { return m_popup; }
 
 signals:

@@ -1,4 +1,5 @@
 list(APPEND ZORVIK_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/StartDlg.cpp
     ${CMAKE_CURRENT_LIST_DIR}/AboutDlg.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HelpDlg.cpp
 )

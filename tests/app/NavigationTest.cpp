@@ -9,12 +9,16 @@
 #include "shell/MenuStrip.h"
 #include "shell/Page.h"
 #include "shell/TitleStrip.h"
+#include "start/HelpDlg.h"
 #include "start/StartDlg.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace CommandIds;
@@ -125,16 +129,39 @@ TEST(Navigation, EveryPageHasItsTitleOkButtonAndMenu) {
     EXPECT_EQ(main->menuStrip()->menuBar()->command.id, 0);
 }
 
-TEST(Navigation, HelpDoesNothingExitEnds) {
-    CGuiHarness h;
-    CVMDlg* main = h.start();
-    open(main, main->listPage());
-    for (int id : {ID_HELP_SEARCH, ID_HELP_LIST, ID_HELP_CARD, ID_HELP_START, ID_SEARCH_FIND})
-        main->onCommand(id);
-    EXPECT_EQ(main->currentPage(), main->listPage());
-    EXPECT_FALSE(main->hasEnded());
-    main->onCommand(ID_EXIT);
-    EXPECT_TRUE(main->hasEnded());
+TEST(Navigation, HelpShowsItsPageInsideTheDeviceExitEnds) {
+    for (const auto& [scale, landscape] : {std::pair{1, false}, {1, true}, {2, false}, {2, true}}) {
+        SCOPED_TRACE(
+            QStringLiteral("scale %1 landscape %2").arg(scale).arg(landscape).toStdString());
+        CGuiHarness h;
+        CVMDlg* main = h.start(scale, landscape);
+        open(main, main->listPage());
+        for (int id : {ID_HELP_SEARCH, ID_HELP_LIST, ID_HELP_CARD, ID_HELP_START}) {
+            bool shown = false;
+            QTimer::singleShot(0, [&] {
+                auto* help = qobject_cast<CHelpDlg*>(QApplication::activeModalWidget());
+                ASSERT_TRUE(help);
+                shown = true;
+                EXPECT_EQ(help->windowTitle(), "Помощь");
+                const QRect device(main->deviceScreen()->mapToGlobal(QPoint(0, 0)),
+                                   main->deviceScreen()->size());
+                EXPECT_EQ(help->geometry(), device);
+                const QString text = help->text()->toPlainText();
+                for (const char* topic : {"Клавиши", "Поиск", "Обновление", "local.db"})
+                    EXPECT_TRUE(text.contains(QString::fromUtf8(topic))) << topic;
+                // The whole width is readable: no line runs past the right edge.
+                EXPECT_FALSE(help->text()->horizontalScrollBar()->isVisible());
+                QTest::keyClick(help, Qt::Key_Escape);
+            });
+            main->onCommand(id);
+            EXPECT_TRUE(shown);
+        }
+        main->onCommand(ID_SEARCH_FIND);
+        EXPECT_EQ(main->currentPage(), main->listPage());
+        EXPECT_FALSE(main->hasEnded());
+        main->onCommand(ID_EXIT);
+        EXPECT_TRUE(main->hasEnded());
+    }
 }
 
 TEST(Navigation, EscapeIsBackAndClosingTheWindowEnds) {
@@ -146,6 +173,39 @@ TEST(Navigation, EscapeIsBackAndClosingTheWindowEnds) {
     EXPECT_EQ(main->currentPage(), main->startPage());
     main->close();
     EXPECT_TRUE(main->hasEnded());
+}
+
+TEST(Navigation, BackKeysOnTheStartPageDoNothingExitStillEnds) {
+    CGuiHarness h;
+    CVMDlg* main = h.start();
+    main->activateWindow();
+    open(main, main->searchPage());
+    // Escape pressed once too often from the search form: back to the start
+    // page, and there the program stays.
+    QTest::keyClick(main->searchPage()->window(), Qt::Key_Escape);
+    ASSERT_EQ(main->currentPage(), main->startPage());
+    QTest::keyClick(main->startPage()->window(), Qt::Key_Escape);
+    QTest::keyClick(main->startPage()->window(), Qt::Key_Left, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_FALSE(main->hasEnded());
+    EXPECT_EQ(main->currentPage(), main->startPage());
+    main->onCommand(ID_EXIT);
+    EXPECT_TRUE(main->hasEnded());
+}
+
+TEST(Navigation, MenuOpenedByF10StartsOnItsFirstItem) {
+    CGuiHarness h;
+    CVMDlg* main = h.start();
+    main->activateWindow();
+    QAction* active = nullptr;
+    QTimer::singleShot(50, [&] {
+        QMenu* popup = main->menuStrip()->popup();
+        active = popup->activeAction();
+        popup->close();
+    });
+    QTest::keyClick(main->startPage()->window(), Qt::Key_F10);
+    ASSERT_TRUE(active);
+    EXPECT_EQ(active->text(), "Настройки");
 }
 
 TEST(Navigation, ResizingWiderThanHighTurnsTheDevice) {

@@ -9,8 +9,10 @@
 #include "start/StartDlg.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -149,3 +151,41 @@ TEST_F(CityInfoPageTest, OffsetStaysAcrossShowsAndBackGoesToTheStartPage) {
 }
 
 } // namespace
+
+TEST_F(CityInfoPageTest, WithoutADiallerTheNumberIsCopiedAndTheUserTold) {
+    // A desktop that has no program for tel: addresses.
+    class CNoDialler : public CRecordingLauncher {
+    public:
+        bool canOpen(const QString& scheme) override { return scheme != QLatin1String("tel"); }
+    } launcher;
+    QApplication::clipboard()->clear();
+    auto* b = main->findChild<CGrButtonPhone*>(QStringLiteral("cityDial3_1"));
+    ASSERT_NE(b, nullptr);
+    QTest::mouseClick(b, Qt::LeftButton);
+    EXPECT_TRUE(launcher.opened().isEmpty());
+    EXPECT_EQ(QApplication::clipboard()->text(), "(8812)3243787");
+    ASSERT_EQ(h.boxes().asked().size(), 1);
+    EXPECT_TRUE(h.boxes().asked()[0].text.contains(QStringLiteral("Номер скопирован")));
+    EXPECT_TRUE(h.boxes().asked()[0].text.contains(QStringLiteral("(8812)3243787")));
+}
+
+TEST(CityInfoPage, ASheetThatFitsShowsNoScrollBarAndDoesNotScroll) {
+    for (const auto& [scale, landscape] : {std::pair{1, false}, {1, true}, {2, false}, {2, true}}) {
+        SCOPED_TRACE(QStringLiteral("s%1 %2").arg(scale).arg(landscape).toStdString());
+        CGuiHarness h;
+        h.city().main("insert into cityinfo_name_sprav values(1, 'Пожарная охрана');"
+                      "insert into cityinfo_phone_sprav values(1, '01');"
+                      "insert into cityinfo_name_sprav values(2, 'Полиция');"
+                      "insert into cityinfo_phone_sprav values(2, '02');");
+        CVMDlg* main = h.start(scale, landscape);
+        main->showPage(PageIds::kCityInfo, main->startPage());
+        QApplication::processEvents();
+        auto* bar = main->findChild<QScrollBar*>(QStringLiteral("cityInfoScroll"));
+        ASSERT_NE(bar, nullptr);
+        EXPECT_FALSE(bar->isVisible());
+        QWheelEvent wheel(QPointF(10, 10), main->mapToGlobal(QPointF(10, 10)), QPoint(),
+                          QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(main->cityInfoPage()->window(), &wheel);
+        EXPECT_EQ(main->cityInfoPage()->scrollOffset(), 0);
+    }
+}

@@ -29,11 +29,12 @@ debs=("$work"/out/*.deb)
 deb=${debs[0]}
 echo "package: $(basename "$deb")"
 
-# Dependencies: the libraries the programs link and the fonts they open.
+# Dependencies: the libraries the programs link, the fonts they open and Qt's
+# Russian texts.
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 for dep in libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libsqlite3-0 fonts-wine \
-    fonts-dejavu-extra; do
+    fonts-dejavu-extra qt6-translations-l10n; do
     [[ ",$depends," =~ [,\ ]$dep[\ ,\(] ]] || fail "Depends lacks $dep"
 done
 [ "$(dpkg-deb -f "$deb" Package)" = zorvik ] || fail "package name"

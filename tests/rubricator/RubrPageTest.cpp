@@ -12,7 +12,10 @@
 #include "rubricator/ZVRubrikaEdit.h"
 #include "start/StartDlg.h"
 
+#include "platform/AppFonts.h"
+#include "rubricator/RubrLayout.h"
 #include <QApplication>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -543,3 +546,59 @@ INSTANTIATE_TEST_SUITE_P(All, RubrLayoutTest,
                          ::testing::Combine(::testing::Values(1, 2), ::testing::Bool()));
 
 } // namespace
+
+// Letters with an accent keep it in every layout: the breve of "Й" stands
+// above the row's text box and is drawn there, not cut off at the box.
+TEST(LetterIndexDrawing, TheBreveOfShortIKeepsItsInk) {
+    for (const auto& [scale, landscape] : {std::pair{1, false}, {1, true}, {2, false}, {2, true}}) {
+        SCOPED_TRACE(QStringLiteral("s%1 %2").arg(scale).arg(landscape).toStdString());
+        const CRubrLayout l = CRubrLayout::make(scale, landscape);
+        QImage sheet(l.backgroundArea.size() + QSize(4, 4), QImage::Format_RGB32);
+        sheet.fill(Qt::white);
+        {
+            QPainter p(&sheet);
+            CLetterIndex::draw(p, l, CLetterIndex::kNone, QImage(), QImage());
+        }
+        // Every letter drawn alone, without any box, is the ink it must have.
+        const int shortI = CLetterIndex::indexOf(QChar(0x0419));
+        ASSERT_GT(shortI, 0);
+        QImage alone(64 * scale, 64 * scale, QImage::Format_RGB32);
+        alone.fill(Qt::white);
+        const QFont font = CAppFonts::tahoma(l.letterFontPx, true);
+        {
+            QPainter p(&alone);
+            p.setFont(font);
+            p.setPen(Qt::black);
+            p.drawText(QPoint(8, 8 + QFontMetrics(font).ascent()), CLetterIndex::text(shortI));
+        }
+        const auto inkRows = [](const QImage& img, const QRect& area) {
+            int top = -1, bottom = -1;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    if (qGray(img.pixel(x, y)) < 128) {
+                        if (top < 0)
+                            top = y;
+                        bottom = y;
+                        break;
+                    }
+            return top < 0 ? 0 : bottom - top + 1;
+        };
+        const int fullHeight = inkRows(alone, alone.rect());
+        // Find the letter on the sheet by its hit rectangle's column, then
+        // compare the height of its ink with the letter drawn alone.
+        const QPoint cell = [&] {
+            const int row = (shortI - (shortI >= CLetterIndex::kFirstRight ? 13 : 1)) / 2;
+            if (shortI >= CLetterIndex::kFirstRight)
+                return QPoint(l.rightDrawX, l.rightFirstRowTop + row * l.rightRowHeight);
+            return QPoint(0, l.leftFirstRowTop + row * l.leftRowHeight);
+        }();
+        const bool right = shortI >= CLetterIndex::kFirstRight;
+        const int width = right ? l.rightDrawWidth : l.leftDrawWidth;
+        // The first letter of a pair stands in the left half of its column.
+        const int half = shortI % 2 ? 0 : width / 2;
+        const int rowHeight = right ? l.rightRowHeight : l.leftRowHeight;
+        const QRect area(cell.x() + half, cell.y() - rowHeight / 3, width / 2,
+                         rowHeight + rowHeight / 3);
+        EXPECT_EQ(inkRows(sheet, area.intersected(sheet.rect())), fullHeight);
+    }
+}

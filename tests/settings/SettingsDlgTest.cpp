@@ -5,10 +5,10 @@
 #include "controls/GrButton.h"
 #include "core/ListState.h"
 #include "core/SizeW.h"
+#include "core/UpdateStop.h"
 #include "core/UpdateTexts.h"
 #include "data/Database.h"
 #include "settings/UpdateFileChooser.h"
-#include "core/UpdateStop.h"
 #include "shell/CommandIds.h"
 
 #include <QApplication>
@@ -149,6 +149,66 @@ TEST(SettingsDlg, OptionBoxesFlipTheirSettingsAndCaptionsDoNothing) {
         EXPECT_EQ(dlg->updateButton()->text(), "     Обновить базу данных");
         EXPECT_FALSE(dlg->progressBar()->isVisible());
         saveArtifact(dlg, "settings-dialog");
+    });
+    listState().m_showRateAlways = rate;
+    sizeW().m_useAutoSub = autoSub;
+}
+
+TEST(SettingsDlg, EveryControlIsReachedAndSwitchedByKeysWithAVisibleFocus) {
+    CGuiHarness h;
+    CVMDlg* main = h.start();
+    const int rate = listState().m_showRateAlways;
+    const int autoSub = sizeW().m_useAutoSub;
+    CFixedChooser chooser{QString()};
+    withDialog(main, [&](CSettingsDlg* dlg) {
+        EXPECT_EQ(dlg->windowTitle(), "Настройки");
+        QApplication::setActiveWindow(dlg);
+        const auto key = [&](Qt::Key k, Qt::KeyboardModifiers m = {}) {
+            QTest::keyClick(QApplication::focusWidget(), k, m);
+            QApplication::processEvents();
+        };
+        const QRect client = dlg->clientRect();
+        const auto frameAround = [&](const QRect& r) {
+            // The dotted focus frame stands 2 px outside the control.
+            const QImage shot = dlg->grab(client).toImage();
+            const QRect f = r.adjusted(-2, -2, 1, 1);
+            int dark = 0;
+            for (int x = f.left(); x <= f.right(); ++x)
+                dark += qGray(shot.pixel(x, f.top())) < 128 ? 1 : 0;
+            return dark > 0;
+        };
+        const CSettingsLayout& l = dlg->layout();
+        // The first stop is an option: Space there never starts an update.
+        ASSERT_EQ(QApplication::focusWidget(), dlg->rateOption());
+        EXPECT_TRUE(frameAround(l.rateBox.united(l.rateCaption)));
+        key(Qt::Key_Space);
+        EXPECT_EQ(listState().m_showRateAlways, rate ? 0 : 1);
+        EXPECT_EQ(chooser.asked(), 0);
+        key(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), dlg->autoSubOption());
+        EXPECT_TRUE(frameAround(l.autoSubBox.united(l.autoSubCaption)));
+        EXPECT_FALSE(frameAround(l.rateBox.united(l.rateCaption)));
+        key(Qt::Key_Return);
+        EXPECT_EQ(sizeW().m_useAutoSub, autoSub ? 0 : 1);
+        key(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), dlg->updateButton());
+        EXPECT_TRUE(frameAround(l.updateButton));
+        key(Qt::Key_Space);
+        EXPECT_EQ(chooser.asked(), 1);
+        key(Qt::Key_Return);
+        EXPECT_EQ(chooser.asked(), 2);
+        EXPECT_TRUE(dlg->isVisible());
+        // The arrows walk the same stops.
+        key(Qt::Key_Up);
+        EXPECT_EQ(QApplication::focusWidget(), dlg->autoSubOption());
+        key(Qt::Key_Up);
+        EXPECT_EQ(QApplication::focusWidget(), dlg->rateOption());
+        key(Qt::Key_Down);
+        EXPECT_EQ(QApplication::focusWidget(), dlg->autoSubOption());
+        key(Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), dlg->rateOption());
+        key(Qt::Key_Escape);
+        EXPECT_FALSE(dlg->isVisible());
     });
     listState().m_showRateAlways = rate;
     sizeW().m_useAutoSub = autoSub;
