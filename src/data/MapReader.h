@@ -1,0 +1,40 @@
+#pragma once
+
+#include "data/MapModel.h"
+
+#include <QRectF>
+#include <functional>
+
+class CDatabase;
+struct sqlite3_stmt;
+
+// Reads the directory's street map: whether there is one, its box, and the
+// rows drawn at a zoom inside a box of the world square.
+class CMapReader {
+public:
+    struct Row {
+        int kind;
+        int cls;
+        const char* name; // UTF-8, null when the feature has none
+        const char* geom;
+        int geomSize;
+    };
+    using Sink = std::function<void(const Row&)>;
+
+    explicit CMapReader(CDatabase& db);
+    ~CMapReader();
+    CMapReader(const CMapReader&) = delete;
+    CMapReader& operator=(const CMapReader&) = delete;
+
+    // A directory has a map when its map tables exist and hold a box.
+    bool hasMap() const { return !m_extent.isEmpty(); }
+    // The map's box in world units (x east, y south).
+    QRectF extent() const { return m_extent; }
+    bool covers(const MapModel::Point& p) const;
+    // False when the query failed (a damaged map reads as no rows).
+    bool rows(const QRectF& box, int zoom, const Sink& sink) const;
+
+private:
+    sqlite3_stmt* m_stmt = nullptr;
+    QRectF m_extent;
+};
