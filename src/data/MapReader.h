@@ -21,6 +21,16 @@ public:
     };
     using Sink = std::function<void(const Row&)>;
 
+    struct Position {
+        bool found = false; // a coordinates row with a value
+        double lat = 0;
+        double lon = 0;
+        // No row, or both coordinates 0: no place to show.
+        bool missing() const { return !found || (lat == 0 && lon == 0); }
+    };
+    // The filial's coord_x (latitude) and coord_y (longitude).
+    static Position filialPosition(CDatabase& db, int filialId);
+
     explicit CMapReader(CDatabase& db);
     ~CMapReader();
     CMapReader(const CMapReader&) = delete;

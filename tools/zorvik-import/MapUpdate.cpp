@@ -1,0 +1,110 @@
+#include "MapUpdate.h"
+
+#include "data/Database.h"
+#include "data/MapWriter.h"
+
+namespace {
+
+constexpr int kPerStatement = 100;
+constexpr int kKeysPerStatement = 500;
+
+bool has(CDatabase& db, const char* schema) {
+    return db.queryInt(QStringLiteral("select count(*) from %1.sqlite_master where name = "
+                                      "'map_feature';")
+                           .arg(QLatin1String(schema))
+                           .toUtf8(),
+                       0) > 0;
+}
+
+void batched(const QStringList& items, int per, const QString& head, const QString& tail,
+             QStringList* out) {
+    for (qsizetype i = 0; i < items.size(); i += per)
+        *out << head + items.mid(i, per).join(QLatin1Char(',')) + tail;
+}
+
+// The statements split at their ends, each with its own semicolon.
+QStringList split(const char* sql) {
+    QStringList out;
+    for (const QString& s : QString::fromUtf8(sql).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        out << s.trimmed() + QLatin1Char(';');
+    return out;
+}
+
+// A value's literal; a line end inside a text would end the update's line.
+const char* kText = "replace(quote(%1), char(10), '''||char(10)||''')";
+
+} // namespace
+
+namespace CMapUpdate {
+
+bool statements(CDatabase& db, QStringList* out) {
+    const bool fresh = has(db, "main");
+    const bool old = has(db, "o");
+    if (!fresh) {
+        if (old)
+            *out << split(CMapWriter::kDropSql);
+        return true;
+    }
+    if (db.exec(QByteArray("create temp table if not exists map_changed(id integer primary key);"
+                           "delete from temp.map_changed;")) != 0)
+        return false;
+    QByteArray changed;
+    if (old) {
+        changed = "insert or ignore into temp.map_changed "
+                  "select id from (select * from main.map_feature except select * from "
+                  "o.map_feature) union select id from (select * from o.map_feature except "
+                  "select * from main.map_feature) union "
+                  "select id from (select * from main.map_index except select * from "
+                  "o.map_index) union select id from (select * from o.map_index except "
+                  "select * from main.map_index);";
+    } else {
+        *out << split(CMapWriter::kSchemaSql);
+        changed = "insert into temp.map_changed select id from main.map_feature;";
+    }
+    if (db.exec(changed) != 0)
+        return false;
+    QStringList ids;
+    db.exec(QByteArray("select id from temp.map_changed order by id;"),
+            [&](const CDbRow& r) { ids << r.text(0); });
+    if (old) {
+        for (const char* table : {"map_feature", "map_index"})
+            batched(ids, kKeysPerStatement,
+                    QStringLiteral("delete from %1 where id in (").arg(QLatin1String(table)),
+                    QStringLiteral(");"), out);
+    }
+    QStringList rows;
+    const QString name = QString::fromLatin1(kText).arg(QStringLiteral("name"));
+    if (db.exec(QStringLiteral("select '(' || id || ',' || kind || ',' || cls || ',' || %1 || "
+                               "',' || quote(geom) || ')' from main.map_feature where id in "
+                               "(select id from temp.map_changed) order by id;")
+                    .arg(name),
+                [&](const CDbRow& r) { rows << r.text(0); }) != 0)
+        return false;
+    batched(rows, kPerStatement,
+            QStringLiteral("insert into map_feature(id, kind, cls, name, geom) values"),
+            QStringLiteral(";"), out);
+    rows.clear();
+    // Every digit of the index's single-precision boxes, so that they read
+    // back as the very same numbers.
+    if (db.exec(QByteArray("select '(' || id || ',' || printf('%.17g,%.17g,%.17g,%.17g,%d,%d', "
+                           "min_x, max_x, min_y, max_y, min_z, max_z) || ')' from main.map_index "
+                           "where id in (select id from temp.map_changed) order by id;"),
+                [&](const CDbRow& r) { rows << r.text(0); }) != 0)
+        return false;
+    batched(rows, kPerStatement, QStringLiteral("insert into map_index values"),
+            QStringLiteral(";"), out);
+
+    const QByteArray extent = "select printf('(%.17g,%.17g,%.17g,%.17g)', min_x, min_y, max_x, "
+                              "max_y) from %1.map_extent;";
+    const QString now = db.queryText(QByteArray(extent).replace("%1", "main"));
+    const QString before = old ? db.queryText(QByteArray(extent).replace("%1", "o")) : QString();
+    if (now != before) {
+        if (old)
+            *out << QStringLiteral("delete from map_extent;");
+        if (!now.isEmpty())
+            *out << QStringLiteral("insert into map_extent values%1;").arg(now);
+    }
+    return true;
+}
+
+} // namespace CMapUpdate
