@@ -34,6 +34,8 @@ using namespace CardIds;
 namespace {
 const QString kCaption = QStringLiteral("Информация");
 const QString kMapCaption = QStringLiteral("Google Карты ™");
+// The map drawn from the directory's own street map names no web service.
+const QString kOwnMapCaption = QStringLiteral("Карта");
 const QString kSaveQuestion = QStringLiteral("Сохранить изменения?");
 } // namespace
 
@@ -380,7 +382,7 @@ void CInfoDlg::setFavourite(bool in) {
 void CInfoDlg::showMap() {
     if (!askSave())
         return;
-    host().setTitle(kMapCaption);
+    host().setTitle(m_data.hasMap() ? kOwnMapCaption : kMapCaption);
     if (m_mapDialog)
         m_mapDialog(window(), m_filialId, m_data.m_summary);
     host().setTitle(kCaption);
