@@ -131,7 +131,7 @@ void CInfoDlg::createControls() {
         m_orgDown = makeButton(new CGrButton(QString(), {}, w, ID_ORG_NOTE_DOWN),
                                QStringLiteral("cardOrgNoteDown"), l.bmpOrgDown);
     }
-    if (m_vip == 1)
+    if (m_data.showsMapButton())
         m_map = makeButton(new CGrButton(QString(), {}, w, ID_MAP), QStringLiteral("cardMap"),
                            l.bmpMap);
     m_dial.clear();

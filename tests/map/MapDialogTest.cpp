@@ -304,8 +304,9 @@ TEST_F(MapDialogTest, LandscapeHeadingStaysInsideItsWidthAndClearOfTheSlider) {
         const QFontMetrics metrics(CAppFonts::tahoma(12));
         const int right = dlg->layout().margin + dlg->headingWrapWidth();
         EXPECT_LE(right, dlg->heading()->width());
-        if (dlg->layout().verticalSlider)
+        if (dlg->layout().verticalSlider) {
             EXPECT_LE(right, dlg->slider()->x());
+        }
         for (const QString& line : dlg->headingLines())
             EXPECT_LE(metrics.horizontalAdvance(line), dlg->headingWrapWidth())
                 << line.toStdString();
@@ -456,13 +457,17 @@ TEST_F(MapServiceTest, MapButtonRuleFollowsTheStreetMap) {
             {1, 0, false, true}, {2, 1, true, true}, {3, 1, true, false}, {4, 0, false, false}};
         for (const auto& c : cases) {
             SCOPED_TRACE(c.filial);
+            // Each card from the start page, so that each is loaded anew.
+            main->switchPage(main->currentPage(), main->page(PageIds::kStart));
             main->cardPage()->openFilial(c.filial, c.vip);
             QApplication::processEvents();
-            auto* button = main->findChild<CGrButton*>(QStringLiteral("cardMap"));
-            const bool shown = button && button->isVisible();
+            bool shown = false;
+            for (auto* button : main->findChildren<CGrButton*>(QStringLiteral("cardMap")))
+                shown = shown || button->isVisible();
             EXPECT_EQ(shown, withMap ? c.with : c.without);
-            if (shown)
+            if (shown) {
                 EXPECT_TRUE(main->cardPage()->sheet().mapRect().isValid());
+            }
         }
     }
 }

@@ -2,6 +2,9 @@
 
 #include "data/Database.h"
 #include "data/MapWriter.h"
+#include "data/Statement.h"
+
+#include <cmath>
 
 namespace {
 
@@ -84,12 +87,25 @@ bool statements(CDatabase& db, QStringList* out) {
             QStringLiteral("insert into map_feature(id, kind, cls, name, geom) values"),
             QStringLiteral(";"), out);
     rows.clear();
-    // Every digit of the index's single-precision boxes, so that they read
-    // back as the very same numbers.
-    if (db.exec(QByteArray("select '(' || id || ',' || printf('%.17g,%.17g,%.17g,%.17g,%d,%d', "
-                           "min_x, max_x, min_y, max_y, min_z, max_z) || ')' from main.map_index "
-                           "where id in (select id from temp.map_changed) order by id;"),
-                [&](const CDbRow& r) { rows << r.text(0); }) != 0)
+    // The index keeps single-precision boxes and widens any value that is
+    // not one exactly: each bound is written a quarter of a step inward of
+    // its stored value, which reads back as that very value.
+    CStatement index(db, "select id, min_x, max_x, min_y, max_y, min_z, max_z from main.map_index "
+                         "where id in (select id from temp.map_changed) order by id;");
+    const auto bound = [](double v, bool lower) {
+        const float f = static_cast<float>(v);
+        const double step =
+            static_cast<double>(std::nextafter(f, lower ? HUGE_VALF : -HUGE_VALF)) - f;
+        return QString::number(static_cast<double>(f) + step / 4, 'g', 17);
+    };
+    while (index.step()) {
+        rows << QStringLiteral("(%1,%2,%3,%4,%5,%6,%7)")
+                    .arg(index.text(0), bound(index.toDouble(1), true),
+                         bound(index.toDouble(2), false), bound(index.toDouble(3), true),
+                         bound(index.toDouble(4), false), QString::number(index.toInt(5)),
+                         QString::number(index.toInt(6)));
+    }
+    if (index.resultCode() != 0 && index.resultCode() != 101)
         return false;
     batched(rows, kPerStatement, QStringLiteral("insert into map_index values"),
             QStringLiteral(";"), out);
