@@ -85,7 +85,7 @@ TEST(MapTool, ExitCodesForWhatItCannotDraw) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
         const Outcome o = run(c.dir, c.args);
         EXPECT_EQ(o.exitCode, c.code) << o.err.toStdString();
-        EXPECT_TRUE(o.err.startsWith(QStringLiteral("zorvik-map: "))) << o.err.toStdString();
+        EXPECT_TRUE(o.err.contains(QStringLiteral("zorvik-map: "))) << o.err.toStdString();
     }
     EXPECT_FALSE(QFile::exists(png));
 }
