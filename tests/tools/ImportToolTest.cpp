@@ -8,6 +8,7 @@
 #include "core/MapStyle.h"
 #include "data/Database.h"
 #include "data/DirectorySchema.h"
+#include "data/MapWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -498,4 +499,29 @@ TEST(ImportToolUpdate, AnUpdateThatMovesARoadMovesItOnTheMap) {
     ASSERT_EQ(got.size(), want.size());
     for (qsizetype i = 0; i < got.size(); ++i)
         EXPECT_EQ(got[i].left(300).toStdString(), want[i].left(300).toStdString());
+}
+
+TEST(ImportToolUpdate, AnImportWithoutAMapGetsTheWholeMapWithTheUpdate) {
+    QTemporaryDir dir;
+    const QString old = dir.filePath(QStringLiteral("old"));
+    const QString fresh = dir.filePath(QStringLiteral("new"));
+    const QString file = dir.filePath(QStringLiteral("city.udb"));
+    ASSERT_EQ(run(ZORVIK_IMPORT_BIN, {"--out", old, ZORVIK_IMPORT_FIXTURE}).exitCode, 0);
+    {
+        CDatabase db;
+        ASSERT_TRUE(db.open(QDir(old).filePath("test.db")));
+        ASSERT_EQ(db.exec(QByteArray(CMapWriter::kDropSql)), 0);
+        ASSERT_FALSE(CMapRenderer(db).hasMap());
+    }
+    ASSERT_EQ(run(ZORVIK_IMPORT_BIN,
+                  {"--out", fresh, "--update-file", file, "--from", old, ZORVIK_IMPORT_FIXTURE})
+                  .exitCode,
+              0);
+    const Outcome applied = run(ZORVIK_UPDATE_BIN, {"--data-dir", old, file});
+    ASSERT_EQ(applied.exitCode, 0) << applied.err.toStdString();
+    EXPECT_TRUE(applied.err.contains(QStringLiteral("с ошибкой: 0"))) << applied.err.toStdString();
+    CDatabase db;
+    ASSERT_TRUE(db.open(QDir(old).filePath("test.db")));
+    EXPECT_TRUE(CMapRenderer(db).covers(59.9280, 30.3210));
+    EXPECT_EQ(dump(old), dump(fresh));
 }
