@@ -139,8 +139,9 @@ std::vector<Feature> plan(DirCity& city, std::uint64_t seed) {
                 house > 0 ? std::min(lots - 1, (house - 1) * lots / maxHouse) : rnd.below(lots);
             const int s = house > 0 && house % 2 == 0 ? 1 : -1;
             const Vec at = mean + along * (lo + slot * (k + 0.5)) + across * (side * s);
-            f->lat = std::round(latitude(at.y) * 1e6) / 1e6;
-            f->lon = std::round(longitude(at.x) * 1e6) / 1e6;
+            // Inside the city's box, as every filial of the sample city.
+            f->lat = std::round(std::clamp(latitude(at.y), 59.80, 60.05) * 1e6) / 1e6;
+            f->lon = std::round(std::clamp(longitude(at.x), 30.15, 30.55) * 1e6) / 1e6;
         }
     }
 

@@ -110,10 +110,18 @@ bool statements(CDatabase& db, QStringList* out) {
     batched(rows, kPerStatement, QStringLiteral("insert into map_index values"),
             QStringLiteral(";"), out);
 
-    const QByteArray extent = "select printf('(%.17g,%.17g,%.17g,%.17g)', min_x, min_y, max_x, "
-                              "max_y) from %1.map_extent;";
-    const QString now = db.queryText(QByteArray(extent).replace("%1", "main"));
-    const QString before = old ? db.queryText(QByteArray(extent).replace("%1", "o")) : QString();
+    // Every digit: SQLite's own formatting keeps fewer than a double needs.
+    const auto extent = [&](const char* schema) {
+        CStatement box(db, QByteArray("select min_x, min_y, max_x, max_y from ") + schema +
+                               ".map_extent;");
+        QStringList values;
+        if (box.step())
+            for (int i = 0; i < 4; ++i)
+                values << QString::number(box.toDouble(i), 'g', 17);
+        return values.isEmpty() ? QString() : QStringLiteral("(%1)").arg(values.join(','));
+    };
+    const QString now = extent("main");
+    const QString before = old ? extent("o") : QString();
     if (now != before) {
         if (old)
             *out << QStringLiteral("delete from map_extent;");
