@@ -4,7 +4,7 @@
 include(GNUInstallDirs)
 
 set(ZORVIK_APP_ID org.zorvik.Zorvik)
-set(ZORVIK_PROGRAMS zorvik zorvik-gen zorvik-query zorvik-update zorvik-import)
+set(ZORVIK_PROGRAMS zorvik zorvik-gen zorvik-query zorvik-update zorvik-import zorvik-map)
 set(ZORVIK_INSTALLED_PROGRAMS)
 foreach(program ${ZORVIK_PROGRAMS})
     if(TARGET ${program})

@@ -174,10 +174,11 @@ void CCardSheet::arrange(CCardData& data) {
     const int placeLines = static_cast<int>(m_addressLines.size() + m_metroLines.size());
     if (placeLines >= 1) {
         int h = px(5) + px(15) * placeLines;
-        if (data.vip() == 1)
+        // The address block keeps room for the map button.
+        if (data.showsMapButton())
             h = std::max(h, px(31) + px(16) + 6);
         m_addressSec = {QRect(0, y, width, h), {QStringLiteral("Адрес")}, false};
-        if (data.vip() == 1)
+        if (data.showsMapButton())
             m_map = QRect((l.captionWidth - px(65)) / 2, y + h - px(31), px(65), px(31));
         y += h;
     }

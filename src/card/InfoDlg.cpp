@@ -34,6 +34,8 @@ using namespace CardIds;
 namespace {
 const QString kCaption = QStringLiteral("Информация");
 const QString kMapCaption = QStringLiteral("Google Карты ™");
+// The map drawn from the directory's own street map names no web service.
+const QString kOwnMapCaption = QStringLiteral("Карта");
 const QString kSaveQuestion = QStringLiteral("Сохранить изменения?");
 } // namespace
 
@@ -129,7 +131,7 @@ void CInfoDlg::createControls() {
         m_orgDown = makeButton(new CGrButton(QString(), {}, w, ID_ORG_NOTE_DOWN),
                                QStringLiteral("cardOrgNoteDown"), l.bmpOrgDown);
     }
-    if (m_vip == 1)
+    if (m_data.showsMapButton())
         m_map = makeButton(new CGrButton(QString(), {}, w, ID_MAP), QStringLiteral("cardMap"),
                            l.bmpMap);
     m_dial.clear();
@@ -380,7 +382,7 @@ void CInfoDlg::setFavourite(bool in) {
 void CInfoDlg::showMap() {
     if (!askSave())
         return;
-    host().setTitle(kMapCaption);
+    host().setTitle(m_data.hasMap() ? kOwnMapCaption : kMapCaption);
     if (m_mapDialog)
         m_mapDialog(window(), m_filialId, m_data.m_summary);
     host().setTitle(kCaption);

@@ -4,6 +4,7 @@
 #include "core/RowTexts.h"
 #include "core/WorkTime.h"
 #include "data/Database.h"
+#include "data/MapReader.h"
 
 namespace {
 bool present(const CDbRow& row, int i) {
@@ -34,6 +35,7 @@ QString CCardData::displayName(const QString& storedName, int hasQuot) {
 
 void CCardData::clear() {
     m_inFavourites = 0;
+    m_hasMap = m_onMap = false;
     m_displayName.clear();
     m_address.clear();
     m_metroLine.clear();
@@ -62,6 +64,16 @@ void CCardData::load(CDatabase& db, int filialId, int vip) {
     loadBrands(db);
     loadKeywords(db);
     loadRubrics(db);
+    loadMapPlace(db);
+}
+
+void CCardData::loadMapPlace(CDatabase& db) {
+    const CMapReader map(db);
+    m_hasMap = map.hasMap();
+    if (!m_hasMap)
+        return;
+    const CMapReader::Position at = CMapReader::filialPosition(db, m_filialId);
+    m_onMap = !at.missing() && map.covers(MapModel::fromLatLon(at.lat, at.lon));
 }
 
 void CCardData::loadMainRow(CDatabase& db) {

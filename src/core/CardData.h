@@ -34,6 +34,11 @@ public:
     int vip() const { return m_vip; }
     bool inFavourites() const { return m_inFavourites != 0; }
     void setInFavourites(bool in) { m_inFavourites = in ? 1 : 0; }
+    // The map button: with a street map in the directory, every filial whose
+    // place lies on it has one; without a map, the vip 1 filials, whose
+    // picture the web service draws.
+    bool showsMapButton() const { return m_hasMap ? m_onMap : m_vip == 1; }
+    bool hasMap() const { return m_hasMap; }
 
     QString m_displayName;
     QString m_address;
@@ -58,8 +63,11 @@ private:
     void loadBrands(CDatabase& db);
     void loadKeywords(CDatabase& db);
     void loadRubrics(CDatabase& db);
+    void loadMapPlace(CDatabase& db);
 
     int m_filialId = -1;
     int m_vip = 0;
     int m_inFavourites = 0;
+    bool m_hasMap = false;
+    bool m_onMap = false;
 };

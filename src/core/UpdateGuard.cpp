@@ -97,9 +97,13 @@ int CUpdateGuard::check(int action, const char* arg1, const char* arg2, const ch
     case SQLITE_DROP_TEMP_VIEW:
         return SQLITE_DENY;
     case SQLITE_PRAGMA:
-        // arg1 is the pragma's name; an unqualified one names main.
-        return oneOf(arg1, kAllowedPragmas) && (!schema || isDirectory(schema)) ? SQLITE_OK
-                                                                                : SQLITE_DENY;
+        // arg1 is the pragma's name, arg2 its value; an unqualified one names
+        // main. Reading page_size is how the R*Tree module sizes the street
+        // map's index that an update creates.
+        return (oneOf(arg1, kAllowedPragmas) || (same(arg1, "page_size") && !arg2)) &&
+                       (!schema || isDirectory(schema))
+                   ? SQLITE_OK
+                   : SQLITE_DENY;
     case SQLITE_FUNCTION:
         return oneOf(arg2, kDeniedFunctions) ? SQLITE_DENY : SQLITE_OK;
     case SQLITE_ALTER_TABLE:

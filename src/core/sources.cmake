@@ -20,3 +20,7 @@ list(APPEND ZORVIK_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/UpdateStop.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SampleUpdate.cpp
 )
+list(APPEND ZORVIK_CORE_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/MapStyle.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MapRenderer.cpp
+)

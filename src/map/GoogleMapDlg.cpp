@@ -5,6 +5,7 @@
 #include "core/SizeW.h"
 #include "map/GoogleSlider.h"
 #include "map/HtmlView.h"
+#include "map/MapCanvas.h"
 #include "map/MapIds.h"
 #include "map/MapTexts.h"
 #include "map/StaticMapRequest.h"
@@ -59,7 +60,15 @@ bool CGoogleMapDlg::initDialog() {
         return false;
     }
 
+    m_renderer = std::make_unique<CMapRenderer>(m_db);
+    if (m_renderer->hasMap())
+        setWindowTitle(QString::fromUtf8(MapTexts::kOwnMapCaption));
+    else
+        m_renderer.reset();
+
     CSTHtmlDialog::initDialog();
+    if (viewer())
+        viewer()->setFont(m_font);
 
     m_landscape = clientIsLandscape();
     m_layout = CMapLayout::make(a, m_landscape);
@@ -77,8 +86,9 @@ bool CGoogleMapDlg::initDialog() {
     // A drag loads nothing until the pen is lifted; clicks on the groove and
     // keys end their move at once.
     connect(m_slider, &QSlider::sliderReleased, this, &CGoogleMapDlg::showMap);
+    // The device's own map is redrawn all along the drag.
     connect(m_slider, &QSlider::valueChanged, this, [this] {
-        if (!m_slider->isSliderDown())
+        if (!m_slider->isSliderDown() || m_canvas)
             showMap();
     });
 
@@ -90,19 +100,43 @@ bool CGoogleMapDlg::initDialog() {
     m_heading->lower();
     m_heading->show();
 
-    showMap();
     // The heading's lines are known now that its font exists: the viewer
-    // goes below them before the dialog is first drawn.
+    // goes below them before the dialog is first drawn, and the picture is
+    // asked for at the viewer's own size.
     placeHeadingAndViewer();
+    if (m_canvas)
+        m_canvas->setPlace(m_coords.x, m_coords.y);
+    showMap();
     m_ready = true;
     return true;
 }
 
+void CGoogleMapDlg::createViewer() {
+    if (!m_renderer)
+        return CSTHtmlDialog::createViewer();
+    m_canvas = new CMapCanvas(*m_renderer, CDisplay::scale(), client());
+    m_canvas->setObjectName(QStringLiteral("mapCanvas"));
+    m_canvas->setProperty("controlId", IDC_HTML_VIEW);
+    m_canvas->setGeometry(viewerArea());
+    m_canvas->show();
+    m_canvas->setFocus();
+}
+
+int CGoogleMapDlg::headingWrapWidth() const {
+    const CMapLayout& l = m_layout;
+    int right = l.heading.right() + 1;
+    if (l.verticalSlider)
+        right = std::min(right, l.slider.left());
+    return std::min(l.wrapWidth, right - 2 * l.margin);
+}
+
 void CGoogleMapDlg::placeHeadingAndViewer() {
     const QFontMetrics metrics(m_font);
-    m_lines = CHyphenWrap::wrap(m_summary, m_layout.wrapWidth, CHyphenWrap::fontMeasure(metrics));
+    m_lines = CHyphenWrap::wrap(m_summary, headingWrapWidth(), CHyphenWrap::fontMeasure(metrics));
     const QRect viewer = m_layout.viewerBelowHeading(m_lines.size());
     moveViewer(viewer);
+    if (m_canvas)
+        m_canvas->setGeometry(viewer);
     if (m_heading) {
         // A heading of more lines than its area holds grows down to the viewer.
         QRect heading = m_layout.heading;
@@ -113,6 +147,8 @@ void CGoogleMapDlg::placeHeadingAndViewer() {
 }
 
 void CGoogleMapDlg::showMap() {
+    if (m_canvas && m_slider)
+        return m_canvas->setZoom(m_slider->value());
     if (!viewer() || !m_slider)
         return;
     const CMapService& service = mapService();
@@ -126,8 +162,11 @@ void CGoogleMapDlg::showMap() {
     case CMapService::Ready:
         break;
     }
+    // The picture fills the viewer as it stands: no scroll bars hide the
+    // marker.
+    const QSize size = viewerFrame() ? viewerFrame()->size() : m_layout.image;
     setContentAndNavigate(
-        CStaticMapRequest::url(service, m_coords.x, m_coords.y, m_slider->value(), m_layout.image));
+        CStaticMapRequest::url(service, m_coords.x, m_coords.y, m_slider->value(), size));
 }
 
 // --- turning -------------------------------------------------------------------
@@ -170,9 +209,10 @@ void CGoogleMapDlg::paintHeading() {
     p.setPen(Qt::black);
     const CMapLayout& l = m_layout;
     for (int i = 0; i < m_lines.size(); ++i)
-        p.drawText(QRect(QPoint(l.margin, l.margin + i * l.lineHeight),
-                         QPoint(l.wrapWidth - 1, l.margin + (i + 1) * l.lineHeight - 1)),
-                   Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, m_lines[i]);
+        p.drawText(
+            QRect(QPoint(l.margin, l.margin + i * l.lineHeight),
+                  QPoint(l.margin + headingWrapWidth() - 1, l.margin + (i + 1) * l.lineHeight - 1)),
+            Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, m_lines[i]);
 }
 
 // --- closing -------------------------------------------------------------------

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/MapRenderer.h"
 #include "map/GoogleSlider.h"
+#include "map/MapCanvas.h"
 #include "map/MapCoords.h"
 #include "map/MapLayout.h"
 #include "map/STHtmlDialog.h"
@@ -8,14 +10,18 @@
 #include <QFont>
 #include <QPointer>
 #include <QStringList>
+#include <memory>
 
 class CDatabase;
 
 // The map of a filial: the card's summary text as a heading, the static map
 // picture centred on the filial with a red marker, and a zoom slider from 7
-// to 17 whose release loads the picture again. OK keeps the zoom for the
-// next maps; Cancel (Escape) does not. A filial without coordinates gets a
-// message and no dialog.
+// to 17 whose release loads the picture again. A directory with its own
+// street map gets the map drawn on the device instead, redrawn as the
+// slider moves, and no request leaves it; the web service is the fallback
+// for directories without one. OK keeps the zoom for the next maps; Cancel
+// (Escape) does not. A filial without coordinates gets a message and no
+// dialog.
 class CGoogleMapDlg : public CSTHtmlDialog {
     Q_OBJECT
 public:
@@ -28,6 +34,7 @@ public:
     void setFilial(int filialId, const QString& summary);
     // False (with the OK result) when the filial has no coordinates.
     bool initDialog() override;
+    void createViewer() override;
     int run();
 
     int filialId() const { return m_filialId; }
@@ -36,6 +43,11 @@ public:
     const QStringList& headingLines() const { return m_lines; }
     CGoogleSlider* slider() const { return m_slider; }
     QWidget* heading() const { return m_heading; }
+    // The viewer of the directory's own map; null on the web path.
+    CMapCanvas* canvas() const { return m_canvas; }
+    // The width the heading is wrapped to: inside the heading and clear of
+    // a vertical slider.
+    int headingWrapWidth() const;
 
 public slots:
     void accept() override;
@@ -61,4 +73,6 @@ private:
     bool m_ready = false;
     QPointer<CGoogleSlider> m_slider;
     QPointer<QWidget> m_heading;
+    std::unique_ptr<CMapRenderer> m_renderer;
+    QPointer<CMapCanvas> m_canvas;
 };

@@ -38,6 +38,7 @@ void CHtmlView::setDefaultTimeoutMs(int ms) {
 }
 
 void CHtmlView::clearSource() {
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_source.clear();
     m_picture = QImage();
     setText(QString());
@@ -56,6 +57,8 @@ void CHtmlView::endOfSource() {
 void CHtmlView::showMessage(const QString& text) {
     dropReply();
     m_picture = QImage();
+    // A message stands in the middle of the viewer, in the viewer's font.
+    setAlignment(Qt::AlignCenter);
     setText(QStringLiteral("<html><body>") + text.toHtmlEscaped() +
             QStringLiteral("</body></html>"));
     m_state = Failed;

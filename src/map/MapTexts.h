@@ -4,6 +4,8 @@
 // the service's address or key.
 namespace MapTexts {
 inline constexpr const char* kCaption = "Google Карты ™";
+// The caption when the map is drawn from the directory's own street map.
+inline constexpr const char* kOwnMapCaption = "Карта";
 inline constexpr const char* kNoCoordinates = "В базе данных не найдены координаты объекта";
 inline constexpr const char* kLoading = "<html><body>Загрузка изображения...</body></html>";
 

@@ -8,4 +8,5 @@ list(APPEND ZORVIK_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/STHtmlDialog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GoogleSlider.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GoogleMapDlg.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MapCanvas.cpp
 )

@@ -4,11 +4,11 @@
 #include "FixtureCity.h"
 #include "TestEnv.h"
 #include "UpdateFiles.h"
-#include "data/Database.h"
 #include "core/UpdateFile.h"
 #include "core/UpdateRunner.h"
 #include "core/UpdateStop.h"
 #include "core/UpdateTexts.h"
+#include "data/Database.h"
 
 #include <QDir>
 #include <QFile>
@@ -154,7 +154,7 @@ TEST(UpdateHardening, HostileFilesFailCleanlyAndTouchNothingButTheDirectory) {
         {"writable schema",
          {"pragma writable_schema = 1; update sqlite_master set sql = 'create table t(y)' where "
           "name = 't';",
-          "pragma journal_mode = off;"},
+          "pragma journal_mode = off;", "pragma page_size = 512;"},
          nullptr,
          Stop::None,
          0ms},

@@ -1,21 +1,26 @@
 #include "GuiHarness.h"
+#include "MapFixture.h"
 #include "MapTestServer.h"
 #include "ScriptedMessageBox.h"
 #include "app/VMDlg.h"
 #include "card/InfoDlg.h"
 #include "controls/GrButton.h"
 #include "core/MapService.h"
+#include "core/MapStyle.h"
 #include "core/SizeW.h"
 #include "data/Database.h"
 #include "map/GoogleMapDlg.h"
 #include "map/HtmlView.h"
+#include "map/MapCanvas.h"
 #include "map/MapTexts.h"
+#include "platform/AppFonts.h"
 #include "platform/Display.h"
 #include "shell/TitleStrip.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QNetworkProxy>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -38,6 +43,11 @@ QString expectedPath(const char* centre, int zoom, const char* size) {
                .arg(zoom)
                .arg(QString::fromLatin1(size)) +
            kKey;
+}
+
+// The picture size asked for: the viewer's own.
+QString sizeOf(const QWidget* w) {
+    return QStringLiteral("%1x%2").arg(w->width()).arg(w->height());
 }
 
 // A screenshot of the dialog for a person to look at.
@@ -139,7 +149,10 @@ TEST_F(MapDialogTest, ShowsLoadingThenThePictureOfTheExactAddress) {
     EXPECT_TRUE(view()->text().contains("Загрузка изображения..."));
     ASSERT_TRUE(waitSettled(view()));
     ASSERT_EQ(server.paths().size(), 1);
-    EXPECT_EQ(server.paths()[0], expectedPath("59.930000,30.360000", 14, "240x217"));
+    // Asked at the viewer's size below the heading: no scroll bars.
+    const QString size = sizeOf(dlg->viewerFrame());
+    EXPECT_EQ(size, QStringLiteral("240x%1").arg(235 - 5 - 12 * dlg->headingLines().size()));
+    EXPECT_EQ(server.paths()[0], expectedPath("59.930000,30.360000", 14, qPrintable(size)));
     EXPECT_EQ(view()->state(), CHtmlView::Picture);
     EXPECT_EQ(view()->picture().size(), QSize(24, 16));
     // The viewer stands below the heading's lines.
@@ -174,7 +187,8 @@ TEST_F(MapDialogTest, ReleasedSliderReloadsAndOkKeepsTheZoom) {
     EXPECT_EQ(server.paths().size(), 1);
     dlg->slider()->setSliderDown(false);
     ASSERT_TRUE(waitRequests(2));
-    EXPECT_EQ(server.paths()[1], expectedPath("59.930000,30.360000", 15, "240x217"));
+    EXPECT_EQ(server.paths()[1],
+              expectedPath("59.930000,30.360000", 15, qPrintable(sizeOf(dlg->viewerFrame()))));
     ASSERT_TRUE(waitSettled(view()));
     EXPECT_EQ(view()->state(), CHtmlView::Picture);
     dlg->accept();
@@ -211,7 +225,8 @@ TEST_F(MapDialogTest, NoCoordinatesNoMapAndNoRequest) {
 TEST_F(MapDialogTest, OneZeroCoordinateStillOpens) {
     ASSERT_TRUE(open(4));
     ASSERT_TRUE(waitRequests(1));
-    EXPECT_EQ(server.paths()[0], expectedPath("0.000000,30.360000", 14, "240x217"));
+    EXPECT_EQ(server.paths()[0],
+              expectedPath("0.000000,30.360000", 14, qPrintable(sizeOf(dlg->viewerFrame()))));
     EXPECT_TRUE(boxes.asked().isEmpty());
 }
 
@@ -221,7 +236,7 @@ TEST_F(MapDialogTest, LandscapeAsksForTheLandscapePictureWithAVerticalSlider) {
     screen.resize(320, 240);
     QApplication::processEvents();
     ASSERT_TRUE(waitRequests(2));
-    EXPECT_EQ(server.paths()[1], expectedPath("59.930000,30.360000", 14, "280x165"));
+    EXPECT_EQ(server.paths()[1], expectedPath("59.930000,30.360000", 14, "280x168"));
     EXPECT_EQ(dlg->slider()->orientation(), Qt::Vertical);
     EXPECT_EQ(dlg->slider()->tickPosition(), QSlider::TicksLeft);
     EXPECT_EQ(dlg->slider()->geometry(), QRect(280, 30, 40, 158));
@@ -270,9 +285,191 @@ TEST_F(MapDialogTest, WithoutAServiceTheViewerSaysSo) {
         ASSERT_TRUE(open(1));
         EXPECT_EQ(view()->state(), CHtmlView::Failed);
         EXPECT_TRUE(view()->text().contains(QString::fromUtf8(c.text))) << c.url;
+        // Centred, in the heading's font.
+        EXPECT_EQ(view()->alignment(), Qt::AlignCenter);
+        EXPECT_EQ(view()->font(), CAppFonts::tahoma(12));
     }
     QApplication::processEvents();
     EXPECT_TRUE(server.paths().isEmpty());
+}
+
+TEST_F(MapDialogTest, LandscapeHeadingStaysInsideItsWidthAndClearOfTheSlider) {
+    const QString summary = QStringLiteral(
+        "Центральная аптека доктора Столетова на Садовой; Адрес: ст. м. Гостиный двор, "
+        "Садовая ул., 5, корпус 2, офис 14; Телефон: (8812)1234500, (8812)7654321");
+    ASSERT_TRUE(open(1, summary));
+    for (QSize screenSize : {QSize(320, 240), QSize(240, 320)}) {
+        screen.resize(screenSize);
+        QApplication::processEvents();
+        const QFontMetrics metrics(CAppFonts::tahoma(12));
+        const int right = dlg->layout().margin + dlg->headingWrapWidth();
+        EXPECT_LE(right, dlg->heading()->width());
+        if (dlg->layout().verticalSlider) {
+            EXPECT_LE(right, dlg->slider()->x());
+        }
+        for (const QString& line : dlg->headingLines())
+            EXPECT_LE(metrics.horizontalAdvance(line), dlg->headingWrapWidth())
+                << line.toStdString();
+    }
+}
+
+// The directory's own street map: drawn on the device, no request made.
+class OwnMapDialogTest : public MapDialogTest {
+protected:
+    void SetUp() override {
+        MapDialogTest::SetUp();
+        db.close();
+        MapFixture::write(env.file(QStringLiteral("test.db")));
+        ASSERT_TRUE(db.open(env.file(QStringLiteral("test.db"))));
+    }
+    CMapCanvas* canvas() const { return dlg->canvas(); }
+    QRgb centre() const {
+        return canvas()->picture().pixel(canvas()->width() / 2, canvas()->height() / 2);
+    }
+};
+
+TEST_F(OwnMapDialogTest, DrawsTheMapAtTheViewersSizeWithoutTheNetwork) {
+    ASSERT_TRUE(open(1, QStringLiteral("Аптека; Адрес: Садовая ул., 5")));
+    EXPECT_EQ(dlg->titleStrip()->title(), QString::fromUtf8(MapTexts::kOwnMapCaption));
+    ASSERT_NE(canvas(), nullptr);
+    EXPECT_EQ(dlg->viewer(), nullptr);
+    const int lines = dlg->headingLines().size();
+    EXPECT_EQ(canvas()->geometry(), QRect(QPoint(0, 5 + 12 * lines), QPoint(239, 234)));
+    EXPECT_EQ(canvas()->picture().size(), canvas()->size());
+    EXPECT_EQ(QColor(centre()), CMapStyle::kMarker);
+    EXPECT_EQ(canvas()->view().zoom, 14);
+
+    // The slider redraws while it is dragged.
+    dlg->slider()->setSliderDown(true);
+    dlg->slider()->setSliderPosition(16);
+    EXPECT_EQ(canvas()->view().zoom, 16);
+    EXPECT_TRUE(canvas()->drawn().streets.size() >= 1);
+    dlg->slider()->setSliderDown(false);
+
+    // Keys and a drag move the ground; the marker stays at the filial.
+    const MapModel::Point start = canvas()->view().centre;
+    QTest::keyClick(canvas(), Qt::Key_Right);
+    EXPECT_GT(canvas()->view().centre.x, start.x);
+    EXPECT_NE(QColor(centre()), CMapStyle::kMarker);
+    QTest::keyClick(canvas(), Qt::Key_Left);
+    EXPECT_DOUBLE_EQ(canvas()->view().centre.x, start.x);
+    QTest::mousePress(canvas(), Qt::LeftButton, {}, QPoint(100, 100));
+    QMouseEvent move(QEvent::MouseMove, QPointF(100, 140), QPointF(100, 140), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas(), &move);
+    QTest::mouseRelease(canvas(), Qt::LeftButton, {}, QPoint(100, 140));
+    EXPECT_LT(canvas()->view().centre.y, start.y);
+
+    // At scale 1 portrait and then landscape the map fills the viewer.
+    screen.resize(320, 240);
+    QApplication::processEvents();
+    EXPECT_EQ(canvas()->geometry().right(), 279);
+    EXPECT_EQ(canvas()->picture().size(), canvas()->size());
+    saveArtifact(dlg.get(), QStringLiteral("map-dialog-own-map"));
+
+    dlg->accept();
+    EXPECT_EQ(sizeW().m_googleMapZoom, 16);
+    QApplication::processEvents();
+    EXPECT_TRUE(server.paths().isEmpty());
+}
+
+TEST_F(OwnMapDialogTest, AtScaleTwoTheSameGroundInTwiceTheDetail) {
+    CDisplay::setScale(2);
+    screen.resize(480, 640);
+    ASSERT_TRUE(open(1, QStringLiteral("Аптека")));
+    EXPECT_EQ(canvas()->view().scale, 2);
+    EXPECT_EQ(canvas()->picture().size(), canvas()->size());
+    EXPECT_EQ(QColor(centre()), CMapStyle::kMarker);
+    CDisplay::setScale(1);
+}
+
+// Screenshots of both viewers at both scales and orientations, for a
+// person to look at; each fills its viewer and keeps its heading inside.
+TEST_F(OwnMapDialogTest, BothViewersAtBothScalesAndOrientations) {
+    const QString summary =
+        QStringLiteral("Аптека на Садовой; Адрес: Садовая ул., 5; Телефон: (8812)1234500, "
+                       "(8812)7654321; Режим работы: пн-пт 9-21");
+    for (int scale : {1, 2})
+        for (bool landscape : {false, true}) {
+            const QString tag = QStringLiteral("s%1%2").arg(scale).arg(landscape ? 'l' : 'p');
+            SCOPED_TRACE(tag.toStdString());
+            CDisplay::setScale(scale);
+            screen.resize(landscape ? QSize(320 * scale, 240 * scale)
+                                    : QSize(240 * scale, 320 * scale));
+            ASSERT_TRUE(open(1, summary));
+            dlg->slider()->setValue(16);
+            QApplication::processEvents();
+            EXPECT_EQ(canvas()->picture().size(), canvas()->size());
+            EXPECT_TRUE(dlg->rect().contains(canvas()->geometry().translated(0, 26 * scale)));
+            EXPECT_LE(dlg->layout().margin + dlg->headingWrapWidth(), canvas()->width());
+            saveArtifact(dlg.get(), QStringLiteral("map-own-") + tag);
+
+            // The web path of a directory without a map: an error, centred.
+            server.setMode(CMapTestServer::ServerError);
+            MapDialogTest::dlg.reset();
+            db.close();
+            CTestEnv plain;
+            {
+                CFixtureCity city(plain.dataDir());
+                city.main("insert into coord_sprav values(1, 59.93, 30.36);");
+                city.filial({.id = 1, .name = QStringLiteral("Ф1"), .coordId = 1});
+            }
+            ASSERT_TRUE(db.open(plain.file(QStringLiteral("test.db"))));
+            ASSERT_TRUE(open(1, summary));
+            ASSERT_TRUE(waitSettled(view()));
+            EXPECT_EQ(view()->state(), CHtmlView::Failed);
+            EXPECT_EQ(dlg->viewerFrame()->horizontalScrollBar()->isVisible(), false);
+            saveArtifact(dlg.get(), QStringLiteral("map-web-error-") + tag);
+            dlg.reset();
+            db.close();
+            server.setMode(CMapTestServer::Picture);
+            ASSERT_TRUE(db.open(env.file(QStringLiteral("test.db"))));
+        }
+    CDisplay::setScale(1);
+}
+
+// The map button: every filial on the map when the directory has one,
+// the vip 1 filials when it has none.
+TEST_F(MapServiceTest, MapButtonRuleFollowsTheStreetMap) {
+    for (bool withMap : {false, true}) {
+        SCOPED_TRACE(withMap);
+        CGuiHarness h;
+        h.city().main(QStringLiteral("insert into coord_sprav values(7, %1, %2);"
+                                     "insert into coord_sprav values(8, 10.5, 20.5);")
+                          .arg(MapFixture::kLat)
+                          .arg(MapFixture::kLon));
+        h.city().streetPrefix(1, "ул.").street(2, "Садовая", 1);
+        h.city().filial({.id = 1, .name = "Аптека", .streetId = 2, .house = "5", .coordId = 7});
+        h.city().filial(
+            {.id = 2, .name = "Кафе", .streetId = 2, .house = "7", .orgVip = 1, .coordId = 7});
+        h.city().filial(
+            {.id = 3, .name = "Киоск", .streetId = 2, .house = "9", .orgVip = 1, .coordId = 8});
+        h.city().filial({.id = 4, .name = "Ларёк", .streetId = 2, .house = "11"});
+        if (withMap)
+            MapFixture::write(h.city().dbPath());
+        CVMDlg* main = h.start();
+        const struct {
+            int filial;
+            int vip;
+            bool without;
+            bool with;
+        } cases[] = {
+            {1, 0, false, true}, {2, 1, true, true}, {3, 1, true, false}, {4, 0, false, false}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.filial);
+            // Each card from the start page, so that each is loaded anew.
+            main->switchPage(main->currentPage(), main->page(PageIds::kStart));
+            main->cardPage()->openFilial(c.filial, c.vip);
+            QApplication::processEvents();
+            bool shown = false;
+            for (auto* button : main->findChildren<CGrButton*>(QStringLiteral("cardMap")))
+                shown = shown || button->isVisible();
+            EXPECT_EQ(shown, withMap ? c.with : c.without);
+            if (shown) {
+                EXPECT_TRUE(main->cardPage()->sheet().mapRect().isValid());
+            }
+        }
+    }
 }
 
 // The whole road: a vip 1 card's map button, the dialog over the card, its

@@ -42,7 +42,7 @@ done
 root=$work/root
 dpkg-deb -x "$deb" "$root"
 app=org.zorvik.Zorvik
-programs=(zorvik zorvik-gen zorvik-query zorvik-update)
+programs=(zorvik zorvik-gen zorvik-query zorvik-update zorvik-map)
 for p in "${programs[@]}"; do
     [ -x "$root/usr/bin/$p" ] || fail "usr/bin/$p missing"
 done

@@ -4,8 +4,11 @@
 // an older import into a newer one while a user's note and rating carry over.
 
 #include "core/CardData.h"
+#include "core/MapRenderer.h"
+#include "core/MapStyle.h"
 #include "data/Database.h"
 #include "data/DirectorySchema.h"
+#include "data/MapWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,7 +57,8 @@ QStringList dump(const QString& dir) {
         QStringList tables;
         db.exec(QStringLiteral("select name from %1.sqlite_master where type = 'table' and name "
                                "not like 'filial_name_sprav_%' and name not like "
-                               "'keyword_sprav_%' order by name;")
+                               "'keyword_sprav_%' and name not like 'map_index_%' order by "
+                               "name;")
                     .arg(QLatin1String(schema)),
                 [&](const CDbRow& r) { tables << r.text(0); });
         for (const QString& t : tables) {
@@ -429,4 +433,99 @@ TEST(ImportToolUpdate, UpdateFileTurnsTheOldImportIntoTheNewOneAndKeepsIds) {
                                             book),
                           -1),
               1);
+}
+
+namespace {
+
+// The extract with one named road across it at a latitude.
+QByteArray withRoad(const QString& lat) {
+    QString s = fixture();
+    s.replace(QStringLiteral("</osm>"),
+              QStringLiteral("  <node id=\"9001\" lat=\"%1\" lon=\"30.3100\" version=\"1\"/>"
+                             "<node id=\"9002\" lat=\"%1\" lon=\"30.3300\" version=\"1\"/>"
+                             "<way id=\"9100\" version=\"1\"><nd ref=\"9001\"/><nd ref=\"9002\"/>"
+                             "<tag k=\"highway\" v=\"primary\"/>"
+                             "<tag k=\"name\" v=\"Садовая улица\"/></way>\n</osm>")
+                  .arg(lat));
+    return s.toUtf8();
+}
+
+} // namespace
+
+TEST(ImportToolUpdate, AnUpdateThatMovesARoadMovesItOnTheMap) {
+    QTemporaryDir dir;
+    const QString old = dir.filePath(QStringLiteral("old"));
+    const QString fresh = dir.filePath(QStringLiteral("new"));
+    const QString user = dir.filePath(QStringLiteral("user"));
+    const QString file = dir.filePath(QStringLiteral("city.udb"));
+    writeFile(dir.filePath(QStringLiteral("old.osm")), withRoad(QStringLiteral("59.9290")));
+    writeFile(dir.filePath(QStringLiteral("new.osm")), withRoad(QStringLiteral("59.9300")));
+    ASSERT_EQ(
+        run(ZORVIK_IMPORT_BIN, {"--out", old, dir.filePath(QStringLiteral("old.osm"))}).exitCode,
+        0);
+    const Outcome made = run(ZORVIK_IMPORT_BIN, {"--out", fresh, "--update-file", file, "--from",
+                                                 old, dir.filePath(QStringLiteral("new.osm"))});
+    ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+    QDir().mkpath(user);
+    for (const char* name : {"test.db", "st.db", "local.db"})
+        ASSERT_TRUE(QFile::copy(QDir(old).filePath(name), QDir(user).filePath(name)));
+
+    // Where the road is drawn: the primary road's colour on the line of the
+    // centre's column at each of the two latitudes.
+    const QColor road = CMapStyle::paint(MapModel::Road, MapModel::Primary).fill;
+    const auto roadAt = [&](const QString& folder, double lat) {
+        CDatabase db;
+        EXPECT_TRUE(db.open(QDir(folder).filePath("test.db")));
+        const CMapRenderer renderer(db);
+        EXPECT_TRUE(renderer.hasMap());
+        CMapView view = CMapView::around(59.9295, 30.3200, 16, {240, 217}, 1);
+        view.marker = false;
+        const QImage image = renderer.render(view);
+        // East of the middle, clear of the street's name.
+        const MapModel::Point p = MapModel::fromLatLon(lat, 30.3215);
+        const QPoint px(static_cast<int>((p.x - view.centre.x) / view.unit() + 120),
+                        static_cast<int>((p.y - view.centre.y) / view.unit() + 108.5));
+        return image.pixelColor(px) == road;
+    };
+    EXPECT_TRUE(roadAt(user, 59.9290));
+    EXPECT_FALSE(roadAt(user, 59.9300));
+
+    const Outcome applied = run(ZORVIK_UPDATE_BIN, {"--data-dir", user, file});
+    ASSERT_EQ(applied.exitCode, 0) << applied.err.toStdString();
+    EXPECT_FALSE(roadAt(user, 59.9290));
+    EXPECT_TRUE(roadAt(user, 59.9300));
+    const QStringList got = dump(user);
+    const QStringList want = dump(fresh);
+    ASSERT_EQ(got.size(), want.size());
+    for (qsizetype i = 0; i < got.size(); ++i)
+        EXPECT_EQ(got[i].left(300).toStdString(), want[i].left(300).toStdString());
+}
+
+TEST(ImportToolUpdate, AnImportWithoutAMapGetsTheWholeMapWithTheUpdate) {
+    QTemporaryDir dir;
+    const QString old = dir.filePath(QStringLiteral("old"));
+    const QString fresh = dir.filePath(QStringLiteral("new"));
+    const QString file = dir.filePath(QStringLiteral("city.udb"));
+    ASSERT_EQ(run(ZORVIK_IMPORT_BIN, {"--out", old, ZORVIK_IMPORT_FIXTURE}).exitCode, 0);
+    {
+        CDatabase db;
+        ASSERT_TRUE(db.open(QDir(old).filePath("test.db")));
+        ASSERT_EQ(db.exec(QByteArray(CMapWriter::kDropSql)), 0);
+        ASSERT_FALSE(CMapRenderer(db).hasMap());
+    }
+    ASSERT_EQ(run(ZORVIK_IMPORT_BIN,
+                  {"--out", fresh, "--update-file", file, "--from", old, ZORVIK_IMPORT_FIXTURE})
+                  .exitCode,
+              0);
+    const Outcome applied = run(ZORVIK_UPDATE_BIN, {"--data-dir", old, file});
+    ASSERT_EQ(applied.exitCode, 0) << applied.err.toStdString();
+    EXPECT_TRUE(applied.err.contains(QStringLiteral("с ошибкой: 0"))) << applied.err.toStdString();
+    CDatabase db;
+    ASSERT_TRUE(db.open(QDir(old).filePath("test.db")));
+    EXPECT_TRUE(CMapRenderer(db).covers(59.9280, 30.3210));
+    const QStringList got = dump(old);
+    const QStringList want = dump(fresh);
+    ASSERT_EQ(got.size(), want.size());
+    for (qsizetype i = 0; i < got.size(); ++i)
+        EXPECT_EQ(got[i].left(300).toStdString(), want[i].left(300).toStdString());
 }

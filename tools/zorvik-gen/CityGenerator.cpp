@@ -1,9 +1,11 @@
 #include "CityGenerator.h"
 
 #include "CityBuilder.h"
+#include "CityMap.h"
 #include "core/CommandLine.h"
 #include "core/SampleUpdate.h"
 #include "data/DirectoryWriter.h"
+#include "data/MapWriter.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -69,7 +71,8 @@ const char* CCityGenerator::usage() {
            "\n"
            "Writes a sample St Petersburg directory into DIR: test.db (the directory),\n"
            "st.db (the per-rubric lists) and local.db (empty favourites, history and\n"
-           "edits). Existing files of those names are replaced.\n"
+           "edits), with the street map of the sample city in test.db. Existing files\n"
+           "of those names are replaced.\n"
            "\n"
            "  --out DIR      folder to write into (created when missing)\n"
            "  --filials N    number of filials, 1 to 5000000 (default 20000)\n"
@@ -85,9 +88,11 @@ const char* CCityGenerator::usage() {
 bool CCityGenerator::run(QString* error) {
     step(QStringLiteral("drawing a city of %1 filials").arg(m_options.filials));
     m_city = CCityBuilder(m_options.seed, m_options.filials).build();
+    const std::vector<MapModel::Feature> map = CCityMap::plan(m_city, m_options.seed);
     step(QStringLiteral("writing test.db, st.db and local.db into %1")
              .arg(QDir::toNativeSeparators(QDir(m_options.outDir).absolutePath())));
-    if (!CDirectoryWriter(m_city).write(m_options.outDir, error))
+    if (!CDirectoryWriter(m_city).write(m_options.outDir, error) ||
+        !CMapWriter::write(QDir(m_options.outDir).filePath(QStringLiteral("test.db")), map, error))
         return false;
     if (m_options.updateFile.isEmpty())
         return true;

@@ -1,5 +1,6 @@
 #include "OsmExtract.h"
 
+#include "OsmMapExtract.h"
 #include "OsmTagTable.h"
 
 #include <QFile>
@@ -109,6 +110,7 @@ public:
 
     void way(const osmium::Way& way) {
         ++m_out.ways;
+        COsmMapExtract::way(way, &m_out.map);
         const osmium::TagList& tags = way.tags();
         if (tags.empty())
             return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/MapModel.h"
+
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -37,6 +39,7 @@ struct OsmExtract {
     std::vector<OsmObject> objects;  // carry one of the organisation keys
     std::vector<OsmObject> stations; // underground stations
     std::vector<OsmBuilding> buildings;
+    std::vector<MapModel::Feature> map; // what the street map draws
     std::int64_t nodes = 0;
     std::int64_t ways = 0;
     std::int64_t relations = 0;

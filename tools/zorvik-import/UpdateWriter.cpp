@@ -1,5 +1,7 @@
 #include "UpdateWriter.h"
 
+#include "MapUpdate.h"
+
 #include "core/UpdateFile.h"
 #include "data/Database.h"
 #include "data/DirectorySchema.h"
@@ -187,6 +189,10 @@ bool statements(const QString& oldDir, const QString& newDir, QStringList* out, 
             *error = QStringLiteral("%1: %2").arg(QLatin1String(t.name), db.lastError());
             return false;
         }
+    }
+    if (!CMapUpdate::statements(db, out)) {
+        *error = QStringLiteral("map: %1").arg(db.lastError());
+        return false;
     }
     return diffLists(db, out);
 }

@@ -5,9 +5,11 @@
 #include "CityAssembler.h"
 #include "OldDirectory.h"
 #include "OsmExtract.h"
+#include "OsmMapExtract.h"
 #include "ToolOutput.h"
 #include "UpdateWriter.h"
 #include "data/DirectoryWriter.h"
+#include "data/MapWriter.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -31,7 +33,8 @@ const char kDescription[] =
     "Builds a Zorvik city directory from an OpenStreetMap extract (.osm.pbf, .osm\n"
     "or .osm.bz2): test.db, st.db and local.db in DIR. Named shops, offices,\n"
     "cafes, pharmacies and the like become organisations with their addresses,\n"
-    "telephones, hours, web sites, metro stations and positions.\n"
+    "telephones, hours, web sites, metro stations and positions. The street map\n"
+    "(roads, buildings, water, parks, railways, stations) goes into test.db too.\n"
     "\n"
     "With --update-file and --from it also writes the database update (.udb)\n"
     "that turns the directory an earlier import wrote into OLDDIR into the new\n"
@@ -205,6 +208,10 @@ int main(int argc, char** argv) {
                     QStringLiteral("cannot make a temporary folder beside %1").arg(target));
     write(stderr, QStringLiteral("writing the directory\n"));
     if (!CDirectoryWriter(city).write(temp.path(), &error))
+        return fail(kExitCannotWrite, error);
+    COsmMapExtract::stations(extract.stations, &extract.map);
+    if (!CMapWriter::write(QDir(temp.path()).filePath(QStringLiteral("test.db")), extract.map,
+                           &error))
         return fail(kExitCannotWrite, error);
     int statements = 0;
     if (!update.isEmpty()) {

@@ -1,0 +1,371 @@
+#include "core/MapRenderer.h"
+
+#include "core/MapStyle.h"
+#include "platform/AppFonts.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <QTransform>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+using namespace MapModel;
+
+CMapView CMapView::around(double lat, double lon, int zoom, const QSize& size, int scale) {
+    CMapView v;
+    v.centre = v.markerAt = fromLatLon(lat, lon);
+    v.zoom = zoom;
+    v.size = size;
+    v.scale = scale >= 2 ? 2 : 1;
+    return v;
+}
+
+double CMapView::unit() const {
+    return 1.0 / (256.0 * static_cast<double>(1 << std::clamp(zoom, kMinZoom, kMaxZoom)) * scale);
+}
+
+void CMapView::pan(double dx, double dy) {
+    centre.x = std::clamp(centre.x + dx * unit(), 0.0, 1.0);
+    centre.y = std::clamp(centre.y + dy * unit(), 0.0, 1.0);
+}
+
+namespace {
+
+struct Named {
+    int cls;
+    QPolygonF line;
+    const char* name; // points into the layers' own copy
+};
+
+// The rows of one picture, already in pixels, by what they are drawn as.
+struct Layers {
+    std::vector<std::pair<int, QPolygonF>> greens;
+    std::vector<QPolygonF> water;
+    std::vector<std::pair<int, QPolygonF>> waterways;
+    std::vector<QPolygonF> buildings;
+    std::vector<std::pair<int, QPolygonF>> rails;
+    std::array<std::vector<QPolygonF>, kRoadClasses + 1> roads;
+    std::vector<std::pair<int, QPolygonF>> namedRoads; // (class, line) with a name below
+    std::vector<QByteArray> roadNames;
+    std::vector<std::pair<QPointF, QString>> stations;
+};
+
+QPen roundPen(const QColor& c, qreal w) {
+    return QPen(c, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+void drawHaloText(QPainter& p, const QPointF& at, const QString& text, const QFont& font,
+                  const QColor& colour, qreal halo) {
+    QPainterPath path;
+    path.addText(at, font, text);
+    p.strokePath(path, QPen(CMapStyle::kHalo, halo, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.fillPath(path, colour);
+}
+
+// Cuts a line to the part inside the rectangle; false when none is.
+bool clipTo(const QRectF& r, QLineF* line) {
+    qreal t0 = 0;
+    qreal t1 = 1;
+    const qreal dx = line->dx();
+    const qreal dy = line->dy();
+    const qreal p[] = {-dx, dx, -dy, dy};
+    const qreal q[] = {line->x1() - r.left(), r.right() - line->x1(), line->y1() - r.top(),
+                       r.bottom() - line->y1()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const qreal t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+    }
+    if (t0 >= t1)
+        return false;
+    *line = QLineF(line->pointAt(t0), line->pointAt(t1));
+    return true;
+}
+
+class CLabelPlacer {
+public:
+    explicit CLabelPlacer(const QRectF& room) : m_room(room) {}
+    bool fits(const QRectF& box) const {
+        if (!m_room.contains(box))
+            return false;
+        for (const QRectF& b : m_taken)
+            if (b.intersects(box))
+                return false;
+        return true;
+    }
+    void take(const QRectF& box) { m_taken.push_back(box); }
+
+private:
+    QRectF m_room;
+    std::vector<QRectF> m_taken;
+};
+
+} // namespace
+
+CMapRenderer::CMapRenderer(CDatabase& db) : m_reader(db) {}
+
+bool CMapRenderer::covers(double lat, double lon) const {
+    return m_reader.covers(fromLatLon(lat, lon));
+}
+
+bool CMapRenderer::covers(CDatabase& db, double lat, double lon) {
+    return CMapRenderer(db).covers(lat, lon);
+}
+
+QImage CMapRenderer::render(const CMapView& view, Drawn* drawn) const {
+    Drawn local;
+    Drawn& out = drawn ? *drawn : local;
+    out = Drawn();
+    QImage image(view.size, QImage::Format_RGB32);
+    if (image.isNull())
+        return image;
+    image.fill(CMapStyle::kLand);
+
+    const int s = view.scale;
+    const int zoom = std::clamp(view.zoom, kMinZoom, kMaxZoom);
+    const double unit = view.unit();
+    const double left = view.centre.x - view.size.width() / 2.0 * unit;
+    const double top = view.centre.y - view.size.height() / 2.0 * unit;
+    // Wide lines and station signs just outside still show their edge.
+    const double margin = 24.0 * s * unit;
+    const QRectF box(QPointF(left - margin, top - margin),
+                     QPointF(left + view.size.width() * unit + margin,
+                             top + view.size.height() * unit + margin));
+
+    Layers layers;
+    const double toPx = 1.0 / (kGrid * unit);
+    const double ox = left * kGrid;
+    const double oy = top * kGrid;
+    out.ok = m_reader.rows(box, zoom, [&](const CMapReader::Row& r) {
+        ++out.rows;
+        QPolygonF poly;
+        decode(r.geom, r.geomSize, [&](std::int64_t x, std::int64_t y) {
+            poly << QPointF((static_cast<double>(x) - ox) * toPx,
+                            (static_cast<double>(y) - oy) * toPx);
+        });
+        if (poly.isEmpty())
+            return;
+        switch (r.kind) {
+        case Water:
+            layers.water.push_back(std::move(poly));
+            break;
+        case Park:
+            layers.greens.emplace_back(r.cls, std::move(poly));
+            break;
+        case Building:
+            layers.buildings.push_back(std::move(poly));
+            break;
+        case Waterway:
+            layers.waterways.emplace_back(r.cls, std::move(poly));
+            break;
+        case Railway:
+            layers.rails.emplace_back(r.cls, std::move(poly));
+            break;
+        case Road:
+            if (r.cls < 1 || r.cls > kRoadClasses)
+                break;
+            if (r.name && zoom >= CMapStyle::kStreetNamesFrom) {
+                layers.namedRoads.emplace_back(r.cls, poly);
+                layers.roadNames.emplace_back(r.name);
+            }
+            layers.roads[static_cast<size_t>(r.cls)].push_back(std::move(poly));
+            break;
+        case Station:
+            layers.stations.emplace_back(poly.first(), QString::fromUtf8(r.name ? r.name : ""));
+            break;
+        default:
+            break;
+        }
+    });
+
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    for (const auto& [cls, poly] : layers.greens) {
+        p.setBrush(CMapStyle::paint(Park, cls).fill);
+        p.drawPolygon(poly);
+    }
+    p.setBrush(CMapStyle::paint(Water, 0).fill);
+    for (const QPolygonF& poly : layers.water)
+        p.drawPolygon(poly);
+    p.setBrush(Qt::NoBrush);
+    for (const auto& [cls, line] : layers.waterways) {
+        const CMapPaint& paint = CMapStyle::paint(Waterway, cls);
+        const float w = CMapStyle::width(paint, zoom, s);
+        if (w <= 0)
+            continue;
+        p.setPen(roundPen(paint.fill, w));
+        p.drawPolyline(line);
+    }
+    if (zoom >= firstZoom(Building, 0)) {
+        const CMapPaint& paint = CMapStyle::paint(Building, 0);
+        p.setBrush(paint.fill);
+        p.setPen(QPen(paint.line, paint.lineWidth * s));
+        for (const QPolygonF& poly : layers.buildings)
+            p.drawPolygon(poly);
+        p.setBrush(Qt::NoBrush);
+    }
+    for (const auto& [cls, line] : layers.rails) {
+        const CMapPaint& paint = CMapStyle::paint(Railway, cls);
+        const float w = CMapStyle::width(paint, zoom, s);
+        if (w <= 0)
+            continue;
+        p.setPen(QPen(paint.fill, w));
+        p.drawPolyline(line);
+    }
+    // Every casing under every road, the lesser roads under the greater.
+    for (int cls = kRoadClasses; cls >= 1; --cls) {
+        const CMapPaint& paint = CMapStyle::paint(Road, cls);
+        const float w = CMapStyle::width(paint, zoom, s);
+        if (w < 2.0f * s || !paint.line.isValid() || paint.lineWidth <= 0)
+            continue;
+        p.setPen(roundPen(paint.line, w + 2 * paint.lineWidth * s));
+        for (const QPolygonF& line : layers.roads[static_cast<size_t>(cls)])
+            p.drawPolyline(line);
+    }
+    for (int cls = kRoadClasses; cls >= 1; --cls) {
+        const CMapPaint& paint = CMapStyle::paint(Road, cls);
+        const float w = CMapStyle::width(paint, zoom, s);
+        if (w <= 0)
+            continue;
+        // A thin road without its casing shows in the casing's darker colour.
+        const bool thin = w < 2.0f * s && paint.line.isValid();
+        p.setPen(roundPen(thin ? paint.line : paint.fill, w));
+        for (const QPolygonF& line : layers.roads[static_cast<size_t>(cls)])
+            p.drawPolyline(line);
+    }
+
+    const QRectF room = QRectF(QPointF(0, 0), QSizeF(view.size)).adjusted(s, s, -s, -s);
+    CLabelPlacer placer(room);
+
+    // The marker first claims its place; names keep off it.
+    const QPointF marker((view.markerAt.x - left) / unit, (view.markerAt.y - top) / unit);
+    const qreal mr = CMapStyle::kMarkerRadius * s;
+    if (view.marker)
+        placer.take(QRectF(marker - QPointF(mr, mr), QSizeF(2 * mr, 2 * mr)));
+
+    // Stations: the sign, and the name beside it when there is room.
+    const QFont stationFont = CAppFonts::tahoma(CMapStyle::kStationFont * s, true);
+    const QFontMetricsF sfm(stationFont);
+    const qreal sr = (zoom >= 13 ? CMapStyle::kStationRadius : CMapStyle::kStationRadius - 2) * s;
+    for (const auto& [at, name] : layers.stations) {
+        p.setPen(QPen(CMapStyle::kHalo, 1.5 * s));
+        p.setBrush(CMapStyle::kStation);
+        p.drawEllipse(at, sr, sr);
+        if (zoom >= 13) {
+            const QFont letter = CAppFonts::tahoma(static_cast<int>(sr * 1.5), true);
+            p.setFont(letter);
+            p.setPen(CMapStyle::kStationText);
+            p.drawText(QRectF(at - QPointF(sr, sr), QSizeF(2 * sr, 2 * sr)), Qt::AlignCenter,
+                       QStringLiteral("М"));
+        }
+        if (zoom < CMapStyle::kStationNamesFrom || name.isEmpty())
+            continue;
+        const QRectF text(QPointF(at.x() + sr + 2 * s, at.y() - sfm.height() / 2),
+                          QSizeF(sfm.horizontalAdvance(name), sfm.height()));
+        if (!placer.fits(text))
+            continue;
+        placer.take(text);
+        drawHaloText(p, QPointF(text.left(), text.top() + sfm.ascent()), name, stationFont,
+                     CMapStyle::kStation, 3 * s);
+        out.stations.push_back({name, text});
+    }
+    p.setBrush(Qt::NoBrush);
+
+    // Street names along the longest straight piece of each road, the
+    // greater roads first; a name repeats only far from its last place.
+    if (zoom >= CMapStyle::kStreetNamesFrom) {
+        const QFont font = CAppFonts::tahoma(CMapStyle::kStreetFont * s);
+        const QFontMetricsF fm(font);
+        QHash<QString, std::vector<QPointF>> written;
+        std::vector<size_t> order(layers.namedRoads.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            return layers.namedRoads[a].first < layers.namedRoads[b].first;
+        });
+        const qreal apart = 200.0 * s;
+        for (size_t i : order) {
+            const QPolygonF& line = layers.namedRoads[i].second;
+            const QString name = QString::fromUtf8(layers.roadNames[i]);
+            const qreal textWidth = fm.horizontalAdvance(name);
+            // The longest straight pieces in sight long enough for the name,
+            // in turn, each tried at its middle and then towards its ends.
+            std::vector<std::pair<qreal, QLineF>> pieces;
+            for (int k = 0; k + 1 < line.size(); ++k) {
+                QLineF seen(line[k], line[k + 1]);
+                if (!clipTo(room, &seen))
+                    continue;
+                if (seen.length() >= textWidth + 8 * s)
+                    pieces.emplace_back(-seen.length(), seen);
+            }
+            std::stable_sort(pieces.begin(), pieces.end(),
+                             [](const auto& x, const auto& y) { return x.first < y.first; });
+            auto& places = written[name];
+            bool placed = false;
+            for (size_t tries = 0; !placed && tries < pieces.size() && tries < 4; ++tries) {
+                const QLineF& piece = pieces[tries].second;
+                const QPointF a = piece.p1();
+                const QPointF b = piece.p2();
+                // Where the name may stand along the piece with room to spare.
+                const qreal free = 1.0 - (textWidth + 4 * s) / piece.length();
+                for (qreal at : {0.5, 0.5 - free / 2, 0.5 + free / 2}) {
+                    const QPointF mid = piece.pointAt(at);
+                    if (std::any_of(places.begin(), places.end(), [&](const QPointF& q) {
+                            return QLineF(q, mid).length() < apart;
+                        })) {
+                        tries = pieces.size();
+                        break;
+                    }
+                    qreal angle =
+                        std::atan2(b.y() - a.y(), b.x() - a.x()) * 180.0 / std::numbers::pi;
+                    if (angle > 90)
+                        angle -= 180;
+                    else if (angle <= -90)
+                        angle += 180;
+                    QTransform t;
+                    t.translate(mid.x(), mid.y());
+                    t.rotate(angle);
+                    const QRectF local(-textWidth / 2, -fm.height() / 2, textWidth, fm.height());
+                    const QRectF bounds = t.mapRect(local);
+                    if (!placer.fits(bounds))
+                        continue;
+                    placer.take(bounds);
+                    places.push_back(mid);
+                    p.save();
+                    p.setTransform(t);
+                    drawHaloText(p, QPointF(local.left(), local.top() + fm.ascent()), name, font,
+                                 CMapStyle::kLabel, 3 * s);
+                    p.restore();
+                    out.streets.push_back({name, bounds});
+                    placed = true;
+                    break;
+                }
+            }
+        }
+    }
+
+    if (view.marker) {
+        p.setPen(QPen(CMapStyle::kHalo, 2 * s));
+        p.setBrush(CMapStyle::kMarkerLine);
+        p.drawEllipse(marker, mr, mr);
+        p.setPen(Qt::NoPen);
+        p.setBrush(CMapStyle::kMarker);
+        p.drawEllipse(marker, mr - 1.5 * s, mr - 1.5 * s);
+        out.marker = QRectF(marker - QPointF(mr + s, mr + s), QSizeF(2 * (mr + s), 2 * (mr + s)));
+    }
+    return image;
+}

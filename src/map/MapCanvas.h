@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/MapRenderer.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QWidget>
+
+// The map dialog's viewer when the directory has its own street map: the
+// picture drawn at the viewer's own size and the display scale, redrawn at
+// each zoom; a drag or the arrow keys move the ground under it.
+class CMapCanvas : public QWidget {
+    Q_OBJECT
+public:
+    CMapCanvas(const CMapRenderer& renderer, int scale, QWidget* parent);
+
+    // The filial's place: the centre and the marker.
+    void setPlace(double lat, double lon);
+    void setZoom(int zoom);
+    const CMapView& view() const { return m_view; }
+    // The picture as last drawn, and what went into it.
+    const QImage& picture() const { return m_picture; }
+    const CMapRenderer::Drawn& drawn() const { return m_drawn; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void redraw();
+
+    const CMapRenderer& m_renderer;
+    CMapView m_view;
+    QImage m_picture;
+    CMapRenderer::Drawn m_drawn;
+    QPoint m_dragFrom;
+    bool m_dragging = false;
+};

@@ -1,0 +1,206 @@
+// zorvik-map: draws the street map of a city directory around a filial or
+// a place, as the map dialog shows it, into a PNG file, for scripts and for
+// checking an import without starting the program.
+
+#include "ToolOutput.h"
+#include "core/CommandLine.h"
+#include "core/GlobalSettings.h"
+#include "core/MapRenderer.h"
+#include "data/Database.h"
+#include "data/MapModel.h"
+#include "data/MapReader.h"
+#include "platform/AppFonts.h"
+#include "platform/ProgramFolder.h"
+#include "platform/SettingsStore.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <QRegularExpression>
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitNoDirectory = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitNoMap = 3;
+constexpr int kExitUnknownFilial = 4;
+constexpr int kExitNoPosition = 5;
+constexpr int kExitOutsideMap = 6;
+constexpr int kExitCannotWrite = 7;
+
+const char kUsage[] =
+    "Usage: zorvik-map [--data-dir DIR] (--filial ID | --at LAT,LON) [--zoom Z]\n"
+    "                  [--size WxH] [--scale 1|2] --out FILE.png\n"
+    "\n"
+    "Draws the street map of the city directory around a filial (with its red\n"
+    "marker) or around a place, as the program's map dialog shows it, and\n"
+    "writes it to FILE.png.\n"
+    "\n"
+    "  --data-dir DIR   folder of the directory (default: the program folder;\n"
+    "                   ~/.local/share/Zorvik for an installed copy)\n"
+    "  --filial ID      the filial whose position is the centre\n"
+    "  --at LAT,LON     a place in degrees instead (59.9386,30.3141)\n"
+    "  --zoom Z         7 to 17 (default 14)\n"
+    "  --size WxH       the picture's size at scale 1 (default 240x217)\n"
+    "  --scale 1|2      the display scale: 2 draws twice the pixels, in twice the\n"
+    "                   detail, of the same ground (default 1)\n"
+    "  --out FILE.png   the picture to write\n"
+    "  --help           print this text\n"
+    "\n"
+    "Exit status: 0 written; 1 the directory cannot be opened; 2 bad arguments;\n"
+    "3 the directory has no street map; 4 no filial has that id; 5 the filial\n"
+    "has no position; 6 the place lies outside the map; 7 FILE cannot be written.\n";
+
+using CToolOutput::write;
+
+int fail(int code, const QString& message) {
+    write(stderr, QStringLiteral("zorvik-map: %1\n").arg(message));
+    return code;
+}
+
+struct Options {
+    QString dataDir;
+    int filial = 0;
+    bool hasFilial = false;
+    double lat = 0;
+    double lon = 0;
+    bool hasPlace = false;
+    int zoom = 14;
+    QSize size{240, 217};
+    int scale = 1;
+    QString out;
+    bool help = false;
+};
+
+QString parse(const QStringList& args, Options& o) {
+    QCommandLineParser parser;
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption dataDir(QStringLiteral("data-dir"), QString(), QStringLiteral("DIR"));
+    const QCommandLineOption filial(QStringLiteral("filial"), QString(), QStringLiteral("ID"));
+    const QCommandLineOption at(QStringLiteral("at"), QString(), QStringLiteral("LAT,LON"));
+    const QCommandLineOption zoom(QStringLiteral("zoom"), QString(), QStringLiteral("Z"));
+    const QCommandLineOption size(QStringLiteral("size"), QString(), QStringLiteral("WxH"));
+    const QCommandLineOption scale(QStringLiteral("scale"), QString(), QStringLiteral("S"));
+    const QCommandLineOption out(QStringLiteral("out"), QString(), QStringLiteral("FILE"));
+    parser.addOptions({help, dataDir, filial, at, zoom, size, scale, out});
+    const CCommandLine::Mistake mistake = CCommandLine::parse(parser, args);
+    if (!mistake.ok())
+        return mistake.text();
+    o.help = parser.isSet(help);
+    if (o.help)
+        return {};
+    if (!parser.positionalArguments().isEmpty())
+        return QStringLiteral("unexpected %1").arg(parser.positionalArguments().first());
+    o.dataDir = parser.value(dataDir);
+    bool ok = true;
+    if (parser.isSet(filial)) {
+        o.filial = parser.value(filial).toInt(&ok);
+        if (!ok)
+            return QStringLiteral("--filial takes a number, not %1").arg(parser.value(filial));
+        o.hasFilial = true;
+    }
+    if (parser.isSet(at)) {
+        const QStringList parts = parser.value(at).split(QLatin1Char(','));
+        bool okLon = false;
+        if (parts.size() == 2) {
+            o.lat = parts[0].trimmed().toDouble(&ok);
+            o.lon = parts[1].trimmed().toDouble(&okLon);
+        }
+        if (parts.size() != 2 || !ok || !okLon || o.lat < -85 || o.lat > 85 || o.lon < -180 ||
+            o.lon > 180)
+            return QStringLiteral("--at takes LAT,LON in degrees, not %1").arg(parser.value(at));
+        o.hasPlace = true;
+    }
+    if (o.hasFilial == o.hasPlace)
+        return QStringLiteral("give either --filial ID or --at LAT,LON");
+    if (parser.isSet(zoom)) {
+        o.zoom = parser.value(zoom).toInt(&ok);
+        if (!ok || o.zoom < MapModel::kMinZoom || o.zoom > MapModel::kMaxZoom)
+            return QStringLiteral("--zoom takes 7 to 17, not %1").arg(parser.value(zoom));
+    }
+    if (parser.isSet(size)) {
+        static const QRegularExpression wxh(QStringLiteral("^(\\d{1,4})x(\\d{1,4})$"));
+        const auto m = wxh.match(parser.value(size));
+        o.size = m.hasMatch() ? QSize(m.captured(1).toInt(), m.captured(2).toInt()) : QSize();
+        if (o.size.width() < 16 || o.size.height() < 16 || o.size.width() > 4096 ||
+            o.size.height() > 4096)
+            return QStringLiteral("--size takes WxH from 16x16 to 4096x4096, not %1")
+                .arg(parser.value(size));
+    }
+    if (parser.isSet(scale)) {
+        o.scale = parser.value(scale).toInt(&ok);
+        if (!ok || (o.scale != 1 && o.scale != 2))
+            return QStringLiteral("--scale takes 1 or 2, not %1").arg(parser.value(scale));
+    }
+    o.out = parser.value(out);
+    if (o.out.isEmpty())
+        return QStringLiteral("--out FILE.png is required");
+    return {};
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Drawing needs fonts but no screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    Options o;
+    const QString problem = parse(app.arguments(), o);
+    if (!problem.isEmpty())
+        return CToolOutput::usageError("zorvik-map", problem, QString::fromUtf8(kUsage),
+                                       kExitUsage);
+    if (o.help) {
+        write(stdout, QString::fromUtf8(kUsage));
+        return kExitOk;
+    }
+    if (!o.dataDir.isEmpty())
+        CProgramFolder::setOverride(o.dataDir);
+    const QString dbPath = CGlobalSettings::mainDbFile(CSettingsStore());
+    CDatabase db;
+    if (!QFileInfo(dbPath).isFile() || !db.open(dbPath))
+        return fail(kExitNoDirectory, QStringLiteral("%1 cannot be opened").arg(dbPath));
+    CAppFonts::install();
+
+    const CMapRenderer renderer(db);
+    if (!renderer.hasMap())
+        return fail(kExitNoMap, QStringLiteral("%1 has no street map").arg(dbPath));
+    if (o.hasFilial) {
+        if (db.queryInt(CDatabase::format("select count(*) from filial_sprav where filial_id = %d;",
+                                          o.filial),
+                        0) == 0)
+            return fail(kExitUnknownFilial, QStringLiteral("no filial %1").arg(o.filial));
+        const CMapReader::Position at = CMapReader::filialPosition(db, o.filial);
+        o.lat = at.lat;
+        o.lon = at.lon;
+        if (at.missing())
+            return fail(kExitNoPosition, QStringLiteral("filial %1 has no position").arg(o.filial));
+    }
+    if (!renderer.covers(o.lat, o.lon))
+        return fail(kExitOutsideMap, QStringLiteral("%1,%2 lies outside the map")
+                                         .arg(o.lat, 0, 'f', 6)
+                                         .arg(o.lon, 0, 'f', 6));
+
+    CMapView view = CMapView::around(o.lat, o.lon, o.zoom, o.size * o.scale, o.scale);
+    view.marker = o.hasFilial;
+    CMapRenderer::Drawn drawn;
+    const QImage image = renderer.render(view, &drawn);
+    if (!drawn.ok)
+        return fail(kExitNoMap, QStringLiteral("%1: the street map cannot be read").arg(dbPath));
+    QImageWriter writer(o.out, "png");
+    if (!writer.write(image))
+        return fail(kExitCannotWrite, QStringLiteral("%1: %2").arg(o.out, writer.errorString()));
+    write(stdout, QStringLiteral("zorvik-map: %1 (%2x%3, zoom %4): %5 map rows, %6 street names, "
+                                 "%7 stations named\n")
+                      .arg(o.out)
+                      .arg(image.width())
+                      .arg(image.height())
+                      .arg(o.zoom)
+                      .arg(drawn.rows)
+                      .arg(drawn.streets.size())
+                      .arg(drawn.stations.size()));
+    return kExitOk;
+}
