@@ -17,8 +17,8 @@
 
 #include <QDir>
 #include <QHash>
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -179,7 +179,10 @@ void checkCity(const QString& dir, int textSample) {
         ASSERT_FALSE(built.m_nothingFilled) << c.what;
         const CListQuery query(built.m_text.toUtf8(), built.m_kind);
         for (const int sortBits : kSorts) {
-            SCOPED_TRACE(QStringLiteral("%1, sort %2").arg(QLatin1String(c.what)).arg(sortBits).toStdString());
+            SCOPED_TRACE(QStringLiteral("%1, sort %2")
+                             .arg(QLatin1String(c.what))
+                             .arg(sortBits)
+                             .toStdString());
             const QList<int> full = fullIds(db, query, sortBits);
             rows.open(db, query, sortBits);
             EXPECT_EQ(rows.streamed(), built.m_kind == CListQuery::kKindFilials);
