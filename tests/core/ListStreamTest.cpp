@@ -6,12 +6,15 @@
 #include "CityGenerator.h"
 #include "QStringPrinter.h"
 #include "TestEnv.h"
+#include "UpdateFiles.h"
 #include "core/DbZapis.h"
 #include "core/ListQuery.h"
 #include "core/ListRows.h"
 #include "core/ListState.h"
 #include "core/QueryBuilder.h"
 #include "core/RowTexts.h"
+#include "core/UpdateFile.h"
+#include "core/UpdateRunner.h"
 #include "data/Database.h"
 #include "data/ListOrder.h"
 
@@ -223,6 +226,45 @@ TEST(ListStreamTest, GeneratedCityGivesTheFullStatementsRowsForEverySearchAndSor
     QString error;
     ASSERT_TRUE(CCityGenerator(options).run(&error)) << error.toStdString();
     checkCity(env.dataDir(), 80);
+}
+
+// An update file knows nothing of the ranks: installing it rebuilds them, so
+// renamed, moved and new filials take their places in the streamed lists.
+TEST(ListStreamTest, AnUpdateKeepsTheRanksInStepWithTheDirectory) {
+    CTestEnv env;
+    CCityGenerator::Options options;
+    options.outDir = env.dataDir();
+    options.filials = 800;
+    options.seed = 3;
+    QString error;
+    ASSERT_TRUE(CCityGenerator(options).run(&error)) << error.toStdString();
+    {
+        CDatabase db;
+        ASSERT_TRUE(db.open(env.file(QStringLiteral("test.db"))));
+        db.attachDefaults(env.dataDir());
+        const QString path = writeUpdate(
+            env.file(QStringLiteral("u.udb")),
+            {QStringLiteral("5"),
+             QStringLiteral("update filial_name_sprav set filial_name = 'Аааа' where rowid = 700;"),
+             QStringLiteral("update filial_sprav set addr_seq = 0 where filial_id = 5;"),
+             QStringLiteral("update org_name_sprav set org_is_vip = 1 where org_id = (select "
+                            "org_id from filial_sprav where filial_id = 9);"),
+             QStringLiteral("insert into filial_sprav(filial_id, org_id, addr_seq, metro_seq, "
+                            "addr_metro_seq) select 9001, org_id, 1, 1, 1 from filial_sprav "
+                            "where filial_id = 3;"),
+             QStringLiteral("insert into filial_name_sprav(docid, filial_name, house) values "
+                            "(9001, 'Абв', '1');")});
+        CUpdateFile file;
+        ASSERT_TRUE(file.open(path));
+        const CUpdateRunner::CountLine count = CUpdateRunner::readCount(file);
+        CUpdateRunner runner(db);
+        const CUpdateRunner::StructureResult result = runner.runStructure(file, count.count);
+        EXPECT_EQ(result.failed, 0);
+        ASSERT_TRUE(runner.finish().ok());
+        EXPECT_EQ(db.queryInt("select count(*) from list_order where filial_id = 9001;", 0), 1);
+        db.endStanding();
+    }
+    checkCity(env.dataDir(), 20);
 }
 
 // A city of the benchmarks, when one is named: ZORVIK_ORACLE_CITY=/tmp/city.
