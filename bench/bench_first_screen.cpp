@@ -22,6 +22,8 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -67,6 +69,30 @@ double ms(const QElapsedTimer& t) {
     return double(t.nsecsElapsed()) / 1e6;
 }
 
+// The process's processor time: on a shared machine the wall clock mostly
+// measures the neighbours.
+double cpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+struct Times {
+    double wall = 0;
+    double cpu = 0;
+};
+
+// Wall and processor time since a start.
+class CStopwatch {
+public:
+    CStopwatch() : m_cpu(cpuMs()) { m_wall.start(); }
+    Times lap() const { return {ms(m_wall), cpuMs() - m_cpu}; }
+
+private:
+    QElapsedTimer m_wall;
+    double m_cpu;
+};
+
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
@@ -74,9 +100,8 @@ double median(std::vector<double> v) {
 
 // Today's list: the whole statement into the result rows, then the first
 // screen's texts row by row.
-double fullFirstScreen(CDatabase& db, const Case& c, int sortBits) {
-    QElapsedTimer t;
-    t.start();
+Times fullFirstScreen(CDatabase& db, const Case& c, int sortBits) {
+    const CStopwatch t;
     const CSearchQuery q = CQueryBuilder(db).build(c.criteria);
     CListQuery(q.m_text.toUtf8(), q.m_kind).requery(db, sortBits);
     for (int i = 0; i < qMin(kScreenRows, int(dbZapisArray().size())); ++i) {
@@ -85,21 +110,20 @@ double fullFirstScreen(CDatabase& db, const Case& c, int sortBits) {
         (void)CRowTexts::address(db, z);
         (void)CRowTexts::workTime(db, z.filialId());
     }
-    return ms(t);
+    return t.lap();
 }
 
 // The list as it is read now: the count when the list opens, then the first
 // screen's rows with their texts.
-void streamedFirstScreen(CDatabase& db, const Case& c, int sortBits, double* count, double* first) {
-    QElapsedTimer t;
-    t.start();
+void streamedFirstScreen(CDatabase& db, const Case& c, int sortBits, Times* count, Times* first) {
+    const CStopwatch t;
     const CSearchQuery q = CQueryBuilder(db).build(c.criteria);
     CListRows& rows = listRows();
     rows.open(db, CListQuery(q.m_text.toUtf8(), q.m_kind), sortBits);
-    *count = ms(t);
+    *count = t.lap();
     for (int i = 0; i < qMin(kScreenRows, rows.size()); ++i)
         (void)rows.texts(i);
-    *first = ms(t);
+    *first = t.lap();
 }
 
 qint64 fileSize(const QString& dir) {
@@ -145,8 +169,10 @@ int main(int argc, char** argv) {
     const int filials = db.queryInt("select count(*) from filial_sprav;", 0);
     std::printf("city %s: %d filials, test.db %.1f MB; medians of %d rounds, ms\n", qPrintable(dir),
                 filials, double(fileSize(dir)) / 1e6, rounds);
-    std::printf("%-15s %-5s %8s %8s %9s %9s %6s\n", "case", "sort", "rows", "count", "first",
-                "full", "paged");
+    std::printf("%-15s %-5s %8s %17s %17s %17s %6s\n", "", "", "", "count", "first screen",
+                "full statement", "");
+    std::printf("%-15s %-5s %8s %8s %8s %8s %8s %8s %8s %6s\n", "case", "sort", "rows", "wall",
+                "cpu", "wall", "cpu", "wall", "cpu", "paged");
     const struct {
         const char* name;
         int bits;
@@ -157,22 +183,26 @@ int main(int argc, char** argv) {
                  {"rate", CListState::kSortName | CListState::kSortRating}};
     for (const Case& c : cases(db)) {
         for (const auto& s : sorts) {
-            std::vector<double> counts, firsts, fulls;
+            std::vector<double> counts[2], firsts[2], fulls[2];
             for (int r = 0; r < rounds; ++r) {
-                double count = 0, first = 0;
+                Times count, first, full;
                 // In turns, the order flipped every round.
                 if (r % 2) {
-                    fulls.push_back(fullFirstScreen(db, c, s.bits));
+                    full = fullFirstScreen(db, c, s.bits);
                     streamedFirstScreen(db, c, s.bits, &count, &first);
                 } else {
                     streamedFirstScreen(db, c, s.bits, &count, &first);
-                    fulls.push_back(fullFirstScreen(db, c, s.bits));
+                    full = fullFirstScreen(db, c, s.bits);
                 }
-                counts.push_back(count);
-                firsts.push_back(first);
+                for (auto [to, t] :
+                     {std::pair{counts, count}, std::pair{firsts, first}, std::pair{fulls, full}}) {
+                    to[0].push_back(t.wall);
+                    to[1].push_back(t.cpu);
+                }
             }
-            std::printf("%-15s %-5s %8d %8.1f %9.1f %9.1f %6s\n", c.label, s.name,
-                        listRows().size(), median(counts), median(firsts), median(fulls),
+            std::printf("%-15s %-5s %8d %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f %6s\n", c.label, s.name,
+                        listRows().size(), median(counts[0]), median(counts[1]), median(firsts[0]),
+                        median(firsts[1]), median(fulls[0]), median(fulls[1]),
                         listRows().streamed() ? "yes" : "no");
             std::fflush(stdout);
         }

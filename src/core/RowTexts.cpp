@@ -52,15 +52,16 @@ QString CRowTexts::address(CDatabase& db, int filialId, bool* hasMetro) {
     // Street 1 stands for "no street of its own": it follows the station
     // without a comma, as a filial without a station does.
     const bool afterStation = metroId && !metro.trimmed().isEmpty() && streetId != 1;
-    const char* streetSql =
-        !afterStation
-            ? "select ' '||a.street_name||' '||b.street_prefix_name from streets_sprav a inner "
-              "join street_prefix_sprav b on (a.street_prefix = b.street_prefix_id) where "
-              "a.street_id = %d;"
-            : "select ', '||a.street_name||' '||b.street_prefix_name from streets_sprav a inner "
-              "join street_prefix_sprav b on (a.street_prefix = b.street_prefix_id) where "
-              "a.street_id = %d;";
-    const QString street = db.queryText(CDatabase::format(streetSql, streetId));
+    const QString street = db.queryText(
+        afterStation
+            ? CDatabase::format("select ', '||a.street_name||' '||b.street_prefix_name from "
+                                "streets_sprav a inner join street_prefix_sprav b on "
+                                "(a.street_prefix = b.street_prefix_id) where a.street_id = %d;",
+                                streetId)
+            : CDatabase::format("select ' '||a.street_name||' '||b.street_prefix_name from "
+                                "streets_sprav a inner join street_prefix_sprav b on "
+                                "(a.street_prefix = b.street_prefix_id) where a.street_id = %d;",
+                                streetId));
     return composeAddress(streetId, metroId.has_value(), metro, street, street, house);
 }
 
