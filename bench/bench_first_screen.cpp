@@ -4,7 +4,8 @@
 // same state of the machine. Prints one line per search and sort: medians in
 // milliseconds, and the rows found.
 //
-//   bench_first_screen [--rounds N] [--city DIR]   (default: ZORVIK_BENCH_CITY)
+//   bench_first_screen [--rounds N] [--city DIR] [--paged-only]
+//   (the city defaults to ZORVIK_BENCH_CITY)
 
 #include "BenchCity.h"
 #include "core/DbZapis.h"
@@ -135,6 +136,8 @@ qint64 fileSize(const QString& dir) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     int rounds = 5;
+    // --paged-only leaves out the full statement, for a quick second look.
+    const bool pagedOnly = app.arguments().contains(QStringLiteral("--paged-only"));
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == QLatin1String("--rounds"))
@@ -187,7 +190,9 @@ int main(int argc, char** argv) {
             for (int r = 0; r < rounds; ++r) {
                 Times count, first, full;
                 // In turns, the order flipped every round.
-                if (r % 2) {
+                if (pagedOnly) {
+                    streamedFirstScreen(db, c, s.bits, &count, &first);
+                } else if (r % 2) {
                     full = fullFirstScreen(db, c, s.bits);
                     streamedFirstScreen(db, c, s.bits, &count, &first);
                 } else {

@@ -196,17 +196,21 @@ bool CListRows::fetch(int page, const char* how, qint64 key, int offset) {
     const QByteArray rank = "k." + m_rank;
     // The join order is spelt out: walking, the rank index leads and each
     // entry is tested against the match set; sorting, the match set leads.
-    // Either way the filial and its organisation are read for the page's
-    // rows only.
+    // Either way only the page's keys are found first, and the filial and its
+    // organisation are read for those rows alone.
     const QByteArray from =
         m_walk ? "main.list_order k indexed by idx_list_order_" + m_rank +
                      " cross join temp.list_match m on (m.filial_id = k.filial_id)"
                : "temp.list_match m cross join main.list_order k on (k.filial_id = m.filial_id)";
-    const QByteArray sql = "select 0, o.org_is_vip, a.filial_id, " + rank + " from " + from +
-                           " cross join filial_sprav a on (a.filial_id = k.filial_id) cross "
-                           "join org_name_sprav o on (a.org_id = o.org_id) where " +
-                           rank + " " + how + " ?1 order by " + (m_walk ? "" : "+") + rank +
-                           (forward ? "" : " desc") + " limit ?2 offset ?3;";
+    const QByteArray direction = forward ? "" : " desc";
+    const QByteArray sql = "select 0, o.org_is_vip, a.filial_id, p.r from (select k.filial_id "
+                           "as id, " +
+                           rank + " as r from " + from + " where " + rank + " " + how +
+                           " ?1 order by " + (m_walk ? "" : "+") + rank + direction +
+                           " limit ?2 offset ?3) p cross join filial_sprav a on (a.filial_id = "
+                           "p.id) cross join org_name_sprav o on (a.org_id = o.org_id) order by "
+                           "p.r" +
+                           direction + ";";
     CStatement st(*m_db, sql);
     if (!st.isValid())
         return false;
