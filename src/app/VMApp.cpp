@@ -5,6 +5,7 @@
 #include "core/CommandLine.h"
 #include "core/DbZapis.h"
 #include "core/GlobalSettings.h"
+#include "core/ListRows.h"
 #include "core/ListState.h"
 #include "core/SizeW.h"
 #include "core/UpdateStop.h"
@@ -139,6 +140,7 @@ bool CVMApp::startUp(const CStartOptions& options) {
     CGlobalSettings::read(*m_store, sizeW(), listState().m_showRateAlways);
 
     dbZapisArray().clear();
+    listRows().useFullRows();
 
     // An installed copy starts with an empty data folder: say how to fill it
     // instead of showing pages with nothing in them.
@@ -175,6 +177,7 @@ void CVMApp::shutDown() {
     if (m_store)
         CGlobalSettings::write(*m_store, sizeW(), listState().m_showRateAlways);
     dbZapisArray().clear();
+    listRows().useFullRows();
     m_main.reset();
     m_store.reset();
 }

@@ -1,6 +1,7 @@
 #include "core/Favourites.h"
 
 #include "core/ListQuery.h"
+#include "core/ListRows.h"
 #include "core/ListState.h"
 #include "data/Database.h"
 #include "data/DbWrite.h"
@@ -107,12 +108,15 @@ QByteArray CFavourites::historyListQuery() {
 }
 
 void CFavourites::refreshFavouritesList(CDatabase& db) {
-    if (listState().m_gridMode == CListState::kModeFavourites)
-        CListQuery(listQuery(), CListQuery::kKindOwnOrder).requery(db, listState().m_sortBits);
+    if (listState().m_gridMode != CListState::kModeFavourites)
+        return;
+    CListQuery(listQuery(), CListQuery::kKindOwnOrder).requery(db, listState().m_sortBits);
+    listRows().useFullRows();
 }
 
 void CFavourites::refreshHistoryList(CDatabase& db) {
-    if (listState().m_gridMode == CListState::kModeHistory)
-        CListQuery(historyListQuery(), CListQuery::kKindOwnOrder)
-            .requery(db, listState().m_sortBits);
+    if (listState().m_gridMode != CListState::kModeHistory)
+        return;
+    CListQuery(historyListQuery(), CListQuery::kKindOwnOrder).requery(db, listState().m_sortBits);
+    listRows().useFullRows();
 }

@@ -44,29 +44,40 @@ QString CRowTexts::address(CDatabase& db, int filialId, bool* hasMetro) {
             });
     if (hasMetro)
         *hasMetro = metroId.has_value();
+    const QString metro =
+        metroId
+            ? db.queryText(CDatabase::format(
+                  "select a.metro_name||' ' from metro_sprav a where a.metro_id = %d;", *metroId))
+            : QString();
+    // Street 1 stands for "no street of its own": it follows the station
+    // without a comma, as a filial without a station does.
+    const bool afterStation = metroId && !metro.trimmed().isEmpty() && streetId != 1;
+    const QString street = db.queryText(
+        afterStation
+            ? CDatabase::format("select ', '||a.street_name||' '||b.street_prefix_name from "
+                                "streets_sprav a inner join street_prefix_sprav b on "
+                                "(a.street_prefix = b.street_prefix_id) where a.street_id = %d;",
+                                streetId)
+            : CDatabase::format("select ' '||a.street_name||' '||b.street_prefix_name from "
+                                "streets_sprav a inner join street_prefix_sprav b on "
+                                "(a.street_prefix = b.street_prefix_id) where a.street_id = %d;",
+                                streetId));
+    return composeAddress(streetId, metroId.has_value(), metro, street, street, house);
+}
 
+QString CRowTexts::composeAddress(int streetId, bool hasMetro, const QString& metroText,
+                                  const QString& streetAlone, const QString& streetAfterStation,
+                                  const QString& house) {
     QString address;
-    if (metroId) {
-        address += db.queryText(CDatabase::format(
-            "select a.metro_name||' ' from metro_sprav a where a.metro_id = %d;", *metroId));
-        address = address.trimmed();
+    if (hasMetro) {
+        address = metroText.trimmed();
         if (!address.isEmpty())
             address.prepend(QStringLiteral("ст. м. "));
     }
-    // Street 1 stands for "no street of its own": it follows the station
-    // without a comma, as a filial without a station does.
-    const char* streetSql =
-        address.isEmpty() || streetId == 1
-            ? "select ' '||a.street_name||' '||b.street_prefix_name from streets_sprav a inner "
-              "join street_prefix_sprav b on (a.street_prefix = b.street_prefix_id) where "
-              "a.street_id = %d;"
-            : "select ', '||a.street_name||' '||b.street_prefix_name from streets_sprav a inner "
-              "join street_prefix_sprav b on (a.street_prefix = b.street_prefix_id) where "
-              "a.street_id = %d;";
-    address += db.queryText(CDatabase::format(streetSql, streetId));
-    house = house.trimmed();
-    if (!house.isEmpty())
-        address += QStringLiteral(", ") + house;
+    address += address.isEmpty() || streetId == 1 ? streetAlone : streetAfterStation;
+    const QString h = house.trimmed();
+    if (!h.isEmpty())
+        address += QStringLiteral(", ") + h;
     return address;
 }
 

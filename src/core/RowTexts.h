@@ -23,4 +23,10 @@ public:
     // The same, setting the row's has-metro flag as the grid needs it.
     static QString address(CDatabase& db, CDbZapis& row);
     static CWorkTime workTime(CDatabase& db, int filialId);
+    // The address from what its statements return: the station text, the
+    // street text for a street alone and for one after a station, and the
+    // house when its numeric value is above 0.
+    static QString composeAddress(int streetId, bool hasMetro, const QString& metroText,
+                                  const QString& streetAlone, const QString& streetAfterStation,
+                                  const QString& house);
 };

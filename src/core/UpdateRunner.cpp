@@ -3,6 +3,7 @@
 #include "core/UpdateFile.h"
 #include "core/UpdateTexts.h"
 #include "data/Database.h"
+#include "data/ListOrder.h"
 #include "data/Statement.h"
 
 #include <sqlite3.h>
@@ -124,6 +125,14 @@ CUpdateRunner::StructureResult CUpdateRunner::runStructure(CUpdateFile& file, in
             // Past the end every read is empty: no need to wait for them.
             if (file.atEnd())
                 break;
+        }
+        if (stop == CUpdateGuard::Stop::None && result.refused.ok()) {
+            // The update may have changed names, addresses or vip marks:
+            // the list ranks follow in the same transaction.
+            guard.startStep();
+            if (!CListOrder::refresh(m_db) && m_db.lastStatus().refused())
+                result.refused = m_db.lastStatus();
+            stop = guard.stop();
         }
     }
     m_stopped = stop;

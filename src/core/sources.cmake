@@ -10,6 +10,7 @@ list(APPEND ZORVIK_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/CardUrls.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DbZapis.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ListQuery.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ListRows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RowTexts.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CardData.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Favourites.cpp

@@ -2,6 +2,7 @@
 
 #include "data/ConnectionHardening.h"
 #include "data/DirectorySchema.h"
+#include "data/ListOrder.h"
 #include "data/Statement.h"
 
 #include <QDir>
@@ -274,7 +275,8 @@ bool CDirectoryWriter::writeMain(sqlite3* db) {
     return exec(db, QStringLiteral("commit;")) && exec(db, CDirectorySchema::mainIndexesSql()) &&
            exec(db, QStringLiteral(
                         "insert into filial_name_sprav(filial_name_sprav) values('optimize');"
-                        "insert into keyword_sprav(keyword_sprav) values('optimize');"));
+                        "insert into keyword_sprav(keyword_sprav) values('optimize');")) &&
+           exec(db, QString::fromUtf8(CListOrder::rebuildSql()));
 }
 
 bool CDirectoryWriter::writeStatic(sqlite3* db) {

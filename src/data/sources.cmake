@@ -8,6 +8,7 @@ list(APPEND ZORVIK_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/DirectoryRanks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DirectoryWriter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LocalEdits.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ListOrder.cpp
 )
 list(APPEND ZORVIK_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/MapModel.cpp

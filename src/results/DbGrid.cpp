@@ -3,6 +3,7 @@
 #include "controls/PictureResources.h"
 #include "core/DbZapis.h"
 #include "core/Favourites.h"
+#include "core/ListRows.h"
 #include "core/ListState.h"
 #include "data/Database.h"
 #include "platform/AppFonts.h"
@@ -264,9 +265,11 @@ void CDbGrid::openContextMenu(const QPoint& pos) {
     const int row = rowAt(pos);
     if (row < 0)
         return;
-    const CDbZapis& z = dbZapisArray().value(row);
-    m_currentFilialId = z.filialId();
-    m_currentVip = z.vip();
+    const CDbZapis* z = listRows().at(row);
+    if (!z)
+        return;
+    m_currentFilialId = z->filialId();
+    m_currentVip = z->vip();
 
     CListState& state = listState();
     CDbGridMenu::Choice choice;

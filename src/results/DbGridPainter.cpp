@@ -1,6 +1,7 @@
 #include "results/DbGridPainter.h"
 
 #include "core/DbZapis.h"
+#include "core/ListRows.h"
 #include "core/RowTexts.h"
 #include "core/WorkTime.h"
 #include "platform/AppFonts.h"
@@ -77,13 +78,21 @@ int CDbGridPainter::columnWidth(int column) const {
 // --- texts ---------------------------------------------------------------------
 
 QString CDbGridPainter::displayText(int row, int column) {
-    CDbZapisArray& rows = dbZapisArray();
-    if (row < 0 || row >= rows.size())
+    CDbZapis* found = listRows().at(row);
+    if (!found)
         return {};
-    CDbZapis& z = rows[row];
+    CDbZapis& z = *found;
     const int nameColumn = m_ratingShown ? 1 : 0;
     if (m_ratingShown && column == 0)
         return z.m_rate;
+    // A streamed list brings its rows' texts with the page.
+    if (listRows().streamed() && column >= nameColumn && column <= 2) {
+        const CRowTextSet* texts = listRows().texts(row);
+        if (!texts)
+            return {};
+        m_address = texts->m_address;
+        return column == nameColumn ? texts->m_name : texts->m_address;
+    }
     if (column == nameColumn) {
         const QString name = CRowTexts::name(m_db, z.filialId());
         m_address = CRowTexts::address(m_db, z);
@@ -153,15 +162,19 @@ void CDbGridPainter::paintStripes(QPainter& p, int topIndex, int count) const {
 }
 
 void CDbGridPainter::paintRow(QPainter& p, int row, int position, bool highlighted) {
-    CDbZapisArray& rows = dbZapisArray();
-    if (row < 0 || row >= rows.size())
+    const CDbZapis* z = listRows().at(row);
+    if (!z)
         return;
     ensurePictures();
     const CListLayout& l = m_layout;
-    const int vip = rows[row].vip();
+    const int vip = z->vip();
     std::optional<CWorkTime> hours;
-    if (vip == 1 || vip == 2)
-        hours = CRowTexts::workTime(m_db, rows[row].filialId());
+    if (vip == 1 || vip == 2) {
+        if (!listRows().streamed())
+            hours = CRowTexts::workTime(m_db, z->filialId());
+        else if (const CRowTextSet* texts = listRows().texts(row))
+            hours = texts->m_hours;
+    }
 
     const QString text0 = displayText(row, 0);
     const int pair = m_blankPair;
@@ -282,7 +295,7 @@ void CDbGridPainter::paintClient(QPainter& p, const QSize& client, int topIndex,
     p.save();
     p.setClipRect(QRect(0, l.firstRowTop, client.width(), client.height() - l.firstRowTop),
                   Qt::IntersectClip);
-    const int count = dbZapisArray().size();
+    const int count = listRows().size();
     paintStripes(p, topIndex, count);
     for (int k = 0; topIndex + k < count && l.firstRowTop + k * l.rowPitch < client.height(); ++k)
         paintRow(p, topIndex + k, k, topIndex + k == highlightedRow);

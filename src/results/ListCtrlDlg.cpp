@@ -2,6 +2,7 @@
 
 #include "core/DbZapis.h"
 #include "core/Favourites.h"
+#include "core/ListRows.h"
 #include "core/ListState.h"
 #include "core/SizeW.h"
 #include "platform/AppFonts.h"
@@ -30,7 +31,7 @@ void CListCtrlDlg::showList(const CListQuery& query, int ratingAvailable, int gr
     m_query = query;
     listState().m_ratingAvailable = ratingAvailable;
     listState().m_gridMode = gridMode;
-    m_query.requery(host().db(), listState().m_sortBits);
+    listRows().open(host().db(), m_query, listState().m_sortBits);
     m_returnSelected = 0;
     m_returnTop = 0;
     setReturnPage(returnPage);
@@ -46,7 +47,7 @@ void CListCtrlDlg::showList(const CListQuery& query, int ratingAvailable, int gr
 }
 
 void CListCtrlDlg::requery() {
-    m_query.requery(host().db(), listState().m_sortBits);
+    listRows().open(host().db(), m_query, listState().m_sortBits);
     refreshGrid();
 }
 
@@ -72,7 +73,7 @@ bool CListCtrlDlg::ratingShown() const {
 }
 
 QString CListCtrlDlg::countText() const {
-    const int count = m_grid ? m_grid->itemCount() : dbZapisArray().size();
+    const int count = m_grid ? m_grid->itemCount() : listRows().size();
     return QStringLiteral("Количество записей: %1").arg(count);
 }
 
@@ -97,7 +98,7 @@ void CListCtrlDlg::setUpGrid() {
     m_grid = new CDbGrid(host().db(), m_layout, window());
     connect(m_grid, &CDbGrid::openRequested, this, &CListCtrlDlg::openSelectedCard);
     connect(m_grid, &CDbGrid::command, this, [this](int id) { navigator().command(id); });
-    m_grid->setItemCount(dbZapisArray().size());
+    m_grid->setItemCount(listRows().size());
     setColumns();
     m_grid->setTopIndex(m_returnTop);
     // The row is selected before the grid takes the focus and before it is
@@ -128,7 +129,7 @@ void CListCtrlDlg::setColumns() {
 void CListCtrlDlg::refreshGrid() {
     if (!m_grid)
         return;
-    m_grid->setItemCount(dbZapisArray().size());
+    m_grid->setItemCount(listRows().size());
     setColumns();
     update();
 }
@@ -167,9 +168,10 @@ void CListCtrlDlg::openSelectedCard() {
         return;
     CWaitCursor wait;
     const int row = m_grid->selectedRow();
-    if (row < 0 || row >= dbZapisArray().size())
+    const CDbZapis* found = listRows().at(row);
+    if (!found)
         return;
-    const CDbZapis z = dbZapisArray()[row];
+    const CDbZapis z = *found;
     m_returnSelected = row;
     m_returnTop = m_grid->topIndex();
     // Each list keeps its own place: a list opened from the card pushes an

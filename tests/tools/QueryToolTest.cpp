@@ -1,6 +1,7 @@
 #include "FixtureCity.h"
 #include "SearchCity.h"
 #include "TestEnv.h"
+#include "data/ListOrder.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -57,6 +58,24 @@ TEST_F(QueryToolTest, SortKeysAndNameOrder) {
     EXPECT_EQ(byAddress.out.section('\n', 0, 0), "0\t0\t7\tАптека\t Садовая ул., 7");
     EXPECT_EQ(byAddress.out.section('\n', 3, 3),
               "0\t0\t1\tРомашка\tст. м. Гостиный двор, Садовая ул., 7");
+}
+
+// --limit reads the list as the list page does: from the ranks when the
+// directory has them, whole when it has not; the rows are the same either way.
+TEST_F(QueryToolTest, LimitPrintsTheFirstRowsOfTheList) {
+    const QStringList search = {"--street", "345", "--sort", "address", "--format", "json"};
+    const QString whole = query(search).out;
+    const Outcome plain = query(search + QStringList{"--limit", "2"});
+    m_city.main(QString::fromUtf8(CListOrder::rebuildSql()));
+    const Outcome ranked = query(search + QStringList{"--limit", "2"});
+    for (const Outcome& o : {plain, ranked}) {
+        EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
+        EXPECT_TRUE(whole.startsWith(o.out.section(QStringLiteral("},"), 0, 1)));
+        EXPECT_EQ(o.out.count(QStringLiteral("\"filial_id\"")), 2);
+    }
+    EXPECT_EQ(ranked.out, plain.out);
+    EXPECT_EQ(query({"--street", "345", "--limit", "0"}).out, "");
+    EXPECT_EQ(query({"--street", "345", "--limit", "many"}).exitCode, 2);
 }
 
 TEST_F(QueryToolTest, ExplainPrintsTextKindAndStatement) {

@@ -6,6 +6,7 @@
 #include "core/DbZapis.h"
 #include "core/GlobalSettings.h"
 #include "core/ListQuery.h"
+#include "core/ListRows.h"
 #include "core/ListState.h"
 #include "core/QueryBuilder.h"
 #include "core/RowTexts.h"
@@ -35,6 +36,7 @@ const char kUsage[] =
     "                    [--office TEXT] [--metro ID] [--phone TEXT] [--rubric ID]\n"
     "                    [--subrubric ID] [--brand ID] [--keywords TEXT]\n"
     "                    [--sort rating,address,metro] [--format tsv|json] [--explain]\n"
+    "                    [--limit N]\n"
     "\n"
     "Searches the city directory as the search page does. Every option given is a\n"
     "checked criterion with that value; --street -1 and --metro -1 stand for a typed\n"
@@ -54,6 +56,9 @@ const char kUsage[] =
     "                   shows them) and hours (text, short, days: Monday first)\n"
     "  --explain        print the query text, \"kind N\" and the full statement\n"
     "                   instead of running the search\n"
+    "  --limit N        print only the first N rows, read as the list page reads\n"
+    "                   them: a page at a time in list order, without running the\n"
+    "                   whole search when the directory allows\n"
     "  --help           print this text\n"
     "\n"
     "Exit status: 0 done (also with no rows), 1 nothing to search for, 2 bad\n"
@@ -71,6 +76,7 @@ struct Options {
     Format format = Format::Tsv;
     bool explain = false;
     bool help = false;
+    std::optional<int> limit;
 };
 
 std::optional<int> parseId(const QString& text) {
@@ -108,7 +114,8 @@ QString parse(const QStringList& args, Options& o) {
         QStringLiteral("street"),   QStringLiteral("house"),     QStringLiteral("korpus"),
         QStringLiteral("office"),   QStringLiteral("metro"),     QStringLiteral("phone"),
         QStringLiteral("rubric"),   QStringLiteral("subrubric"), QStringLiteral("brand"),
-        QStringLiteral("keywords"), QStringLiteral("sort"),      QStringLiteral("format")};
+        QStringLiteral("keywords"), QStringLiteral("sort"),      QStringLiteral("format"),
+        QStringLiteral("limit")};
     for (const QString& name : withValue)
         parser.addOption(QCommandLineOption(name, QString(), QStringLiteral("value")));
     if (!parser.parse(args))
@@ -177,6 +184,12 @@ QString parse(const QStringList& args, Options& o) {
             return QStringLiteral("--sort takes rating, address and metro, not %1").arg(value);
         o.sortBits = *bits;
     }
+    if (given("limit", &value)) {
+        bool ok = false;
+        o.limit = value.toInt(&ok);
+        if (!ok || *o.limit < 0)
+            return QStringLiteral("--limit needs a whole number, not \"%1\"").arg(value);
+    }
     if (given("format", &value)) {
         if (value == QLatin1String("tsv"))
             o.format = Format::Tsv;
@@ -233,6 +246,18 @@ int main(int argc, char** argv) {
         write(stdout, query.m_text + QLatin1Char('\n'));
         write(stdout, QStringLiteral("kind %1\n").arg(query.m_kind));
         write(stdout, QString::fromUtf8(list.statement(o.sortBits)) + QLatin1Char('\n'));
+    } else if (o.limit) {
+        CListRows& rows = listRows();
+        rows.open(db, list, o.sortBits);
+        CDbZapisArray first;
+        for (int i = 0; i < qMin(*o.limit, rows.size()); ++i)
+            if (const CDbZapis* row = rows.at(i))
+                first.append(*row);
+        if (o.format == Format::Json)
+            write(stdout, CQueryOutput::json(db, first));
+        else
+            for (CDbZapis& row : first)
+                write(stdout, CQueryOutput::tsvLine(db, row));
     } else {
         list.requery(db, o.sortBits);
         if (o.format == Format::Json)

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "core/DbZapis.h"
+#include "core/WorkTime.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <optional>
+
+class CDatabase;
+class CListQuery;
+
+// The texts a row shows, read for a whole page of rows at once.
+struct CRowTextSet {
+    QString m_name;
+    QString m_address;
+    bool m_hasMetro = false;
+    CWorkTime m_hours;
+};
+
+// The rows of the list that is shown, as the grid reads them. A search over
+// the filials of a directory that carries list ranks (CListOrder) is read a
+// page at a time in list order: the count comes from the match set, and a
+// page is found by walking the rank index from a neighbouring page's key, so
+// the first screen costs the same whatever the result's size and memory stays
+// flat. Every other list, or a directory without the ranks, runs the full
+// statement into the process-wide result rows as before, and this reads those.
+class CListRows {
+public:
+    // Rows fetched per statement; a screen shows ten.
+    static constexpr int kPageRows = 30;
+    // Pages kept around the place last read.
+    static constexpr int kKeptPages = 8;
+
+    // Opens the list in its order for the sort bits: streamed when it can be,
+    // otherwise the full statement.
+    void open(CDatabase& db, const CListQuery& query, int sortBits);
+    // The rows are the full statement's, already in the result rows (the
+    // favourites and history refreshes).
+    void useFullRows();
+
+    bool streamed() const { return m_streamed; }
+    int size() const;
+    // The row at an index, fetched with its page when needed; null past the
+    // end or when the page cannot be read. Valid until the next fetch.
+    CDbZapis* at(int index);
+    // The row's texts, read with its page; null as for at().
+    const CRowTextSet* texts(int index);
+    // Forgets the cached pages and texts: a rating or an edit may have moved
+    // or changed rows.
+    void invalidate();
+
+    // The streamed statements, for the tools and the tests. The first page's
+    // statement takes the key to start after (?1) and the row count (?2).
+    static std::optional<QByteArray> matchSet(const CListQuery& query);
+
+    // The texts of a batch of filials, by filial id, in one statement.
+    static QHash<int, CRowTextSet> readTexts(CDatabase& db, const QList<int>& filialIds);
+
+private:
+    struct Page {
+        QList<CDbZapis> rows;
+        QList<qint64> keys;
+        quint64 used = 0;
+    };
+    bool materialize();
+    bool loadPage(int page);
+    bool fetch(int page, const char* how, qint64 key, int offset);
+    void evict(int keep);
+
+    CDatabase* m_db = nullptr;
+    bool m_streamed = false;
+    int m_count = 0;
+    bool m_walk = true;
+    QByteArray m_rank;
+    QByteArray m_match;
+    QHash<int, Page> m_pages;
+    QHash<int, CRowTextSet> m_texts;
+    quint64 m_clock = 0;
+};
+
+CListRows& listRows();

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+
+struct sqlite3;
+class CDatabase;
+
+// The order of the filial lists kept as one integer rank per filial and per
+// order the list offers, so that SQLite can hand out a list's rows in list
+// order by walking an index instead of sorting every match. Every rank puts
+// the odd org_is_vip values first, as the lists do, then the order's own
+// key, then the name, then the filial id; a filial appears when it has its
+// organisation and its name row, as in every list of filials.
+//
+// The ranks are derived from the directory by SQL alone, so whoever fills or
+// changes a directory rebuilds them with the same statement and they cannot
+// disagree with the rows they order.
+namespace CListOrder {
+// The rank column of an order: "name_rank", "addr_rank", "metro_rank" or
+// "addr_metro_rank", chosen by the address and metro sort bits.
+QByteArray rankColumn(bool address, bool metro);
+// Drops and fills list_order and its indexes from the directory's rows.
+QByteArray rebuildSql();
+// Whether the main file carries the ranks. Older files do not.
+bool present(CDatabase& db);
+bool present(sqlite3* db);
+// Whether every name row of the directory is a listed filial.
+bool namesListed(CDatabase& db);
+// Rebuilds the ranks when the file carries them; true when it does not or
+// when the rebuild succeeded.
+bool refresh(CDatabase& db);
+} // namespace CListOrder

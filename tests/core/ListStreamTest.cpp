@@ -1,0 +1,278 @@
+// The lists read a page at a time in list order must show the rows the full
+// statement shows, in its order, with the texts the per-row statements give:
+// a table of searches over a generated city, every sort, read front to back,
+// back to front and from the middle.
+
+#include "CityGenerator.h"
+#include "QStringPrinter.h"
+#include "TestEnv.h"
+#include "UpdateFiles.h"
+#include "core/DbZapis.h"
+#include "core/ListQuery.h"
+#include "core/ListRows.h"
+#include "core/ListState.h"
+#include "core/QueryBuilder.h"
+#include "core/RowTexts.h"
+#include "core/UpdateFile.h"
+#include "core/UpdateRunner.h"
+#include "data/Database.h"
+#include "data/ListOrder.h"
+
+#include <QDir>
+#include <QHash>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Sort = CListState;
+const int kSorts[] = {Sort::kSortName, Sort::kSortAddress, Sort::kSortMetro,
+                      Sort::kSortAddress | Sort::kSortMetro, Sort::kSortRating};
+
+CSearchCriteria::Text on(const QString& text) {
+    return {true, text};
+}
+CSearchCriteria::Choice pick(int id) {
+    return {true, QString::number(id), id};
+}
+
+// What the full statement orders by, per filial: rows that agree on all of it
+// may come in either order.
+struct OrderKey {
+    int vip = 0;
+    qint64 seq[3] = {};
+    QString name;
+};
+
+class ListOracle {
+public:
+    explicit ListOracle(CDatabase& db) : m_db(db) {
+        m_db.exec(QByteArray("select a.filial_id, o.org_is_vip%2, a.addr_seq, a.metro_seq, "
+                             "a.addr_metro_seq, b.filial_name from filial_sprav a inner join "
+                             "org_name_sprav o on (a.org_id = o.org_id) inner join "
+                             "filial_name_sprav b on (a.filial_id = b.rowid);"),
+                  [&](const CDbRow& row) {
+                      OrderKey k;
+                      k.vip = row.toInt(1);
+                      for (int i = 0; i < 3; ++i)
+                          k.seq[i] = row.toInt(2 + i);
+                      k.name = row.text(5);
+                      m_keys.insert(row.toInt(0), k);
+                  });
+    }
+
+    QString key(int filialId, int sortBits) const {
+        const OrderKey k = m_keys.value(filialId);
+        const bool address = sortBits & Sort::kSortAddress;
+        const bool metro = sortBits & Sort::kSortMetro;
+        const qint64 seq = address && metro ? k.seq[2] : address ? k.seq[0] : metro ? k.seq[1] : 0;
+        return QStringLiteral("%1|%2|%3").arg(k.vip).arg(seq).arg(k.name);
+    }
+
+    // The ids in list order, each run of rows the order does not tell apart
+    // put in id order.
+    QList<int> normalised(const QList<int>& ids, int sortBits) const {
+        QList<int> out = ids;
+        for (int i = 0; i < out.size();) {
+            int j = i + 1;
+            while (j < out.size() && key(out[j], sortBits) == key(out[i], sortBits))
+                ++j;
+            std::sort(out.begin() + i, out.begin() + j);
+            i = j;
+        }
+        return out;
+    }
+
+private:
+    CDatabase& m_db;
+    QHash<int, OrderKey> m_keys;
+};
+
+QList<int> fullIds(CDatabase& db, const CListQuery& query, int sortBits) {
+    query.requery(db, sortBits);
+    QList<int> ids;
+    for (const CDbZapis& z : dbZapisArray())
+        ids << z.filialId();
+    return ids;
+}
+
+// The rows read in an order a user could scroll: from the top down, from
+// the end up, or from the middle out both ways.
+enum class Walk { Down, Up, MiddleOut };
+
+QList<int> streamedIds(CListRows& rows, Walk walk) {
+    const int n = rows.size();
+    QList<int> ids(n, -1);
+    auto read = [&](int i) {
+        const CDbZapis* z = rows.at(i);
+        ids[i] = z ? z->filialId() : -1;
+    };
+    if (walk == Walk::Down)
+        for (int i = 0; i < n; ++i)
+            read(i);
+    else if (walk == Walk::Up)
+        for (int i = n - 1; i >= 0; --i)
+            read(i);
+    else {
+        for (int i = n / 2; i < n; ++i)
+            read(i);
+        for (int i = n / 2 - 1; i >= 0; --i)
+            read(i);
+    }
+    return ids;
+}
+
+struct Case {
+    const char* what;
+    CSearchCriteria criteria;
+};
+
+// Searches of every criterion over whatever city is open: the ids come from
+// the city itself, so the table fits any generated size.
+QList<Case> searches(CDatabase& db) {
+    const int street = db.queryInt("select street_id from filial_sprav group by street_id "
+                                   "order by count(*) desc limit 1;",
+                                   -1);
+    const int metro = db.queryInt("select metro_id from filial_sprav where metro_id is not null "
+                                  "group by metro_id order by count(*) desc limit 1;",
+                                  -1);
+    const int rubric = db.queryInt("select rubrika_id from rubrika_sprav limit 1;", -1);
+    const QString keyword = db.queryText("select keyword_name from keyword_sprav limit 1;");
+    QList<Case> cases;
+    auto add = [&](const char* what, auto fill) {
+        Case c{what, {}};
+        fill(c.criteria);
+        cases << c;
+    };
+    add("one letter", [](CSearchCriteria& c) { c.m_name = on(QStringLiteral("а")); });
+    add("two letters", [](CSearchCriteria& c) { c.m_name = on(QStringLiteral("ка")); });
+    add("four letters", [](CSearchCriteria& c) { c.m_name = on(QStringLiteral("мага")); });
+    add("no match", [](CSearchCriteria& c) { c.m_name = on(QStringLiteral("щщщщ")); });
+    add("house", [](CSearchCriteria& c) { c.m_house = on(QStringLiteral("1")); });
+    add("house and korpus", [](CSearchCriteria& c) {
+        c.m_house = on(QStringLiteral("1"));
+        c.m_korpus = on(QStringLiteral("1"));
+    });
+    add("office", [](CSearchCriteria& c) { c.m_office = on(QStringLiteral("1")); });
+    add("street", [&](CSearchCriteria& c) { c.m_street = pick(street); });
+    add("metro and name", [&](CSearchCriteria& c) {
+        c.m_metro = pick(metro);
+        c.m_name = on(QStringLiteral("а"));
+    });
+    add("telephone", [](CSearchCriteria& c) { c.m_phone = on(QStringLiteral("3")); });
+    add("keyword", [&](CSearchCriteria& c) { c.m_keywords = on(keyword); });
+    add("rubric and street", [&](CSearchCriteria& c) {
+        c.m_rubric = {true, rubric};
+        c.m_street = pick(street);
+    });
+    return cases;
+}
+
+// Every search and sort of the table, checked against the full statement.
+void checkCity(const QString& dir, int textSample) {
+    CDatabase db;
+    ASSERT_TRUE(db.open(QDir(dir).filePath(QStringLiteral("test.db"))));
+    db.attachDefaults(dir);
+    ASSERT_TRUE(CListOrder::present(db));
+    const ListOracle oracle(db);
+    CListRows& rows = listRows();
+    int streamedLists = 0;
+    for (const Case& c : searches(db)) {
+        const CSearchQuery built = CQueryBuilder(db).build(c.criteria);
+        ASSERT_FALSE(built.m_nothingFilled) << c.what;
+        const CListQuery query(built.m_text.toUtf8(), built.m_kind);
+        for (const int sortBits : kSorts) {
+            SCOPED_TRACE(QStringLiteral("%1, sort %2")
+                             .arg(QLatin1String(c.what))
+                             .arg(sortBits)
+                             .toStdString());
+            const QList<int> full = fullIds(db, query, sortBits);
+            rows.open(db, query, sortBits);
+            EXPECT_EQ(rows.streamed(), built.m_kind == CListQuery::kKindFilials);
+            streamedLists += rows.streamed();
+            ASSERT_EQ(rows.size(), full.size());
+            for (const Walk walk : {Walk::Down, Walk::Up, Walk::MiddleOut}) {
+                rows.invalidate();
+                EXPECT_EQ(oracle.normalised(streamedIds(rows, walk), sortBits),
+                          oracle.normalised(full, sortBits));
+            }
+            if (!rows.streamed())
+                continue;
+            for (int i = 0; i < qMin(textSample, rows.size()); ++i) {
+                const int at = i % 2 ? rows.size() - 1 - i / 2 : i / 2;
+                const int id = rows.at(at)->filialId();
+                const CRowTextSet* texts = rows.texts(at);
+                ASSERT_TRUE(texts);
+                bool hasMetro = false;
+                EXPECT_EQ(texts->m_name, CRowTexts::name(db, id));
+                EXPECT_EQ(texts->m_address, CRowTexts::address(db, id, &hasMetro));
+                EXPECT_EQ(texts->m_hasMetro, hasMetro);
+                const CWorkTime hours = CRowTexts::workTime(db, id);
+                EXPECT_EQ(texts->m_hours.cardText(), hours.cardText());
+                EXPECT_EQ(texts->m_hours.hoursText(), hours.hoursText());
+            }
+        }
+    }
+    EXPECT_GT(streamedLists, 0);
+    rows.useFullRows();
+}
+
+TEST(ListStreamTest, GeneratedCityGivesTheFullStatementsRowsForEverySearchAndSort) {
+    CTestEnv env;
+    CCityGenerator::Options options;
+    options.outDir = env.dataDir();
+    options.filials = 3000;
+    options.seed = 7;
+    QString error;
+    ASSERT_TRUE(CCityGenerator(options).run(&error)) << error.toStdString();
+    checkCity(env.dataDir(), 80);
+}
+
+// An update file knows nothing of the ranks: installing it rebuilds them, so
+// renamed, moved and new filials take their places in the streamed lists.
+TEST(ListStreamTest, AnUpdateKeepsTheRanksInStepWithTheDirectory) {
+    CTestEnv env;
+    CCityGenerator::Options options;
+    options.outDir = env.dataDir();
+    options.filials = 800;
+    options.seed = 3;
+    QString error;
+    ASSERT_TRUE(CCityGenerator(options).run(&error)) << error.toStdString();
+    {
+        CDatabase db;
+        ASSERT_TRUE(db.open(env.file(QStringLiteral("test.db"))));
+        db.attachDefaults(env.dataDir());
+        const QString path = writeUpdate(
+            env.file(QStringLiteral("u.udb")),
+            {QStringLiteral("5"),
+             QStringLiteral("update filial_name_sprav set filial_name = 'Аааа' where rowid = 700;"),
+             QStringLiteral("update filial_sprav set addr_seq = 0 where filial_id = 5;"),
+             QStringLiteral("update org_name_sprav set org_is_vip = 1 where org_id = (select "
+                            "org_id from filial_sprav where filial_id = 9);"),
+             QStringLiteral("insert into filial_sprav(filial_id, org_id, addr_seq, metro_seq, "
+                            "addr_metro_seq) select 9001, org_id, 1, 1, 1 from filial_sprav "
+                            "where filial_id = 3;"),
+             QStringLiteral("insert into filial_name_sprav(docid, filial_name, house) values "
+                            "(9001, 'Абв', '1');")});
+        CUpdateFile file;
+        ASSERT_TRUE(file.open(path));
+        const CUpdateRunner::CountLine count = CUpdateRunner::readCount(file);
+        CUpdateRunner runner(db);
+        const CUpdateRunner::StructureResult result = runner.runStructure(file, count.count);
+        EXPECT_EQ(result.failed, 0);
+        ASSERT_TRUE(runner.finish().ok());
+        EXPECT_EQ(db.queryInt("select count(*) from list_order where filial_id = 9001;", 0), 1);
+        db.endStanding();
+    }
+    checkCity(env.dataDir(), 20);
+}
+
+// A city of the benchmarks, when one is named: ZORVIK_ORACLE_CITY=/tmp/city.
+TEST(ListStreamTest, NamedLargeCityGivesTheFullStatementsRows) {
+    const QString dir = qEnvironmentVariable("ZORVIK_ORACLE_CITY");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "no city named";
+    checkCity(dir, 40);
+}
+
+} // namespace
