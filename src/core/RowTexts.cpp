@@ -63,11 +63,7 @@ QString CRowTexts::address(CDatabase& db, int filialId, bool* hasMetro) {
             : "select ', '||a.street_name||' '||b.street_prefix_name from streets_sprav a inner "
               "join street_prefix_sprav b on (a.street_prefix = b.street_prefix_id) where "
               "a.street_id = %d;";
-    // A street without a kind word ends in the blank before the kind.
-    QString street = db.queryText(CDatabase::format(streetSql, streetId));
-    while (street.endsWith(QLatin1Char(' ')))
-        street.chop(1);
-    address += street;
+    address += db.queryText(CDatabase::format(streetSql, streetId));
     house = house.trimmed();
     if (!house.isEmpty())
         address += QStringLiteral(", ") + house;

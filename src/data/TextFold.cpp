@@ -99,6 +99,14 @@ QString fold(const QString& text) {
     return out;
 }
 
+QString likeEscaped(const QString& typed) {
+    QString pattern = typed;
+    pattern.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+        .replace(QLatin1Char('_'), QLatin1String("\\_"))
+        .replace(QLatin1Char('%'), QLatin1String("\\%"));
+    return pattern;
+}
+
 bool startsWith(const QString& text, const QString& prefix) {
     return fold(text).startsWith(fold(prefix));
 }

@@ -12,6 +12,10 @@ QString fold(const QString& text);
 // Whether text begins with prefix once both are folded.
 bool startsWith(const QString& text, const QString& prefix);
 
+// Typed text for a LIKE pattern with ESCAPE '\\': "%" and "_" are characters
+// to look for, not wildcards.
+QString likeEscaped(const QString& typed);
+
 // The full-text tables that hold the folded names and keywords beside the
 // shown ones, with the same rowids; directories written before them have
 // none, and their searches work as they always did.

@@ -98,12 +98,8 @@ QString CKeywordCompletion::firstKeyword(const QString& typed) {
                                          "escape '\\' order by keyword_name limit 1;"));
     if (!st.isValid())
         return {};
-    QString pattern = typed;
-    pattern.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
-        .replace(QLatin1Char('_'), QLatin1String("\\_"))
-        .replace(QLatin1Char('%'), QLatin1String("\\%"));
     st.bind(1, (folded ? CTextFold::fold(typed) : typed) + QLatin1Char('*'));
-    st.bind(2, pattern + QLatin1Char('%'));
+    st.bind(2, CTextFold::likeEscaped(typed) + QLatin1Char('%'));
     if (!st.step())
         return {};
     const QString keyword = st.text(0);
