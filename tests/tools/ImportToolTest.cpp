@@ -598,3 +598,25 @@ TEST_F(ImportedAbroad, NumbersKeepTheirCountryAndNoRussianServicesAreInvented) {
                   QStringList{blue})
             << typed;
 }
+
+TEST(ImportToolInput, BboxKeepsTheObjectsInsideItAndRefusesABadBox) {
+    QTemporaryDir dir;
+    const auto import = [&](const QString& box) {
+        return run(ZORVIK_IMPORT_BIN,
+                   {QStringLiteral("--out"), dir.filePath(QStringLiteral("c")),
+                    QStringLiteral("--bbox"), box, QStringLiteral(ZORVIK_TOWN_FIXTURE)});
+    };
+    // Around the pet shop and the cafe only.
+    const Outcome inside = import(QStringLiteral("60.59,56.83,60.607,56.8405"));
+    ASSERT_EQ(inside.exitCode, 0) << inside.err.toStdString();
+    EXPECT_TRUE(inside.out.contains(QStringLiteral("2 filials of 2 organisations")))
+        << inside.out.toStdString();
+    EXPECT_TRUE(inside.out.contains(QStringLiteral("2  outside --bbox")))
+        << inside.out.toStdString();
+    for (const char* bad : {"60.5,56.8,60.7", "60.7,56.8,60.5,56.9", "60.5,56.9,60.7,56.8",
+                            "60.5,56.8,60.7,north", "-181,0,10,10", "nan,0,1,1"}) {
+        const Outcome o = import(QString::fromUtf8(bad));
+        EXPECT_EQ(o.exitCode, 2) << bad;
+        EXPECT_TRUE(o.err.contains(QStringLiteral("--bbox"))) << bad;
+    }
+}
