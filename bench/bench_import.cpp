@@ -1,10 +1,12 @@
-// The import of a synthetic extract of about 200,000 objects: named shops,
-// cafes, offices and the like of the import's tag table as nodes and as
-// outlines, buildings with addresses, and metro stations, with telephones,
-// hours, brands and keywords in the proportions of a large city. The
-// extract is written once into the build folder (ZORVIK_BENCH_EXTRACT to
-// put it elsewhere); the benchmark runs zorvik-import on it and reports
-// the wall time and the tool's peak memory.
+// The import of a synthetic extract the size of a region: over two million
+// nodes, 200,000 named shops, cafes, offices and the like of the import's
+// tag table as nodes and as outlines, 300,000 buildings with addresses (some
+// drawn as multipolygons), roads of untagged nodes, and metro stations, with
+// telephones, hours in the forms mappers write, brands and keywords, spread
+// over a region around a city. The extract is written once into the build
+// folder (ZORVIK_BENCH_EXTRACT to put it elsewhere); the benchmark runs
+// zorvik-import on it and reports the wall time, the tool's peak memory and
+// the share of opening hours it understood.
 
 #include "OsmTagTable.h"
 
@@ -16,6 +18,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <iterator>
 #include <osmium/builder/osm_object_builder.hpp>
 #include <osmium/io/pbf_output.hpp>
 #include <osmium/io/writer.hpp>
@@ -27,9 +30,12 @@
 
 namespace {
 
-constexpr int kNodePlaces = 150000;
+constexpr int kNodePlaces = 170000;
 constexpr int kOutlinePlaces = 30000;
-constexpr int kBuildings = 20000;
+constexpr int kBuildings = 300000;
+constexpr int kMultipolygonBuildings = 5000; // of the buildings
+constexpr int kRoads = 60000;
+constexpr int kRoadNodes = 10;
 constexpr int kStations = 70;
 
 QString extractPath() {
@@ -62,8 +68,22 @@ public:
             ring.push_back(ring.front());
             m_rings.push_back(std::move(ring));
         }
+        for (int i = 0; i < kRoads; ++i) {
+            double lat = lat0();
+            double lon = lon0();
+            std::vector<std::int64_t> road;
+            for (int k = 0; k < kRoadNodes; ++k) {
+                road.push_back(pointAt(lat, lon));
+                lat += 0.0004;
+                lon += 0.0003;
+            }
+            m_roads.push_back(std::move(road));
+        }
         flushNodes();
+        const Tags building{{"building", "yes"}};
+        std::vector<std::pair<std::int64_t, Tags>> relations;
         for (int i = 0; i < kOutlinePlaces + kBuildings; ++i) {
+            const bool multipolygon = i >= kOutlinePlaces + kBuildings - kMultipolygonBuildings;
             Tags tags = i < kOutlinePlaces
                             ? place(kNodePlaces + i)
                             : Tags{{"building", "yes"},
@@ -71,8 +91,20 @@ public:
                                    {"addr:housenumber", std::to_string(1 + m_rnd() % 120)}};
             if (i < kOutlinePlaces)
                 tags.emplace_back("building", "yes");
-            way(m_rings[i], tags);
+            if (multipolygon) {
+                // The outline is the relation's only outer way; the address
+                // and the building tag are on the relation.
+                way(m_rings[i], {});
+                tags.emplace_back("type", "multipolygon");
+                relations.emplace_back(m_wayId, std::move(tags));
+            } else {
+                way(m_rings[i], tags);
+            }
         }
+        for (const auto& road : m_roads)
+            way(road, {{"highway", "residential"}, {"name", street()}});
+        for (const auto& [outer, tags] : relations)
+            relation(outer, tags);
         flushWays();
         m_writer.close();
     }
@@ -80,8 +112,9 @@ public:
 private:
     using Tags = std::vector<std::pair<std::string, std::string>>;
 
-    double lat0() { return 59.85 + (m_rnd() % 200000) / 1000000.0; }
-    double lon0() { return 30.15 + (m_rnd() % 400000) / 1000000.0; }
+    // A region: a city and the towns around it, two degrees by four.
+    double lat0() { return 59.0 + (m_rnd() % 2000000) / 1000000.0; }
+    double lon0() { return 28.5 + (m_rnd() % 4000000) / 1000000.0; }
     std::string street() {
         static const char* const kinds[] = {"улица", "проспект", "переулок", "набережная"};
         return std::string(kinds[m_rnd() % 4]) + " Улица" + std::to_string(m_rnd() % 3000);
@@ -105,9 +138,23 @@ private:
         }
         if (m_rnd() % 100 < 60)
             t.emplace_back("phone", "+7 812 " + std::to_string(2000000 + m_rnd() % 7000000));
-        if (m_rnd() % 100 < 50)
-            t.emplace_back("opening_hours",
-                           m_rnd() % 3 == 0 ? "24/7" : "Mo-Fr 09:00-20:00; Sa 10:00-18:00");
+        if (m_rnd() % 100 < 50) {
+            // The forms of Russian city data, with a few that no reader
+            // could turn into hours.
+            static const char* const kHours[] = {
+                "24/7",
+                "Mo-Fr 09:00-20:00; Sa 10:00-18:00",
+                "Mo-Fr 10:00-19:00, Sa 11:00-17:00",
+                "Mo-Su 09:00-21:00; PH off",
+                "Mo-Fr 09:00-13:00,14:00-18:00; Sa,Su off",
+                "Mo-Th 10:00-22:00; Fr-Sa 10:00-02:00",
+                "Mo-Su 10:00-22:00",
+                "Mo-Fr 08:00-20:00; Sa-Su 10:00-18:00; PH off",
+                "Mo-Fr 09:00-18:00 \"по записи\"",
+                "по будням",
+            };
+            t.emplace_back("opening_hours", kHours[m_rnd() % std::size(kHours)]);
+        }
         if (m_rnd() % 100 < 20)
             t.emplace_back("website", "https://place" + std::to_string(i) + ".example");
         if (m_rnd() % 100 < 15)
@@ -163,6 +210,22 @@ private:
         spill();
     }
 
+    void relation(std::int64_t outer, const Tags& tags) {
+        {
+            osmium::builder::RelationBuilder b(m_buffer);
+            b.set_id(++m_relationId).set_version(1);
+            {
+                osmium::builder::RelationMemberListBuilder m(b);
+                m.add_member(osmium::item_type::way, outer, "outer");
+            }
+            osmium::builder::TagListBuilder t(b);
+            for (const auto& [k, v] : tags)
+                t.add_tag(k, v);
+        }
+        m_buffer.commit();
+        spill();
+    }
+
     void flushWays() { spill(true); }
 
     void spill(bool all = false) {
@@ -178,15 +241,17 @@ private:
     std::mt19937 m_rnd{17};
     std::int64_t m_nodeId = 0;
     std::int64_t m_wayId = 0;
+    std::int64_t m_relationId = 0;
     std::vector<std::pair<std::int64_t, osmium::Location>> m_points;
     std::vector<std::vector<std::int64_t>> m_rings;
+    std::vector<std::vector<std::int64_t>> m_roads;
 };
 
 bool ensureExtract(const QString& path) {
     if (QFileInfo::exists(path))
         return true;
-    std::fprintf(stderr, "writing a synthetic extract of %d objects to %s\n",
-                 kNodePlaces + kOutlinePlaces + kBuildings + kStations, qPrintable(path));
+    std::fprintf(stderr, "writing a synthetic region of %d named objects and %d buildings to %s\n",
+                 kNodePlaces + kOutlinePlaces, kBuildings, qPrintable(path));
     QDir().mkpath(QFileInfo(path).absolutePath());
     try {
         CExtractMaker(QFile::encodeName(path).toStdString()).make();
@@ -209,7 +274,16 @@ void importExtract(benchmark::State& state) {
             state.SkipWithError("zorvik-import failed");
             break;
         }
-        std::fputs(tool.readAllStandardOutput().constData(), stderr);
+        const QByteArray summary = tool.readAllStandardOutput();
+        std::fputs(summary.constData(), stderr);
+        // "opening hours understood: N of M (P%)"
+        const qsizetype at = summary.indexOf("opening hours understood:");
+        if (at >= 0) {
+            const QByteArray line = summary.mid(at, summary.indexOf('\n', at) - at);
+            const qsizetype open = line.indexOf('(');
+            state.counters["hours_understood_pct"] =
+                line.mid(open + 1, line.indexOf('%') - open - 1).toDouble();
+        }
         // The largest resident size of any finished child: the tool's.
         rusage usage{};
         getrusage(RUSAGE_CHILDREN, &usage);
@@ -226,7 +300,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (!ensureExtract(extractPath()))
         return 1;
-    benchmark::RegisterBenchmark("import/synthetic_200k", importExtract)
+    benchmark::RegisterBenchmark("import/synthetic_region", importExtract)
         ->Unit(benchmark::kSecond)
         ->Iterations(1)
         ->UseRealTime();

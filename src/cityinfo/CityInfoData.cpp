@@ -25,11 +25,14 @@ QList<CCIZapis> load(CDatabase& db, int wrapWidth, const CHyphenWrap::Measure& m
     return entries;
 }
 
-QUrl dialUrl(const QString& number) {
+QUrl dialUrl(const QString& number, const CCityDialling& dialling) {
     // The code alone is no number to call.
     if (!number.contains(QRegularExpression(QStringLiteral("[0-9]"))))
         return {};
-    return CCardUrls::telephone(QString::fromLatin1(kCityCode) + number);
+    static const QRegularExpression kWhole(QStringLiteral("^(\\+|8[0-9]{10}$)"));
+    if (kWhole.match(number).hasMatch() || (!dialling.russian() && number.size() <= 3))
+        return CCardUrls::telephone(number);
+    return CCardUrls::telephone(dialling.ownPrefix() + number);
 }
 
 } // namespace CCityInfoData

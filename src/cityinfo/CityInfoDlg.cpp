@@ -65,6 +65,7 @@ void CCityInfoDlg::load() {
     const QFontMetrics metrics(m_sheet.font());
     m_entries = CCityInfoData::load(host().db(), m_sheet.layout().wrapWidth,
                                     CHyphenWrap::fontMeasure(metrics));
+    m_dialling = CCityDialling::read(host().db());
 
     const CCityInfoLayout& l = m_sheet.layout();
     for (int k = 0; k < m_entries.size(); ++k) {
@@ -192,5 +193,5 @@ void CCityInfoDlg::dial(int entry, int phone) {
     if (entry < 0 || entry >= m_entries.size() || phone < 0 ||
         phone >= m_entries[entry].phones.size())
         return;
-    CLauncher::dial(window(), CCityInfoData::dialUrl(m_entries[entry].phones[phone].number));
+    CLauncher::dial(window(), CCityInfoData::dialUrl(m_entries[entry].phones[phone].number, m_dialling));
 }

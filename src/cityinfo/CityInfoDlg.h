@@ -3,6 +3,7 @@
 #include "cityinfo/CIZapis.h"
 #include "cityinfo/CityInfoSheet.h"
 #include "core/CardScroll.h"
+#include "data/CityDialling.h"
 #include "shell/Page.h"
 
 #include <QList>
@@ -50,6 +51,7 @@ private:
     void move(CCardScroll::Action action);
 
     QList<CCIZapis> m_entries;
+    CCityDialling m_dialling;
     QList<QList<QPointer<CGrButtonPhone>>> m_dial;
     CCityInfoSheet m_sheet;
     CCardScroll m_scroll;

@@ -15,16 +15,15 @@ bool presentNotEmpty(const CDbRow& row, int i) {
 }
 } // namespace
 
-QString CCardData::formatPhone(const QString* code, const QString* number, int length) {
+QString CCardData::formatPhone(const QString* code, const QString* number, int length,
+                               const CCityDialling& dialling) {
     QString digits;
     if (number && !number->isEmpty()) {
         digits = number->mid(2);
         while (digits.size() < length)
             digits += QLatin1Char('0');
     }
-    const QString prefix =
-        code ? QStringLiteral("(") + *code + QStringLiteral(")") : QStringLiteral("(8812)");
-    return prefix + digits;
+    return dialling.format(code, digits);
 }
 
 QString CCardData::displayName(const QString& storedName, int hasQuot) {
@@ -89,7 +88,8 @@ void CCardData::loadMainRow(CDatabase& db) {
         if (present(row, 0))
             address += row.text(0);
         if (present(row, 1)) {
-            const QString street = row.text(1);
+            // A street without a kind word ends in the blank before the kind.
+            const QString street = row.text(1).trimmed();
             if (street.trimmed().isEmpty()) {
                 address.clear();
             } else {
@@ -151,11 +151,12 @@ QStringList CCardData::phones(CDatabase& db, int filialId, int vip) {
                                              "from phone_sprav a where a.filial_id = %d limit %d;",
                                              filialId, phoneLimit(vip));
     QStringList list;
-    db.exec(sql, [&list](const CDbRow& row) {
+    const CCityDialling dialling = CCityDialling::read(db);
+    db.exec(sql, [&list, &dialling](const CDbRow& row) {
         const QString code = row.text(0);
         const QString number = row.text(1);
         list << formatPhone(present(row, 0) ? &code : nullptr, present(row, 1) ? &number : nullptr,
-                            row.toInt(2));
+                            row.toInt(2), dialling);
     });
     return list;
 }

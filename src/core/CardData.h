@@ -2,6 +2,7 @@
 
 #include "core/CardEntry.h"
 #include "core/Rubrika.h"
+#include "data/CityDialling.h"
 
 #include <QList>
 #include <QString>
@@ -19,8 +20,10 @@ public:
     static int phoneLimit(int vip) { return vip != 0 ? 3 : 1; }
     // The subscriber number the directory keeps as the fraction 0.d1d2...dn,
     // as digits again with the trailing zeros the fraction lost, behind its
-    // code in brackets ("(8812)" for the city's own).
-    static QString formatPhone(const QString* code, const QString* number, int length);
+    // code in brackets ("(8812)" for the city's own), or in international
+    // form for a city outside Russia (CCityDialling).
+    static QString formatPhone(const QString* code, const QString* number, int length,
+                               const CCityDialling& dialling = {});
     // The name as shown: the leading quote or apostrophe has_quot stands
     // for, and "^" shown as the apostrophe it stores.
     static QString displayName(const QString& storedName, int hasQuot);

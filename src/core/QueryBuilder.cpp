@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/Statement.h"
+#include "data/TextFold.h"
 
 #include <QStringList>
 
@@ -60,8 +61,21 @@ QString digitsOf(const QString& text) {
     return out;
 }
 
+// A directory written with the folded search text has its tables; an older
+// one is searched as it always was.
+bool hasTable(CDatabase& db, const char* name) {
+    return db.queryInt(CDatabase::format("select count(*) from sqlite_master where type = 'table' "
+                                         "and name = '%s';",
+                                         name),
+                       0) > 0;
+}
+
 // The working texts of one build; every build starts from empty ones.
 struct BuildState {
+    // The full-text table of the name criteria: the folded one where the
+    // directory has it, so that case and ё do not matter.
+    QString nameTable = QStringLiteral("filial_name_sprav");
+    bool folded = false;
     QString from;
     QString where;
     // The open full-text literal's rest: the name's spellings, then the
@@ -81,13 +95,13 @@ struct BuildState {
     }
 
     void joinNameTable() {
-        if (from.contains(QLatin1String("filial_name_sprav")))
+        if (from.contains(nameTable))
             return;
         if (!from.contains(QLatin1String("filial_sprav")) ||
             from.contains(QLatin1String("filial_sprav a")))
-            from += QStringLiteral(" inner join filial_name_sprav b on (a.filial_id = b.rowid)");
+            from += QStringLiteral(" inner join %1 b on (a.filial_id = b.rowid)").arg(nameTable);
         else
-            from += QStringLiteral(" inner join filial_name_sprav b on (c.filial_id = b.rowid)");
+            from += QStringLiteral(" inner join %1 b on (c.filial_id = b.rowid)").arg(nameTable);
     }
 
     void equality(const CSearchCriteria::Choice& c, const char* column) {
@@ -107,6 +121,8 @@ struct BuildState {
         nothingFilled = false;
         joinNameTable();
         QString text = CQueryBuilder::plainFullText(c.m_text);
+        if (folded)
+            text = CTextFold::fold(text);
         if (text.isEmpty()) {
             matchesNothing = true;
             return;
@@ -136,6 +152,10 @@ struct BuildState {
         }
         andWhere(QStringLiteral(" filial_name match '"));
         literalOpen = true;
+        if (folded) {
+            nameSpellings = quietOperators(CTextFold::fold(t)) + QLatin1Char('*');
+            return;
+        }
         // The first letter alone may be a surrogate pair.
         const qsizetype firstLen = t[0].isHighSurrogate() && t.size() > 1 ? 2 : 1;
         const QString first = t.left(firstLen);
@@ -199,10 +219,13 @@ QString CQueryBuilder::keywordIds(const CSearchCriteria::Text& keywords, bool* c
     if (pieces.isEmpty())
         return {};
     QStringList ids;
-    CStatement look(
-        m_db, QByteArray("select a.rowid from keyword_sprav a where a.keyword_name match ?;"));
+    const bool folded = hasTable(m_db, CTextFold::kKeywordTable);
+    CStatement look(m_db,
+                    CDatabase::format("select a.rowid from %s a where a.keyword_name match ?;",
+                                      folded ? CTextFold::kKeywordTable : "keyword_sprav"));
     for (const QString& piece : pieces) {
-        const QString expression = plainFullText(piece);
+        const QString expression =
+            folded ? CTextFold::fold(plainFullText(piece)) : plainFullText(piece);
         if (expression.isEmpty())
             continue;
         look.reset();
@@ -248,23 +271,84 @@ QString CQueryBuilder::upperBound(const QString& digits, int limit) {
     return bound;
 }
 
-QByteArray CQueryBuilder::phoneStatement(const PhoneParts& parts) {
+namespace {
+
+QString numberRange(const QString& digits) {
+    return QStringLiteral(" phone_number >= 0.") + digits +
+           QStringLiteral(" and phone_number <= ") + QStringLiteral("0.") +
+           CQueryBuilder::upperBound(digits);
+}
+
+// The code condition of a directory that names its city: the code as typed,
+// the code without the trunk "8" or the country code typed before it, and
+// the numbers stored without a code when it is the city's own.
+QString codeCondition(const QString& typed, const CCityDialling& dialling) {
+    QStringList alternatives{QStringLiteral("phone_code = ") + typed};
+    const QString national = dialling.nationalCode(typed);
+    if (national != typed && !national.isEmpty())
+        alternatives << QStringLiteral("phone_code = ") + national;
+    if (dialling.isOwnCode(typed))
+        alternatives << QStringLiteral("phone_code is null");
+    return QStringLiteral(" (") + alternatives.join(QStringLiteral(" or ")) + QLatin1Char(')');
+}
+
+// A whole number typed without brackets ("83432100000", "+1 510 625 0149"):
+// the country's prefix is dropped, and as the code's length is not known, each
+// usual split into a code of three to five digits and a subscriber number of
+// five to seven is tried.
+QString wholeNumberCondition(QString digits, const CCityDialling& dialling) {
+    if (dialling.russian()) {
+        if (digits.size() == 11 &&
+            (digits.startsWith(QLatin1Char('7')) || digits.startsWith(QLatin1Char('8'))))
+            digits.remove(0, 1);
+    } else if (digits.startsWith(dialling.countryCode()) &&
+               digits.size() - dialling.countryCode().size() >= 8) {
+        digits.remove(0, dialling.countryCode().size());
+    }
+    QStringList splits;
+    for (qsizetype k = 3; k <= 5; ++k) {
+        const qsizetype rest = digits.size() - k;
+        if (rest < 5 || rest > 7)
+            continue;
+        splits << QStringLiteral("(") + codeCondition(digits.left(k), dialling).mid(1) +
+                      QStringLiteral(" and") + numberRange(digits.mid(k)) + QLatin1Char(')');
+    }
+    if (splits.isEmpty())
+        return numberRange(digits);
+    return QStringLiteral(" (") + splits.join(QStringLiteral(" or ")) + QLatin1Char(')');
+}
+
+// Longer than any subscriber number: the code must be in it.
+constexpr qsizetype kLongestLocalNumber = 7;
+
+} // namespace
+
+QByteArray CQueryBuilder::phoneStatement(const PhoneParts& parts, const CCityDialling& dialling) {
     if (parts.m_code.isEmpty() && parts.m_number.isEmpty())
         return {};
     QString sql = QStringLiteral("create temporary table if not exists phone_search_sprav as "
                                  "select distinct filial_id from phone_sprav where");
-    if (!parts.m_number.isEmpty()) {
-        sql += QStringLiteral(" phone_number >= 0.") + parts.m_number +
-               QStringLiteral(" and phone_number <= ") + QStringLiteral("0.") +
-               upperBound(parts.m_number);
-    }
-    if (!parts.m_code.isEmpty()) {
+    if (!dialling.known()) {
         if (!parts.m_number.isEmpty())
-            sql += QStringLiteral(" and");
-        sql += QStringLiteral(" (phone_code = ") + parts.m_code;
-        sql += parts.m_code.contains(QLatin1String("8812"))
-                   ? QStringLiteral(" or phone_code is null)")
-                   : QStringLiteral(")");
+            sql += numberRange(parts.m_number);
+        if (!parts.m_code.isEmpty()) {
+            if (!parts.m_number.isEmpty())
+                sql += QStringLiteral(" and");
+            sql += QStringLiteral(" (phone_code = ") + parts.m_code;
+            sql += parts.m_code.contains(QLatin1String("8812"))
+                       ? QStringLiteral(" or phone_code is null)")
+                       : QStringLiteral(")");
+        }
+    } else if (parts.m_code.isEmpty() && parts.m_number.size() > kLongestLocalNumber) {
+        sql += wholeNumberCondition(parts.m_number, dialling);
+    } else {
+        if (!parts.m_number.isEmpty())
+            sql += numberRange(parts.m_number);
+        if (!parts.m_code.isEmpty()) {
+            if (!parts.m_number.isEmpty())
+                sql += QStringLiteral(" and");
+            sql += codeCondition(parts.m_code, dialling);
+        }
     }
     sql += QStringLiteral(" limit 1000;");
     return sql.toLatin1();
@@ -272,6 +356,10 @@ QByteArray CQueryBuilder::phoneStatement(const PhoneParts& parts) {
 
 CSearchQuery CQueryBuilder::build(const CSearchCriteria& c) {
     BuildState s;
+    if (hasTable(m_db, CTextFold::kNameTable)) {
+        s.folded = true;
+        s.nameTable = QString::fromLatin1(CTextFold::kNameTable);
+    }
     CSearchQuery result;
 
     auto selected = [](const CSearchCriteria::Selection& sel) {
@@ -308,9 +396,9 @@ CSearchQuery CQueryBuilder::build(const CSearchCriteria& c) {
         s.where = QStringLiteral(" a2.keyword_id in ") + keywordList;
     }
     if (s.from.isEmpty()) {
-        s.from =
-            QStringLiteral(" filial_sprav a inner join org_name_sprav o on (a.org_id = "
-                           "o.org_id) inner join filial_name_sprav b on (a.filial_id = b.rowid)");
+        s.from = QStringLiteral(" filial_sprav a inner join org_name_sprav o on (a.org_id = "
+                                "o.org_id) inner join %1 b on (a.filial_id = b.rowid)")
+                     .arg(s.nameTable);
         result.m_kind = CSearchQuery::kKindFilials;
         if (!keywordList.isEmpty()) {
             s.from += keywordJoin;
@@ -337,7 +425,8 @@ CSearchQuery CQueryBuilder::build(const CSearchCriteria& c) {
 
     QString wherePart = s.where + matchTail;
     if (c.m_phone.m_checked && !c.m_phone.m_text.trimmed().isEmpty()) {
-        const QByteArray fill = phoneStatement(splitPhone(c.m_phone.m_text));
+        const QByteArray fill =
+            phoneStatement(splitPhone(c.m_phone.m_text), CCityDialling::read(m_db));
         if (!fill.isEmpty()) {
             s.nothingFilled = false;
             m_db.exec(QByteArray("drop table if exists phone_search_sprav;"));

@@ -2,6 +2,7 @@
 
 #include "core/SearchCriteria.h"
 #include "core/SearchQuery.h"
+#include "data/CityDialling.h"
 
 #include <QByteArray>
 #include <QString>
@@ -40,7 +41,11 @@ public:
     static PhoneParts splitPhone(const QString& text);
     static QString upperBound(const QString& digits, int limit = kPhoneFieldLimit);
     // The statement that fills phone_search_sprav; empty when both parts are.
-    static QByteArray phoneStatement(const PhoneParts& parts);
+    // A directory that names its city finds its own numbers by its own code
+    // (typed with or without the trunk "8" or the country code) and whole
+    // numbers typed without brackets; one that does not keeps St Petersburg's
+    // rule.
+    static QByteArray phoneStatement(const PhoneParts& parts, const CCityDialling& dialling = {});
 
     // A typed text made safe for a full-text expression without changing what
     // it finds: the full-text syntax characters, which the tokenizer treats as

@@ -5,6 +5,7 @@
 #include "data/Database.h"
 #include "data/ListOrder.h"
 #include "data/Statement.h"
+#include "data/TextFold.h"
 
 #include <sqlite3.h>
 #include <thread>
@@ -136,9 +137,36 @@ CUpdateRunner::StructureResult CUpdateRunner::runStructure(CUpdateFile& file, in
         }
     }
     m_stopped = stop;
+    if (stop == CUpdateGuard::Stop::None && result.refused.ok())
+        result.refused = refoldSearchText();
     if (stop != CUpdateGuard::Stop::None || !result.refused.ok())
         m_db.rollback();
     return result;
+}
+
+CDbStatus CUpdateRunner::refoldSearchText() {
+    // An update file may change names and keywords without the folded copies
+    // that the searches match (one written for a directory that had none):
+    // they are made again from the shown texts, within the update.
+    const auto has = [this](const char* table) {
+        return m_db.queryInt(CDatabase::format("select count(*) from main.sqlite_master where "
+                                               "type = 'table' and name = '%s';",
+                                               table),
+                             0) > 0;
+    };
+    if (has(CTextFold::kNameTable) &&
+        m_db.exec(QByteArray("delete from main.filial_fold_sprav; insert into "
+                             "main.filial_fold_sprav(rowid, filial_name, house, korpus, office) "
+                             "select rowid, zorvik_fold(filial_name), zorvik_fold(house), "
+                             "zorvik_fold(korpus), zorvik_fold(office) from "
+                             "main.filial_name_sprav;")) != SQLITE_OK)
+        return m_db.lastStatus();
+    if (has(CTextFold::kKeywordTable) &&
+        m_db.exec(QByteArray("delete from main.keyword_fold_sprav; insert into "
+                             "main.keyword_fold_sprav(rowid, keyword_name) select rowid, "
+                             "zorvik_fold(keyword_name) from main.keyword_sprav;")) != SQLITE_OK)
+        return m_db.lastStatus();
+    return {};
 }
 
 int CUpdateRunner::ratingCount() {

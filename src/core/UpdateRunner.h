@@ -87,6 +87,7 @@ public:
     int done() const { return m_done.load(std::memory_order_relaxed); }
 
 private:
+    CDbStatus refoldSearchText();
     void begin(int total);
     void step();
     void pause(std::chrono::milliseconds ms) const;

@@ -2,6 +2,7 @@
 
 #include "data/ConnectionHardening.h"
 #include "data/DirectorySchema.h"
+#include "data/TextFold.h"
 #include "platform/WaitCursor.h"
 
 #include <QDir>
@@ -80,6 +81,13 @@ bool CDatabase::open(const QString& path) {
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     if (!CConnectionHardening::apply(db)) {
         m_lastError = QStringLiteral("the connection cannot be made safe");
+        sqlite3_close(db);
+        m_openFailed = true;
+        return false;
+    }
+    // Searches fold letter case of every alphabet and ё, not Latin alone.
+    if (!CTextFold::registerFunctions(db)) {
+        m_lastError = QStringLiteral("the search functions cannot be registered");
         sqlite3_close(db);
         m_openFailed = true;
         return false;

@@ -51,6 +51,9 @@ struct DirOrg {
 
 struct DirPhone {
     int code = -1; // -1: absent, the city's own code
+    // A number of another country: its code as shown and dialled, "+44(20)";
+    // stored in place of code (as text, which no code search compares equal).
+    QString codeText;
     QString digits;
 };
 
@@ -100,5 +103,9 @@ struct DirCity {
     std::vector<DirFilial> filials;
     std::vector<DirService> services;
     int version = 0;
+    // The dialling code of the numbers stored without one and the country's
+    // calling code ("812", "7"); no country: city_sprav is not written.
+    QString cityCode;
+    QString countryCode;
     bool keepSources = false; // write filial_source
 };

@@ -32,6 +32,12 @@ QString mainTablesSql() {
         "create table preferences(ver integer);\n");
 }
 
+QString foldTablesSql() {
+    return QStringLiteral(
+        "create virtual table filial_fold_sprav using fts3(filial_name, house, korpus, office);\n"
+        "create virtual table keyword_fold_sprav using fts3(keyword_name);\n");
+}
+
 QString mainIndexesSql() {
     return QStringLiteral(
         "create index idx_filial_org on filial_sprav(org_id);\n"

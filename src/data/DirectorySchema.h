@@ -11,6 +11,10 @@
 namespace CDirectorySchema {
 QString mainTablesSql();
 QString mainIndexesSql();
+// The names and keywords folded for searching (CTextFold), beside the shown
+// ones and with their rowids: what the name and keyword searches match
+// where a directory has them.
+QString foldTablesSql();
 QString localTablesSql(const QString& prefix = {});
 // Where each filial came from (an OpenStreetMap object, "n123" or "w45"), so
 // that an update from newer data keeps the filial's id. The program reads it

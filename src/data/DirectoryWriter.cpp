@@ -1,9 +1,11 @@
 #include "data/DirectoryWriter.h"
 
+#include "data/CityDialling.h"
 #include "data/ConnectionHardening.h"
 #include "data/DirectorySchema.h"
 #include "data/ListOrder.h"
 #include "data/Statement.h"
+#include "data/TextFold.h"
 
 #include <QDir>
 #include <QFile>
@@ -108,7 +110,8 @@ bool CDirectoryWriter::write(const QString& dir, QString* error) {
 }
 
 bool CDirectoryWriter::writeMain(sqlite3* db) {
-    if (!exec(db, CDirectorySchema::mainTablesSql()) || !exec(db, QStringLiteral("begin;")))
+    if (!exec(db, CDirectorySchema::mainTablesSql()) ||
+        !exec(db, CDirectorySchema::foldTablesSql()) || !exec(db, QStringLiteral("begin;")))
         return false;
 
     {
@@ -151,6 +154,8 @@ bool CDirectoryWriter::writeMain(sqlite3* db) {
         CStatement name(db,
                         "insert into filial_name_sprav(rowid, filial_name, house, korpus, office) "
                         "values(?, ?, ?, ?, ?);");
+        CStatement folded(db, "insert into filial_fold_sprav(rowid, filial_name, house, korpus, "
+                              "office) values(?, ?, ?, ?, ?);");
         CStatement coord(db, "insert into coord_sprav values(?, ?, ?);");
         CStatement phone(db, "insert into phone_sprav values(?, ?, ?, ?);");
         CStatement rate(db, "insert into rate_sprav values(?, ?, ?);");
@@ -179,6 +184,13 @@ bool CDirectoryWriter::writeMain(sqlite3* db) {
             bindText(name, 5, f.office);
             if (!name.run())
                 return fail(db, QStringLiteral("filial names"));
+            folded.reset();
+            folded.bind(1, f.id).bind(2, CTextFold::fold(f.name));
+            bindText(folded, 3, CTextFold::fold(f.house));
+            bindText(folded, 4, CTextFold::fold(f.korpus));
+            bindText(folded, 5, CTextFold::fold(f.office));
+            if (!folded.run())
+                return fail(db, QStringLiteral("folded filial names"));
 
             coord.reset();
             if (!coord.bind(1, f.coordId).bind(2, f.lat).bind(3, f.lon).run())
@@ -189,7 +201,9 @@ bool CDirectoryWriter::writeMain(sqlite3* db) {
                 phone.bind(1, f.id)
                     .bind(3, phoneFraction(p.digits))
                     .bind(4, static_cast<int>(p.digits.size()));
-                if (p.code >= 0)
+                if (!p.codeText.isEmpty())
+                    phone.bind(2, p.codeText);
+                else if (p.code >= 0)
                     phone.bind(2, p.code);
                 else
                     phone.bindNull(2);
@@ -236,10 +250,14 @@ bool CDirectoryWriter::writeMain(sqlite3* db) {
     }
     {
         CStatement st(db, "insert into keyword_sprav(rowid, keyword_name) values(?, ?);");
+        CStatement folded(db, "insert into keyword_fold_sprav(rowid, keyword_name) values(?, ?);");
         for (const DirKeyword& k : m_city.keywords) {
             st.reset();
             if (!st.bind(1, k.id).bind(2, k.name).run())
                 return fail(db, QStringLiteral("keywords"));
+            folded.reset();
+            if (!folded.bind(1, k.id).bind(2, CTextFold::fold(k.name)).run())
+                return fail(db, QStringLiteral("folded keywords"));
         }
     }
     {
@@ -266,6 +284,13 @@ bool CDirectoryWriter::writeMain(sqlite3* db) {
                 return fail(db, QStringLiteral("filial sources"));
         }
     }
+    if (!m_city.countryCode.isEmpty()) {
+        if (!exec(db, QString::fromLatin1(CCityDialling::kTableSql)))
+            return false;
+        CStatement st(db, "insert into city_sprav values(?, ?);");
+        if (!st.bind(1, m_city.cityCode).bind(2, m_city.countryCode).run())
+            return fail(db, QStringLiteral("the city's dialling code"));
+    }
     {
         CStatement st(db, "insert into preferences values(?);");
         if (!st.bind(1, m_city.version).run())
@@ -275,7 +300,9 @@ bool CDirectoryWriter::writeMain(sqlite3* db) {
     return exec(db, QStringLiteral("commit;")) && exec(db, CDirectorySchema::mainIndexesSql()) &&
            exec(db, QStringLiteral(
                         "insert into filial_name_sprav(filial_name_sprav) values('optimize');"
-                        "insert into keyword_sprav(keyword_sprav) values('optimize');")) &&
+                        "insert into keyword_sprav(keyword_sprav) values('optimize');"
+                        "insert into filial_fold_sprav(filial_fold_sprav) values('optimize');"
+                        "insert into keyword_fold_sprav(keyword_fold_sprav) values('optimize');")) &&
            exec(db, QString::fromUtf8(CListOrder::rebuildSql()));
 }
 

@@ -1,5 +1,7 @@
 list(APPEND ZORVIK_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/Database.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CityDialling.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TextFold.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ConnectionHardening.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DbStatus.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DbWrite.cpp

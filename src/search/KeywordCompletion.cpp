@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/Statement.h"
+#include "data/TextFold.h"
 
 namespace {
 
@@ -78,21 +79,29 @@ CKeywordCompletion::Edit CKeywordCompletion::cutAfterCaret(const QString& text, 
 QString CKeywordCompletion::firstKeyword(const QString& typed) {
     // The full-text match finds keywords with any word beginning with the
     // typed text; a keyword is proposed only when it begins with it, or the
-    // caret would land inside a word the user never typed. LIKE folds case
-    // as the full-text tokenizer does (Latin letters only).
-    CStatement st(m_db, QByteArrayLiteral("select keyword_name from keyword_sprav where "
-                                          "keyword_name match ?1 and keyword_name like ?2 "
-                                          "escape '\\' order by keyword_name limit 1;"));
+    // caret would land inside a word the user never typed. The connection's
+    // LIKE folds the case of every alphabet and ё; the match goes through
+    // the folded keywords where the directory has them, as the tokenizer
+    // itself folds Latin letters only.
+    const bool folded =
+        m_db.queryInt(CDatabase::format("select count(*) from sqlite_master where type = "
+                                        "'table' and name = '%s';",
+                                        CTextFold::kKeywordTable),
+                      0) > 0;
+    CStatement st(
+        m_db, folded ? QByteArrayLiteral("select keyword_name from keyword_sprav where rowid in "
+                                         "(select rowid from keyword_fold_sprav where keyword_name "
+                                         "match ?1) and keyword_name like ?2 escape '\\' order by "
+                                         "keyword_name limit 1;")
+                     : QByteArrayLiteral("select keyword_name from keyword_sprav where "
+                                         "keyword_name match ?1 and keyword_name like ?2 "
+                                         "escape '\\' order by keyword_name limit 1;"));
     if (!st.isValid())
         return {};
-    QString pattern = typed;
-    pattern.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
-        .replace(QLatin1Char('_'), QLatin1String("\\_"))
-        .replace(QLatin1Char('%'), QLatin1String("\\%"));
-    st.bind(1, typed + QLatin1Char('*'));
-    st.bind(2, pattern + QLatin1Char('%'));
+    st.bind(1, (folded ? CTextFold::fold(typed) : typed) + QLatin1Char('*'));
+    st.bind(2, CTextFold::likeEscaped(typed) + QLatin1Char('%'));
     if (!st.step())
         return {};
     const QString keyword = st.text(0);
-    return keyword.startsWith(typed, Qt::CaseInsensitive) ? keyword : QString();
+    return CTextFold::startsWith(keyword, typed) ? keyword : QString();
 }

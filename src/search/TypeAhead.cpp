@@ -1,8 +1,12 @@
 #include "search/TypeAhead.h"
 
+#include "data/TextFold.h"
+
 int CTypeAhead::findPrefix(const QStringList& entries, const QString& text) {
+    // Case of every alphabet and ё against е do not matter, as in every search.
+    const QString prefix = CTextFold::fold(text);
     for (qsizetype i = 0; i < entries.size(); ++i)
-        if (entries[i].startsWith(text, Qt::CaseInsensitive))
+        if (CTextFold::fold(entries[i]).startsWith(prefix))
             return static_cast<int>(i);
     return -1;
 }

@@ -5,6 +5,7 @@
 #include "core/ListQuery.h"
 #include "core/ListState.h"
 #include "data/Database.h"
+#include "data/DirectorySchema.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -474,3 +475,58 @@ TEST_F(QueryBuilderTest, HostileTextNeverChangesTheStatement) {
 }
 
 } // namespace
+
+// A directory that names its city (as the tools write them): its own numbers
+// are found by its code typed with or without the trunk 8 or the country
+// code, and by whole numbers typed without brackets.
+TEST_F(QueryBuilderTest, PhoneOfADirectoryThatNamesItsCity) {
+    m_city.main("create table city_sprav(city_code text, country_code text);"
+                "insert into city_sprav values('812', '7');");
+    EXPECT_EQ(QString::fromLatin1(CQueryBuilder::phoneStatement(
+                  CQueryBuilder::splitPhone("(8812)123"), CCityDialling::read(m_db))),
+              "create temporary table if not exists phone_search_sprav as select distinct "
+              "filial_id from phone_sprav where phone_number >= 0.123 and phone_number <= "
+              "0.123999999 and (phone_code = 8812 or phone_code = 812 or phone_code is null) "
+              "limit 1000;");
+    const struct {
+        const char* text;
+        Ids found;
+    } cases[] = {
+        {"(812)3456", {1, 3}},    {"(8812)3456", {1, 3}}, {"(7812)3456", {1, 3}},
+        {"3456789", {1}},         {"(8812)123", {2, 5}},  {"(813)1234567", {4}},
+        {"(8813)1234567", {4}},   {"88131234567", {4}},   {"78123456789", {1}},
+        {"+7 812 345 6789", {1}}, {"8123456789", {1}},    {"(813)3456789", {}},
+        {"(812)1234567", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(run(build({.m_phone = on(QString::fromUtf8(c.text))})), c.found) << c.text;
+}
+
+// With the folded names beside the shown ones, the name search ignores the
+// case of every alphabet and ё; the statement keeps its form.
+TEST_F(QueryBuilderTest, FoldedNamesFindYoAndAnyCase) {
+    m_city.main("update filial_name_sprav set filial_name = 'Ёлочка' where rowid = 7;");
+    ASSERT_EQ(m_db.exec(CDirectorySchema::foldTablesSql() +
+                        "insert into filial_fold_sprav(rowid, filial_name, house, korpus, office) "
+                        "select rowid, zorvik_fold(filial_name), zorvik_fold(house), "
+                        "zorvik_fold(korpus), zorvik_fold(office) from filial_name_sprav;"),
+              SQLITE_OK)
+        << m_db.lastError().toStdString();
+    ASSERT_TRUE(m_db.commit().ok());
+    EXPECT_EQ(build({.m_name = on("РОМАШКА")}).m_text,
+              "select distinct 0, o.org_is_vip, a.filial_id from filial_sprav a inner join "
+              "org_name_sprav o on (a.org_id = o.org_id) inner join filial_fold_sprav b on "
+              "(a.filial_id = b.rowid) where filial_name match 'ромашка*' order by "
+              "o.org_is_vip%2 desc");
+    const struct {
+        const char* name;
+        Ids found;
+    } cases[] = {
+        {"ромашка", {1, 2}}, {"РоМаШкА", {1, 2}}, {"елочка", {7}},
+        {"ЁЛОЧ", {7}},       {"ёлочка", {7}},     {"кафе not", {5}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(run(build({.m_name = on(QString::fromUtf8(c.name))})), c.found) << c.name;
+    // A house continues the folded literal.
+    EXPECT_EQ(run(build({.m_name = on("елочка"), .m_house = on("7")})), Ids{7});
+}

@@ -6,6 +6,7 @@
 #include "core/UpdateFile.h"
 #include "core/UpdateTexts.h"
 #include "data/Database.h"
+#include "data/DirectorySchema.h"
 
 #include <csignal>
 #include <gtest/gtest.h>
@@ -353,4 +354,30 @@ TEST(SampleUpdate, InstallsCleanlyAndTheJournalSurvivesIt) {
     EXPECT_EQ(s.one("select rate from st.podrubrika11 where filial_id = 7;"), 10);
     // The dropped rubric's entry had nothing left to apply to.
     EXPECT_EQ(s.one("select count(*) from rate_sprav where rubrika_id = 2;"), 0);
+}
+
+// An update written for a directory without folded search text still leaves
+// the folded copies matching the names and keywords it installed.
+TEST(UpdateRunner, FoldedSearchTextFollowsTheInstalledNames) {
+    CTestEnv env;
+    buildCity(env.dataDir());
+    CSession s(env);
+    ASSERT_EQ(s.db().exec(CDirectorySchema::foldTablesSql() +
+                          "insert into filial_fold_sprav(rowid, filial_name) select rowid, "
+                          "zorvik_fold(filial_name) from filial_name_sprav;"),
+              SQLITE_OK);
+    ASSERT_TRUE(s.db().commit().ok());
+    const QString path = writeUpdate(
+        env.file("fold.udb"),
+        {"2",
+         "insert into filial_name_sprav(rowid, filial_name, house) values(13, 'Ёлочка', '5А');",
+         "insert into keyword_sprav(rowid, keyword_name) values(7, 'Ёжики');"});
+    const CUpdateRunner::StructureResult r = runFile(s.db(), path);
+    EXPECT_EQ(r.failed, 0);
+    EXPECT_EQ(s.one("select rowid from filial_fold_sprav where filial_name match 'елочка' and "
+                    "house = '5а';"),
+              13);
+    EXPECT_EQ(s.one("select rowid from keyword_fold_sprav where keyword_name match 'ежики';"), 7);
+    EXPECT_EQ(s.one("select count(*) from filial_fold_sprav;"),
+              s.one("select count(*) from filial_name_sprav;"));
 }

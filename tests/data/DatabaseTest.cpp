@@ -1,8 +1,9 @@
+#include "data/Database.h"
 #include "FixtureCity.h"
 #include "TestEnv.h"
 #include "data/ConnectionHardening.h"
-#include "data/Database.h"
 #include "data/Statement.h"
+#include "data/TextFold.h"
 
 #include <QDir>
 #include <QFile>
@@ -140,8 +141,14 @@ TEST(Database, TypedTextIsOneLiteral) {
     CDatabase db;
     ASSERT_TRUE(db.open(city.dbPath()));
     const QString hostile[] = {
-        "O'Brien", "'; drop table metro_sprav; --", "a\" OR \"b", "банк OR *", "x' || (select 1) || '",
-        "NEAR/3 -банк", "\\'\\", "💥;'--",
+        "O'Brien",
+        "'; drop table metro_sprav; --",
+        "a\" OR \"b",
+        "банк OR *",
+        "x' || (select 1) || '",
+        "NEAR/3 -банк",
+        "\\'\\",
+        "💥;'--",
     };
     for (const QString& text : hostile) {
         // Quoted form and bound form both give back exactly what was typed.
@@ -240,4 +247,45 @@ TEST(Database, APathTooLongForSqliteIsToldApartFromADamagedFile) {
     EXPECT_TRUE(CDbPathLimit::tooLong(tooLong));
     EXPECT_TRUE(CDbPathLimit::message(tooLong).contains(tooLong));
     EXPECT_FALSE(CDbPathLimit::tooLong(env.file("test.db")));
+}
+
+// The connection's LIKE and zorvik_fold ignore the case of every alphabet
+// and ё against е, as the built-in LIKE does for Latin letters alone.
+TEST(TextFold, LikeAndFoldAsARussianUserTypes) {
+    CTestEnv env;
+    const QString path = env.dataDir() + QStringLiteral("/fold.db");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    CDatabase db;
+    ASSERT_TRUE(db.open(path));
+    const struct {
+        const char* expression;
+        int result;
+    } cases[] = {
+        {"'Зелёный попугай' like 'зеленый%'", 1},
+        {"'Ёлочка' like 'ел%'", 1},
+        {"'елочка' like 'ЁЛ%'", 1},
+        {"'АПТЕКА' like 'апт_ка'", 1},
+        {"'Café' like 'CAFÉ'", 1},
+        {"'Аптека' like 'апт'", 0},
+        {"'Аптека' like 'Й%'", 0},
+        {"'50%' like '50\\%' escape '\\'", 1},
+        {"'500' like '50\\%' escape '\\'", 0},
+        {"'a_b' like 'a\\_b' escape '\\'", 1},
+        {"'axb' like 'a\\_b' escape '\\'", 0},
+        {"'ёжик' like '%ЕЖ%'", 1},
+        {"'' like '%'", 1},
+        // many wildcards cost no more than the product of the lengths
+        {"'aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa' like '%a%a%a%a%a%a%a%a%a%a%a%b'", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(db.queryInt(QByteArray("select ") + c.expression + ";", -1), c.result)
+            << c.expression;
+    EXPECT_EQ(db.queryInt("select null like 'a' is null;", -1), 1);
+    EXPECT_EQ(db.queryText("select zorvik_fold('Ёлки-Палки ЁЖ Café');"),
+              QStringLiteral("елки-палки еж café"));
+    EXPECT_TRUE(CTextFold::startsWith(QStringLiteral("Зелёная ул."), QStringLiteral("ЗЕЛЕН")));
+    EXPECT_FALSE(CTextFold::startsWith(QStringLiteral("Зелёная ул."), QStringLiteral("ЗЕЛЁНЫЙ")));
 }

@@ -42,7 +42,9 @@ TEST_F(RubrCompletionTest, SubrubricsOfTheSelectedRubricFirstThenRubrics) {
         {1, "Гом", false, false, "Гом", false, true}, // only brands, none match
         {2, "Ап", true, true, "Аптеки", true, true},  // falls back to rubrics
         {0, "Ав", true, true, "Автосалоны", true, true},
-        {0, "ап", true, true, "ап", false, true}, // Cyrillic case is not folded
+        // Cyrillic case is folded as Latin case is, and ё is е.
+        {0, "ап", true, true, "Аптеки", true, true},
+        {0, "кафе \"е", true, true, "Кафе \"Ёлка\"", true, true},
         {0, "Кафе \"Ё", true, true, "Кафе \"Ёлка\"", true, true},
         {0, "О'Кей", true, true, "О'Кей", false, true},
     };

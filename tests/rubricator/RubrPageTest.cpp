@@ -291,8 +291,8 @@ TEST_F(RubrPageTest, TypeAheadCompletesAndBackspaceTakesTheCompletionAway) {
     QTest::keyClick(edit(), Qt::Key_Backspace);
     EXPECT_EQ(edit()->text(), "");
 
-    type("а%");
-    EXPECT_EQ(edit()->text(), "а"); // no capitalised name, and no "%"
+    type("щ%");
+    EXPECT_EQ(edit()->text(), "щ"); // no name, and no "%" as a wildcard
     EXPECT_FALSE(page()->completion().m_found);
 }
 

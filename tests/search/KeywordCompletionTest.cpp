@@ -2,6 +2,7 @@
 #include "SearchPageCity.h"
 #include "TestEnv.h"
 #include "data/Database.h"
+#include "data/DirectorySchema.h"
 
 #include <gtest/gtest.h>
 
@@ -169,5 +170,31 @@ TEST_F(KeywordCompletionTest, TypingAKeywordLetterByLetterGivesItBack) {
             field.type(completion, letter);
         EXPECT_EQ(field.text, QString::fromUtf8(c.proposed)) << c.typed;
         EXPECT_EQ(field.caret, QString::fromUtf8(c.typed).size()) << c.typed;
+    }
+}
+
+// With the folded keywords beside the shown ones (as the tools write them),
+// the proposal ignores the case of Cyrillic letters and ё; the typed
+// characters stay as typed.
+TEST_F(KeywordCompletionTest, FoldedKeywordsIgnoreCaseAndYo) {
+    ASSERT_EQ(m_db.exec(QByteArray("insert into keyword_sprav(rowid, keyword_name) values(900, "
+                                   "'ёлочные игрушки');") +
+                        CDirectorySchema::foldTablesSql().toUtf8() +
+                        "insert into keyword_fold_sprav(rowid, keyword_name) select rowid, "
+                        "zorvik_fold(keyword_name) from keyword_sprav;"),
+              0)
+        << m_db.lastError().toStdString();
+    CKeywordCompletion completion(m_db);
+    const Case cases[] = {
+        {"БАН", 3, "БАНк", 3},
+        {"Бар", 3, "Бар", 3},
+        {"ел", 2, "елочные игрушки", 2},
+        {"ЁЛОЧНЫЕ и", 9, "ЁЛОЧНЫЕ игрушки", 9},
+    };
+    for (const Case& c : cases) {
+        const auto edit = completion.complete(QString::fromUtf8(c.text), c.caret, false, {});
+        ASSERT_TRUE(edit.has_value()) << c.text;
+        EXPECT_EQ(edit->m_text, QString::fromUtf8(c.expected)) << c.text;
+        EXPECT_EQ(edit->m_caret, c.expectedCaret) << c.text;
     }
 }

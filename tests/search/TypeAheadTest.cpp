@@ -51,3 +51,14 @@ TEST(TypeAhead, RubricListTypesDotAndBackspaceLikeCharacters) {
                                  {QChar(u'а'), 0, "а"},
                                  {CTypeAhead::kBackspace, -1, ""}});
 }
+
+TEST(TypeAhead, CaseAndYoDoNotMatter) {
+    const QStringList streets = {QStringLiteral("Ёлочная ул."), QStringLiteral("Зелёная ул."),
+                                 QStringLiteral("Зеленина ул.")};
+    const struct {
+        const char* typed;
+        int found;
+    } cases[] = {{"ел", 0}, {"ЁЛ", 0}, {"зелё", 1}, {"ЗЕЛЕН", 1}, {"зеленИ", 2}, {"ж", -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CTypeAhead::findPrefix(streets, QString::fromUtf8(c.typed)), c.found) << c.typed;
+}

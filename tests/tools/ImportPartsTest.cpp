@@ -6,6 +6,7 @@
 #include "OsmPhones.h"
 #include "OsmTagTable.h"
 
+#include <QDate>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -49,6 +50,46 @@ TEST(OpeningHours, CommonFormsBecomeTheWorkTimeValue) {
     };
     for (const Case& c : cases) {
         const std::optional<QString> w = COpeningHours::workTime(QString::fromUtf8(c.in));
+        if (c.out)
+            EXPECT_EQ(s(w.value_or(QStringLiteral("(none)"))), c.out) << c.in;
+        else
+            EXPECT_FALSE(w.has_value()) << c.in << " gave " << s(w.value_or(QString()));
+    }
+}
+
+// The forms mappers of Russian cities write, each with what the card shows.
+TEST(OpeningHours, MappersFormsAreUnderstood) {
+    const QDate july(2026, 7, 15);
+    struct Case {
+        const char* in;
+        const char* out; // nullptr: not understood
+    };
+    const Case cases[] = {
+        // a comma between rules, as a semicolon
+        {"Mo-Fr 10:00-19:00, Sa 11:00-17:00",
+         "пн-пт 10:00-19:00, сб 11:00-17:00, вс выходной|10-19|63"},
+        {"Mo-Fr 09:00-18:00, Sa-Su off", "пн-пт 09:00-18:00, сб-вс выходной|9-18|31"},
+        // several ranges a day, with blanks after the comma
+        {"Mo-Fr 09:00-13:00, 14:00-18:00",
+         "пн-пт 09:00-13:00 и 14:00-18:00, сб-вс выходной|9-18|31"},
+        {"Mo-Su 10:00-22:00; PH 11:00-18:00", "ежедневно 10:00-22:00|10-22|127"},
+        {"Mo-Fr,PH 10:00-18:00", "пн-пт 10:00-18:00, сб-вс выходной|10-18|31"},
+        {"PH off; Mo-Sa 10:00-20:00", "пн-сб 10:00-20:00, вс выходной|10-20|63"},
+        {"Mo-Su 24/7", "круглосуточно|0-24|127"},
+        {"Mo-Th 08:00-20:00; Fr,Sa 08:00-02:00; Su off",
+         "пн-чт 08:00-20:00, пт-сб 08:00-02:00, вс выходной|8-20|63"},
+        {"Mo-Fr: 09:00-18:00", "пн-пт 09:00-18:00, сб-вс выходной|9-18|31"},
+        {"Пн-Пт 09:00-18:00", "пн-пт 09:00-18:00, сб-вс выходной|9-18|31"},
+        {"Mo-Fr 09:00\u201318:00", "пн-пт 09:00-18:00, сб-вс выходной|9-18|31"},
+        // seasons: the rule of the month the import runs in
+        {"May-Sep Mo-Su 10:00-22:00; Oct-Apr Mo-Su 10:00-18:00", "ежедневно 10:00-22:00|10-22|127"},
+        {"Jan-Dec Mo-Fr 09:00-18:00", "пн-пт 09:00-18:00, сб-вс выходной|9-18|31"},
+        {"Oct-Apr Mo-Su 10:00-18:00", nullptr},
+        {"Mo-Fr 10:00+", nullptr},
+        {"week 1-53 Mo-Fr 09:00-18:00", nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::optional<QString> w = COpeningHours::workTime(QString::fromUtf8(c.in), july);
         if (c.out)
             EXPECT_EQ(s(w.value_or(QStringLiteral("(none)"))), c.out) << c.in;
         else
@@ -127,7 +168,7 @@ TEST(OsmPhones, NumbersSplitIntoCodeAndDigits) {
         {"+7 812 123-45-67; +7 911 765-43-21", "812:1234567 911:7654321"},
         {"+7 812 123-45-67, 8 812 123-45-67", "812:1234567"},
         {"+7 812 123-45-67 доб. 123", "812:1234567"},
-        {"+375 17 123-45-67", "37517:1234567"},
+        {"+375 17 123-45-67", "17:1234567"},
         {"12", ""},
         {"не указан", ""},
     };
@@ -135,6 +176,33 @@ TEST(OsmPhones, NumbersSplitIntoCodeAndDigits) {
         QStringList got;
         for (const COsmPhones::Phone& p : COsmPhones::parse(QString::fromUtf8(c.in)))
             got << p.code + QLatin1Char(':') + p.digits;
+        EXPECT_EQ(s(got.join(QLatin1Char(' '))), c.out) << c.in;
+    }
+}
+
+TEST(OsmPhones, NumbersKeepTheirCountry) {
+    struct Case {
+        const char* in;
+        const char* out; // country:code:digits
+    };
+    const Case cases[] = {
+        {"+7 343 210-00-00", "7:343:2100000"},
+        {"8 (343) 355-12-34", "7:343:3551234"},
+        {"8 343 355 12 34", "7:343:3551234"},
+        {"7 343 355 12 34", "7:343:3551234"},
+        {"355-12-34", "::3551234"},
+        {"(343) 355-12-34", ":343:3551234"},
+        {"+1 (510) 625-0149", "1:510:6250149"},
+        {"+1 510 444 1234", "1:510:4441234"},
+        {"+44 20 7946 0000", "44:207:9460000"},
+        {"+49 30 1234567", "49:30:1234567"},
+        {"+375 (17) 123-45-67", "375:17:1234567"},
+        {"+380 44 123 4567", "380:44:1234567"},
+    };
+    for (const Case& c : cases) {
+        QStringList got;
+        for (const COsmPhones::Phone& p : COsmPhones::parse(QString::fromUtf8(c.in)))
+            got << p.country + QLatin1Char(':') + p.code + QLatin1Char(':') + p.digits;
         EXPECT_EQ(s(got.join(QLatin1Char(' '))), c.out) << c.in;
     }
 }

@@ -3,7 +3,9 @@
 // and city page tables; its bad-input exits; and an update file that turns
 // an older import into a newer one while a user's note and rating carry over.
 
+#include "cityinfo/CityInfoData.h"
 #include "core/CardData.h"
+#include "core/CardUrls.h"
 #include "core/MapRenderer.h"
 #include "core/MapStyle.h"
 #include "data/Database.h"
@@ -170,7 +172,8 @@ TEST_F(ImportTool, TheProgramsSearchesFindEveryKindOfCriterion) {
         {{"--office", "12"}, {"Юрист Петров"}},
         {{"--metro", nevsky}, {"Банк Северный", "Дом книги", ozerki}},
         {{"--phone", "(8812)1234567"}, {ozerki}},
-        {{"--phone", "(812)1234567"}, {}},
+        // The city's own code finds its numbers stored without one.
+        {{"--phone", "(812)1234567"}, {ozerki}},
         {{"--phone", "(911)765"}, {ozerki}},
         {{"--phone", "(8812)1234568"}, {"Локон"}},
         {{"--phone", "(81378)21234"}, {"Продукты"}},
@@ -528,4 +531,191 @@ TEST(ImportToolUpdate, AnImportWithoutAMapGetsTheWholeMapWithTheUpdate) {
     ASSERT_EQ(got.size(), want.size());
     for (qsizetype i = 0; i < got.size(); ++i)
         EXPECT_EQ(got[i].left(300).toStdString(), want[i].left(300).toStdString());
+}
+
+namespace {
+
+// The names zorvik-query lists for a directory, in its order.
+QStringList queryNames(const QString& dir, const QStringList& criteria) {
+    const Outcome o =
+        run(ZORVIK_QUERY_BIN, QStringList{QStringLiteral("--data-dir"), dir} + criteria);
+    EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
+    QStringList out;
+    for (const QString& line : o.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        out << line.section(QLatin1Char('\t'), 3, 3);
+    return out;
+}
+
+// One hand-made extract imported once for its suite, without --city-code or
+// --country: what the import finds out for itself is under test.
+class ImportedCity : public ::testing::Test {
+protected:
+    static Outcome importOnce(const char* fixture) {
+        s_dir = std::make_unique<QTemporaryDir>();
+        return run(ZORVIK_IMPORT_BIN,
+                   {QStringLiteral("--out"), s_dir->path(), QString::fromUtf8(fixture)});
+    }
+    static void TearDownTestSuite() { s_dir.reset(); }
+
+    void SetUp() override {
+        ASSERT_TRUE(m_db.open(QDir(s_dir->path()).filePath(QStringLiteral("test.db"))));
+        m_db.attachDefaults(s_dir->path());
+    }
+    int id(const QString& sql) { return m_db.queryInt(sql.toUtf8(), -1); }
+    int filial(const QString& name) {
+        return id(QStringLiteral("select rowid from filial_name_sprav where filial_name = '%1';")
+                      .arg(name));
+    }
+    QStringList services() {
+        QStringList out;
+        m_db.exec(QByteArray("select a.org_name, (select group_concat(org_phone, ',') from "
+                             "cityinfo_phone_sprav p where p.org_id = a.org_id) from "
+                             "cityinfo_name_sprav a"),
+                  [&](const CDbRow& r) { out << r.text(0) + QLatin1Char(' ') + r.text(1); });
+        return out;
+    }
+
+    static inline std::unique_ptr<QTemporaryDir> s_dir;
+    CDatabase m_db;
+};
+
+enum class Fixture { Town, Abroad };
+
+template <Fixture F> class ImportedFrom : public ImportedCity {
+protected:
+    static void SetUpTestSuite() {
+        s_run = importOnce(F == Fixture::Town ? ZORVIK_TOWN_FIXTURE : ZORVIK_ABROAD_FIXTURE);
+    }
+    void SetUp() override {
+        ASSERT_EQ(s_run.exitCode, 0) << s_run.err.toStdString();
+        ImportedCity::SetUp();
+    }
+    static inline Outcome s_run;
+};
+
+using ImportedTown = ImportedFrom<Fixture::Town>;
+using ImportedAbroad = ImportedFrom<Fixture::Abroad>;
+
+} // namespace
+
+TEST_F(ImportedTown, SummaryNamesTheTownsCodeAndWhatWasSkipped) {
+    for (const char* line :
+         {"4 filials of 4 organisations", "3 streets", "1  no position",
+          "1  position outside the extract's bounds", "addresses taken from the building: 1",
+          "opening hours understood: 3 of 3 (100.0%)", "city dialling code (stored as absent): 343",
+          "Russia's emergency numbers written"})
+        EXPECT_TRUE(s_run.out.contains(QString::fromUtf8(line))) << line << "\n"
+                                                                 << s_run.out.toStdString();
+}
+
+TEST_F(ImportedTown, SearchesFindTheTownAsItsPeopleTypeIt) {
+    const QString green = QStringLiteral("Зелёный попугай");
+    const QString yolochka = QStringLiteral("Ёлочка");
+    const QString zelenaya = QString::number(
+        id(QStringLiteral("select street_id from streets_sprav where street_name = 'Зелёная';")));
+    struct Case {
+        QStringList criteria;
+        QStringList names;
+    };
+    const Case cases[] = {
+        // ё and е, and the case of Cyrillic letters, in names and keywords
+        {{"--name", "зеленый"}, {green}},
+        {{"--name", "ЗЕЛЁНЫЙ ПОП"}, {green}},
+        {{"--name", "елочка"}, {yolochka}},
+        {{"--name", "ЁЛОЧ"}, {yolochka}},
+        {{"--keywords", "ежики"}, {yolochka}},
+        {{"--keywords", "ЁЖИКИ"}, {yolochka}},
+        // the address the multipolygon building gives
+        {{"--street", zelenaya, "--house", "3"}, {green}},
+        // the town's own numbers, with its code, without, and with 8 or +7
+        {{"--phone", "2100000"}, {green}},
+        {{"--phone", "(343)2100000"}, {green}},
+        {{"--phone", "(8343)2100000"}, {green}},
+        {{"--phone", "+7(343)2100000"}, {green}},
+        {{"--phone", "83432100000"}, {green}},
+        {{"--phone", "73432100000"}, {green}},
+        {{"--phone", "(812)2100000"}, {}},
+        // another city's number, with its code
+        {{"--phone", "(495)1234567"}, {yolochka}},
+        {{"--phone", "(8495)1234567"}, {yolochka}},
+        {{"--phone", "84951234567"}, {yolochka}},
+        {{"--phone", "(343)1234567"}, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(queryNames(s_dir->path(), c.criteria), c.names)
+            << c.criteria.join(' ').toStdString();
+}
+
+TEST_F(ImportedTown, CardsAndTheCityPageUseTheTownsCode) {
+    CCardData card;
+    card.load(m_db, filial(QStringLiteral("Зелёный попугай")), 2);
+    EXPECT_EQ(card.m_phones, QStringList{"(8343)2100000"});
+    EXPECT_EQ(card.m_address, QStringLiteral("Зелёная ул., д.3"));
+    EXPECT_EQ(card.m_hours, QStringLiteral("пн-пт 10:00-19:00, сб 11:00-17:00, вс выходной"));
+    card.load(m_db, filial(QStringLiteral("Ёлочка")), 2);
+    EXPECT_EQ(card.m_phones, QStringList({"(8343)3551234", "(495)1234567"}));
+    card.load(m_db, filial(QStringLiteral("Пекарня Малышева")), 2);
+    EXPECT_EQ(card.m_hours, QStringLiteral("пн-чт 08:00-20:00, пт-сб 08:00-02:00, вс выходной"));
+    EXPECT_EQ(card.m_phones, QStringList{"(912)0001122"});
+
+    EXPECT_EQ(services(),
+              QStringList({"Пожарная охрана 01,101", "Полиция 02,102",
+                           "Скорая медицинская помощь 03,103", "Аварийная газовая служба 04,104",
+                           "Единая служба спасения 112", "Отдел полиции № 5 3587102"}));
+    const CCityDialling dialling = CCityDialling::read(m_db);
+    EXPECT_EQ(CCityInfoData::dialUrl(QStringLiteral("3587102"), dialling),
+              QUrl(QStringLiteral("tel:(8343)3587102")));
+    // Every street is numbered past the directory's placeholders 0 to 9.
+    EXPECT_EQ(id("select count(*) from streets_sprav where street_id > 9;"), 3);
+}
+
+TEST_F(ImportedAbroad, NumbersKeepTheirCountryAndNoRussianServicesAreInvented) {
+    EXPECT_TRUE(s_run.out.contains(QStringLiteral("no Russian emergency numbers")))
+        << s_run.out.toStdString();
+    // Only the police station the extract holds: no 01-04, no 101-104, and
+    // no 112, which is not the emergency number there.
+    EXPECT_EQ(services(), QStringList{"Oakland Police Department 2383455"});
+    const CCityDialling dialling = CCityDialling::read(m_db);
+    EXPECT_EQ(CCityInfoData::dialUrl(QStringLiteral("2383455"), dialling),
+              QUrl(QStringLiteral("tel:+1(510)2383455")));
+    EXPECT_EQ(CCityInfoData::dialUrl(QStringLiteral("911"), dialling),
+              QUrl(QStringLiteral("tel:911")));
+
+    CCardData card;
+    card.load(m_db, filial(QStringLiteral("Blue Bottle Coffee")), 2);
+    EXPECT_EQ(card.m_phones, QStringList{"+1(510)6250149"});
+    EXPECT_EQ(CCardUrls::telephone(card.m_phones[0]), QUrl(QStringLiteral("tel:+1(510)6250149")));
+    // Stray blanks around the street and the house are gone.
+    EXPECT_EQ(card.m_address, QStringLiteral("7th Street, д.1612"));
+    card.load(m_db, filial(QStringLiteral("Pegasus Books")), 4);
+    EXPECT_EQ(card.m_phones, QStringList({"+1(510)4441234", "+44(207)9460000"}));
+
+    const QString blue = QStringLiteral("Blue Bottle Coffee");
+    for (const char* typed :
+         {"6250149", "(510)6250149", "(1510)6250149", "15106250149", "5106250149"})
+        EXPECT_EQ(queryNames(s_dir->path(), {QStringLiteral("--phone"), QString::fromUtf8(typed)}),
+                  QStringList{blue})
+            << typed;
+}
+
+TEST(ImportToolInput, BboxKeepsTheObjectsInsideItAndRefusesABadBox) {
+    QTemporaryDir dir;
+    const auto import = [&](const QString& box) {
+        return run(ZORVIK_IMPORT_BIN,
+                   {QStringLiteral("--out"), dir.filePath(QStringLiteral("c")),
+                    QStringLiteral("--bbox"), box, QStringLiteral(ZORVIK_TOWN_FIXTURE)});
+    };
+    // Around the pet shop and the cafe only.
+    const Outcome inside = import(QStringLiteral("60.59,56.83,60.607,56.8405"));
+    ASSERT_EQ(inside.exitCode, 0) << inside.err.toStdString();
+    EXPECT_TRUE(inside.out.contains(QStringLiteral("2 filials of 2 organisations")))
+        << inside.out.toStdString();
+    EXPECT_TRUE(inside.out.contains(QStringLiteral("2  outside --bbox")))
+        << inside.out.toStdString();
+    for (const char* bad : {"60.5,56.8,60.7", "60.7,56.8,60.5,56.9", "60.5,56.9,60.7,56.8",
+                            "60.5,56.8,60.7,north", "-181,0,10,10", "nan,0,1,1"}) {
+        const Outcome o = import(QString::fromUtf8(bad));
+        EXPECT_EQ(o.exitCode, 2) << bad;
+        EXPECT_TRUE(o.err.contains(QStringLiteral("--bbox"))) << bad;
+    }
 }

@@ -75,6 +75,9 @@ CCityBuilder::~CCityBuilder() = default;
 
 DirCity CCityBuilder::build() {
     m_city.version = 5;
+    // The demo is a St Petersburg directory, and says so.
+    m_city.cityCode = QStringLiteral("812");
+    m_city.countryCode = QStringLiteral("7");
     addPlaces();
     addCatalog();
     addServices();
@@ -318,7 +321,8 @@ void CCityBuilder::addOrganisation(int rubric, const QString& chain, int filials
     }
     org.workTime = drawWorkTime(org.hours);
     if (org.chain)
-        org.central = m_rnd.percent(40) ? DirPhone{800, drawPhone(true).digits} : drawPhone(true);
+        org.central =
+            m_rnd.percent(40) ? DirPhone{800, {}, drawPhone(true).digits} : drawPhone(true);
 
     QString legal;
     if (!org.chain)

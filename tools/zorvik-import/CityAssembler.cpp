@@ -2,6 +2,7 @@
 
 #include "OpeningHours.h"
 #include "OsmAddress.h"
+#include "OsmCountry.h"
 #include "OsmPhones.h"
 #include "OsmTagTable.h"
 #include "data/DirectoryRanks.h"
@@ -15,6 +16,7 @@
 namespace {
 
 constexpr double kCellLat = 0.002;
+constexpr int kFirstStreetId = 10;
 constexpr double kCellLon = 0.004;
 
 std::pair<int, int> cellOf(double lat, double lon) {
@@ -45,6 +47,18 @@ QString firstOf(const OsmObject& o, std::initializer_list<const char*> keys) {
 // The first of several values ("a;b") of a tag.
 QString firstValue(const QString& text) {
     return text.section(QLatin1Char(';'), 0, 0).trimmed();
+}
+
+// The value counted most often; the first in order on a tie, empty for none.
+QString mostCommon(const std::map<QString, int>& counts) {
+    QString best;
+    int most = 0;
+    for (const auto& [value, n] : counts)
+        if (n > most) {
+            most = n;
+            best = value;
+        }
+    return best;
 }
 
 bool byKey(const QString& a, const QString& b) {
@@ -139,6 +153,7 @@ DirCity CCityAssembler::build() {
                 m_buildingGrid.emplace(std::make_pair(a, o), static_cast<int>(i));
     }
     collect();
+    decideCountry();
     addServices();
     addStreets();
     addCatalog();
@@ -159,6 +174,8 @@ void CCityAssembler::addStations() {
     QStringList names;
     QHash<QString, const OsmObject*> first;
     for (const OsmObject& s : m_extract.stations) {
+        if (!validPosition(s.lat, s.lon) || !inBox(s.lat, s.lon))
+            continue;
         const QString name = firstOf(s, {"name:ru", "name"});
         if (name.isEmpty() || first.contains(name))
             continue;
@@ -197,8 +214,19 @@ void CCityAssembler::collect() {
         m_summary.skipped[QStringLiteral("way not closed")] += static_cast<int>(m_extract.openWays);
     if (m_extract.noPosition)
         m_summary.skipped[QStringLiteral("no position")] += static_cast<int>(m_extract.noPosition);
+    if (m_extract.outsideBounds)
+        m_summary.skipped[QStringLiteral("position outside the extract's bounds")] +=
+            static_cast<int>(m_extract.outsideBounds);
 
     for (const OsmObject& o : m_extract.objects) {
+        if (!validPosition(o.lat, o.lon)) {
+            skip("position out of range or not a number");
+            continue;
+        }
+        if (!inBox(o.lat, o.lon)) {
+            skip("outside --bbox");
+            continue;
+        }
         Candidate c;
         c.object = &o;
         for (const QString& key : COsmTagTable::keys()) {
@@ -218,7 +246,7 @@ void CCityAssembler::collect() {
         if (service && !rawName.isEmpty() && !c.phones.empty()) {
             QStringList phones;
             for (const COsmPhones::Phone& p : c.phones)
-                phones << p.code + QLatin1Char('\t') + p.digits;
+                phones << p.country + QLatin1Char('\t') + p.code + QLatin1Char('\t') + p.digits;
             m_city.services.push_back({0, rawName, phones});
         }
         if (!c.rubric) {
@@ -275,9 +303,10 @@ void CCityAssembler::collect() {
 
         const QString hours = COsmAddress::oneLine(o.tag("opening_hours"));
         if (!hours.isEmpty()) {
-            if (const std::optional<QString> w = COpeningHours::workTime(hours))
+            if (const std::optional<QString> w = COpeningHours::workTime(hours)) {
                 c.workTime = *w;
-            else
+                ++m_summary.hoursUnderstood;
+            } else
                 ++m_summary.hoursNotUnderstood;
         }
         c.site = firstValue(firstOf(o, {"website", "contact:website", "url"}));
@@ -292,12 +321,68 @@ void CCityAssembler::collect() {
     }
 }
 
+void CCityAssembler::decideCountry() {
+    // The country: given, or the most common addr:country of the extract.
+    QString iso = m_options.country.toUpper();
+    if (iso.isEmpty()) {
+        std::map<QString, int> counts;
+        for (const Candidate& c : m_candidates) {
+            const QString v = COsmAddress::oneLine(c.object->tag("addr:country")).toUpper();
+            if (!v.isEmpty())
+                ++counts[v];
+        }
+        iso = mostCommon(counts);
+    }
+    // Its calling code: the country's, or the most common one the numbers
+    // are written with.
+    QString calling = COsmCountry::callingCode(iso);
+    if (calling.isEmpty()) {
+        std::map<QString, int> counts;
+        for (const Candidate& c : m_candidates)
+            for (const COsmPhones::Phone& p : c.phones)
+                if (!p.country.isEmpty())
+                    ++counts[p.country];
+        calling = mostCommon(counts);
+    }
+    m_summary.country = iso;
+    m_summary.countryCode = calling;
+    m_summary.russianServices =
+        iso == QLatin1String("RU") || (iso.isEmpty() && calling == QLatin1String("7"));
+
+    // The city's own code: given, or the most common fixed-line code of the
+    // country (in Russia not a mobile 9xx; nowhere the free 800).
+    QString cityCode = m_options.cityCode;
+    if (cityCode.isEmpty()) {
+        std::map<QString, int> counts;
+        for (const Candidate& c : m_candidates)
+            for (const COsmPhones::Phone& p : c.phones)
+                if (!p.code.isEmpty() && (p.country.isEmpty() || p.country == calling) &&
+                    !(calling == QLatin1String("7") && p.code.startsWith(QLatin1Char('9'))) &&
+                    p.code != QLatin1String("800"))
+                    ++counts[p.code];
+        cityCode = mostCommon(counts);
+    }
+    m_summary.cityCode = cityCode;
+    // A directory without a country would be read as St Petersburg's; one
+    // whose numbers name none is taken to be Russian for their form only.
+    m_city.countryCode = calling.isEmpty() ? QStringLiteral("7") : calling;
+    m_city.cityCode = cityCode;
+}
+
 void CCityAssembler::addServices() {
     std::vector<DirService> found = std::move(m_city.services);
     m_city.services.clear();
-    for (const Service& s : kServices)
+    // A wrong emergency number is worse than none: the country's numbers go
+    // first only where the country is known to be Russia; elsewhere only
+    // 112, where it is the emergency number, and what the extract holds.
+    if (m_summary.russianServices) {
+        for (const Service& s : kServices)
+            m_city.services.push_back({0, QString::fromUtf8(s.name),
+                                       QString::fromUtf8(s.phones).split(QLatin1Char('|'))});
+    } else if (COsmCountry::has112(m_summary.country, m_summary.countryCode)) {
         m_city.services.push_back(
-            {0, QString::fromUtf8(s.name), QString::fromUtf8(s.phones).split(QLatin1Char('|'))});
+            {0, QString::fromUtf8(kServices[4].name), {QString::fromUtf8(kServices[4].phones)}});
+    }
     std::stable_sort(found.begin(), found.end(), [](const DirService& a, const DirService& b) {
         return byKey(a.name, b.name);
     });
@@ -354,7 +439,14 @@ void CCityAssembler::addStreets() {
         ++at;
     }
 
-    const QHash<QString, int> ids = numberNames(streets, m_old.streetByKey, m_old.maxStreet);
+    // The search form's street list leaves out ids 0 to 9, the directory
+    // files' placeholders (1 is the blank street): real streets begin at 10,
+    // and a street an older import numbered below that gets a new id.
+    QHash<QString, int> oldStreets = m_old.streetByKey;
+    oldStreets.removeIf(
+        [](const QHash<QString, int>::iterator it) { return it.value() < kFirstStreetId; });
+    const QHash<QString, int> ids =
+        numberNames(streets, oldStreets, std::max(m_old.maxStreet, kFirstStreetId - 1));
     m_city.streets.push_back({1, QString(), 0});
     for (auto it = ids.begin(); it != ids.end(); ++it)
         m_city.streets.push_back({it.value(), it.key().section(QLatin1Char('\t'), 0, 0),
@@ -482,32 +574,27 @@ void CCityAssembler::addOrganisations() {
 }
 
 void CCityAssembler::addFilials() {
-    // The city's own code: given, or the most common fixed-line code (not a
-    // mobile 9xx, not 800).
-    QString cityCode = m_options.cityCode;
-    if (cityCode.isEmpty()) {
-        std::map<QString, int> counts;
-        for (const Candidate& c : m_candidates)
-            for (const COsmPhones::Phone& p : c.phones)
-                if (!p.code.isEmpty() && !p.code.startsWith(QLatin1Char('9')) &&
-                    p.code != QLatin1String("800"))
-                    ++counts[p.code];
-        int best = 0;
-        for (const auto& [code, n] : counts)
-            if (n > best) {
-                best = n;
-                cityCode = code;
-            }
-    }
-    m_summary.cityCode = cityCode;
+    const QString cityCode = m_summary.cityCode;
+    const QString country = m_city.countryCode;
     for (DirService& s : m_city.services) {
         for (QString& phone : s.phones) {
-            if (!phone.contains(QLatin1Char('\t')))
+            if (phone.count(QLatin1Char('\t')) != 2)
                 continue;
-            const QString code = phone.section(QLatin1Char('\t'), 0, 0);
-            const QString digits = phone.section(QLatin1Char('\t'), 1);
-            phone =
-                code.isEmpty() || code == cityCode ? digits : QStringLiteral("8") + code + digits;
+            const QString from = phone.section(QLatin1Char('\t'), 0, 0);
+            const QString code = phone.section(QLatin1Char('\t'), 1, 1);
+            const QString digits = phone.section(QLatin1Char('\t'), 2);
+            // The page dials the city's own code before a short text; a
+            // number of elsewhere is written whole, as it is dialled.
+            if (!from.isEmpty() && from != country)
+                phone =
+                    QLatin1Char('+') + from + QLatin1Char('(') + code + QLatin1Char(')') + digits;
+            else if (code.isEmpty() || code == cityCode)
+                phone = digits;
+            else if (country == QLatin1String("7"))
+                phone = QStringLiteral("8") + code + digits;
+            else
+                phone = QLatin1Char('+') + country + QLatin1Char('(') + code + QLatin1Char(')') +
+                        digits;
         }
     }
 
@@ -548,7 +635,11 @@ void CCityAssembler::addFilials() {
         f.workTime = c.workTime;
         for (const COsmPhones::Phone& p : c.phones) {
             DirPhone phone;
-            phone.code = p.code.isEmpty() || p.code == cityCode ? -1 : p.code.toInt();
+            if (!p.country.isEmpty() && p.country != country)
+                phone.codeText =
+                    QLatin1Char('+') + p.country + QLatin1Char('(') + p.code + QLatin1Char(')');
+            else
+                phone.code = p.code.isEmpty() || p.code == cityCode ? -1 : p.code.toInt();
             phone.digits = p.digits;
             f.phones.push_back(phone);
         }
@@ -569,6 +660,18 @@ void CCityAssembler::addFilials() {
     }
     std::sort(m_city.filials.begin(), m_city.filials.end(),
               [](const DirFilial& a, const DirFilial& b) { return a.id < b.id; });
+}
+
+bool CCityAssembler::validPosition(double lat, double lon) {
+    return std::isfinite(lat) && std::isfinite(lon) && lat >= -90 && lat <= 90 && lon >= -180 &&
+           lon <= 180;
+}
+
+bool CCityAssembler::inBox(double lat, double lon) const {
+    if (!m_options.bbox)
+        return true;
+    const auto [left, bottom, right, top] = *m_options.bbox;
+    return lon >= left && lon <= right && lat >= bottom && lat <= top;
 }
 
 int CCityAssembler::nearestStation(double lat, double lon) const {

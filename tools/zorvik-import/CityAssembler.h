@@ -5,7 +5,9 @@
 #include "data/DirectoryModel.h"
 
 #include <QString>
+#include <array>
 #include <map>
+#include <optional>
 
 // Turns what was read from an extract into a directory: organisations and
 // their filials with rubrics, brands, keywords, addresses, telephones,
@@ -16,6 +18,9 @@ public:
     struct Options {
         QString city;     // keep only objects in this town (addr:city); empty: all
         QString cityCode; // the city's own dialling code; empty: the most common
+        QString country;  // ISO 3166 code ("RU", "US"); empty: from the extract
+        // Keep only objects inside (left, bottom, right, top); empty: all.
+        std::optional<std::array<double, 4>> bbox;
         const OldDirectory* old = nullptr;
     };
 
@@ -28,6 +33,10 @@ public:
         int hoursNotUnderstood = 0;
         int addressFromBuilding = 0;
         QString cityCode;
+        QString countryCode; // the calling code ("7", "1"); empty: not known
+        QString country;     // ISO code, given or most common in the extract
+        bool russianServices = false;
+        int hoursUnderstood = 0;
         std::map<QString, int> skipped;   // reason -> objects
         std::map<QString, int> perRubric; // rubric -> filials
     };
@@ -40,6 +49,9 @@ public:
     DirCity build();
     const Summary& summary() const { return m_summary; }
 
+    // A latitude and longitude inside the earth's ranges, both numbers.
+    static bool validPosition(double lat, double lon);
+
     // Distance in metres on the earth's surface.
     static double distanceM(double lat1, double lon1, double lat2, double lon2);
 
@@ -49,6 +61,7 @@ private:
 
     void addStations();
     void collect();
+    void decideCountry();
     bool findBuilding(const OsmObject& o, Place* place) const;
     void addServices();
     void assignIds();
@@ -57,6 +70,7 @@ private:
     void addOrganisations();
     void addFilials();
     int nearestStation(double lat, double lon) const;
+    bool inBox(double lat, double lon) const;
 
     const OsmExtract& m_extract;
     Options m_options;

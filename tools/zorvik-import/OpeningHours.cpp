@@ -1,5 +1,6 @@
 #include "OpeningHours.h"
 
+#include <QDate>
 #include <QRegularExpression>
 #include <QStringList>
 #include <array>
@@ -19,17 +20,57 @@ using Week = std::array<Day, 7>; // Monday first
 const char* const kOsmDays[] = {"Mo", "Tu", "We", "Th", "Fr", "Sa", "Su"};
 const char* const kRuDays[] = {"пн", "вт", "ср", "чт", "пт", "сб", "вс"};
 
+// Mappers write the days in English, and now and then in Russian.
 int dayIndex(const QString& d) {
     for (int i = 0; i < 7; ++i)
-        if (d.compare(QLatin1String(kOsmDays[i]), Qt::CaseInsensitive) == 0)
+        if (d.compare(QLatin1String(kOsmDays[i]), Qt::CaseInsensitive) == 0 ||
+            d.compare(QString::fromUtf8(kRuDays[i]), Qt::CaseInsensitive) == 0)
             return i;
     return -1;
+}
+
+bool isHoliday(const QString& word) {
+    return word == QLatin1String("PH") || word == QLatin1String("SH");
+}
+
+const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+int monthIndex(const QString& m) {
+    for (int i = 0; i < 12; ++i)
+        if (m.compare(QLatin1String(kMonths[i]), Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+// "May-Sep", "Dec,Jan-Feb": whether it names the month (0 = January);
+// nothing when the word is not a list of months.
+std::optional<bool> monthsInclude(const QString& text, int month) {
+    bool in = false;
+    for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList ends = part.split(QLatin1Char('-'));
+        if (ends.size() > 2)
+            return std::nullopt;
+        const int a = monthIndex(ends[0]);
+        const int b = ends.size() == 2 ? monthIndex(ends[1]) : a;
+        if (a < 0 || b < 0)
+            return std::nullopt;
+        for (int m = a;; m = (m + 1) % 12) {
+            in = in || m == month;
+            if (m == b)
+                break;
+        }
+    }
+    return in;
 }
 
 // "Mo-Fr,Su": the days it names; empty on a word that is not a day.
 std::optional<std::array<bool, 7>> parseDays(const QString& text) {
     std::array<bool, 7> days{};
     for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        // "Mo-Fr,PH": the holidays have no place in the directory.
+        if (isHoliday(part))
+            continue;
         const QStringList ends = part.split(QLatin1Char('-'));
         if (ends.size() > 2)
             return std::nullopt;
@@ -105,15 +146,27 @@ QString shortText(const Day& day) {
     return QStringLiteral("%1-%2").arg(from).arg(to);
 }
 
-bool parseRule(const QString& rule, Week& week) {
+bool parseRule(const QString& rule, Week& week, int month, bool* applied) {
     static const QRegularExpression kSpace(QStringLiteral("\\s+"));
     QStringList words = rule.trimmed().split(kSpace, Qt::SkipEmptyParts);
     if (words.isEmpty())
         return true;
-    // Public and school holidays: the directory has no place for them.
-    if (words[0].startsWith(QLatin1String("PH")) || words[0].startsWith(QLatin1String("SH")))
-        return words.size() == 2 &&
-               (words[1] == QLatin1String("off") || words[1] == QLatin1String("closed"));
+    // A season: the rule holds in the months it names, and the directory
+    // shows the hours of the month it is written in.
+    if (const std::optional<bool> season = monthsInclude(words[0], month)) {
+        if (!*season)
+            return true;
+        words.removeFirst();
+        if (words.isEmpty())
+            return false;
+    }
+    // Public and school holidays alone ("PH off", "PH 10:00-16:00"): the
+    // directory has no place for them.
+    if (isHoliday(words[0]))
+        return true;
+    // "Mo-Fr:" is a common slip for "Mo-Fr".
+    if (words[0].endsWith(QLatin1Char(':')) && words[0].at(0).isLetter())
+        words[0].chop(1);
     std::array<bool, 7> days;
     days.fill(true);
     const bool shut = words.size() == 1 &&
@@ -139,6 +192,7 @@ bool parseRule(const QString& rule, Week& week) {
     for (int d = 0; d < 7; ++d)
         if (days[d])
             week[d] = day;
+    *applied = true;
     return true;
 }
 
@@ -146,18 +200,30 @@ bool parseRule(const QString& rule, Week& week) {
 
 namespace COpeningHours {
 
-std::optional<QString> workTime(const QString& openingHours) {
-    const QString text = openingHours.trimmed();
+std::optional<QString> workTime(const QString& openingHours, const QDate& today) {
+    QString text = openingHours.trimmed();
     if (text.isEmpty())
         return std::nullopt;
+    // Dashes as typed on a phone; a comma after a time or "off" that goes on
+    // with days begins a new rule, as a semicolon does ("Mo-Fr 10:00-19:00,
+    // Sa 11:00-17:00"), while a comma between days lists them.
+    text.replace(QChar(0x2013), QLatin1Char('-')).replace(QChar(0x2014), QLatin1Char('-'));
+    static const QRegularExpression kRuleComma(
+        QStringLiteral("(?<=\\d|off|closed)\\s*,\\s*(?=(?:Mo|Tu|We|Th|Fr|Sa|Su|PH|SH)\\b)"));
+    text.replace(kRuleComma, QStringLiteral(";"));
+    const int month = today.isValid() ? today.month() - 1 : 0;
     Week week;
     if (text == QLatin1String("24/7")) {
         for (Day& d : week)
             d.push_back({0, 24 * 60});
     } else {
+        // Rules of other seasons alone say nothing about today.
+        bool applied = false;
         for (const QString& rule : text.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-            if (!parseRule(rule, week))
+            if (!parseRule(rule, week, month, &applied))
                 return std::nullopt;
+        if (!applied)
+            return std::nullopt;
     }
 
     int mask = 0;

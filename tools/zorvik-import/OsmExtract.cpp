@@ -4,12 +4,16 @@
 #include "OsmTagTable.h"
 
 #include <QFile>
+#include <osmium/area/assembler.hpp>
 #include <osmium/handler.hpp>
 #include <osmium/handler/node_locations_for_ways.hpp>
 #include <osmium/index/map/flex_mem.hpp>
 #include <osmium/io/any_input.hpp>
+#include <osmium/osm/area.hpp>
 #include <osmium/osm/node.hpp>
 #include <osmium/osm/way.hpp>
+#include <osmium/relations/manager_util.hpp>
+#include <osmium/relations/relations_manager.hpp>
 #include <osmium/visitor.hpp>
 
 #include <cstring>
@@ -70,6 +74,43 @@ bool isStation(const osmium::TagList& tags) {
            std::strcmp(subway, "yes") == 0;
 }
 
+// A building whose outline mappers drew as a multipolygon relation: its
+// address is on the relation, its outline in the member ways.
+bool isAddressedBuilding(const osmium::TagList& tags) {
+    const char* building = tags.get_value_by_key("building");
+    return building && std::strcmp(building, "no") != 0 && tags.has_key("addr:street") &&
+           tags.has_key("addr:housenumber");
+}
+
+// Collects the member ways of addressed building multipolygons (a first
+// pass over the relations) and assembles their outlines while the ways go
+// by in the second.
+class CBuildingRelations
+    : public osmium::relations::RelationsManager<CBuildingRelations, false, true, false> {
+public:
+    bool new_relation(const osmium::Relation& relation) const noexcept {
+        const char* type = relation.tags().get_value_by_key("type");
+        return type && std::strcmp(type, "multipolygon") == 0 &&
+               isAddressedBuilding(relation.tags());
+    }
+
+    void complete_relation(const osmium::Relation& relation) {
+        std::vector<const osmium::Way*> ways;
+        for (const osmium::RelationMember& member : relation.members())
+            if (member.ref() != 0)
+                ways.push_back(this->get_member_way(member.ref()));
+        try {
+            osmium::area::Assembler assembler{m_config};
+            assembler(relation, ways, this->buffer());
+        } catch (const osmium::invalid_location&) {
+            // A member way without positions: the building gives no outline.
+        }
+    }
+
+private:
+    osmium::area::Assembler::config_type m_config;
+};
+
 bool isCandidate(const osmium::TagList& tags) {
     for (const QString& key : COsmTagTable::keys())
         if (tags.has_key(key.toLatin1().constData()))
@@ -85,7 +126,18 @@ void keepTags(const osmium::TagList& tags, OsmObject& o) {
 
 class CHandler : public osmium::handler::Handler {
 public:
-    explicit CHandler(OsmExtract& out) : m_out(out) {}
+    CHandler(OsmExtract& out, std::vector<osmium::Box> bounds)
+        : m_out(out), m_bounds(std::move(bounds)) {}
+
+    // Inside one of the header's boxes, or the header declares none.
+    bool inBounds(const osmium::Location& l) const {
+        if (m_bounds.empty())
+            return true;
+        for (const osmium::Box& b : m_bounds)
+            if (b.contains(l))
+                return true;
+        return false;
+    }
 
     void node(const osmium::Node& node) {
         ++m_out.nodes;
@@ -97,6 +149,10 @@ public:
             return;
         if (!node.location().valid()) {
             ++m_out.noPosition;
+            return;
+        }
+        if (!inBounds(node.location())) {
+            ++m_out.outsideBounds;
             return;
         }
         OsmObject o;
@@ -116,9 +172,7 @@ public:
             return;
         const bool station = isStation(tags);
         const bool candidate = !station && isCandidate(tags);
-        const char* building = tags.get_value_by_key("building");
-        const bool addressed = building && std::strcmp(building, "no") != 0 &&
-                               tags.has_key("addr:street") && tags.has_key("addr:housenumber");
+        const bool addressed = isAddressedBuilding(tags);
         if (!station && !candidate && !addressed)
             return;
         const osmium::WayNodeList& nodes = way.nodes();
@@ -133,6 +187,11 @@ public:
             if (!n.location().valid()) {
                 if (candidate || station)
                     ++m_out.noPosition;
+                return;
+            }
+            if (!inBounds(n.location())) {
+                if (candidate || station)
+                    ++m_out.outsideBounds;
                 return;
             }
             ring.emplace_back(n.location().lat(), n.location().lon());
@@ -159,23 +218,53 @@ public:
             b.housenumber = QString::fromUtf8(tags.get_value_by_key("addr:housenumber"));
             b.postcode = QString::fromUtf8(tags.get_value_by_key("addr:postcode", ""));
             b.city = QString::fromUtf8(tags.get_value_by_key("addr:city", ""));
-            b.minLat = b.maxLat = ring[0].first;
-            b.minLon = b.maxLon = ring[0].second;
-            for (const auto& [lat, lon] : ring) {
-                b.minLat = std::min(b.minLat, lat);
-                b.maxLat = std::max(b.maxLat, lat);
-                b.minLon = std::min(b.minLon, lon);
-                b.maxLon = std::max(b.maxLon, lon);
-            }
             b.ring = std::move(ring);
-            m_out.buildings.push_back(std::move(b));
+            addBuilding(std::move(b));
         }
     }
 
     void relation(const osmium::Relation&) { ++m_out.relations; }
 
+    // The outlines of building multipolygons, one building per outer ring.
+    void area(const osmium::Area& area) {
+        if (area.from_way() || !isAddressedBuilding(area.tags()))
+            return;
+        const osmium::TagList& tags = area.tags();
+        for (const osmium::OuterRing& outer : area.outer_rings()) {
+            OsmBuilding b;
+            b.street = QString::fromUtf8(tags.get_value_by_key("addr:street"));
+            b.housenumber = QString::fromUtf8(tags.get_value_by_key("addr:housenumber"));
+            b.postcode = QString::fromUtf8(tags.get_value_by_key("addr:postcode", ""));
+            b.city = QString::fromUtf8(tags.get_value_by_key("addr:city", ""));
+            bool placed = true;
+            for (const osmium::NodeRef& n : outer) {
+                if (!n.location().valid() || !inBounds(n.location())) {
+                    placed = false;
+                    break;
+                }
+                b.ring.emplace_back(n.location().lat(), n.location().lon());
+            }
+            if (!placed || b.ring.size() < 4)
+                continue;
+            addBuilding(std::move(b));
+        }
+    }
+
+    void addBuilding(OsmBuilding b) {
+        b.minLat = b.maxLat = b.ring[0].first;
+        b.minLon = b.maxLon = b.ring[0].second;
+        for (const auto& [lat, lon] : b.ring) {
+            b.minLat = std::min(b.minLat, lat);
+            b.maxLat = std::max(b.maxLat, lat);
+            b.minLon = std::min(b.minLon, lon);
+            b.maxLon = std::max(b.maxLon, lon);
+        }
+        m_out.buildings.push_back(std::move(b));
+    }
+
 private:
     OsmExtract& m_out;
+    std::vector<osmium::Box> m_bounds;
 };
 
 } // namespace
@@ -203,6 +292,8 @@ bool read(const QString& path, OsmExtract* out, QString* error, const Progress& 
     }
     try {
         const osmium::io::File file(QFile::encodeName(path).toStdString());
+        CBuildingRelations relations;
+        osmium::relations::read_relations(file, relations);
         osmium::io::Reader reader(file, osmium::osm_entity_bits::node |
                                             osmium::osm_entity_bits::way |
                                             osmium::osm_entity_bits::relation);
@@ -211,9 +302,16 @@ bool read(const QString& path, OsmExtract* out, QString* error, const Progress& 
         Index index;
         osmium::handler::NodeLocationsForWays<Index> locations(index);
         locations.ignore_errors();
-        CHandler handler(*out);
+        std::vector<osmium::Box> bounds;
+        const osmium::io::Header header = reader.header();
+        for (const osmium::Box& b : header.boxes())
+            if (b.valid())
+                bounds.push_back(b);
+        CHandler handler(*out, std::move(bounds));
+        auto& outlines = relations.handler(
+            [&handler](osmium::memory::Buffer&& areas) { osmium::apply(areas, handler); });
         while (osmium::memory::Buffer buffer = reader.read()) {
-            osmium::apply(buffer, locations, handler);
+            osmium::apply(buffer, locations, handler, outlines);
             if (progress)
                 progress(reader.offset(), reader.file_size(), *out);
         }

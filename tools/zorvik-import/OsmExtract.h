@@ -45,6 +45,9 @@ struct OsmExtract {
     std::int64_t relations = 0;
     std::int64_t openWays = 0; // organisation tags on a way that is not closed
     std::int64_t noPosition = 0;
+    // Objects placed outside the bounds the extract declares in its header,
+    // where a damaged coordinate ends up (a latitude of -1e308 reads as 0).
+    std::int64_t outsideBounds = 0;
 };
 
 namespace COsmExtractReader {

@@ -3,9 +3,11 @@
 #include "MapUpdate.h"
 
 #include "core/UpdateFile.h"
+#include "data/CityDialling.h"
 #include "data/Database.h"
 #include "data/DirectorySchema.h"
 #include "data/Statement.h"
+#include "data/TextFold.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,7 +48,21 @@ const Table kTables[] = {
     {"cityinfo_phone_sprav", "org_id", "org_id, org_phone"},
     {"preferences", "1", "ver"},
     {"filial_source", "filial_id", "filial_id, source"},
+    {"city_sprav", "1", "city_code, country_code"},
+    {"filial_fold_sprav", "rowid", "rowid, filial_name, house, korpus, office"},
+    {"keyword_fold_sprav", "rowid", "rowid, keyword_name"},
 };
+
+// Tables an older import may not have yet, and how they are made.
+QString createSql(const QString& table) {
+    if (table == QLatin1String("city_sprav"))
+        return QString::fromLatin1(CCityDialling::kTableSql).trimmed();
+    for (const QString& line :
+         CDirectorySchema::foldTablesSql().split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        if (line.contains(QLatin1Char(' ') + table + QLatin1Char(' ')))
+            return line;
+    return {};
+}
 
 // One SQL literal per column, joined into "(a,b,c)". A line end inside a
 // text would end the statement's line, so it goes in as char(10).
@@ -112,7 +128,10 @@ bool diffTable(CDatabase& db, const Table& t, QStringList* out) {
     batched(rows, kRowsPerStatement,
             QStringLiteral("insert into %1(%2) values").arg(name, QLatin1String(t.columns)),
             QStringLiteral(","), QStringLiteral(";"), out);
-    if (name == QLatin1String("filial_name_sprav") || name == QLatin1String("keyword_sprav"))
+    static const QStringList kFullText = {
+        QStringLiteral("filial_name_sprav"), QStringLiteral("keyword_sprav"),
+        QString::fromLatin1(CTextFold::kNameTable), QString::fromLatin1(CTextFold::kKeywordTable)};
+    if (kFullText.contains(name))
         *out << QStringLiteral("insert into %1(%1) values('optimize');").arg(name);
     return true;
 }
@@ -185,6 +204,25 @@ bool statements(const QString& oldDir, const QString& newDir, QStringList* out, 
         !attach(newDir, "st.db", "ns"))
         return false;
     for (const Table& t : kTables) {
+        // A table the older directory lacks is made and filled whole: its
+        // empty twin in a temporary schema stands for the old one.
+        const QString name = QLatin1String(t.name);
+        const QByteArray has = "select count(*) from %1.sqlite_master where name = '%2';";
+        const bool inOld =
+            db.queryInt(QByteArray(has).replace("%1", "o").replace("%2", t.name), 0) > 0;
+        const bool inNew =
+            db.queryInt(QByteArray(has).replace("%1", "main").replace("%2", t.name), 0) > 0;
+        if (!inOld && inNew && !createSql(name).isEmpty()) {
+            *out << createSql(name);
+            QStringList rows;
+            db.exec(QStringLiteral("select %1 from main.%2 order by rowid;")
+                        .arg(tupleSql(QLatin1String(t.columns)), name),
+                    [&](const CDbRow& row) { rows << row.text(0); });
+            batched(rows, kRowsPerStatement,
+                    QStringLiteral("insert into %1(%2) values").arg(name, QLatin1String(t.columns)),
+                    QStringLiteral(","), QStringLiteral(";"), out);
+            continue;
+        }
         if (!diffTable(db, t, out)) {
             *error = QStringLiteral("%1: %2").arg(QLatin1String(t.name), db.lastError());
             return false;

@@ -18,7 +18,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -46,6 +49,25 @@ const char kDescription[] =
     "no organisation the import knows.";
 
 using CToolOutput::write;
+
+// "30.1,59.8,30.6,60.1": west, south, east, north, inside the earth's
+// ranges; nothing when it is anything else.
+std::optional<std::array<double, 4>> parseBox(const QString& text) {
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() != 4)
+        return std::nullopt;
+    std::array<double, 4> box{};
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        box[static_cast<size_t>(i)] = parts[i].trimmed().toDouble(&ok);
+        if (!ok || !std::isfinite(box[static_cast<size_t>(i)]))
+            return std::nullopt;
+    }
+    const auto [left, bottom, right, top] = box;
+    if (left < -180 || right > 180 || bottom < -90 || top > 90 || left >= right || bottom >= top)
+        return std::nullopt;
+    return box;
+}
 
 int fail(int code, const QString& message) {
     write(stderr, QStringLiteral("zorvik-import: %1\n").arg(message));
@@ -97,9 +119,20 @@ void printSummary(const OsmExtract& extract, const CCityAssembler::Summary& s, c
     for (const auto& [reason, n] : s.skipped)
         out += QStringLiteral("    %1  %2\n").arg(n, 7).arg(reason);
     out += QStringLiteral("  addresses taken from the building: %1\n").arg(s.addressFromBuilding);
+    const int hours = s.hoursUnderstood + s.hoursNotUnderstood;
+    out += QStringLiteral("  opening hours understood: %1 of %2 (%3%)\n")
+               .arg(s.hoursUnderstood)
+               .arg(hours)
+               .arg(hours ? 100.0 * s.hoursUnderstood / hours : 100.0, 0, 'f', 1);
     out += QStringLiteral("  opening hours not understood: %1\n").arg(s.hoursNotUnderstood);
     out += QStringLiteral("  city dialling code (stored as absent): %1\n")
                .arg(s.cityCode.isEmpty() ? QStringLiteral("none") : s.cityCode);
+    out += QStringLiteral("  country: %1, calling code %2; %3\n")
+               .arg(s.country.isEmpty() ? QStringLiteral("not named") : s.country,
+                    s.countryCode.isEmpty() ? QStringLiteral("not known") : s.countryCode,
+                    s.russianServices
+                        ? QStringLiteral("Russia's emergency numbers written")
+                        : QStringLiteral("no Russian emergency numbers (not a city in Russia)"));
     write(stdout, out);
 }
 
@@ -126,6 +159,18 @@ int main(int argc, char** argv) {
         QStringLiteral("The city's own dialling code, stored as absent (default: the most "
                        "common fixed-line code of the extract)."),
         QStringLiteral("CODE"));
+    const QCommandLineOption countryOption(
+        QStringLiteral("country"),
+        QStringLiteral("The country the city is in, as its ISO 3166 code (RU, KZ, US...); "
+                       "default: the most common addr:country of the extract, else the "
+                       "country the telephone numbers name. Russia's emergency numbers are "
+                       "written only for a city in Russia."),
+        QStringLiteral("CC"));
+    const QCommandLineOption bboxOption(
+        QStringLiteral("bbox"),
+        QStringLiteral("Keep only objects inside this box of degrees (west, south, east, "
+                       "north), to take a city out of a region's extract."),
+        QStringLiteral("LEFT,BOTTOM,RIGHT,TOP"));
     const QCommandLineOption updateOption(
         QStringLiteral("update-file"),
         QStringLiteral("Also write the database update FILE that turns OLDDIR into DIR."),
@@ -134,7 +179,8 @@ int main(int argc, char** argv) {
         QStringLiteral("from"),
         QStringLiteral("The directory an earlier import wrote; with --update-file."),
         QStringLiteral("OLDDIR"));
-    parser.addOptions({outOption, cityOption, codeOption, updateOption, fromOption});
+    parser.addOptions(
+        {outOption, cityOption, codeOption, countryOption, bboxOption, updateOption, fromOption});
     parser.addPositionalArgument(QStringLiteral("EXTRACT"),
                                  QStringLiteral("The OpenStreetMap extract."));
     if (!parser.parse(app.arguments()))
@@ -148,8 +194,16 @@ int main(int argc, char** argv) {
     const QString update = parser.value(updateOption);
     const QString from = parser.value(fromOption);
     const QString cityCode = parser.value(codeOption);
+    const QString country = parser.value(countryOption).trimmed();
+    std::optional<std::array<double, 4>> bbox;
+    if (parser.isSet(bboxOption))
+        bbox = parseBox(parser.value(bboxOption));
     QString problem;
-    if (positional.size() != 1)
+    if (parser.isSet(bboxOption) && !bbox)
+        problem = QStringLiteral("--bbox takes LEFT,BOTTOM,RIGHT,TOP in degrees, west "
+                                 "before east and south before north, not %1")
+                      .arg(parser.value(bboxOption));
+    else if (positional.size() != 1)
         problem = QStringLiteral("give exactly one EXTRACT");
     else if (out.isEmpty())
         problem = QStringLiteral("--out DIR is required");
@@ -159,6 +213,11 @@ int main(int argc, char** argv) {
              (cityCode.size() > 5 ||
               !std::all_of(cityCode.begin(), cityCode.end(), [](QChar c) { return c.isDigit(); })))
         problem = QStringLiteral("--city-code takes up to five digits, not %1").arg(cityCode);
+    else if (!country.isEmpty() &&
+             (country.size() != 2 || !std::all_of(country.begin(), country.end(), [](QChar c) {
+                  return c.isLetter() && c.unicode() < 0x80;
+              })))
+        problem = QStringLiteral("--country takes a two-letter ISO 3166 code, not %1").arg(country);
     if (!problem.isEmpty())
         return fail(kExitUsage, problem + QStringLiteral("\n\n") + parser.helpText());
 
@@ -191,6 +250,8 @@ int main(int argc, char** argv) {
     CCityAssembler::Options options;
     options.city = parser.value(cityOption);
     options.cityCode = cityCode;
+    options.country = country;
+    options.bbox = bbox;
     options.old = from.isEmpty() ? nullptr : &old;
     CCityAssembler assembler(extract, options);
     const DirCity city = assembler.build();

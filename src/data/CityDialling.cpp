@@ -1,0 +1,52 @@
+#include "data/CityDialling.h"
+
+#include "data/Database.h"
+
+CCityDialling CCityDialling::read(CDatabase& db) {
+    CCityDialling dialling;
+    db.exec(QByteArray("select city_code, country_code from city_sprav limit 1;"),
+            [&dialling](const CDbRow& row) {
+                const QString country = row.isNull(1) ? QString() : row.text(1).trimmed();
+                // A row without a country is no statement about the city.
+                if (country.isEmpty())
+                    return;
+                dialling =
+                    CCityDialling(row.isNull(0) ? QString() : row.text(0).trimmed(), country);
+            });
+    return dialling;
+}
+
+QString CCityDialling::ownPrefix() const {
+    if (m_cityCode.isEmpty())
+        return russian() ? QString() : QLatin1Char('+') + m_countryCode;
+    if (russian())
+        return QStringLiteral("(8") + m_cityCode + QLatin1Char(')');
+    return QLatin1Char('+') + m_countryCode + QLatin1Char('(') + m_cityCode + QLatin1Char(')');
+}
+
+QString CCityDialling::format(const QString* code, const QString& digits) const {
+    if (!code)
+        return ownPrefix() + digits;
+    if (code->startsWith(QLatin1Char('+')))
+        return *code + digits;
+    if (russian())
+        return QLatin1Char('(') + *code + QLatin1Char(')') + digits;
+    return QLatin1Char('+') + m_countryCode + QLatin1Char('(') + *code + QLatin1Char(')') + digits;
+}
+
+QString CCityDialling::nationalCode(const QString& typed) const {
+    // Only a code longer than any code of the country can carry a prefix:
+    // "812" is St Petersburg's code, "8812" is it dialled with the trunk 8.
+    if (russian() && typed.size() >= 4 &&
+        (typed.startsWith(QLatin1Char('8')) || typed.startsWith(QLatin1Char('7'))))
+        return typed.mid(1);
+    if (!russian() && typed.size() > m_countryCode.size() + 2 && typed.startsWith(m_countryCode))
+        return typed.mid(m_countryCode.size());
+    return typed;
+}
+
+bool CCityDialling::isOwnCode(const QString& typed) const {
+    if (m_cityCode.isEmpty() || typed.isEmpty())
+        return false;
+    return typed == m_cityCode || nationalCode(typed) == m_cityCode;
+}
