@@ -3,17 +3,72 @@
 #include "search/FieldSupport.h"
 
 #include "platform/DeviceStyle.h"
+#include "platform/Display.h"
 
 #include <QAbstractItemView>
 #include <QCollator>
 #include <QKeyEvent>
+#include <QListView>
 #include <QLocale>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <algorithm>
+
+namespace {
+// Room above and below an entry's text, and before it, at scale 1.
+constexpr int kRowPad = 1;
+constexpr int kTextIndent = 3;
+
+// The rows of an open list: each as tall as its text and the room around it,
+// the current one filled and framed around its text.
+class CListRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    static int rowHeight(const QFont& font) {
+        return QFontMetrics(font).height() + 2 * kRowPad * CDisplay::scale();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem opt(option);
+        initStyleOption(&opt, index);
+        return QSize(opt.fontMetrics.horizontalAdvance(opt.text) +
+                         2 * kTextIndent * CDisplay::scale(),
+                     rowHeight(opt.font));
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem opt(option);
+        initStyleOption(&opt, index);
+        const bool current = opt.state & QStyle::State_Selected;
+        const QPalette& pal = opt.palette;
+        painter->save();
+        painter->fillRect(opt.rect,
+                          current ? pal.color(QPalette::Highlight) : pal.color(QPalette::Base));
+        const int indent = kTextIndent * CDisplay::scale();
+        const QRect text = opt.rect.adjusted(indent, 0, -indent, 0);
+        painter->setFont(opt.font);
+        painter->setPen(current ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::Text));
+        painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                          opt.fontMetrics.elidedText(opt.text, Qt::ElideRight, text.width()));
+        if (current) {
+            painter->setPen(QPen(pal.color(QPalette::HighlightedText), 1, Qt::DotLine));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(opt.rect.adjusted(0, 0, -1, -1));
+        }
+        painter->restore();
+    }
+};
+} // namespace
 
 CTypeAheadCombo::CTypeAheadCombo(int id, CTypeAhead::Rules rules, QWidget* parent)
     : QComboBox(parent), m_typeAhead(rules), m_id(id), m_colour(CFieldSupport::kUncheckedText) {
     setInsertPolicy(QComboBox::NoInsert);
     setMaxVisibleItems(6);
+    setItemDelegate(new CListRowDelegate(this));
+    if (auto* list = qobject_cast<QListView*>(view()))
+        list->setUniformItemSizes(true);
     CFieldSupport::applyColour(this, m_colour);
     connect(this, &QComboBox::activated, this, [this] {
         m_typeAhead.clear();
@@ -21,9 +76,23 @@ CTypeAheadCombo::CTypeAheadCombo(int id, CTypeAhead::Rules rules, QWidget* paren
     });
 }
 
+int CTypeAheadCombo::rowHeight() const {
+    return CListRowDelegate::rowHeight(font());
+}
+
+int CTypeAheadCombo::listHeight() const {
+    // Whole rows only, in what the layout leaves below the control, and no
+    // more rows than there are entries.
+    const QAbstractItemView* v = view();
+    const int chrome = 2 * v->frameWidth();
+    const int room = std::max(m_droppedHeight - height(), height()) - chrome;
+    const int rows = std::clamp(room / rowHeight(), 1, std::max(1, count()));
+    return rows * rowHeight() + chrome;
+}
+
 QRect CTypeAheadCombo::popupRect(const QRect& screen) const {
     const QRect control(mapToGlobal(QPoint(0, 0)), size());
-    const int listHeight = std::max(m_droppedHeight - height(), height());
+    const int listHeight = this->listHeight();
     QRect list(control.left(), control.bottom() + 1, control.width(), listHeight);
     if (!screen.isEmpty() && list.bottom() > screen.bottom() &&
         control.top() - listHeight >= screen.top())
