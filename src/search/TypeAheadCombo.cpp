@@ -2,6 +2,7 @@
 
 #include "search/FieldSupport.h"
 
+#include "platform/AppFonts.h"
 #include "platform/DeviceStyle.h"
 #include "platform/Display.h"
 
@@ -12,6 +13,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QtMath>
 #include <algorithm>
 
 namespace {
@@ -19,14 +21,25 @@ namespace {
 constexpr int kRowPad = 1;
 constexpr int kTextIndent = 3;
 
-// The rows of an open list: each as tall as its text and the room around it,
-// the current one filled and framed around its text.
+// Letters that reach highest and lowest in the directory's names.
+const QString kTallLetters = QStringLiteral("ЙЁДдуЩ");
+
+// The rows of an open list: each as tall as its letters with room above and
+// below (the font's own metrics understate the Tahoma clone's cell), the
+// current one filled and framed around its text.
 class CListRowDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    static int rowHeight(const QFont& font) {
-        return QFontMetrics(font).height() + 2 * kRowPad * CDisplay::scale();
+    struct Row {
+        int height = 0;
+        int baseline = 0; // from the row's top
+    };
+    static Row rowFor(const QFont& font) {
+        const QRect ink = QFontMetrics(font).tightBoundingRect(kTallLetters);
+        const int text = std::max(ink.height(), qCeil(CAppFonts::cellHeight(font)));
+        const int pad = kRowPad * CDisplay::scale();
+        return {text + 2 * pad, pad + (text - ink.height()) / 2 - ink.top()};
     }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -34,7 +47,7 @@ public:
         initStyleOption(&opt, index);
         return QSize(opt.fontMetrics.horizontalAdvance(opt.text) +
                          2 * kTextIndent * CDisplay::scale(),
-                     rowHeight(opt.font));
+                     rowFor(opt.font).height);
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -47,11 +60,12 @@ public:
         painter->fillRect(opt.rect,
                           current ? pal.color(QPalette::Highlight) : pal.color(QPalette::Base));
         const int indent = kTextIndent * CDisplay::scale();
-        const QRect text = opt.rect.adjusted(indent, 0, -indent, 0);
+        const int width = opt.rect.width() - 2 * indent;
         painter->setFont(opt.font);
         painter->setPen(current ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::Text));
-        painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                          opt.fontMetrics.elidedText(opt.text, Qt::ElideRight, text.width()));
+        painter->drawText(
+            QPoint(opt.rect.left() + indent, opt.rect.top() + rowFor(opt.font).baseline),
+            opt.fontMetrics.elidedText(opt.text, Qt::ElideRight, width));
         if (current) {
             painter->setPen(QPen(pal.color(QPalette::HighlightedText), 1, Qt::DotLine));
             painter->setBrush(Qt::NoBrush);
@@ -77,14 +91,13 @@ CTypeAheadCombo::CTypeAheadCombo(int id, CTypeAhead::Rules rules, QWidget* paren
 }
 
 int CTypeAheadCombo::rowHeight() const {
-    return CListRowDelegate::rowHeight(font());
+    return CListRowDelegate::rowFor(font()).height;
 }
 
 int CTypeAheadCombo::listHeight() const {
     // Whole rows only, in what the layout leaves below the control, and no
     // more rows than there are entries.
-    const QAbstractItemView* v = view();
-    const int chrome = 2 * v->frameWidth();
+    const int chrome = m_popupChrome;
     const int room = std::max(m_droppedHeight - height(), height()) - chrome;
     const int rows = std::clamp(room / rowHeight(), 1, std::max(1, count()));
     return rows * rowHeight() + chrome;
@@ -105,6 +118,8 @@ void CTypeAheadCombo::showPopup() {
     if (m_droppedHeight <= 0)
         return;
     if (QWidget* container = view()->window(); container && container != window()) {
+        // The drop-down's frame around the rows, as the style draws it.
+        m_popupChrome = container->height() - view()->viewport()->height();
         container->setGeometry(popupRect(CPopupBounds::deviceRect()));
         view()->scrollTo(view()->currentIndex());
     }

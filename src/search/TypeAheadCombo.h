@@ -70,6 +70,7 @@ protected:
 private:
     int m_id;
     int m_droppedHeight = 0;
+    int m_popupChrome = 2;
     bool m_sorted = true;
     QColor m_colour;
 };

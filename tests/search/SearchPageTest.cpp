@@ -1,5 +1,6 @@
 #include "SearchPageSupport.h"
 #include "core/SizeW.h"
+#include "platform/AppFonts.h"
 #include "platform/InputPanel.h"
 #include "platform/SettingsStore.h"
 #include "results/ListCtrlDlg.h"
@@ -13,6 +14,7 @@
 
 #include <QAbstractItemView>
 #include <QScrollBar>
+#include <QtMath>
 #include <gtest/gtest.h>
 
 using namespace CommandIds;
@@ -310,6 +312,32 @@ TEST_F(SearchPageTest, AListOpensOnTheFirstTap) {
                         popup->geometry().bottom() == above.y() - 1)
                 << popup->geometry().top() << " " << below.y();
             popup->close();
+        }
+    }
+}
+
+// An open list shows whole rows, each as tall as its text needs.
+TEST_F(SearchPageTest, ListRowsFitTheirText) {
+    for (const int scale : {1, 2}) {
+        for (const bool landscape : {false, true}) {
+            CGuiHarness harness;
+            fillSearchPageCity(harness.city());
+            CVMDlg* m = harness.start(scale, landscape);
+            openSearch(m);
+            for (const char* name : {"searchStreet", "searchMetro", "searchSubrubric"}) {
+                SCOPED_TRACE(testing::Message()
+                             << name << " s" << scale << (landscape ? "l" : "p"));
+                auto* list = field<CTypeAheadCombo>(m, name);
+                list->showPopup();
+                QAbstractItemView* view = list->view();
+                ASSERT_TRUE(view->isVisible());
+                const int row = view->visualRect(view->model()->index(0, 0)).height();
+                // The font's own metrics understate the Tahoma clone's cell.
+                EXPECT_GE(row, qCeil(CAppFonts::cellHeight(list->font())) + 2 * scale);
+                EXPECT_EQ(view->viewport()->height() % row, 0);
+                EXPECT_GE(view->viewport()->height() / row, std::min(list->count(), 2));
+                list->hidePopup();
+            }
         }
     }
 }
