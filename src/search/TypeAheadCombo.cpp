@@ -8,7 +8,9 @@
 
 #include <QAbstractItemView>
 #include <QCollator>
+#include <QFrame>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QListView>
 #include <QLocale>
 #include <QPainter>
@@ -95,12 +97,7 @@ int CTypeAheadCombo::rowHeight() const {
 }
 
 int CTypeAheadCombo::listHeight() const {
-    // Whole rows only, in what the layout leaves below the control, and no
-    // more rows than there are entries.
-    const int chrome = m_popupChrome;
-    const int room = std::max(m_droppedHeight - height(), height()) - chrome;
-    const int rows = std::clamp(room / rowHeight(), 1, std::max(1, count()));
-    return rows * rowHeight() + chrome;
+    return std::max(m_droppedHeight - height(), height());
 }
 
 QRect CTypeAheadCombo::popupRect(const QRect& screen) const {
@@ -117,12 +114,25 @@ void CTypeAheadCombo::showPopup() {
     QComboBox::showPopup();
     if (m_droppedHeight <= 0)
         return;
-    if (QWidget* container = view()->window(); container && container != window()) {
-        // The drop-down's frame around the rows, as the style draws it.
-        m_popupChrome = container->height() - view()->viewport()->height();
-        container->setGeometry(popupRect(CPopupBounds::deviceRect()));
-        view()->scrollTo(view()->currentIndex());
-    }
+    QWidget* container = view()->window();
+    if (!container || container == window())
+        return;
+    const QRect rect = popupRect(CPopupBounds::deviceRect());
+    // The list shows whole rows, as the handheld's lists keep an integral
+    // height: what the dropped height leaves below the last whole row stays
+    // blank inside the list's frame instead of showing half a row.
+    const auto* frame = qobject_cast<const QFrame*>(container);
+    const int chrome = 2 * ((frame ? frame->frameWidth() : 0) + view()->frameWidth());
+    const int rows = std::max(1, (rect.height() - chrome) / rowHeight());
+    const int blank = std::max(0, rect.height() - chrome - rows * rowHeight());
+    if (QLayout* layout = container->layout())
+        layout->setContentsMargins(0, 0, 0, blank);
+    QPalette pal = container->palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::Base));
+    container->setPalette(pal);
+    container->setAutoFillBackground(true);
+    container->setGeometry(rect);
+    view()->scrollTo(view()->currentIndex());
 }
 
 void CTypeAheadCombo::setColour(const QColor& colour) {

@@ -27,7 +27,8 @@ public:
     // Where the open list goes: as wide as the control, below it, or above it
     // when the device screen ends first; never outside the device screen.
     QRect popupRect(const QRect& screen) const;
-    // The height of one entry of the open list, and of the list itself.
+    // The height of one entry of the open list, and of the list itself (the
+    // layout's dropped height less the control).
     int rowHeight() const;
     int listHeight() const;
     void showPopup() override;
@@ -70,7 +71,6 @@ protected:
 private:
     int m_id;
     int m_droppedHeight = 0;
-    int m_popupChrome = 2;
     bool m_sorted = true;
     QColor m_colour;
 };
