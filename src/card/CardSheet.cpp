@@ -356,9 +356,13 @@ void CCardSheet::paint(QPainter& p, const CCardData& data, int dy) const {
         paintSection(p, m_orgSec, dy);
         const int top = m_orgSec.box.top() + dy;
         p.setPen(Qt::black);
-        // A pixel row of the scale between the frame line and the tallest
-        // letters (Й, quotes); the line below still starts at 17s.
-        textAt(p, m_fonts.org, l.textLeft, top + px(1), m_orgNameShown);
+        // The font's ascent understates how high some letters (Й) reach:
+        // the name's own ink keeps a row of the scale clear of the frame.
+        const QFontMetrics orgMetrics(m_fonts.org);
+        const int above =
+            std::max(orgMetrics.ascent(), -orgMetrics.tightBoundingRect(m_orgNameShown).top());
+        p.setFont(m_fonts.org);
+        p.drawText(QPoint(l.textLeft, top + px(1) + 1 + above), m_orgNameShown);
         int shown = 0;
         for (int k = 0; k < kOrgNoteShown && m_orgNoteWindow + k < m_orgNoteLines.size(); ++k) {
             textAt(p, m_fonts.text, l.textLeft, top + px(17) + l.orgNoteStep * k,
