@@ -14,6 +14,12 @@ const QColor kLinkColour(0, 0, 255);
 // The widest rating and the room it keeps on each side, at scale 1.
 const QString kWidestRating = QStringLiteral("10");
 constexpr int kRatingMargin = 2;
+// Room between a frame line and the text or picture inside it, at scale 1,
+// so that no letter and no button touches the line.
+constexpr int kInnerGap = 2;
+// The metro icon's side at scale 1; it stands where the metro line's leading
+// "." and blanks are, with a gap before the text.
+constexpr int kMetroIcon = 12;
 
 // The rating face at its cell height, made smaller only as far as the widest
 // rating needs to keep its margin from the plus and minus buttons.
@@ -112,8 +118,17 @@ void CCardSheet::wrap(CCardData& data) {
     if (!data.m_address.trimmed().isEmpty())
         m_addressLines = linesOf(wrapIn(data.m_address, l.wrapText, m_fonts.text));
     m_metroLines.clear();
-    if (!data.m_metroLine.trimmed().isEmpty())
-        m_metroLines = linesOf(wrapIn(data.m_metroLine, l.wrapText, m_fonts.text));
+    if (!data.m_metroLine.trimmed().isEmpty()) {
+        // The line's leading "." and blanks keep the icon's place; the text
+        // itself starts after the icon and a gap, whatever the font's blanks
+        // measure.
+        QString metro = data.m_metroLine;
+        qsizetype pad = 0;
+        while (pad < metro.size() && (metro[pad] == QLatin1Char('.') || metro[pad].isSpace()))
+            ++pad;
+        metro.remove(0, pad);
+        m_metroLines = linesOf(wrapIn(metro, l.wrapText - metroIndent(), m_fonts.text));
+    }
     m_hoursLines.clear();
     if (!data.m_hours.trimmed().isEmpty())
         m_hoursLines = linesOf(
@@ -179,7 +194,8 @@ void CCardSheet::arrange(CCardData& data) {
             h = std::max(h, px(31) + px(16) + 6);
         m_addressSec = {QRect(0, y, width, h), {QStringLiteral("Адрес")}, false};
         if (data.showsMapButton())
-            m_map = QRect((l.captionWidth - px(65)) / 2, y + h - px(31), px(65), px(31));
+            m_map = QRect((l.captionWidth - px(65)) / 2, y + h - px(31) - px(kInnerGap), px(65),
+                          px(31));
         y += h;
     }
 
@@ -244,7 +260,8 @@ void CCardSheet::arrange(CCardData& data) {
             k += std::max<int>(1, static_cast<int>(e.lines.size()));
         }
         const int captionHeight =
-            QFontMetrics(m_fonts.caption).height() * static_cast<int>(caption.size()) + px(4);
+            QFontMetrics(m_fonts.caption).height() * static_cast<int>(caption.size()) +
+            2 * px(kInnerGap) + 1;
         sec = {QRect(0, blockTop, width, std::max(px(10) + px(12) * k, captionHeight)), caption,
                false};
         y = sec.box.bottom() + 1;
@@ -256,6 +273,30 @@ void CCardSheet::arrange(CCardData& data) {
     m_noteHeader = QRect(0, y, width, l.headerHeight);
     y += l.headerHeight;
     m_note = QRect(0, y, width, l.noteHeight);
+}
+
+int CCardSheet::metroIndent() const {
+    return px(kMetroIcon) + px(kInnerGap);
+}
+
+QRect CCardSheet::metroIconRect() const {
+    if (m_metroLines.isEmpty() || m_addressSec.box.isEmpty())
+        return {};
+    return QRect(m_layout.textLeft,
+                 m_addressSec.box.top() + px(5) + px(14) * static_cast<int>(m_addressLines.size()),
+                 px(kMetroIcon), px(kMetroIcon));
+}
+
+QList<CCardSheet::CaptionCell> CCardSheet::captionCells() const {
+    QList<CaptionCell> cells;
+    for (const Section* sec : {&m_orgSec, &m_addressSec, &m_phoneSec, &m_siteSec, &m_mailSec,
+                               &m_rubricSec, &m_brandSec, &m_keywordSec}) {
+        if (!sec->box.isEmpty())
+            cells.append(
+                {QRect(sec->box.left(), sec->box.top(), m_layout.captionWidth, sec->box.height()),
+                 sec->caption.join(QLatin1Char(' '))});
+    }
+    return cells;
 }
 
 bool CCardSheet::orgNoteUp() {
@@ -290,7 +331,8 @@ void CCardSheet::paintSection(QPainter& p, const Section& sec, int dy) const {
     } else {
         const int lh = QFontMetrics(m_fonts.caption).height();
         for (int i = 0; i < sec.caption.size(); ++i)
-            centredAt(p, m_fonts.caption, 0, cw, box.top() + lh * i, sec.caption[i]);
+            centredAt(p, m_fonts.caption, 0, cw, box.top() + px(kInnerGap) + lh * i,
+                      sec.caption[i]);
     }
 }
 
@@ -315,7 +357,13 @@ void CCardSheet::paint(QPainter& p, const CCardData& data, int dy) const {
         paintSection(p, m_orgSec, dy);
         const int top = m_orgSec.box.top() + dy;
         p.setPen(Qt::black);
-        textAt(p, m_fonts.org, l.textLeft, top, m_orgNameShown);
+        // The font's ascent understates how high some letters (Й) reach:
+        // the name's own ink keeps a row of the scale clear of the frame.
+        const QFontMetrics orgMetrics(m_fonts.org);
+        const int above =
+            std::max(orgMetrics.ascent(), -orgMetrics.tightBoundingRect(m_orgNameShown).top());
+        p.setFont(m_fonts.org);
+        p.drawText(QPoint(l.textLeft, top + px(1) + 1 + above), m_orgNameShown);
         int shown = 0;
         for (int k = 0; k < kOrgNoteShown && m_orgNoteWindow + k < m_orgNoteLines.size(); ++k) {
             textAt(p, m_fonts.text, l.textLeft, top + px(17) + l.orgNoteStep * k,
@@ -338,12 +386,10 @@ void CCardSheet::paint(QPainter& p, const CCardData& data, int dy) const {
         for (const QString& line : m_addressLines)
             textAt(p, m_fonts.text, l.textLeft, top + px(5) + px(13) * k++, line);
         for (const QString& line : m_metroLines)
-            textAt(p, m_fonts.text, l.textLeft, top + px(5) + px(13) * k++, line);
+            textAt(p, m_fonts.text, l.textLeft + metroIndent(), top + px(5) + px(13) * k++, line);
         p.restore();
         if (!m_metroLines.isEmpty() && !m_metroIcon.isNull())
-            p.drawImage(
-                QPoint(l.textLeft, top + px(5) + px(14) * static_cast<int>(m_addressLines.size())),
-                m_metroIcon);
+            p.drawImage(metroIconRect().topLeft() + QPoint(0, dy), m_metroIcon);
     }
 
     if (!m_phoneSec.box.isEmpty()) {

@@ -77,6 +77,14 @@ public:
     const QList<QRect>& plusRects() const { return m_plus; }
     QRect noteRect() const { return m_note; }
     QRect siteArea() const { return m_siteArea; }
+    // Where the metro icon is drawn; empty without a metro line.
+    QRect metroIconRect() const;
+    // Every framed section's caption cell with its caption (lines joined).
+    struct CaptionCell {
+        QRect cell;
+        QString caption;
+    };
+    QList<CaptionCell> captionCells() const;
     QRect mailArea() const { return m_mailArea; }
     // The bottom of the note editor: the scroll range.
     int bottom() const { return m_note.bottom() + 1; }
@@ -89,6 +97,8 @@ private:
     };
 
     int px(int v) const { return v * m_layout.s; }
+    // How far the metro lines stand in from the text's left edge.
+    int metroIndent() const;
     void paintSection(QPainter& p, const Section& sec, int dy) const;
     void paintHeaderBox(QPainter& p, const QRect& box, const QStringList& lines, int firstLine,
                         int lineHeight, int dy) const;

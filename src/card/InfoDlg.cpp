@@ -95,6 +95,8 @@ void CInfoDlg::load() {
     m_sheet.wrap(m_data);
     m_sheet.arrange(m_data);
     createControls();
+    m_areaFocus = -1;
+    watchKeys();
     resetScroll();
 }
 
@@ -287,6 +289,7 @@ void CInfoDlg::paint(QPainter& painter) {
     if (CDisplay::isLandscape(window()->size()) != m_sheet.layout().landscape)
         layOut(!m_sheet.layout().landscape);
     m_sheet.paint(painter, m_data, sheetOffset());
+    paintFocus(painter);
 }
 
 // --- taps and commands ---------------------------------------------------------
@@ -294,11 +297,18 @@ void CInfoDlg::paint(QPainter& painter) {
 void CInfoDlg::mousePress(QMouseEvent* event) {
     if (!m_loaded)
         return;
+    if (m_areaFocus >= 0) {
+        m_areaFocus = -1;
+        update();
+    }
     tapAt(event->position().toPoint() - QPoint(0, sheetOffset()));
 }
 
 void CInfoDlg::tapAt(const QPoint& pt) {
-    const CCardSheet::Hit hit = m_sheet.hitTest(m_data, pt);
+    act(m_sheet.hitTest(m_data, pt));
+}
+
+void CInfoDlg::act(const CCardSheet::Hit& hit) {
     switch (hit.kind) {
     case CCardSheet::HitSite:
         CLauncher::open(CCardUrls::site(m_data.m_site));

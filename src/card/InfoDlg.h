@@ -55,8 +55,13 @@ public:
     // Whether the note editor holds anything but the note as loaded.
     bool noteEdited() const;
 
+    // The Tab stop that holds the keyboard focus, in visiting order; -1 when
+    // none does.
+    int focusStop() const;
+
     void paint(QPainter& painter) override;
     void mousePress(QMouseEvent* event) override;
+    bool keyPress(QKeyEvent* event) override;
     void wheel(QWheelEvent* event) override;
     void resized() override;
     bool onCommand(int id) override;
@@ -68,6 +73,7 @@ public:
     void inputPanelChanged(bool up) override;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void onCreate() override;
     Chrome chrome() const override;
     void onDestroy() override;
@@ -85,6 +91,22 @@ private:
     QString noteToSave() const;
     void openList(const class CListQuery& query, int ratingAvailable);
     void tapAt(const QPoint& sheetPoint);
+    void act(const CCardSheet::Hit& hit);
+
+    // One stop of the keyboard's Tab ring: a button or the note editor, or a
+    // drawn link of the sheet (widget null).
+    struct FocusStop {
+        QPointer<QWidget> widget;
+        CCardSheet::Hit hit;
+        QRect rect; // on the sheet
+    };
+    QList<FocusStop> focusStops() const;
+    int currentStop(const QList<FocusStop>& stops) const;
+    void moveFocus(bool forward);
+    void showSheetRect(const QRect& sheetRect);
+    void activate(const FocusStop& stop);
+    void watchKeys();
+    void paintFocus(QPainter& painter) const;
     void setFavourite(bool in);
     void showMap();
     CGrButton* makeButton(CGrButton* button, const QString& name, int pictureId);
@@ -104,6 +126,9 @@ private:
     int m_offset = 0;
     int m_panelShift = 0;
     bool m_panelUp = false;
+    // The drawn link that holds the focus (the page window has it), as an
+    // index of the Tab ring; -1 when none.
+    int m_areaFocus = -1;
 
     QPointer<QScrollBar> m_scrollBar;
     QPointer<QPlainTextEdit> m_noteEdit;

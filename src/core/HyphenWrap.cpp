@@ -26,6 +26,24 @@ bool CHyphenWrap::isBreakChar(QChar c) {
     return kBreakChars.contains(c);
 }
 
+bool CHyphenWrap::breaksAfter(const QString& text, qsizetype i) {
+    const QChar c = text[i];
+    const bool digitsAround =
+        i > 0 && i + 1 < text.size() && text[i - 1].isDigit() && text[i + 1].isDigit();
+    // "10:00", "3.5", "5/1" and "1,5" read as one number: a reader never
+    // expects the line to end inside them.
+    if (isBreakChar(c))
+        return !digitsAround;
+    // A hyphen of the text itself ("трейд-ин", "бизнес-центр") is a natural
+    // place to end a line, but not the dash of a range of times or numbers.
+    return c == QLatin1Char('-') && i > 0 && i + 1 < text.size() && text[i - 1].isLetter() &&
+           text[i + 1].isLetter();
+}
+
+bool CHyphenWrap::isShortI(QChar c) {
+    return c == QChar(u'й') || c == QChar(u'Й');
+}
+
 bool CHyphenWrap::vowelInRest(const QString& text, qsizetype i) {
     // Up to the end of the word; a lone vowel right after i that closes the
     // word makes no syllable of its own.
@@ -47,6 +65,12 @@ bool CHyphenWrap::hyphenAfter(const QString& text, qsizetype i) {
     const CharClass cur = charClass(text[i]);
     const CharClass next = charClass(text[i + 1]);
     const CharClass after = charClass(text[i + 2]);
+    // й belongs to the vowel before it: it never begins a line, and it closes
+    // a syllable as a consonant would ("май-ка", "трей-динг").
+    if (isShortI(text[i + 1]))
+        return false;
+    if (isShortI(text[i]) && prev == Vowel && next == Consonant && after != Sign)
+        return true;
     if (cur == Consonant && prev == Vowel && next == Consonant && after != Sign)
         return true;
     if (cur == Vowel && prev == Consonant && next == Consonant && after == Vowel)
@@ -79,7 +103,7 @@ QList<CHyphenWrap::Line> CHyphenWrap::wrapWithWidths(const QString& text, int wi
         if (hyphen)
             candidate += kHyphen;
         if (measure(candidate) < width) {
-            if (i > 0 && !isBreakChar(text[i - 1]) && isBreakChar(text[i])) {
+            if (i > 0 && !isBreakChar(text[i - 1]) && breaksAfter(text, i)) {
                 b = i;
                 breakKnown = true;
                 hyphen = false;

@@ -44,4 +44,6 @@ public:
 private:
     static bool hyphenAfter(const QString& text, qsizetype i);
     static bool vowelInRest(const QString& text, qsizetype i);
+    static bool breaksAfter(const QString& text, qsizetype i);
+    static bool isShortI(QChar c);
 };

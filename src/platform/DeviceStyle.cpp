@@ -159,8 +159,10 @@ void CDeviceStyle::drawArrow(QPainter* painter, Qt::ArrowType type, const QRect&
 
 void CDeviceStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
                                  QPainter* painter, const QWidget* widget) const {
+    // One arrow at both scales: Fusion's own arrows are small pictures that
+    // differ from the drawn ones.
     const Qt::ArrowType arrow = arrowOf(element);
-    if (scale() >= 2 && arrow != Qt::NoArrow) {
+    if (arrow != Qt::NoArrow) {
         drawArrow(painter, arrow, option->rect, option->palette.color(QPalette::ButtonText));
         return;
     }
@@ -189,12 +191,9 @@ QSize CDeviceStyle::sizeFromContents(ContentsType type, const QStyleOption* opti
 
 void CDeviceStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                                       QPainter* painter, const QWidget* widget) const {
-    if (scale() < 2) {
-        QProxyStyle::drawComplexControl(control, option, painter, widget);
-        return;
-    }
-    // Fusion draws the arrows of these two at a fixed size; at scale 2 they
-    // are left out of its drawing and drawn here at twice that size.
+    // Fusion draws the arrows of these two as pictures of a fixed size; they
+    // are left out of its drawing and drawn here at the scale's size, so
+    // every arrow of the program looks the same.
     if (const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
         bar && control == CC_ScrollBar) {
         QStyleOptionSlider copy(*bar);

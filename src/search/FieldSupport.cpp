@@ -5,6 +5,7 @@
 #include "shell/PageHost.h"
 #include "shell/PageWindow.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -45,6 +46,12 @@ void raisePanel(const QWidget* control) {
 
 void lowerPanel(const QWidget* control, const QFocusEvent* event) {
     if (event && event->reason() == Qt::PopupFocusReason)
+        return;
+    // A list's own drop-down takes the focus as it opens (on some window
+    // systems as another active window): the list is still being used, and
+    // lowering the keyboard would move the form and close the drop-down.
+    if (const auto* list = qobject_cast<const QComboBox*>(control);
+        list && list->view() && list->view()->isVisible())
         return;
     if (CInputPanel* panel = inputPanel(control))
         panel->lowerPanel();

@@ -8,6 +8,7 @@
 #include "data/Database.h"
 #include "platform/AppFonts.h"
 #include "platform/Display.h"
+#include "platform/InputPanel.h"
 #include "platform/MessageBox.h"
 #include "platform/Pictures.h"
 #include "platform/SettingsStore.h"
@@ -21,6 +22,10 @@
 #include "shell/Navigator.h"
 #include "shell/PageHost.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -93,6 +98,7 @@ void CSearchDlg::initialise() {
         m_unchecked = CPictures::load(kUncheckedPicture, m_layout.scale);
     }
     m_form.attach(w);
+    watchFocus();
     placeControls();
     m_form.applyLimits();
     m_form.applyFonts(m_layout.fontPx);
@@ -213,6 +219,85 @@ void CSearchDlg::inputPanelChanged(bool up) {
     m_scrollBar->setPageStep(m_page);
     m_scrollBar->setSingleStep(m_page);
     m_scrollBar->setValue(scrollPosition());
+    // A field the user tapped was in view; only the form's move can take it
+    // out of view. A field reached by the keyboard may have been anywhere.
+    if (up && (m_panelShift != 0 || m_revealFocus))
+        keepFocusVisible();
+    m_revealFocus = false;
+    update();
+}
+
+void CSearchDlg::watchFocus() {
+    for (int i = 0; i < kCriterionCount; ++i) {
+        if (QWidget* c = m_form.control(i)) {
+            c->installEventFilter(this);
+            if (auto* list = qobject_cast<QComboBox*>(c); list && list->lineEdit())
+                list->lineEdit()->installEventFilter(this);
+        }
+    }
+}
+
+// Tab and Backtab bring the next field into view even where no tap could
+// reach it: with the keyboard already up at once, otherwise when it rises.
+bool CSearchDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn && window()) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+            if (m_panelShown)
+                keepFocusVisible();
+            else
+                m_revealFocus = true;
+        }
+    }
+    return CPage::eventFilter(watched, event);
+}
+
+int CSearchDlg::focusedCriterion() const {
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return -1;
+    for (int i = 0; i < kCriterionCount; ++i) {
+        const QWidget* c = m_form.control(i);
+        if (c && (c == focus || c->isAncestorOf(focus)))
+            return i;
+    }
+    return -1;
+}
+
+int CSearchDlg::visibleHeight() const {
+    const CInputPanel* panel = host().inputPanel();
+    if (!panel || !panel->isVisible())
+        return window()->height();
+    const int panelTop = window()->mapFromGlobal(panel->mapToGlobal(QPoint(0, 0))).y();
+    return std::clamp(panelTop, 0, window()->height());
+}
+
+// The form's fixed move over the keyboard suits a field in the lower half
+// of a portrait form; a field near the top (the street field of the
+// landscape form) or far down would leave the visible part. The form then
+// moves only as far as it takes to show the field with its check and label.
+void CSearchDlg::keepFocusVisible() {
+    if (!window() || !m_panelShown)
+        return;
+    const int criterion = focusedCriterion();
+    if (criterion < 0)
+        return;
+    const int visible = visibleHeight();
+    const QRect field = m_layout.controlRect(criterion);
+    const QRect whole = field.united(m_layout.check[criterion]).united(m_layout.label[criterion]);
+    const QRect wanted = whole.height() <= visible ? whole : field;
+    int offset = m_offset;
+    if (wanted.bottom() - offset >= visible)
+        offset = wanted.bottom() + 1 - visible;
+    if (wanted.top() - offset < 0)
+        offset = wanted.top();
+    offset = std::max(0, offset);
+    if (offset == m_offset)
+        return;
+    m_offset = offset;
+    placeControls();
+    if (m_scrollBar)
+        m_scrollBar->setValue(scrollPosition());
     update();
 }
 

@@ -52,6 +52,7 @@ public:
     void inputPanelChanged(bool up) override;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void onCreate() override;
     Chrome chrome() const override;
     void onDestroy() override;
@@ -64,6 +65,11 @@ private:
     void onScrollAction(int action);
     void scrollDown();
     void scrollUp();
+    int focusedCriterion() const;
+    // The height of the form above the keyboard.
+    int visibleHeight() const;
+    void keepFocusVisible();
+    void watchFocus();
     void toggleCheck(int criterion);
     void refreshSubLists();
     void rememberForm();
@@ -75,6 +81,9 @@ private:
     bool m_firstTime = true;
     bool m_landscape = false;
     bool m_panelShown = false;
+    // The field that takes the focus came by the keyboard: show it once the
+    // input panel is up.
+    bool m_revealFocus = false;
     // How far the form is moved up, in pixels: the scroll position less one.
     int m_offset = 0;
     int m_page = 0;

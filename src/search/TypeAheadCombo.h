@@ -27,6 +27,10 @@ public:
     // Where the open list goes: as wide as the control, below it, or above it
     // when the device screen ends first; never outside the device screen.
     QRect popupRect(const QRect& screen) const;
+    // The height of one entry of the open list, and of the list itself (the
+    // layout's dropped height less the control).
+    int rowHeight() const;
+    int listHeight() const;
     void showPopup() override;
 
     QColor colour() const { return m_colour; }

@@ -12,7 +12,9 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <sqlite3.h>
 
 namespace {
@@ -369,6 +371,86 @@ TEST_F(CardPageTest, ScrollingMovesTheControls) {
     bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
     EXPECT_EQ(card()->scrollPosition(), 0);
     EXPECT_EQ(find<QPlainTextEdit>("cardNote")->geometry(), note);
+}
+
+TEST_F(CardPageTest, KeysScrollTheCard) {
+    open(kBusy, 1);
+    auto* bar = find<QScrollBar>("cardScroll");
+    const int last = bar->maximum();
+    ASSERT_GT(last, 60);
+    const int page = std::min(card()->sheet().layout().scrollPage, last);
+    const struct {
+        Qt::Key key;
+        int position;
+    } steps[] = {{Qt::Key_Down, 20},  {Qt::Key_Down, 40}, {Qt::Key_Up, 20},
+                 {Qt::Key_End, last}, {Qt::Key_Home, 0},  {Qt::Key_PageDown, page},
+                 {Qt::Key_PageUp, 0}, {Qt::Key_Up, 0}};
+    QWidget* w = card()->window();
+    w->setFocus();
+    const QRect note = find<QPlainTextEdit>("cardNote")->geometry();
+    for (const auto& step : steps) {
+        QTest::keyClick(w, step.key);
+        EXPECT_EQ(card()->scrollPosition(), step.position) << step.key;
+        EXPECT_EQ(bar->sliderPosition(), step.position) << step.key;
+        EXPECT_EQ(find<QPlainTextEdit>("cardNote")->geometry(), note.translated(0, -step.position));
+    }
+    // A focused button passes the page keys on to the card.
+    auto* dial = find<CGrButton>("cardDial0");
+    dial->setFocus();
+    QTest::keyClick(dial, Qt::Key_PageDown);
+    EXPECT_EQ(card()->scrollPosition(), page);
+}
+
+TEST_F(CardPageTest, TabVisitsEveryActionAndEnterOrSpaceActs) {
+    CRecordingLauncher launcher;
+    open(kBusy, 1);
+    QWidget* w = card()->window();
+    w->setFocus();
+    // dial 0, dial 1, site, e-mail, the rubric, its minus and plus, the map,
+    // the note; then round again.
+    const char* const widgets[] = {"cardDial0", "cardDial1",        nullptr,           nullptr,
+                                   nullptr,     "cardRatingMinus0", "cardRatingPlus0", "cardMap",
+                                   "cardNote",  "cardDial0"};
+    for (int i = 0; i < static_cast<int>(std::size(widgets)); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(card()->focusStop(), i % 9) << i;
+        if (widgets[i])
+            EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(widgets[i])) << i;
+        else
+            EXPECT_EQ(QApplication::focusWidget(), w) << i;
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), find<QWidget>("cardNote"));
+
+    // The focus is drawn: the sheet around the focused site link changes.
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(card()->focusStop(), 2);
+    QApplication::processEvents();
+    const QImage focused = h.grab();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    const QRect site = card()->sheet().siteArea().translated(0, card()->sheetOffset() +
+                                                                    w->mapTo(main, QPoint()).y());
+    EXPECT_NE(focused.copy(site.adjusted(-2, -2, 2, 2)),
+              h.grab().copy(site.adjusted(-2, -2, 2, 2)));
+
+    // Enter on the e-mail link, Space on a dial button, Enter on a rating.
+    ASSERT_EQ(card()->focusStop(), 3);
+    QTest::keyClick(w, Qt::Key_Return);
+    auto* dial = find<CGrButton>("cardDial1");
+    dial->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(dial, Qt::Key_Space);
+    ASSERT_EQ(launcher.opened().size(), 2);
+    EXPECT_EQ(launcher.opened()[0].scheme(), "mailto");
+    EXPECT_EQ(launcher.opened()[1].scheme(), "tel");
+    const int rating = card()->data().m_rubrics[0].rating;
+    auto* plus = find<CGrButton>("cardRatingPlus0");
+    plus->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(plus, Qt::Key_Return);
+    EXPECT_EQ(card()->data().m_rubrics[0].rating, rating + 1);
+    EXPECT_TRUE(card()->ratingsChanged());
+    EXPECT_EQ(QApplication::focusWidget(), plus);
 }
 
 TEST_F(CardPageTest, BothScalesAndOrientations) {

@@ -114,6 +114,75 @@ TEST_F(CardSheetTest, RubricTapsFollowTheDrawnText) {
     EXPECT_EQ(shown.rateRect.top() - m_sheet.minusRects()[0].top(), -1);
 }
 
+// Dark pixels of a rectangle of the drawing, row by row.
+QList<int> inkRows(const QImage& img, const QRect& r) {
+    QList<int> rows;
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        for (int x = r.left(); x <= r.right(); ++x) {
+            if (qGray(img.pixel(x, y)) < 128) {
+                rows << y;
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+// Every caption, the organisation's name, the map button and the metro icon
+// keep clear of the frame lines and the text around them, at both scales and
+// orientations.
+TEST_F(CardSheetTest, CaptionsNamesAndPicturesStayInsideTheirCells) {
+    for (const int scale : {1, 2}) {
+        for (const bool landscape : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "s" << scale << (landscape ? "l" : "p"));
+            CCardData d = card(1);
+            d.m_orgName = QStringLiteral("\"Й-Пальмира\"");
+            d.m_address = QStringLiteral("Садовая ул., д.5");
+            d.m_metroLine = QStringLiteral(".   ст. м. Гостиный двор");
+            d.m_phones << QStringLiteral("(8812)1234500");
+            d.m_site = QStringLiteral("www.a.ru");
+            d.m_mail = QStringLiteral("a@a.ru");
+            CRubrika r;
+            r.name = QStringLiteral("Аптеки");
+            d.m_rubrics << r;
+            d.m_brands.append({5, QStringLiteral("Линзы"), {}, {}, {}});
+            d.m_keywords.append({6, QStringLiteral("очки"), {}, {}, {}});
+            layOut(d, scale, landscape);
+            QImage img(m_sheet.layout().sheetWidth + 20, m_sheet.bottom() + 10,
+                       QImage::Format_RGB32);
+            img.fill(Qt::white);
+            {
+                QPainter p(&img);
+                m_sheet.paint(p, d, 0);
+            }
+            const QList<CCardSheet::CaptionCell> cells = m_sheet.captionCells();
+            ASSERT_EQ(cells.size(), 8);
+            for (const CCardSheet::CaptionCell& c : cells) {
+                SCOPED_TRACE(c.caption.toStdString());
+                // Inside the frame, with a clear row under the top line.
+                const QList<int> rows = inkRows(img, c.cell.adjusted(2, 1, -2, -1));
+                ASSERT_FALSE(rows.isEmpty());
+                EXPECT_GE(rows.first(), c.cell.top() + 2);
+                EXPECT_LE(rows.last(), c.cell.bottom() - 2);
+            }
+            // The organisation's name below its box's top line.
+            const QRect org = cells[0].cell;
+            const QRect nameBand(m_sheet.layout().textLeft, org.top() + 1, 60 * scale, 8 * scale);
+            ASSERT_FALSE(inkRows(img, nameBand).isEmpty());
+            EXPECT_GE(inkRows(img, nameBand).first(), org.top() + 2);
+            // The map button clear of the address block's bottom line.
+            const QRect address = cells[1].cell;
+            EXPECT_LE(m_sheet.mapRect().bottom(), address.bottom() - 2);
+            // A gap of 2·s between the metro icon and the text beside it.
+            const QRect icon = m_sheet.metroIconRect();
+            ASSERT_FALSE(icon.isEmpty());
+            const QRect beside(icon.right() + 1, icon.top(), 2 * scale, icon.height());
+            EXPECT_TRUE(inkRows(img, beside).isEmpty());
+            EXPECT_FALSE(inkRows(img, beside.translated(4 * scale, 0)).isEmpty());
+        }
+    }
+}
+
 TEST_F(CardSheetTest, SectionsAreFramedWithCaptionCells) {
     CCardData d = card(0);
     d.m_phones << QStringLiteral("(8812)1234500");

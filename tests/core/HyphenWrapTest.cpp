@@ -86,6 +86,52 @@ TEST(HyphenWrap, CharactersOutsideTheAlphabetsStayAsTheyAre) {
     EXPECT_EQ(CHyphenWrap::charClass(QChar(u'y')), CHyphenWrap::Consonant);
 }
 
+TEST(HyphenWrap, RussianReadersBreaks) {
+    const struct {
+        const char16_t* text;
+        int width;
+        QStringList lines;
+    } cases[] = {
+        // A time range stays whole; the line ends before it.
+        {u"Режим работы: 10:00-18:00", 200, {"Режим работы:", "10:00-18:00"}},
+        {u"пн-пт 10:00-18:00, сб 11:00-16:00", 160, {"пн-пт", "10:00-18:00,", "сб 11:00-16:00"}},
+        {u"цена 3.5 или 1,5 д. 5/1", 100, {"цена 3.5", "или 1,5", "д. 5/1"}},
+        // й stays with the vowel before it.
+        {u"трейд-ин", 60, {"трейд-", "ин"}},
+        {u"трейдинг", 60, {"трей-", "динг"}},
+        {u"майка", 40, {"май-", "ка"}},
+        // The text's own hyphen ends a line only between letters.
+        {u"бизнес-центр", 100, {"бизнес-", "центр"}},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        EXPECT_EQ(wrap(text, c.width), c.lines) << text.toStdString() << " at " << c.width;
+    }
+}
+
+TEST(HyphenWrap, NoWidthSplitsATimeOrSeparatesShortI) {
+    const QString texts[] = {
+        QStringLiteral("Режим работы: пн-пт 10:00-18:00, сб 11:00-16:00, обед 13:00-14:00"),
+        QStringLiteral("трейд-ин, Чайковского, стройка, майонез, Войковская, лайнер"),
+        QStringLiteral("тел. 123.45 и 2,5 кг, дом 12/3"),
+    };
+    const QStringList whole = {"10:00-18:00", "11:00-16:00", "13:00-14:00",
+                               "123.45",      "2,5",         "12/3"};
+    for (const QString& text : texts) {
+        for (int width = 120; width <= 400; width += 5) {
+            const QStringList lines = wrap(text, width);
+            for (const QString& piece : whole) {
+                if (text.contains(piece)) {
+                    EXPECT_TRUE(lines.join(QLatin1Char('\n')).contains(piece))
+                        << piece.toStdString() << " at " << width;
+                }
+            }
+            for (const QString& line : lines)
+                EXPECT_FALSE(line.startsWith(QChar(u'й'))) << line.toStdString() << " at " << width;
+        }
+    }
+}
+
 TEST(HyphenWrap, FitWithEllipsis) {
     EXPECT_EQ(CHyphenWrap::fit(QStringLiteral("Телефон"), 70, fixed), QStringLiteral("Телефон"));
     EXPECT_EQ(CHyphenWrap::fit(QStringLiteral("Телефон"), 69, fixed), QStringLiteral("Тел..."));

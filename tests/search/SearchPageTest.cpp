@@ -1,5 +1,6 @@
 #include "SearchPageSupport.h"
 #include "core/SizeW.h"
+#include "platform/AppFonts.h"
 #include "platform/InputPanel.h"
 #include "platform/SettingsStore.h"
 #include "results/ListCtrlDlg.h"
@@ -13,6 +14,7 @@
 
 #include <QAbstractItemView>
 #include <QScrollBar>
+#include <QtMath>
 #include <gtest/gtest.h>
 
 using namespace CommandIds;
@@ -251,6 +253,92 @@ TEST_F(SearchPageTest, PanelMovesTheFormExceptForTheNameAndTheRubricList) {
         QApplication::processEvents();
         EXPECT_FALSE(m->inputPanel()->isUp());
         EXPECT_EQ(p->checkRect(kKorpus).top(), top) << c.field;
+    }
+}
+
+// Whatever field gets the focus, it stays inside the part of the form that
+// the keyboard leaves visible, at both scales and orientations.
+TEST_F(SearchPageTest, TheFocusedFieldStaysAboveTheKeyboard) {
+    const char* const fields[] = {
+        "searchStreet", "searchHouse",  "searchKorpus",    "searchOffice", "searchMetro",
+        "searchPhone",  "searchRubric", "searchSubrubric", "searchBrand",  "searchKeywords"};
+    for (const int scale : {1, 2}) {
+        for (const bool landscape : {false, true}) {
+            CGuiHarness harness;
+            fillSearchPageCity(harness.city());
+            CVMDlg* m = harness.start(scale, landscape);
+            CSearchDlg* p = openSearch(m);
+            for (const char* name : fields) {
+                SCOPED_TRACE(testing::Message()
+                             << name << " s" << scale << (landscape ? "l" : "p"));
+                QWidget* w = field<QWidget>(m, name);
+                w->setFocus(Qt::TabFocusReason);
+                QApplication::processEvents();
+                ASSERT_TRUE(m->inputPanel()->isUp());
+                const int keyboardTop =
+                    p->window()->mapFromGlobal(m->inputPanel()->mapToGlobal(QPoint(0, 0))).y();
+                EXPECT_GE(w->y(), 0);
+                EXPECT_LE(w->geometry().bottom(), keyboardTop - 1);
+            }
+        }
+    }
+}
+
+// The first tap on an unchecked list checks it, raises the keyboard, moves
+// the form and opens the list below the control where it now is.
+TEST_F(SearchPageTest, AListOpensOnTheFirstTap) {
+    for (const bool landscape : {false, true}) {
+        for (const char* name : {"searchMetro", "searchStreet", "searchBrand"}) {
+            SCOPED_TRACE(testing::Message() << name << (landscape ? " landscape" : " portrait"));
+            CGuiHarness harness;
+            fillSearchPageCity(harness.city());
+            CVMDlg* m = harness.start(1, landscape);
+            CSearchDlg* p = openSearch(m);
+            auto* list = field<CTypeAheadCombo>(m, name);
+            if (p->checkRect(kBrand).top() > p->layout().page)
+                field<QScrollBar>(m, "searchScrollBar")
+                    ->triggerAction(QAbstractSlider::SliderPageStepAdd);
+            QApplication::processEvents();
+            // The arrow at the right end of the control.
+            QTest::mouseClick(list, Qt::LeftButton, {},
+                              QPoint(list->width() - 4, list->height() / 2));
+            QApplication::processEvents();
+            EXPECT_EQ(*list->checkFlag(), 1);
+            QWidget* popup = QApplication::activePopupWidget();
+            ASSERT_TRUE(popup);
+            const QPoint below = list->mapToGlobal(QPoint(0, list->height()));
+            const QPoint above = list->mapToGlobal(QPoint(0, 0));
+            EXPECT_TRUE(popup->geometry().top() == below.y() ||
+                        popup->geometry().bottom() == above.y() - 1)
+                << popup->geometry().top() << " " << below.y();
+            popup->close();
+        }
+    }
+}
+
+// An open list shows whole rows, each as tall as its text needs.
+TEST_F(SearchPageTest, ListRowsFitTheirText) {
+    for (const int scale : {1, 2}) {
+        for (const bool landscape : {false, true}) {
+            CGuiHarness harness;
+            fillSearchPageCity(harness.city());
+            CVMDlg* m = harness.start(scale, landscape);
+            openSearch(m);
+            for (const char* name : {"searchStreet", "searchMetro", "searchSubrubric"}) {
+                SCOPED_TRACE(testing::Message()
+                             << name << " s" << scale << (landscape ? "l" : "p"));
+                auto* list = field<CTypeAheadCombo>(m, name);
+                list->showPopup();
+                QAbstractItemView* view = list->view();
+                ASSERT_TRUE(view->isVisible());
+                const int row = view->visualRect(view->model()->index(0, 0)).height();
+                // The font's own metrics understate the Tahoma clone's cell.
+                EXPECT_GE(row, qCeil(CAppFonts::cellHeight(list->font())) + 2 * scale);
+                EXPECT_EQ(view->viewport()->height() % row, 0);
+                EXPECT_GE(view->viewport()->height() / row, std::min(list->count(), 2));
+                list->hidePopup();
+            }
+        }
     }
 }
 

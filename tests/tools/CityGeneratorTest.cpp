@@ -360,6 +360,12 @@ TEST_F(CityGenerator, NamesUseTheDirectorysQuoteApostropheAndAmpersandForms) {
                           "(a.filial_id = b.rowid) "
                           "where a.has_quot = 0 and instr(b.filial_name, '^') > 0;"),
               0);
+    // The organisation's name is stored as it is shown, with both its quotes.
+    EXPECT_EQ(db().number("select count(*) from org_name_sprav where length(org_name) - "
+                          "length(replace(org_name, '\"', '')) = 1;"),
+              0);
+    EXPECT_EQ(db().number("select count(*) from org_name_sprav where instr(org_name, '^') > 0;"),
+              0);
     EXPECT_GT(
         db().number("select count(*) from filial_name_sprav where instr(filial_name, '&') > 0;"),
         0);

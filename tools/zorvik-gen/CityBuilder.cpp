@@ -2,6 +2,7 @@
 
 #include "CityPlaces.h"
 #include "NameParts.h"
+#include "core/RowTexts.h"
 #include "data/DirectoryRanks.h"
 
 #include <algorithm>
@@ -326,7 +327,7 @@ void CCityBuilder::addOrganisation(int rubric, const QString& chain, int filials
 
     QString legal;
     if (!org.chain)
-        legal = drawLegalName(org.name, org.stem);
+        legal = drawLegalName(CRowTexts::displayName(org.name, org.hasQuot), org.stem);
     else if (org.stem.contains(QLatin1Char('"'))) // Банк "Санкт-Петербург"
         legal = QStringLiteral("ПАО ") + org.stem;
     else if (org.branches)
@@ -477,9 +478,10 @@ QString CCityBuilder::drawName(const RubricPlan& rubric, int* hasQuot, QString* 
     }
 }
 
-QString CCityBuilder::drawLegalName(const QString& display, const QString& stem) {
-    const QString plain = QString(display).replace(QLatin1Char('^'), QLatin1Char('\''));
-    if (display.startsWith(QStringLiteral("ИП ")))
+// The organisation's name is stored as it is shown: has_quot stands in for a
+// leading quote of filial names only, so the shown name comes in here.
+QString CCityBuilder::drawLegalName(const QString& plain, const QString& stem) {
+    if (plain.startsWith(QStringLiteral("ИП ")))
         return plain;
     const QString s = stem.isEmpty() ? NameParts::stems()[m_rnd.below(NameParts::stems().size())]
                                      : QString(stem).replace(QLatin1Char('^'), QLatin1Char('\''));

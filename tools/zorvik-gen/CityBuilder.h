@@ -28,7 +28,7 @@ private:
     void addFilial(const OrgPlan& org, int branch);
 
     QString drawName(const RubricPlan& rubric, int* hasQuot, QString* stem);
-    QString drawLegalName(const QString& display, const QString& stem);
+    QString drawLegalName(const QString& plain, const QString& stem);
     QString drawPerson();
     QString drawNotes(const OrgPlan& org);
     QString drawWorkTime(RubricCatalog::Hours style);
