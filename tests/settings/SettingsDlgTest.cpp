@@ -5,10 +5,10 @@
 #include "controls/GrButton.h"
 #include "core/ListState.h"
 #include "core/SizeW.h"
+#include "core/UpdateStop.h"
 #include "core/UpdateTexts.h"
 #include "data/Database.h"
 #include "settings/UpdateFileChooser.h"
-#include "core/UpdateStop.h"
 #include "shell/CommandIds.h"
 
 #include <QApplication>
@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -361,8 +362,15 @@ TEST(SettingsDlg, AnUpdateReachesTheDirectoryOnlyAndTheUsersDataStays) {
     CVMDlg* main = h.start();
     h.boxes().script({Answer::Yes, Answer::No});
     withDialog(main, [&](CSettingsDlg* dlg) { dlg->installUpdate(path); });
-    EXPECT_EQ(h.boxes().texts(), (QStringList{CUpdateTexts::kConfirm, CUpdateTexts::kDeleteQuestion,
-                                              CUpdateTexts::kDone}));
+    // The three refused lines are named before the update counts as done.
+    const QStringList texts = h.boxes().texts();
+    ASSERT_EQ(texts.size(), 4);
+    EXPECT_EQ(texts[0], CUpdateTexts::kConfirm);
+    EXPECT_TRUE(texts[1].startsWith(
+        QStringLiteral("Обновление установлено, но строк файла с ошибкой: 3.\nСтрока 2: ")))
+        << texts[1].toStdString();
+    EXPECT_EQ(h.boxes().asked()[1].icon, IMessageBox::Exclamation);
+    EXPECT_EQ(texts.mid(2), (QStringList{CUpdateTexts::kDeleteQuestion, CUpdateTexts::kDone}));
     QTRY_VERIFY(main->hasEnded());
     CDatabase& db = main->db();
     EXPECT_EQ(db.queryInt("select count(*) from t;", -1), 1);
@@ -371,33 +379,36 @@ TEST(SettingsDlg, AnUpdateReachesTheDirectoryOnlyAndTheUsersDataStays) {
 }
 
 TEST(SettingsDlg, StoppedUpdatesLeaveTheDirectoryAsItWas) {
-    // A statement that asks for the stop while it runs, as a signal would.
-    const auto requestStop = [](sqlite3_context* ctx, int, sqlite3_value**) {
-        CUpdateStop::request();
-        sqlite3_result_int(ctx, 1);
-    };
     for (const bool timeLimit : {true, false}) {
         SCOPED_TRACE(timeLimit);
         CGuiHarness h;
         fillCity(h.city());
-        const QString path = writeUpdate(
-            h.env().file("u.udb"),
-            {"2", "insert into t values(1);",
-             QStringLiteral("with recursive c(n) as (select %1 union all select n + 1 from c) "
-                            "select count(*) from c;")
-                 .arg(timeLimit ? "1" : "request_stop()")});
+        const QString path =
+            writeUpdate(h.env().file("u.udb"),
+                        {"2", "insert into t values(1);",
+                         "with recursive c(n) as (select 1 union all select n + 1 from c) "
+                         "select count(*) from c;"});
         CVMDlg* main = h.start();
-        sqlite3_create_function(main->db().handle(), "request_stop", 0, SQLITE_UTF8, nullptr,
-                                +requestStop, nullptr, nullptr);
         h.boxes().script({Answer::Yes});
+        // A stop request from another thread while the statement runs, as a
+        // signal would make it.
+        std::thread stopper;
         withDialog(main, [&](CSettingsDlg* dlg) {
-            dlg->setStepTimeLimit(std::chrono::milliseconds(200));
+            if (timeLimit)
+                dlg->setStepTimeLimit(std::chrono::milliseconds(200));
+            else
+                stopper = std::thread([] {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                    CUpdateStop::request();
+                });
             dlg->installUpdate(path);
             // Over the time limit the user is told and may go on; a stop
             // request closes the dialog, and the program's own path ends it.
             EXPECT_EQ(dlg->isVisible(), timeLimit);
             EXPECT_TRUE(dlg->phaseLabel().isEmpty());
         });
+        if (stopper.joinable())
+            stopper.join();
         CUpdateStop::clear();
         QStringList expected{CUpdateTexts::kConfirm};
         if (timeLimit)

@@ -62,7 +62,10 @@ TEST(UpdateTool, InstallsTheFileAndAppliesTheJournalAgain) {
         writeUpdate(env.file("u.udb"), {"2", "insert into t values(1);", "no sql here;",
                                         "update filial_sprav set filial_notes = 'from update';"});
     const ToolRun r = runTool(env, {path});
-    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    // Installed, with the line that failed named by its number in the file.
+    EXPECT_EQ(r.exitCode, 7) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Строка 3: near \"no\": syntax error")))
+        << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(CUpdateTexts::kPhaseStructure + " 3/2")) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(CUpdateTexts::kPhaseRatings));
     EXPECT_TRUE(r.err.contains(CUpdateTexts::kPhaseNotes));
@@ -135,7 +138,7 @@ TEST(UpdateTool, StatementsBeyondTheDirectoryFailAndTheJournalStillComesBack) {
          QStringLiteral("attach database '%1' as e; create table e.t(x);").arg(outside),
          "rollback; drop table l.rate_change_sprav; commit;", "insert into t values(1);"});
     const ToolRun r = runTool(env, {path});
-    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.exitCode, 7) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(QStringLiteral("с ошибкой: 3"))) << r.err.toStdString();
     EXPECT_FALSE(QFile::exists(outside));
     expectInstalledWithJournal(env);
