@@ -5,6 +5,7 @@
 #include "controls/GrButton.h"
 #include "core/ListState.h"
 #include "core/SizeW.h"
+#include "core/UpdateFlow.h"
 #include "core/UpdateStop.h"
 #include "core/UpdateTexts.h"
 #include "data/Database.h"
@@ -437,4 +438,33 @@ TEST(SettingsDlg, AFifoOrADeviceIsRefusedAndNothingHangs) {
     }
     QApplication::processEvents();
     EXPECT_FALSE(main->hasEnded());
+}
+
+// A file installed before is asked about; No installs nothing, Yes installs
+// it once more.
+TEST(SettingsDlg, TheSameUpdateAgainIsAskedAbout) {
+    CGuiHarness h;
+    fillCity(h.city());
+    const QString path = writeUpdate(h.env().file("u.udb"), {"1", "insert into t values(1);"});
+    CVMDlg* main = h.start();
+    {
+        CUpdateFlow flow(main->db());
+        ASSERT_EQ(flow.prepare(path).outcome, CUpdateFlow::Outcome::Installed);
+        ASSERT_EQ(flow.install(false).outcome, CUpdateFlow::Outcome::Installed);
+    }
+    h.boxes().script({Answer::Yes, Answer::No});
+    withDialog(main, [&](CSettingsDlg* dlg) {
+        dlg->installUpdate(path);
+        EXPECT_TRUE(dlg->isVisible());
+    });
+    EXPECT_EQ(h.boxes().texts(),
+              (QStringList{CUpdateTexts::kConfirm,
+                           "Это обновление уже установлено. Установить ещё раз?"}));
+    EXPECT_EQ(main->db().queryInt("select count(*) from t;", -1), 1);
+
+    h.boxes().script({Answer::Yes, Answer::Yes, Answer::No});
+    withDialog(main, [&](CSettingsDlg* dlg) { dlg->installUpdate(path); });
+    EXPECT_EQ(h.boxes().texts().last(), CUpdateTexts::kDone);
+    QTRY_VERIFY(main->hasEnded());
+    EXPECT_EQ(main->db().queryInt("select count(*) from t;", -1), 2);
 }

@@ -209,3 +209,26 @@ TEST(UpdateTool, FollowsTheProgramsDbPathSetting) {
     ASSERT_TRUE(chosen.open(env.file("chosen.db")));
     EXPECT_EQ(chosen.queryInt("select count(*) from t;", -1), 1);
 }
+
+// The same file again is refused with its own exit code unless --again; a
+// database file that is no regular file refuses the update before it runs.
+TEST(UpdateTool, TheSameFileTwiceAndAnUnusableStDb) {
+    CTestEnv env;
+    buildCity(env.dataDir());
+    const QString path = writeUpdate(env.file("u.udb"), {"1", "insert into t values(1);"});
+    EXPECT_EQ(runTool(env, {path}).exitCode, 0);
+    const ToolRun twice = runTool(env, {path});
+    EXPECT_EQ(twice.exitCode, 8);
+    EXPECT_TRUE(twice.err.contains("--again")) << twice.err.toStdString();
+    EXPECT_EQ(count(env, "select count(*) from t;"), 1);
+    EXPECT_EQ(runTool(env, {"--again", path}).exitCode, 0);
+    EXPECT_EQ(count(env, "select count(*) from t;"), 2);
+
+    QFile::remove(env.file("st.db"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(env.file("st.db")).constData(), 0600), 0);
+    const QString other = writeUpdate(env.file("v.udb"), {"1", "insert into t values(5);"});
+    const ToolRun r = runTool(env, {other});
+    EXPECT_EQ(r.exitCode, 3) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("st.db")) << r.err.toStdString();
+    EXPECT_EQ(count(env, "select count(*) from t;"), 2);
+}
