@@ -1,7 +1,7 @@
 #include "core/UpdateFile.h"
 
-#include "core/UpdateTexts.h"
 #include "core/UpdateStop.h"
+#include "core/UpdateTexts.h"
 
 #include <QFileInfo>
 #include <climits>
@@ -90,6 +90,7 @@ bool CUpdateFile::fillBlock() {
 
 CUpdateFile::Read CUpdateFile::readLine(QString& line) {
     line.clear();
+    m_overlong = false;
     bool overlong = false;
     const bool failedBefore = m_readFailed;
     for (;;) {
@@ -124,6 +125,7 @@ CUpdateFile::Read CUpdateFile::readLine(QString& line) {
         return Read::Error;
     }
     if (overlong) {
+        m_overlong = true;
         m_error = CUpdateTexts::lineTooLong(m_path);
         return Read::Error;
     }

@@ -43,6 +43,9 @@ public:
     bool atEnd() const;
     // The Russian text of the last open or read failure, naming the file.
     QString errorText() const { return m_error; }
+    // The last Error was a line too long to hold, not a failing file: the
+    // lines after it can still be read.
+    bool overlong() const { return m_overlong; }
 
     // Line 1 as the handheld's wide-text-to-integer conversion reads it:
     // leading white space, an optional sign, decimal digits, the rest
@@ -63,5 +66,6 @@ private:
     QByteArray m_oddByte;
     bool m_eof = false;
     bool m_readFailed = false;
+    bool m_overlong = false;
     QString m_error;
 };

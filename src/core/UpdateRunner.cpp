@@ -80,13 +80,14 @@ CUpdateRunner::StructureResult CUpdateRunner::runStructure(CUpdateFile& file, in
     StructureResult result;
     begin(count);
     m_stopped = CUpdateGuard::Stop::None;
-    // Whatever the session wrote before belongs to it, not to the update.
-    result.refused = m_db.commit();
+    if (!m_locked)
+        result.refused = lock();
+    m_locked = false;
     if (!result.refused.ok())
         return result;
     CUpdateGuard::Stop stop = CUpdateGuard::Stop::None;
     {
-        CUpdateGuard guard(m_db.handle(), m_stepLimit);
+        CUpdateGuard guard(m_db.handle(), m_stepLimit, m_boundFunctions);
         const qint64 lines = qint64(count) + 1;
         for (qint64 i = 0; i < lines && (stop = guard.stop()) == CUpdateGuard::Stop::None; ++i) {
             pause(m_structurePause);
@@ -107,10 +108,18 @@ CUpdateRunner::StructureResult CUpdateRunner::runStructure(CUpdateFile& file, in
                     break;
                 if (failed) {
                     ++result.failed;
-                    if (!hasNul && m_db.lastStatus().refused()) {
+                    // A line that wanted more memory than the update may
+                    // take fails alone, as long as SQLite kept the update.
+                    const bool lineOnly =
+                        (m_db.lastStatus().code & 0xff) == SQLITE_NOMEM && transactionKept();
+                    if (!hasNul && !lineOnly && m_db.lastStatus().refused()) {
                         result.refused = m_db.lastStatus();
                         break;
                     }
+                    if (result.failedLines.size() < kNamedFailedLines)
+                        result.failedLines.push_back(
+                            {static_cast<int>(i + 2),
+                             hasNul ? CUpdateTexts::kLineHoldsNul : m_db.lastStatus().message});
                 }
                 if (!transactionKept()) {
                     // The statement rolled the update back (INSERT OR ROLLBACK,
@@ -121,6 +130,17 @@ CUpdateRunner::StructureResult CUpdateRunner::runStructure(CUpdateFile& file, in
                 }
             } else if (read == CUpdateFile::Read::Error) {
                 result.readErrors << file.errorText();
+                if (!file.overlong()) {
+                    // The rest of the file is unknown: installing only the
+                    // lines before it would be half an update.
+                    result.readFailed = true;
+                    break;
+                }
+                // A line too long to hold is a line that did not run.
+                ++result.failed;
+                if (result.failedLines.size() < kNamedFailedLines)
+                    result.failedLines.push_back(
+                        {static_cast<int>(i + 2), CUpdateTexts::lineTooLongCause()});
             }
             step();
             // Past the end every read is empty: no need to wait for them.
@@ -137,9 +157,9 @@ CUpdateRunner::StructureResult CUpdateRunner::runStructure(CUpdateFile& file, in
         }
     }
     m_stopped = stop;
-    if (stop == CUpdateGuard::Stop::None && result.refused.ok())
+    if (stop == CUpdateGuard::Stop::None && result.refused.ok() && !result.readFailed)
         result.refused = refoldSearchText();
-    if (stop != CUpdateGuard::Stop::None || !result.refused.ok())
+    if (stop != CUpdateGuard::Stop::None || !result.refused.ok() || result.readFailed)
         m_db.rollback();
     return result;
 }
@@ -177,24 +197,39 @@ int CUpdateRunner::noteCount() {
     return m_db.queryInt("select count(*) from l.notes_change_sprav;", 0);
 }
 
-QList<int> CUpdateRunner::journalRowids(const char* table) {
-    // Walking the rows that exist, rather than 1..count, keeps every entry
-    // even if a row was ever removed from the journal by hand.
-    QList<int> rowids;
-    m_db.exec(CDatabase::format("select a.rowid from l.%s a order by a.rowid;", table),
-              [&](const CDbRow& row) { rowids << row.toInt(0); });
-    return rowids;
+namespace {
+const char* journalTable(CUpdateRunner::Phase phase) {
+    return phase == CUpdateRunner::Phase::Ratings ? "rate_change_sprav" : "notes_change_sprav";
 }
 
-CDbStatus CUpdateRunner::replay(const char* table, void (CUpdateRunner::*one)(int)) {
-    const QList<int> rowids = journalRowids(table);
+// A read that failed without a code of its own still failed.
+CDbStatus failedRead(const CDbStatus& status) {
+    return status.ok() ? CDbStatus{SQLITE_ERROR, status.message} : status;
+}
+} // namespace
+
+CDbStatus CUpdateRunner::readJournal(Phase phase, QList<int>& rowids) {
+    rowids.clear();
+    // Walking the rows that exist, rather than 1..count, keeps every entry
+    // even if a row was ever removed from the journal by hand.
+    if (m_db.exec(
+            CDatabase::format("select a.rowid from l.%s a order by a.rowid;", journalTable(phase)),
+            [&](const CDbRow& row) { rowids << row.toInt(0); }) == SQLITE_OK)
+        return {};
+    rowids.clear();
+    return failedRead(m_db.lastStatus());
+}
+
+CDbStatus CUpdateRunner::replay(Phase phase, const QList<int>& rowids) {
+    void (CUpdateRunner::*one)(int) =
+        phase == Phase::Ratings ? &CUpdateRunner::replayRating : &CUpdateRunner::replayNote;
     begin(static_cast<int>(rowids.size()));
     m_refused = {};
     CUpdateGuard::Stop stop = CUpdateGuard::Stop::None;
     {
-        // The update's own triggers may run in these statements: they get
-        // the same time limit.
-        CUpdateGuard guard(m_db.handle(), m_stepLimit);
+        // Whatever the update left behind runs in these statements too: it
+        // gets the same limits.
+        CUpdateGuard guard(m_db.handle(), m_stepLimit, m_boundFunctions);
         for (int rowid : rowids) {
             if (!m_refused.ok())
                 break;
@@ -212,16 +247,65 @@ CDbStatus CUpdateRunner::replay(const char* table, void (CUpdateRunner::*one)(in
 }
 
 CDbStatus CUpdateRunner::replayRatings() {
-    return replay("rate_change_sprav", &CUpdateRunner::replayRating);
+    QList<int> rowids;
+    if (CDbStatus s = readJournal(Phase::Ratings, rowids); !s.ok()) {
+        m_db.rollback();
+        return s;
+    }
+    return replay(Phase::Ratings, rowids);
 }
 
 CDbStatus CUpdateRunner::replayNotes() {
-    return replay("notes_change_sprav", &CUpdateRunner::replayNote);
+    QList<int> rowids;
+    if (CDbStatus s = readJournal(Phase::Notes, rowids); !s.ok()) {
+        m_db.rollback();
+        return s;
+    }
+    return replay(Phase::Notes, rowids);
+}
+
+CDbStatus CUpdateRunner::verifyReplay() {
+    // The last entry for a filial (and rubric) is what the user last saved.
+    static const char* const kChecks[] = {
+        "select count(*) from l.rate_change_sprav r join rate_sprav s on "
+        "s.filial_id = r.filial_id and s.rubrika_id = r.rubrika_id where "
+        "r.rowid = (select max(m.rowid) from l.rate_change_sprav m where "
+        "m.filial_id = r.filial_id and m.rubrika_id = r.rubrika_id) and "
+        "exists (select 1 from rubrika_sprav k where k.rubrika_id = r.rubrika_id) and "
+        "cast(s.rate as integer) is not cast(r.rate as integer);",
+        "select count(*) from l.notes_change_sprav n join filial_sprav f on "
+        "f.filial_id = n.filial_id where n.rowid = (select max(m.rowid) from "
+        "l.notes_change_sprav m where m.filial_id = n.filial_id) and "
+        "coalesce(f.filial_notes, '') is not coalesce(n.notes, '');",
+    };
+    for (const char* sql : kChecks) {
+        int differing = -1;
+        if (m_db.exec(QByteArray(sql), [&](const CDbRow& row) { differing = row.toInt(0); }) !=
+            SQLITE_OK)
+            return failedRead(m_db.lastStatus());
+        if (differing != 0)
+            return {SQLITE_CONSTRAINT, CUpdateTexts::kReplayDiffers};
+    }
+    return {};
 }
 
 void CUpdateRunner::write(const QByteArray& sql) {
-    if (m_refused.ok() && m_db.exec(sql) != SQLITE_OK && m_db.lastStatus().refused())
-        m_refused = m_db.lastStatus();
+    if (m_refused.ok() && m_db.exec(sql) != SQLITE_OK)
+        m_refused = failedRead(m_db.lastStatus());
+}
+
+bool CUpdateRunner::read(const QByteArray& sql, const std::function<void(const CDbRow&)>& onRow) {
+    if (!m_refused.ok())
+        return false;
+    if (m_db.exec(sql, onRow) == SQLITE_OK)
+        return true;
+    m_refused = failedRead(m_db.lastStatus());
+    return false;
+}
+
+int CUpdateRunner::readCount(const QByteArray& sql) {
+    int count = 0;
+    return read(sql, [&](const CDbRow& row) { count = row.toInt(0); }) ? count : -1;
 }
 
 CDbStatus CUpdateRunner::endReplay(CUpdateGuard::Stop stop) {
@@ -229,6 +313,21 @@ CDbStatus CUpdateRunner::endReplay(CUpdateGuard::Stop stop) {
     if (!m_refused.ok() || stop != CUpdateGuard::Stop::None)
         m_db.rollback();
     return m_refused;
+}
+
+CDbStatus CUpdateRunner::lock() {
+    // Whatever the session wrote before belongs to it, not to the update.
+    CDbStatus status = m_db.commit();
+    if (!status.ok())
+        return status;
+    m_db.endStanding();
+    if (m_db.exec(QByteArray("BEGIN IMMEDIATE;")) != SQLITE_OK) {
+        status = m_db.lastStatus();
+        m_db.beginStanding();
+        return status;
+    }
+    m_locked = true;
+    return status;
 }
 
 CDbStatus CUpdateRunner::finish() {
@@ -239,25 +338,24 @@ void CUpdateRunner::replayRating(int rowid) {
     int filialId = -1;
     int rate = 0;
     int rubricId = -1;
-    m_db.exec(CDatabase::format("select a.filial_id, a.rate, a.rubrika_id from "
+    if (!read(CDatabase::format("select a.filial_id, a.rate, a.rubrika_id from "
                                 "l.rate_change_sprav a where a.rowid = %d;",
                                 rowid),
               [&](const CDbRow& row) {
                   filialId = row.toInt(0);
                   rate = row.toInt(1);
                   rubricId = row.toInt(2);
-              });
+              }))
+        return;
     // A filial without ratings in the new data, or a rubric that is gone,
     // has nothing left to carry the user's rating.
-    if (m_db.queryInt(CDatabase::format("select count(a.filial_id) from rate_sprav a where "
-                                        "a.filial_id = %d;",
-                                        filialId),
-                      0) <= 0)
+    if (readCount(CDatabase::format("select count(a.filial_id) from rate_sprav a where "
+                                    "a.filial_id = %d;",
+                                    filialId)) <= 0)
         return;
-    if (m_db.queryInt(CDatabase::format("select count(a.rubrika_id) from rubrika_sprav a where "
-                                        "a.rubrika_id = %d;",
-                                        rubricId),
-                      0) <= 0)
+    if (readCount(CDatabase::format("select count(a.rubrika_id) from rubrika_sprav a where "
+                                    "a.rubrika_id = %d;",
+                                    rubricId)) <= 0)
         return;
     write(CDatabase::format(
         "update rate_sprav set rate = %d where filial_id = %d and rubrika_id = %d;", rate, filialId,
@@ -268,12 +366,13 @@ void CUpdateRunner::replayRating(int rowid) {
         int id, filial, rate;
     };
     QList<Sub> subs;
-    m_db.exec(CDatabase::format("select a.podrubrika_id, %d, %d from podrubrika_sprav a where "
+    if (!read(CDatabase::format("select a.podrubrika_id, %d, %d from podrubrika_sprav a where "
                                 "a.rubrika_id = %d;",
                                 filialId, rate, rubricId),
               [&](const CDbRow& row) {
                   subs.push_back({row.toInt(0), row.toInt(1), row.toInt(2)});
-              });
+              }))
+        return;
     for (const Sub& s : subs)
         write(CDatabase::format("update podrubrika%d set rate = %d where filial_id = %d;", s.id,
                                 s.rate, s.filial));
@@ -282,22 +381,20 @@ void CUpdateRunner::replayRating(int rowid) {
 void CUpdateRunner::replayNote(int rowid) {
     int filialId = -1;
     QString notes;
-    m_db.exec(
-        CDatabase::format(
-            "select a.filial_id, a.notes from l.notes_change_sprav a where a.rowid = %d;", rowid),
-        [&](const CDbRow& row) {
-            filialId = row.toInt(0);
-            notes = row.text(1);
-        });
+    if (!read(CDatabase::format(
+                  "select a.filial_id, a.notes from l.notes_change_sprav a where a.rowid = %d;",
+                  rowid),
+              [&](const CDbRow& row) {
+                  filialId = row.toInt(0);
+                  notes = row.text(1);
+              }))
+        return;
     if (filialId == -1)
         return;
     // The note goes in as a bound value: whatever the user typed stays text.
     CStatement update(m_db, "update filial_sprav set filial_notes = ? where filial_id = ?;");
     update.bind(1, notes).bind(2, filialId);
-    if (!update.run()) {
-        const CDbStatus status{update.resultCode(),
-                               QString::fromUtf8(sqlite3_errmsg(m_db.handle()))};
-        if (status.refused())
-            m_refused = status;
-    }
+    if (m_refused.ok() && !update.run())
+        m_refused =
+            failedRead({update.resultCode(), QString::fromUtf8(sqlite3_errmsg(m_db.handle()))});
 }

@@ -10,6 +10,7 @@
 #include <functional>
 
 class CDatabase;
+class CDbRow;
 class CUpdateFile;
 
 // The three phases of a database update on the session's connection: the
@@ -40,11 +41,22 @@ public:
         QString error; // a read error of line 1 (then valid is false)
     };
 
+    // A line of the file that did not run: its number in the file (line 1
+    // is the count) and why.
+    struct FailedLine {
+        int line = 0;
+        QString cause;
+    };
+    // How many failed lines are named; the rest are only counted.
+    static constexpr int kNamedFailedLines = 20;
+
     struct StructureResult {
-        int executed = 0;       // lines handed to SQLite
-        int failed = 0;         // of those, the ones SQLite refused
-        QStringList readErrors; // read and memory errors, in file order
-        CDbStatus refused;      // not ok: the update stopped and was rolled back
+        int executed = 0;              // lines handed to SQLite
+        int failed = 0;                // lines that did not run: refused by SQLite, or too long
+        QList<FailedLine> failedLines; // the first kNamedFailedLines of them
+        QStringList readErrors;        // read and memory errors, in file order
+        bool readFailed = false;       // the file could not be read to its end: rolled back
+        CDbStatus refused;             // not ok: the update stopped and was rolled back
     };
 
     explicit CUpdateRunner(CDatabase& db);
@@ -55,12 +67,23 @@ public:
     // How long one step may run (CUpdateGuard::kStepTimeLimit by default).
     void setStepTimeLimit(std::chrono::milliseconds limit) { m_stepLimit = limit; }
     std::chrono::milliseconds stepTimeLimit() const { return m_stepLimit; }
+    // Bounds the work of SQLite's quadratic functions while the phases run
+    // (see CUpdateGuard): only for a connection that is closed after the
+    // update.
+    void setBoundFunctions(bool bound) { m_boundFunctions = bound; }
     // Called on the phase's thread after every step with the steps done.
     void setStepHook(std::function<void(int)> hook) { m_stepHook = std::move(hook); }
 
     // Reads line 1 of a freshly opened file. A file is an update when line
     // 1 is not empty and gives a positive count.
     static CountLine readCount(CUpdateFile& file);
+
+    // Commits the session's standing transaction and opens the update's own,
+    // holding the write lock on every file from now on, so that a second
+    // update of the same folder waits for this one (and then refuses as
+    // busy) instead of running beside it. runStructure() does it when it
+    // has not been done.
+    CDbStatus lock();
 
     // Runs up to count + 1 further lines of the file, each as one text of
     // statements; a failing statement is skipped and the rest go on.
@@ -69,9 +92,20 @@ public:
     // Journal sizes (0 when a table is missing): the replay phases' totals.
     int ratingCount();
     int noteCount();
-    // Not ok: the files refused a statement and the update was rolled back.
+    // The journal entries of a replay phase in order. Not ok: the journal
+    // could not be read (busy, damaged, not a database), which is never
+    // taken for an empty journal.
+    CDbStatus readJournal(Phase phase, QList<int>& rowids);
+    // Applies the entries again. Not ok: a statement of the replay failed
+    // (the files refused it, or it failed in itself) and the update was
+    // rolled back.
+    CDbStatus replay(Phase phase, const QList<int>& rowids);
     CDbStatus replayRatings();
     CDbStatus replayNotes();
+    // Whether the directory holds what the journal says, for every entry
+    // that has a filial (and rubric) to carry it. Not ok: it does not, or
+    // it could not be read.
+    CDbStatus verifyReplay();
     // Commits the whole update; when that fails it is rolled back. Either
     // way the session's standing transaction is open again afterwards.
     CDbStatus finish();
@@ -94,13 +128,15 @@ private:
     // False when a statement of the file ended the update's transaction by
     // an error that rolls it back (COMMIT and ROLLBACK themselves are denied).
     bool transactionKept() const;
-    // Runs a replay statement; a refusal by the files is kept and ends the
-    // phase, a failing statement is passed over.
+    // Runs a replay statement; any failure is kept and ends the phase.
     void write(const QByteArray& sql);
+    // Runs a read of the replay; a failure is kept and ends the phase.
+    bool read(const QByteArray& sql, const std::function<void(const CDbRow&)>& onRow);
+    // The count a read gives, or -1 when it failed (and is kept).
+    int readCount(const QByteArray& sql);
     // Ends a replay phase: a refusal or a stop rolls the update back.
     CDbStatus endReplay(CUpdateGuard::Stop stop);
-    QList<int> journalRowids(const char* table);
-    CDbStatus replay(const char* table, void (CUpdateRunner::*one)(int));
+
     void replayRating(int rowid);
     void replayNote(int rowid);
 
@@ -110,6 +146,8 @@ private:
     std::chrono::milliseconds m_stepLimit{CUpdateGuard::kStepTimeLimit};
     std::function<void(int)> m_stepHook;
     CDbStatus m_refused;
+    bool m_locked = false;
+    bool m_boundFunctions = false;
     CUpdateGuard::Stop m_stopped = CUpdateGuard::Stop::None;
     std::atomic<int> m_total{0};
     std::atomic<int> m_done{0};

@@ -17,6 +17,7 @@ list(APPEND ZORVIK_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/QueryBuilder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UpdateFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UpdateRunner.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/UpdateFlow.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UpdateGuard.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UpdateStop.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SampleUpdate.cpp

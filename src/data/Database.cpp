@@ -68,7 +68,8 @@ bool CDatabase::open(const QString& path) {
         m_openFailed = true;
         return false;
     }
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
+    // The system's own bytes for the name, whatever a folder is called.
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         m_lastError = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");

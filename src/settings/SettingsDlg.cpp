@@ -4,6 +4,7 @@
 #include "core/ListState.h"
 #include "core/SizeW.h"
 #include "core/UpdateFile.h"
+#include "core/UpdateFlow.h"
 #include "core/UpdateRunner.h"
 #include "core/UpdateStop.h"
 #include "core/UpdateTexts.h"
@@ -23,6 +24,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QMutex>
 #include <QPainter>
 #include <QProgressBar>
 #include <QThread>
@@ -261,13 +263,14 @@ void CSettingsDlg::chooseAndInstall() {
     installUpdate(path);
 }
 
-void CSettingsDlg::waitForWorker(const std::function<void()>& work, int pollMs,
+void CSettingsDlg::waitForWorker(const std::function<void()>& work,
+                                 const std::function<int()>& pollMs,
                                  const std::function<void()>& onPoll) {
     // Only the worker touches the connection and the update file now; this
     // thread waits and repaints, taking no other input meanwhile.
     QThread* worker = QThread::create(work);
     worker->start();
-    while (!worker->wait(QDeadlineTimer(pollMs))) {
+    while (!worker->wait(QDeadlineTimer(pollMs()))) {
         if (onPoll)
             onPoll();
         repaint();
@@ -275,40 +278,45 @@ void CSettingsDlg::waitForWorker(const std::function<void()>& work, int pollMs,
     delete worker;
 }
 
-void CSettingsDlg::runPhase(const QString& label, int total, int pollMs, CUpdateRunner& runner,
-                            const std::function<void()>& work) {
-    m_phaseLabel = label;
-    m_progress->setRange(0, total);
-    m_progress->setValue(0);
-    m_progress->show();
-    emit phaseShown(label, total);
-    repaint();
-    waitForWorker(work, pollMs, [&] { m_progress->setValue(qMin(runner.done(), total)); });
+CUpdateFlow::Result CSettingsDlg::runInstall(CUpdateFlow& flow, bool again) {
+    // The worker tells which phase has started; this thread shows it at its
+    // next look, so even a phase shorter than one poll is shown.
+    QMutex mutex;
+    QList<QPair<CUpdateFlow::Phase, int>> started;
+    flow.setPhaseHook([&](CUpdateFlow::Phase phase, int total) {
+        QMutexLocker lock(&mutex);
+        started.push_back({phase, total});
+    });
+    int pollMs = kStructurePollMs;
+    const auto showStarted = [&] {
+        QList<QPair<CUpdateFlow::Phase, int>> now;
+        {
+            QMutexLocker lock(&mutex);
+            now.swap(started);
+        }
+        for (const auto& [phase, total] : now) {
+            m_phaseLabel = CUpdateRunner::label(phase);
+            pollMs = phase == CUpdateFlow::Phase::Structure ? kStructurePollMs : kReplayPollMs;
+            m_progress->setRange(0, total);
+            m_progress->setValue(0);
+            m_progress->show();
+            emit phaseShown(m_phaseLabel, total);
+            repaint();
+        }
+    };
+    CUpdateFlow::Result result;
+    waitForWorker([&] { result = flow.install(again); }, [&] { return pollMs; },
+                  [&] {
+                      showStarted();
+                      if (m_progress->isVisible())
+                          m_progress->setValue(qMin(flow.done(), m_progress->maximum()));
+                  });
+    showStarted();
+    flow.setPhaseHook({});
     m_phaseLabel.clear();
     m_progress->hide();
     repaint();
-}
-
-bool CSettingsDlg::endIfStopped(const CUpdateRunner& runner, CUpdateRunner::Phase phase) {
-    switch (runner.stopped()) {
-    case CUpdateGuard::Stop::None:
-        return false;
-    case CUpdateGuard::Stop::Interrupted:
-        // The program was asked to end: its own path ends it once this
-        // flow has returned; nothing more is asked or told.
-        reject();
-        return true;
-    case CUpdateGuard::Stop::TimeLimit:
-        CMessageBox::show(this, runner.stoppedText(phase), IMessageBox::Exclamation);
-        return true;
-    }
-    return true;
-}
-
-void CSettingsDlg::notWritten(const CDbStatus& status) {
-    // The dialog stays open on the unchanged directory; the update file is
-    // kept for another try, so its deletion is not offered.
-    CMessageBox::show(this, CUpdateTexts::notWritten(status), IMessageBox::Error);
+    return result;
 }
 
 void CSettingsDlg::installUpdate(const QString& path) {
@@ -316,79 +324,48 @@ void CSettingsDlg::installUpdate(const QString& path) {
                           IMessageBox::YesNo) != IMessageBox::Yes)
         return;
 
+    CUpdateFlow flow(m_db);
+    flow.setPauses(std::chrono::milliseconds(kStructurePauseMs),
+                   std::chrono::milliseconds(kReplayPauseMs));
+    if (m_stepTimeLimit.count() > 0)
+        flow.setStepTimeLimit(m_stepTimeLimit);
     // Even opening the file and reading its first line may take long (a
     // slow disk, a huge first line): the worker does it.
-    CUpdateFile file;
-    bool opened = false;
-    CUpdateRunner::CountLine count;
-    waitForWorker(
-        [&] {
-            opened = file.open(path);
-            if (opened)
-                count = CUpdateRunner::readCount(file);
-        },
-        kStructurePollMs, {});
+    CUpdateFlow::Result result;
+    waitForWorker([&] { result = flow.prepare(path); }, [] { return kStructurePollMs; }, {});
+    bool again = false;
+    if (result.outcome == CUpdateFlow::Outcome::AlreadyInstalled && !CUpdateStop::requested()) {
+        if (CMessageBox::show(this, CUpdateTexts::kAgainQuestion, IMessageBox::Question,
+                              IMessageBox::YesNo) != IMessageBox::Yes)
+            return;
+        again = true;
+        result = {};
+    }
+    if (result.outcome == CUpdateFlow::Outcome::Installed)
+        result = runInstall(flow, again);
     if (CUpdateStop::requested()) {
+        // The program was asked to end: its own path ends it once this
+        // flow has returned; nothing more is asked or told.
         reject();
         return;
     }
-    if (!opened) {
-        CMessageBox::show(this, file.errorText(), IMessageBox::Error);
+    switch (result.outcome) {
+    case CUpdateFlow::Outcome::Installed:
+        break;
+    case CUpdateFlow::Outcome::InstalledWithFailures:
+        CMessageBox::show(this, result.message, IMessageBox::Exclamation);
+        break;
+    case CUpdateFlow::Outcome::Damaged:
+    case CUpdateFlow::Outcome::Stopped:
+        CMessageBox::show(this, result.message, IMessageBox::Exclamation);
         return;
-    }
-    if (!count.error.isEmpty()) {
-        CMessageBox::show(this, count.error, IMessageBox::Error);
-        return;
-    }
-    if (!count.valid) {
-        file.close();
-        CMessageBox::show(this, CUpdateTexts::damaged(path), IMessageBox::Exclamation);
-        return;
-    }
-
-    CUpdateRunner runner(m_db);
-    runner.setPauses(std::chrono::milliseconds(kStructurePauseMs),
-                     std::chrono::milliseconds(kReplayPauseMs));
-    if (m_stepTimeLimit.count() > 0)
-        runner.setStepTimeLimit(m_stepTimeLimit);
-    CUpdateRunner::StructureResult structure;
-    runPhase(CUpdateTexts::kPhaseStructure, count.count, kStructurePollMs, runner,
-             [&] { structure = runner.runStructure(file, count.count); });
-    file.close();
-    if (endIfStopped(runner, CUpdateRunner::Phase::Structure))
-        return;
-    // The worker cannot ask anything; its read errors are told now.
-    for (const QString& error : structure.readErrors)
-        CMessageBox::show(this, error, IMessageBox::Error);
-    if (!structure.refused.ok()) {
-        notWritten(structure.refused);
-        return;
-    }
-
-    CDbStatus replayed;
-    if (const int ratings = runner.ratingCount(); ratings > 0) {
-        runPhase(CUpdateTexts::kPhaseRatings, ratings, kReplayPollMs, runner,
-                 [&] { replayed = runner.replayRatings(); });
-        if (endIfStopped(runner, CUpdateRunner::Phase::Ratings))
-            return;
-    }
-    if (const int notes = runner.noteCount(); replayed.ok() && notes > 0) {
-        runPhase(CUpdateTexts::kPhaseNotes, notes, kReplayPollMs, runner,
-                 [&] { replayed = runner.replayNotes(); });
-        if (endIfStopped(runner, CUpdateRunner::Phase::Notes))
-            return;
-    }
-    if (!replayed.ok()) {
-        notWritten(replayed);
-        return;
-    }
-    CDbStatus committed;
-    {
-        CWaitCursor wait;
-        committed = runner.finish();
-    }
-    if (!committed.ok()) {
-        notWritten(committed);
+    case CUpdateFlow::Outcome::CannotOpen:
+    case CUpdateFlow::Outcome::Unusable:
+    case CUpdateFlow::Outcome::AlreadyInstalled:
+    case CUpdateFlow::Outcome::NotWritten:
+        // The dialog stays open on the unchanged directory; the update file
+        // is kept for another try, so its deletion is not offered.
+        CMessageBox::show(this, result.message, IMessageBox::Error);
         return;
     }
 

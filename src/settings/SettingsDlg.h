@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/UpdateRunner.h"
+#include "core/UpdateFlow.h"
 #include "settings/SettingsLayout.h"
 
 #include "shell/DeviceDialog.h"
@@ -10,7 +10,6 @@
 #include <functional>
 
 class CDatabase;
-struct CDbStatus;
 class CGrButton;
 class QProgressBar;
 
@@ -71,18 +70,13 @@ private:
     void toggleAutoSub();
     QWidget* addOption(const char* name);
     void drawFocus(QPainter& p);
-    // Shows the label and bar, runs work on a worker thread while this
-    // thread only repaints the progress, then hides them again.
-    void notWritten(const CDbStatus& status);
-    void runPhase(const QString& label, int total, int pollMs, CUpdateRunner& runner,
-                  const std::function<void()>& work);
+    // Runs the update's phases on a worker thread while this thread shows
+    // each phase's label and progress bar, then hides them again.
+    CUpdateFlow::Result runInstall(CUpdateFlow& flow, bool again);
     // Runs work on a worker thread; this thread calls onPoll and repaints
-    // every pollMs until it ends.
-    void waitForWorker(const std::function<void()>& work, int pollMs,
+    // every pollMs() until it ends.
+    void waitForWorker(const std::function<void()>& work, const std::function<int()>& pollMs,
                        const std::function<void()>& onPoll);
-    // After a phase: true when it was stopped (and rolled back), the flow
-    // then ends here.
-    bool endIfStopped(const CUpdateRunner& runner, CUpdateRunner::Phase phase);
 
     CDatabase& m_db;
     std::function<void()> m_endProgram;

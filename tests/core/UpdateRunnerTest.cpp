@@ -148,9 +148,10 @@ TEST(UpdateRunner, AFailingStatementIsSkippedAndTheOthersAreCommitted) {
 TEST(UpdateRunner, ALineThatRollsTheUpdateBackEndsItUnwritten) {
     const QStringList rollbacks[] = {
         {"insert or rollback into u values(1);"},
-        {"create trigger tr before insert on t when new.x = 9 begin select "
-         "raise(rollback, 'no'); end;",
-         insert(9)},
+        // A table's own conflict clause rolls back too (a trigger could, but
+        // an update may not create one).
+        {"create table tr(x integer primary key on conflict rollback);",
+         "insert into tr values(9);", "insert into tr values(9);"},
     };
     for (const QStringList& rollback : rollbacks) {
         SCOPED_TRACE(rollback.join(' ').toStdString());

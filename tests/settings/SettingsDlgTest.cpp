@@ -5,6 +5,7 @@
 #include "controls/GrButton.h"
 #include "core/ListState.h"
 #include "core/SizeW.h"
+#include "core/UpdateFlow.h"
 #include "core/UpdateStop.h"
 #include "core/UpdateTexts.h"
 #include "data/Database.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -421,8 +423,15 @@ TEST(SettingsDlg, AnUpdateReachesTheDirectoryOnlyAndTheUsersDataStays) {
     CVMDlg* main = h.start();
     h.boxes().script({Answer::Yes, Answer::No});
     withDialog(main, [&](CSettingsDlg* dlg) { dlg->installUpdate(path); });
-    EXPECT_EQ(h.boxes().texts(), (QStringList{CUpdateTexts::kConfirm, CUpdateTexts::kDeleteQuestion,
-                                              CUpdateTexts::kDone}));
+    // The three refused lines are named before the update counts as done.
+    const QStringList texts = h.boxes().texts();
+    ASSERT_EQ(texts.size(), 4);
+    EXPECT_EQ(texts[0], CUpdateTexts::kConfirm);
+    EXPECT_TRUE(texts[1].startsWith(
+        QStringLiteral("Обновление установлено, но строк файла с ошибкой: 3.\nСтрока 2: ")))
+        << texts[1].toStdString();
+    EXPECT_EQ(h.boxes().asked()[1].icon, IMessageBox::Exclamation);
+    EXPECT_EQ(texts.mid(2), (QStringList{CUpdateTexts::kDeleteQuestion, CUpdateTexts::kDone}));
     QTRY_VERIFY(main->hasEnded());
     CDatabase& db = main->db();
     EXPECT_EQ(db.queryInt("select count(*) from t;", -1), 1);
@@ -431,33 +440,36 @@ TEST(SettingsDlg, AnUpdateReachesTheDirectoryOnlyAndTheUsersDataStays) {
 }
 
 TEST(SettingsDlg, StoppedUpdatesLeaveTheDirectoryAsItWas) {
-    // A statement that asks for the stop while it runs, as a signal would.
-    const auto requestStop = [](sqlite3_context* ctx, int, sqlite3_value**) {
-        CUpdateStop::request();
-        sqlite3_result_int(ctx, 1);
-    };
     for (const bool timeLimit : {true, false}) {
         SCOPED_TRACE(timeLimit);
         CGuiHarness h;
         fillCity(h.city());
-        const QString path = writeUpdate(
-            h.env().file("u.udb"),
-            {"2", "insert into t values(1);",
-             QStringLiteral("with recursive c(n) as (select %1 union all select n + 1 from c) "
-                            "select count(*) from c;")
-                 .arg(timeLimit ? "1" : "request_stop()")});
+        const QString path =
+            writeUpdate(h.env().file("u.udb"),
+                        {"2", "insert into t values(1);",
+                         "with recursive c(n) as (select 1 union all select n + 1 from c) "
+                         "select count(*) from c;"});
         CVMDlg* main = h.start();
-        sqlite3_create_function(main->db().handle(), "request_stop", 0, SQLITE_UTF8, nullptr,
-                                +requestStop, nullptr, nullptr);
         h.boxes().script({Answer::Yes});
+        // A stop request from another thread while the statement runs, as a
+        // signal would make it.
+        std::thread stopper;
         withDialog(main, [&](CSettingsDlg* dlg) {
-            dlg->setStepTimeLimit(std::chrono::milliseconds(200));
+            if (timeLimit)
+                dlg->setStepTimeLimit(std::chrono::milliseconds(200));
+            else
+                stopper = std::thread([] {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                    CUpdateStop::request();
+                });
             dlg->installUpdate(path);
             // Over the time limit the user is told and may go on; a stop
             // request closes the dialog, and the program's own path ends it.
             EXPECT_EQ(dlg->isVisible(), timeLimit);
             EXPECT_TRUE(dlg->phaseLabel().isEmpty());
         });
+        if (stopper.joinable())
+            stopper.join();
         CUpdateStop::clear();
         QStringList expected{CUpdateTexts::kConfirm};
         if (timeLimit)
@@ -486,4 +498,33 @@ TEST(SettingsDlg, AFifoOrADeviceIsRefusedAndNothingHangs) {
     }
     QApplication::processEvents();
     EXPECT_FALSE(main->hasEnded());
+}
+
+// A file installed before is asked about; No installs nothing, Yes installs
+// it once more.
+TEST(SettingsDlg, TheSameUpdateAgainIsAskedAbout) {
+    CGuiHarness h;
+    fillCity(h.city());
+    const QString path = writeUpdate(h.env().file("u.udb"), {"1", "insert into t values(1);"});
+    CVMDlg* main = h.start();
+    {
+        CUpdateFlow flow(main->db());
+        ASSERT_EQ(flow.prepare(path).outcome, CUpdateFlow::Outcome::Installed);
+        ASSERT_EQ(flow.install(false).outcome, CUpdateFlow::Outcome::Installed);
+    }
+    h.boxes().script({Answer::Yes, Answer::No});
+    withDialog(main, [&](CSettingsDlg* dlg) {
+        dlg->installUpdate(path);
+        EXPECT_TRUE(dlg->isVisible());
+    });
+    EXPECT_EQ(h.boxes().texts(),
+              (QStringList{CUpdateTexts::kConfirm,
+                           "Это обновление уже установлено. Установить ещё раз?"}));
+    EXPECT_EQ(main->db().queryInt("select count(*) from t;", -1), 1);
+
+    h.boxes().script({Answer::Yes, Answer::Yes, Answer::No});
+    withDialog(main, [&](CSettingsDlg* dlg) { dlg->installUpdate(path); });
+    EXPECT_EQ(h.boxes().texts().last(), CUpdateTexts::kDone);
+    QTRY_VERIFY(main->hasEnded());
+    EXPECT_EQ(main->db().queryInt("select count(*) from t;", -1), 2);
 }

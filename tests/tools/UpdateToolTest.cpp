@@ -62,7 +62,10 @@ TEST(UpdateTool, InstallsTheFileAndAppliesTheJournalAgain) {
         writeUpdate(env.file("u.udb"), {"2", "insert into t values(1);", "no sql here;",
                                         "update filial_sprav set filial_notes = 'from update';"});
     const ToolRun r = runTool(env, {path});
-    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    // Installed, with the line that failed named by its number in the file.
+    EXPECT_EQ(r.exitCode, 7) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Строка 3: near \"no\": syntax error")))
+        << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(CUpdateTexts::kPhaseStructure + " 3/2")) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(CUpdateTexts::kPhaseRatings));
     EXPECT_TRUE(r.err.contains(CUpdateTexts::kPhaseNotes));
@@ -135,7 +138,7 @@ TEST(UpdateTool, StatementsBeyondTheDirectoryFailAndTheJournalStillComesBack) {
          QStringLiteral("attach database '%1' as e; create table e.t(x);").arg(outside),
          "rollback; drop table l.rate_change_sprav; commit;", "insert into t values(1);"});
     const ToolRun r = runTool(env, {path});
-    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.exitCode, 7) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(QStringLiteral("с ошибкой: 3"))) << r.err.toStdString();
     EXPECT_FALSE(QFile::exists(outside));
     expectInstalledWithJournal(env);
@@ -205,4 +208,27 @@ TEST(UpdateTool, FollowsTheProgramsDbPathSetting) {
     CDatabase chosen;
     ASSERT_TRUE(chosen.open(env.file("chosen.db")));
     EXPECT_EQ(chosen.queryInt("select count(*) from t;", -1), 1);
+}
+
+// The same file again is refused with its own exit code unless --again; a
+// database file that is no regular file refuses the update before it runs.
+TEST(UpdateTool, TheSameFileTwiceAndAnUnusableStDb) {
+    CTestEnv env;
+    buildCity(env.dataDir());
+    const QString path = writeUpdate(env.file("u.udb"), {"1", "insert into t values(1);"});
+    EXPECT_EQ(runTool(env, {path}).exitCode, 0);
+    const ToolRun twice = runTool(env, {path});
+    EXPECT_EQ(twice.exitCode, 8);
+    EXPECT_TRUE(twice.err.contains("--again")) << twice.err.toStdString();
+    EXPECT_EQ(count(env, "select count(*) from t;"), 1);
+    EXPECT_EQ(runTool(env, {"--again", path}).exitCode, 0);
+    EXPECT_EQ(count(env, "select count(*) from t;"), 2);
+
+    QFile::remove(env.file("st.db"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(env.file("st.db")).constData(), 0600), 0);
+    const QString other = writeUpdate(env.file("v.udb"), {"1", "insert into t values(5);"});
+    const ToolRun r = runTool(env, {other});
+    EXPECT_EQ(r.exitCode, 3) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("st.db")) << r.err.toStdString();
+    EXPECT_EQ(count(env, "select count(*) from t;"), 2);
 }

@@ -6,8 +6,7 @@
 #include "ToolOutput.h"
 #include "core/CommandLine.h"
 #include "core/GlobalSettings.h"
-#include "core/UpdateFile.h"
-#include "core/UpdateRunner.h"
+#include "core/UpdateFlow.h"
 #include "core/UpdateStop.h"
 #include "core/UpdateTexts.h"
 #include "data/ConnectionHardening.h"
@@ -21,6 +20,7 @@
 #include <QStringList>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -31,9 +31,11 @@ constexpr int kExitNoDatabase = 3;
 constexpr int kExitUsage = 4;
 constexpr int kExitNotWritten = 5;
 constexpr int kExitStopped = 6;
+constexpr int kExitFailedLines = 7;
+constexpr int kExitAlreadyInstalled = 8;
 
 const char kUsage[] =
-    "Usage: zorvik-update [--data-dir DIR] [--db FILE] FILE\n"
+    "Usage: zorvik-update [--data-dir DIR] [--db FILE] [--again] FILE\n"
     "\n"
     "Installs the database update FILE (a .udb file: UTF-16 little-endian text,\n"
     "line 1 the statement count, then one SQL statement per line) into the city\n"
@@ -44,27 +46,36 @@ const char kUsage[] =
     "                   ~/.local/share/Zorvik for an installed copy)\n"
     "  --db FILE        directory file (default: the DBPath setting of zorvik,\n"
     "                   test.db in the data folder unless set to another file)\n"
+    "  --again          install FILE even if it has been installed before\n"
     "  --help           print this text\n"
     "\n"
     "The file's statements may change the directory (the main file and st.db)\n"
     "and nothing else: a statement that reads or writes local.db or temporary\n"
-    "objects, attaches or detaches a database, vacuums, begins, commits or\n"
-    "rolls back, or runs a PRAGMA outside a few harmless ones fails and is\n"
-    "skipped. Each statement line, and each re-applied rating or note, may run\n"
-    "for at most %1 seconds; one that runs longer, or SIGTERM or SIGINT,\n"
-    "stops the update and rolls it back whole.\n"
+    "objects, creates a trigger or a view, attaches or detaches a database,\n"
+    "vacuums, begins, commits or rolls back, or runs a PRAGMA outside a few\n"
+    "harmless ones fails and is counted as a failed line. A value may hold at\n"
+    "most %2 MiB and SQLite at most %3 MiB in all. Each statement line, and each\n"
+    "re-applied rating or note, may run for at most %1 seconds; one that runs\n"
+    "longer, or SIGTERM or SIGINT, stops the update and rolls it back whole.\n"
+    "Before committing, the user's ratings and notes must be back in place and\n"
+    "the directory must hold every table and column the program reads.\n"
     "\n"
-    "Exit status: 0 installed (statements that failed are skipped and counted),\n"
-    "1 the file is damaged or not an update, 2 the file cannot be opened or read\n"
-    "(or is not a regular file), 3 the database cannot be opened, 4 bad arguments,\n"
-    "5 the update could not be written (directory busy, disk refused, or a\n"
-    "statement of the file rolled the update back; the directory is left\n"
-    "unchanged), 6 update stopped (interrupted or a statement\n"
-    "ran over its time limit; the directory is left unchanged).\n";
+    "Exit status: 0 installed, every line ran; 1 the file is damaged or not an\n"
+    "update; 2 the file cannot be opened or read to its end (or is not a regular\n"
+    "file); 3 a database file cannot be opened or is not a regular, readable,\n"
+    "writable SQLite file; 4 bad arguments; 5 the update could not be written\n"
+    "(directory busy or another update running, disk refused, the journal\n"
+    "unreadable or not re-applied, tables missing afterwards, or a line rolled\n"
+    "the update back); 6 update stopped (interrupted or a statement ran over\n"
+    "its time limit); 7 installed, but some lines failed (named on stderr);\n"
+    "8 the file has been installed before (see --again). With 1 to 6 and 8\n"
+    "nothing was installed and the directory is left unchanged.\n";
 
 QString usage() {
-    return QString::fromUtf8(kUsage).arg(
-        std::chrono::duration_cast<std::chrono::seconds>(CUpdateGuard::kStepTimeLimit).count());
+    return QString::fromUtf8(kUsage)
+        .arg(std::chrono::duration_cast<std::chrono::seconds>(CUpdateGuard::kStepTimeLimit).count())
+        .arg(CUpdateGuard::kMaxValueBytes / (1024 * 1024))
+        .arg(CUpdateGuard::kHeapLimitBytes / (1024 * 1024));
 }
 
 using CToolOutput::write;
@@ -74,6 +85,7 @@ struct Options {
     QString db;
     QString dataDir;
     bool help = false;
+    bool again = false;
 };
 
 QString parse(const QStringList& args, Options& o) {
@@ -82,11 +94,13 @@ QString parse(const QStringList& args, Options& o) {
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption db(QStringLiteral("db"), QString(), QStringLiteral("FILE"));
     const QCommandLineOption dataDir(QStringLiteral("data-dir"), QString(), QStringLiteral("DIR"));
-    parser.addOptions({help, db, dataDir});
+    const QCommandLineOption again(QStringLiteral("again"));
+    parser.addOptions({help, db, dataDir, again});
     const CCommandLine::Mistake mistake = CCommandLine::parse(parser, args);
     if (!mistake.ok())
         return mistake.text();
     o.help = parser.isSet(help);
+    o.again = parser.isSet(again);
     o.db = parser.value(db);
     o.dataDir = parser.value(dataDir);
     const QStringList files = parser.positionalArguments();
@@ -134,25 +148,25 @@ void installStopSignals() {
     sigaction(SIGINT, &sa, nullptr);
 }
 
-CDbStatus replay(CUpdateRunner& runner, CUpdateRunner::Phase phase, int total) {
-    if (total <= 0)
-        return {};
-    CProgressLine progress(CUpdateRunner::label(phase), total);
-    runner.setStepHook([&](int done) { progress(done); });
-    return phase == CUpdateRunner::Phase::Ratings ? runner.replayRatings() : runner.replayNotes();
-}
-
-// The stopped update has been rolled back whole.
-int stopUpdate(CDatabase& db, const CUpdateRunner& runner, CUpdateRunner::Phase phase) {
-    write(stderr, runner.stoppedText(phase) + QLatin1Char('\n'));
-    db.endStanding();
-    db.close();
-    return kExitStopped;
-}
-
-int notWritten(CDatabase& db, const CDbStatus& status) {
-    write(stderr, CUpdateTexts::notWritten(status) + QStringLiteral(" (%1)\n").arg(status.message));
-    db.close();
+int exitCode(const CUpdateFlow::Result& r) {
+    switch (r.outcome) {
+    case CUpdateFlow::Outcome::Installed:
+        return kExitOk;
+    case CUpdateFlow::Outcome::InstalledWithFailures:
+        return kExitFailedLines;
+    case CUpdateFlow::Outcome::CannotOpen:
+        return kExitUnreadable;
+    case CUpdateFlow::Outcome::Damaged:
+        return kExitDamaged;
+    case CUpdateFlow::Outcome::Unusable:
+        return kExitNoDatabase;
+    case CUpdateFlow::Outcome::AlreadyInstalled:
+        return kExitAlreadyInstalled;
+    case CUpdateFlow::Outcome::NotWritten:
+        return kExitNotWritten;
+    case CUpdateFlow::Outcome::Stopped:
+        return kExitStopped;
+    }
     return kExitNotWritten;
 }
 
@@ -176,21 +190,6 @@ int main(int argc, char** argv) {
     // statement ends, the whole update is rolled back, the files are closed.
     installStopSignals();
 
-    CUpdateFile file;
-    if (!file.open(path)) {
-        write(stderr, file.errorText() + QLatin1Char('\n'));
-        return kExitUnreadable;
-    }
-    const CUpdateRunner::CountLine count = CUpdateRunner::readCount(file);
-    if (!count.error.isEmpty()) {
-        write(stderr, count.error + QLatin1Char('\n'));
-        return kExitUnreadable;
-    }
-    if (!count.valid) {
-        write(stderr, CUpdateTexts::damaged(path) + QLatin1Char('\n'));
-        return kExitDamaged;
-    }
-
     CDatabase db;
     const QString dbPath = o.db.isEmpty() ? CGlobalSettings::mainDbFile(CSettingsStore()) : o.db;
     if (!db.open(dbPath)) {
@@ -202,37 +201,32 @@ int main(int argc, char** argv) {
     }
     db.attachDefaults(CProgramFolder::path());
 
-    CUpdateRunner runner(db);
-    CUpdateRunner::StructureResult structure;
-    {
-        CProgressLine progress(CUpdateRunner::label(CUpdateRunner::Phase::Structure), count.count);
-        runner.setStepHook([&](int done) { progress(done); });
-        structure = runner.runStructure(file, count.count);
-    }
-    file.close();
-    for (const QString& e : structure.readErrors)
-        write(stderr, e + QLatin1Char('\n'));
-    if (runner.stopped() != CUpdateGuard::Stop::None)
-        return stopUpdate(db, runner, CUpdateRunner::Phase::Structure);
-    if (!structure.refused.ok())
-        return notWritten(db, structure.refused);
-
-    for (const CUpdateRunner::Phase phase :
-         {CUpdateRunner::Phase::Ratings, CUpdateRunner::Phase::Notes}) {
-        const int total =
-            phase == CUpdateRunner::Phase::Ratings ? runner.ratingCount() : runner.noteCount();
-        const CDbStatus s = replay(runner, phase, total);
-        if (runner.stopped() != CUpdateGuard::Stop::None)
-            return stopUpdate(db, runner, phase);
-        if (!s.ok())
-            return notWritten(db, s);
-    }
-    if (const CDbStatus s = runner.finish(); !s.ok())
-        return notWritten(db, s);
+    CUpdateFlow flow(db);
+    std::optional<CProgressLine> progress;
+    flow.setPhaseHook([&](CUpdateFlow::Phase phase, int total) {
+        progress.emplace(CUpdateRunner::label(phase), total);
+    });
+    flow.setStepHook([&](int done) {
+        if (progress)
+            (*progress)(done);
+    });
+    CUpdateFlow::Result result = flow.prepare(path);
+    if (result.outcome == CUpdateFlow::Outcome::Installed ||
+        (result.outcome == CUpdateFlow::Outcome::AlreadyInstalled && o.again))
+        result = flow.install(o.again);
+    else if (result.outcome == CUpdateFlow::Outcome::AlreadyInstalled)
+        result.message =
+            QStringLiteral("Это обновление уже установлено; --again установит его ещё раз");
+    if (!result.message.isEmpty())
+        write(stderr, result.message +
+                          (result.detail.isEmpty() ? QString()
+                                                   : QStringLiteral(" (%1)").arg(result.detail)) +
+                          QLatin1Char('\n'));
+    db.endStanding();
     db.close();
-
-    write(stderr, QStringLiteral("Выполнено операторов: %1, с ошибкой: %2\n")
-                      .arg(structure.executed)
-                      .arg(structure.failed));
-    return structure.readErrors.isEmpty() ? kExitOk : kExitUnreadable;
+    if (result.installed())
+        write(stderr, QStringLiteral("Выполнено операторов: %1, с ошибкой: %2\n")
+                          .arg(result.structure.executed)
+                          .arg(result.structure.failed));
+    return exitCode(result);
 }
