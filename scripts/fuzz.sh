@@ -97,7 +97,7 @@ case "$1" in
     target="$1"
     seconds="$2"
     shift 2
-    if ! targets | grep -qx "$target"; then
+    if ! targets | grep -x "$target" >/dev/null; then
         echo "fuzz.sh: no target $target (--list names them)" >&2
         exit 2
     fi

@@ -5,21 +5,26 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace FuzzText {
+// The text of a message, with control characters and surrogates written as
+// \uXXXX so that a NUL does not cut it short.
+inline QByteArray printable(const QString& text) {
+    QString out;
+    for (const QChar c : text)
+        out += c.unicode() < 0x20 || c.isSurrogate()
+                   ? QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'))
+                   : QString(c);
+    return out.toUtf8();
+}
+} // namespace FuzzText
+
 // A broken promise of the code under test is a finding like a crash: the
 // message goes to stderr and abort() makes libFuzzer keep the input.
 #define FUZZ_CHECK(cond, what)                                                                     \
     do {                                                                                           \
         if (!(cond)) {                                                                             \
             std::fprintf(stderr, "FUZZ_CHECK failed: %s\n  %s\n", #cond,                           \
-                         QString(what).toLocal8Bit().constData());                                 \
+                         FuzzText::printable(what).constData());                                   \
             std::abort();                                                                          \
         }                                                                                          \
     } while (0)
-
-namespace FuzzText {
-// Input bytes as text the way outside text reaches the program: UTF-8 that
-// may be invalid (a stored name, a typed text pasted from anywhere).
-inline QString utf8(const char* data, qsizetype size) {
-    return QString::fromUtf8(data, size);
-}
-} // namespace FuzzText

@@ -46,9 +46,15 @@ QString visible(const QString& s) {
     return out;
 }
 
-bool unbreakable(const QString& line) {
-    for (const QChar c : line)
-        if (CHyphenWrap::isBreakChar(c) || c.isSpace())
+// One piece the wrap cannot break: it breaks only after a character that
+// is no break character, at the break character that follows it, so break
+// characters at the start of a line and those it ends with ("слово,") make
+// no break point. Other blanks, such as U+2000, are no break points either.
+bool unbreakable(QString line) {
+    while (!line.isEmpty() && CHyphenWrap::isBreakChar(line.back()))
+        line.chop(1);
+    for (qsizetype k = 1; k < line.size(); ++k)
+        if (CHyphenWrap::isBreakChar(line[k]) && !CHyphenWrap::isBreakChar(line[k - 1]))
             return false;
     return true;
 }
