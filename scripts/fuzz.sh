@@ -47,11 +47,13 @@ build_targets() {
     cmake --build "$build" -j "${ZORVIK_FUZZ_JOBS:-2}" --target fuzz_targets
 }
 
-# run TARGET SECONDS [libFuzzer args]: 0 when nothing was found.
+# run TARGET SECONDS [libFuzzer args]: 0 when nothing was found. New inputs
+# go to $corpus_root/TARGET.
+corpus_root="$build/corpus"
 run() {
     local target="$1" seconds="$2"
     shift 2
-    local corpus="$build/corpus/$target" findings="$build/findings/$target"
+    local corpus="$corpus_root/$target" findings="$build/findings/$target"
     mkdir -p "$corpus" "$findings"
     local args=(-max_total_time="$seconds" -timeout=25 -rss_limit_mb=2560 -max_len=4096
         -artifact_prefix="$findings/" -print_final_stats=1)
@@ -76,12 +78,15 @@ case "$1" in
 --smoke)
     [ $# -eq 2 ] || usage
     build_targets
+    # Only the seeds: a corpus grown by long runs would take long to replay.
+    corpus_root="$(mktemp -d)"
+    trap 'rm -rf "$corpus_root"' EXIT
+    mkdir -p "$build/smoke"
     failed=0
     for t in $(targets); do
-        log="$build/findings/$t.log"
-        mkdir -p "$build/findings"
+        log="$build/smoke/$t.log"
         if run "$t" "$2" >"$log" 2>&1; then
-            echo "fuzz $t: $(grep -E '^#[0-9]+ +DONE' "$log" | tail -1)"
+            echo "fuzz $t: $(grep -aE '^#[0-9]+[[:space:]]+DONE' "$log" | tail -1)"
         else
             failed=1
             tail -n 40 "$log"
