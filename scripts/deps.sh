@@ -9,6 +9,7 @@ packages=(
     libsqlite3-dev sqlite3
     libosmium2-dev libprotozero-dev zlib1g-dev libbz2-dev libexpat1-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
+    clang libclang-rt-14-dev libfuzzer-14-dev
     fonts-wine fonts-dejavu-core fonts-dejavu-extra
     xvfb xauth
     desktop-file-utils appstream dpkg-dev

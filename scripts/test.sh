@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test twice: a plain
-# build, and one under AddressSanitizer and UndefinedBehaviorSanitizer.
+# build, and one under AddressSanitizer and UndefinedBehaviorSanitizer; then
+# runs each fuzz target briefly over its seed corpus.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc 2>/dev/null || echo 2)"
@@ -22,3 +23,6 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # faster on a small machine.
 run_suite "$root/build-test" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0
 run_suite "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DZORVIK_SANITIZE=ON
+# Each fuzz target for a few seconds over its seed corpus: an input that
+# once crashed stays in the corpus, so the crash cannot come back unseen.
+"$root/scripts/fuzz.sh" --smoke 5

@@ -17,11 +17,16 @@ bool presentNotEmpty(const CDbRow& row, int i) {
 
 QString CCardData::formatPhone(const QString* code, const QString* number, int length,
                                const CCityDialling& dialling) {
+    // No telephone number has more digits than E.164's fifteen: a larger
+    // stored length is damaged data, and padding to it would hold the card
+    // for as long as it takes to append two thousand million zeros.
+    constexpr int kMostDigits = 15;
     QString digits;
     if (number && !number->isEmpty()) {
         digits = number->mid(2);
-        while (digits.size() < length)
-            digits += QLatin1Char('0');
+        const qsizetype padTo = qMin(length, kMostDigits);
+        if (digits.size() < padTo)
+            digits += QString(padTo - digits.size(), QLatin1Char('0'));
     }
     return dialling.format(code, digits);
 }

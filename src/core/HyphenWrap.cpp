@@ -115,7 +115,10 @@ QList<CHyphenWrap::Line> CHyphenWrap::wrapWithWidths(const QString& text, int wi
                     ++letters;
                     if (skip > 0) {
                         --skip;
-                    } else if (letters > 1 && vowelInRest(text, i) && hyphenAfter(text, i)) {
+                    } else if (letters > 1 && vowelInRest(text, i) && hyphenAfter(text, i) &&
+                               (hyphen || measure(candidate + kHyphen) < width)) {
+                        // After a blank the candidate was measured without
+                        // a hyphen: the line this break ends must fit with it.
                         b = i;
                         breakKnown = true;
                         hyphen = true;

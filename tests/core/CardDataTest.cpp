@@ -32,6 +32,16 @@ TEST_F(CardDataTest, TelephonesGetBackTheirTrailingZeros) {
         QStringLiteral("А; Адрес: Садовая ул.; Телефон: (8812)1234500, (812)1234500, (813)7"));
 }
 
+// A directory that stores a telephone's length as two thousand million once
+// held the card while it appended zeros; no number gets more than fifteen.
+TEST_F(CardDataTest, DamagedTelephoneLengthPadsNoFurtherThanFifteenDigits) {
+    m_city.filial({.id = 1, .name = "А", .streetId = 2});
+    m_city.main("insert into phone_sprav values(1, 812, 0.31, 2147483647);");
+    m_city.main("insert into phone_sprav values(1, 813, 0.31, -5);");
+    m_city.main("insert into phone_sprav values(1, 814, 0.31, 'x');");
+    EXPECT_EQ(load(1, 1).m_phones, (QStringList{"(812)310000000000000", "(813)31", "(814)31"}));
+}
+
 TEST_F(CardDataTest, DisplayNames) {
     const struct {
         QString stored;

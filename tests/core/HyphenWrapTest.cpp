@@ -146,4 +146,28 @@ TEST(HyphenWrap, LinesKeepTheirWidths) {
     EXPECT_EQ(lines[1].width, 30);
 }
 
+// A syllable break right after a blank was taken when the line fitted
+// without its hyphen, so the line ended with a hyphen past the width
+// ("aa ba-" is 60 wide, "sict ex-" 38 over 35).
+TEST(HyphenWrap, LineEndingInAHyphenAfterABlankFitsWithTheHyphen) {
+    EXPECT_EQ(wrap(QStringLiteral("aa bakalavr"), 60), (QStringList{"aa", "baka-", "lavr"}));
+    EXPECT_EQ(wrap(QStringLiteral("aa bakalavr"), 61), (QStringList{"aa ba-", "ka-", "lavr"}));
+
+    // The fuzzer's input: blanks 3 wide, ASCII 5, anything else 9.
+    const auto measure = [](const QString& s) {
+        int w = 0;
+        for (const QChar c : s)
+            w += c.isSpace() ? 3 : (c.unicode() < 0x80 ? 5 : 9);
+        return w;
+    };
+    const char bytes[] = "\x1e\x00\x01SuparcalifrUgilistifrUgilisict expi\xa3\x93\x96\x9b"
+                         "ocio                       u; s   a\xa8\0";
+    const QString text = QString::fromUtf8(bytes, sizeof bytes - 1);
+    for (const CHyphenWrap::Line& l : CHyphenWrap::wrapWithWidths(text, 35, measure)) {
+        if (!l.text.contains(QLatin1Char(' ')))
+            continue; // one unbreakable piece may be wider
+        EXPECT_LT(l.width, 35) << l.text.toStdString();
+    }
+}
+
 } // namespace
