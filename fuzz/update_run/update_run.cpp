@@ -7,8 +7,7 @@
 
 #include "FixtureCity.h"
 #include "FuzzCheck.h"
-#include "core/UpdateFile.h"
-#include "core/UpdateRunner.h"
+#include "core/UpdateFlow.h"
 #include "data/Database.h"
 
 #include <QDir>
@@ -88,28 +87,52 @@ QString integrity(const QString& path) {
     return result;
 }
 
-// The update as the tool runs it; true when it was installed.
+// The user's own rows in local.db: favourites, history and the journal of
+// ratings and notes. An installed update may add its digest beside them,
+// nothing else.
+QString userRows(const QString& path) {
+    sqlite3* db = nullptr;
+    QString result = QStringLiteral("(not opened)");
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
+        result.clear();
+        for (const char* sql :
+             {"select * from mem_sprav order by 1;", "select * from last_sprav order by 1;",
+              "select * from notes_change_sprav order by rowid;",
+              "select * from rate_change_sprav order by rowid;"}) {
+            const int rc = sqlite3_exec(
+                db, sql,
+                [](void* out, int argc, char** argv, char**) {
+                    for (int i = 0; i < argc; ++i)
+                        *static_cast<QString*>(out) +=
+                            QString::fromUtf8(argv[i] ? argv[i] : "NULL") + QLatin1Char('|');
+                    *static_cast<QString*>(out) += QLatin1Char('\n');
+                    return 0;
+                },
+                &result, nullptr);
+            if (rc != SQLITE_OK)
+                result += QStringLiteral("(failed: %1)\n").arg(QString::fromUtf8(sql));
+        }
+    }
+    sqlite3_close(db);
+    return result;
+}
+
+// The update as the tool runs it (asked again, it installs again); true
+// when it was installed.
 bool runUpdate(const QString& dataDir, const QString& updatePath) {
-    CUpdateFile file;
-    if (!file.open(updatePath))
-        return false;
-    const CUpdateRunner::CountLine count = CUpdateRunner::readCount(file);
-    if (!count.valid)
-        return false;
     CDatabase db;
     FUZZ_CHECK(db.open(QDir(dataDir).filePath(QStringLiteral("test.db"))), dataDir);
     db.attachDefaults(dataDir);
-    CUpdateRunner runner(db);
+    CUpdateFlow flow(db);
     // A statement that runs long is stopped as a slow device would stop it,
     // well inside libFuzzer's time limit.
-    runner.setStepTimeLimit(250ms);
-    const CUpdateRunner::StructureResult structure = runner.runStructure(file, count.count);
-    file.close();
+    flow.setStepTimeLimit(250ms);
+    CUpdateFlow::Result result = flow.prepare(updatePath);
     bool installed = false;
-    if (runner.stopped() == CUpdateGuard::Stop::None && structure.refused.ok() &&
-        runner.replayRatings().ok() && runner.stopped() == CUpdateGuard::Stop::None &&
-        runner.replayNotes().ok() && runner.stopped() == CUpdateGuard::Stop::None)
-        installed = runner.finish().ok();
+    if (result.outcome == CUpdateFlow::Outcome::Installed ||
+        result.outcome == CUpdateFlow::Outcome::AlreadyInstalled)
+        installed = flow.install(true).installed();
     db.endStanding();
     db.close();
     return installed;
@@ -120,6 +143,7 @@ bool runUpdate(const QString& dataDir, const QString& updatePath) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static Pristine pristine;
     static QTemporaryDir work;
+    static const QString pristineRows = userRows(pristine.dir.filePath(QStringLiteral("local.db")));
     QDir dir(work.path());
     for (const QString& f : dir.entryList(QDir::Files))
         dir.remove(f);
@@ -138,11 +162,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const QString check = integrity(dir.filePath(f));
         FUZZ_CHECK(check == QStringLiteral("ok"), f + QStringLiteral(": ") + check);
     }
-    FUZZ_CHECK(Pristine::read(dir.filePath(QStringLiteral("local.db"))) ==
-                   pristine.bytes.value(QStringLiteral("local.db")),
-               QStringLiteral("local.db changed"));
+    FUZZ_CHECK(userRows(dir.filePath(QStringLiteral("local.db"))) == pristineRows,
+               QStringLiteral("the user's rows in local.db changed"));
     if (!installed)
-        for (const QString& f : {QStringLiteral("test.db"), QStringLiteral("st.db")})
+        for (const QString& f :
+             {QStringLiteral("test.db"), QStringLiteral("st.db"), QStringLiteral("local.db")})
             FUZZ_CHECK(Pristine::read(dir.filePath(f)) == pristine.bytes.value(f),
                        f + QStringLiteral(" changed by an update that was not installed"));
     return 0;
