@@ -1,9 +1,9 @@
 // The whole database update, one input being one update file, run on a fresh
 // copy of a small city as the settings dialog and zorvik-update run it: the
 // file's statements, the user's ratings and notes applied again, one commit.
-// Whatever the file holds, local.db is left byte for byte as it was, every
-// file passes integrity_check, and an update that is not installed leaves
-// the directory as it was.
+// Whatever the file holds, the user's favourites, history and journal stay
+// as they were, every file passes integrity_check, and an update that is not
+// installed leaves all three files byte for byte as they were.
 
 #include "FixtureCity.h"
 #include "FuzzCheck.h"
