@@ -3,6 +3,7 @@
 #include "app/SingleInstance.h"
 #include "app/VMDlg.h"
 #include "core/CommandLine.h"
+#include "core/DbTexts.h"
 #include "core/DbZapis.h"
 #include "core/GlobalSettings.h"
 #include "core/ListState.h"
@@ -15,6 +16,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SettingsStore.h"
+#include "platform/WaitCursor.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -153,13 +155,15 @@ bool CVMApp::startUp(const CStartOptions& options) {
         // An intact file behind a path too long for SQLite is not damaged,
         // and no update would help.
         CMessageBox::show(nullptr,
-                          CDbPathLimit::tooLong(dbPath) ? CDbPathLimit::message(dbPath)
+                          CDbPathLimit::tooLong(dbPath) ? CDbPathTexts::tooLong(dbPath)
                                                         : QString::fromUtf8(kOpenFailedMessage),
                           IMessageBox::Error);
     }
 
-    if (m_db.isOpen())
+    if (m_db.isOpen()) {
+        const CWaitCursor wait;
         m_db.attachDefaults(CProgramFolder::path());
+    }
     m_main = std::make_unique<CVMDlg>(m_db, options.landscape);
     return true;
 }

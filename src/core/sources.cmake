@@ -19,4 +19,5 @@ list(APPEND ZORVIK_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/UpdateGuard.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UpdateStop.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SampleUpdate.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DbTexts.cpp
 )
