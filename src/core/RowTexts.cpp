@@ -55,15 +55,16 @@ QString CRowTexts::address(CDatabase& db, int filialId, bool* hasMetro) {
     }
     // Street 1 stands for "no street of its own": it follows the station
     // without a comma, as a filial without a station does.
-    const char* streetSql =
-        address.isEmpty() || streetId == 1
+    const bool ownStreet = address.isEmpty() || streetId == 1;
+    address += db.queryText(CDatabase::format(
+        ownStreet
             ? "select ' '||a.street_name||' '||b.street_prefix_name from streets_sprav a inner "
               "join street_prefix_sprav b on (a.street_prefix = b.street_prefix_id) where "
               "a.street_id = %d;"
             : "select ', '||a.street_name||' '||b.street_prefix_name from streets_sprav a inner "
               "join street_prefix_sprav b on (a.street_prefix = b.street_prefix_id) where "
-              "a.street_id = %d;";
-    address += db.queryText(CDatabase::format(streetSql, streetId));
+              "a.street_id = %d;",
+        streetId));
     house = house.trimmed();
     if (!house.isEmpty())
         address += QStringLiteral(", ") + house;
