@@ -209,7 +209,7 @@ int CVMApp::run(int argc, char** argv) {
         return 0;
     }
     if (options.version) {
-        std::puts("Zorvik 1.0");
+        std::puts("Zorvik " ZORVIK_VERSION);
         return 0;
     }
     if (!options.error.isEmpty()) {
