@@ -12,6 +12,7 @@ packages=(
     fonts-wine fonts-dejavu-core fonts-dejavu-extra
     xvfb xauth
     desktop-file-utils appstream dpkg-dev
+    clang-format clang-tidy
 )
 
 missing=()
