@@ -21,4 +21,5 @@ fi
 # The sources include what moc writes, so moc runs first.
 mapfile -t autogen < <(ninja -C "$build" -t targets all | sed -n 's/^\([A-Za-z0-9_.-]*_autogen\): phony$/\1/p')
 [ ${#autogen[@]} -eq 0 ] || cmake --build "$build" -j2 --target "${autogen[@]}" >/dev/null
-"$tidy" -p "$build" -quiet -j 2 "${1:-^$root/(src|tools|tests|bench)/.*\\.cpp\$}"
+# The layering fixtures are meant not to build.
+"$tidy" -p "$build" -quiet -j 2 "${1:-^$root/(src|tools|tests|bench)/(?!support/layering/).*\\.cpp\$}"
