@@ -1,7 +1,7 @@
 #include "core/UpdateFile.h"
 
-#include "core/UpdateTexts.h"
 #include "core/UpdateStop.h"
+#include "core/UpdateTexts.h"
 
 #include <QFileInfo>
 #include <climits>

@@ -2,7 +2,9 @@
 
 #include <QDesktopServices>
 
-bool CDesktopLauncher::open(const QUrl& url) { return QDesktopServices::openUrl(url); }
+bool CDesktopLauncher::open(const QUrl& url) {
+    return QDesktopServices::openUrl(url);
+}
 
 namespace {
 ILauncher* g_launcher = nullptr;
@@ -15,7 +17,9 @@ ILauncher& current() {
     return g_launcher ? *g_launcher : real;
 }
 
-void setCurrent(ILauncher* launcher) { g_launcher = launcher; }
+void setCurrent(ILauncher* launcher) {
+    g_launcher = launcher;
+}
 
 bool isAllowed(const QUrl& url) {
     const QString scheme = url.scheme().toLower();

@@ -62,7 +62,9 @@ IMessageBox& current() {
     return g_box ? *g_box : real;
 }
 
-void setCurrent(IMessageBox* box) { g_box = box; }
+void setCurrent(IMessageBox* box) {
+    g_box = box;
+}
 
 IMessageBox::Answer show(QWidget* parent, const QString& text, IMessageBox::Icon icon,
                          IMessageBox::Buttons buttons) {

@@ -4,11 +4,11 @@
 #include "FixtureCity.h"
 #include "TestEnv.h"
 #include "UpdateFiles.h"
-#include "data/Database.h"
 #include "core/UpdateFile.h"
 #include "core/UpdateRunner.h"
 #include "core/UpdateStop.h"
 #include "core/UpdateTexts.h"
+#include "data/Database.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
+#include "data/Database.h"
 #include "FixtureCity.h"
 #include "TestEnv.h"
 #include "core/DbTexts.h"
 #include "data/ConnectionHardening.h"
-#include "data/Database.h"
 #include "data/Statement.h"
 
 #include <QDir>
@@ -141,8 +141,14 @@ TEST(Database, TypedTextIsOneLiteral) {
     CDatabase db;
     ASSERT_TRUE(db.open(city.dbPath()));
     const QString hostile[] = {
-        "O'Brien", "'; drop table metro_sprav; --", "a\" OR \"b", "банк OR *", "x' || (select 1) || '",
-        "NEAR/3 -банк", "\\'\\", "💥;'--",
+        "O'Brien",
+        "'; drop table metro_sprav; --",
+        "a\" OR \"b",
+        "банк OR *",
+        "x' || (select 1) || '",
+        "NEAR/3 -банк",
+        "\\'\\",
+        "💥;'--",
     };
     for (const QString& text : hostile) {
         // Quoted form and bound form both give back exactly what was typed.

@@ -5,10 +5,10 @@
 #include "controls/GrButton.h"
 #include "core/ListState.h"
 #include "core/SizeW.h"
+#include "core/UpdateStop.h"
 #include "core/UpdateTexts.h"
 #include "data/Database.h"
 #include "settings/UpdateFileChooser.h"
-#include "core/UpdateStop.h"
 #include "shell/CommandIds.h"
 
 #include <QApplication>
