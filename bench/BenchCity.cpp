@@ -21,8 +21,9 @@ bool ensure(const QString& dir) {
     std::fprintf(stderr, "making a city of %d filials in %s\n", kFilials, qPrintable(dir));
     QProcess gen;
     gen.setProcessChannelMode(QProcess::ForwardedChannels);
-    gen.start(QStringLiteral(ZORVIK_GEN_BIN),
-              {QStringLiteral("--out"), dir, QStringLiteral("--filials"), QString::number(kFilials)});
+    gen.start(
+        QStringLiteral(ZORVIK_GEN_BIN),
+        {QStringLiteral("--out"), dir, QStringLiteral("--filials"), QString::number(kFilials)});
     return gen.waitForFinished(-1) && gen.exitStatus() == QProcess::NormalExit &&
            gen.exitCode() == 0;
 #else

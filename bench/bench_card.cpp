@@ -3,9 +3,9 @@
 // card's fonts, the layout and the first paint of the sheet.
 
 #include "BenchCity.h"
-#include "core/CardData.h"
 #include "card/CardLayout.h"
 #include "card/CardSheet.h"
+#include "core/CardData.h"
 #include "data/Database.h"
 #include "platform/AppFonts.h"
 
@@ -19,7 +19,6 @@
 #include <cstdio>
 
 namespace {
-
 
 CDatabase& session() {
     static CDatabase db;

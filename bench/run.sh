@@ -1,20 +1,29 @@
 #!/bin/sh
-# Builds the search benchmarks in release mode, makes the large city on first
-# use (zorvik-gen --filials 300000) and runs them; then prints each search
-# beside its raw sqlite3 floor.
+# Builds every benchmark in release mode, makes the large city on first use
+# (zorvik-gen --filials 300000) and the synthetic extract of bench_import, and
+# runs them one after another; then prints each search beside its raw
+# sqlite3 floor.
 #
-#   bench/run.sh [benchmark options...]
+#   bench/run.sh [benchmark options...]   (passed to every benchmark)
 #   ZORVIK_BENCH_BUILD   build folder (default: build-bench in the source tree)
 #   ZORVIK_BENCH_CITY    city folder (default: the build folder's bench/city300k)
+#   ZORVIK_BENCH_ONLY    the benchmarks to run, space separated (default: all)
 set -eu
 SRC=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${ZORVIK_BENCH_BUILD:-$SRC/build-bench}
+ALL="bench_query bench_update bench_card bench_grid bench_startup bench_tree bench_import"
+BENCHES=${ZORVIK_BENCH_ONLY:-$ALL}
 cmake -S "$SRC" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZORVIK_BENCH=ON \
     -DZORVIK_TESTS=OFF >/dev/null
-ninja -C "$BUILD" -j2 bench_query
+# shellcheck disable=SC2086
+ninja -C "$BUILD" -j2 $BENCHES
 export ZORVIK_BENCH_CITY="${ZORVIK_BENCH_CITY:-$BUILD/bench/city300k}"
+for b in $BENCHES; do
+    echo "== $b"
+    "$BUILD/bench/$b" --benchmark_out="$BUILD/bench/$b.json" --benchmark_out_format=json "$@"
+done
 OUT="$BUILD/bench/bench_query.json"
-"$BUILD/bench/bench_query" --benchmark_out="$OUT" --benchmark_out_format=json "$@"
+case " $BENCHES " in *" bench_query "*) ;; *) exit 0 ;; esac
 python3 - "$OUT" <<'PY'
 import json, sys
 # One figure per benchmark: the median when repetitions were asked for.

@@ -52,8 +52,10 @@ foreach(dir ${folders} ${toolFolders})
         endforeach()
     endforeach()
 endforeach()
-# The core library (-DFILES=<its sources>) links no widgets, wherever its files
-# live: the command-line tools use it without QtWidgets.
+# The widget-free libraries (-DFILES=<their sources>: platform, data, core and
+# each folder's model) include no widgets, wherever their files live: the
+# command-line tools use them without QtWidgets. The build refuses a widget
+# there too, since none of them links Qt Widgets; this names the line.
 foreach(f ${FILES})
     get_filename_component(abs ${f} ABSOLUTE BASE_DIR ${SRC})
     set(candidates ${abs})

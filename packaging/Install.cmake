@@ -27,7 +27,14 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/resources/icons/hicolor
 find_program(ZORVIK_GZIP gzip REQUIRED)
 set(ZORVIK_MAN_PAGES)
 foreach(program ${ZORVIK_INSTALLED_PROGRAMS})
-    set(page ${CMAKE_CURRENT_LIST_DIR}/man/${program}.1)
+    # Each page's header names the project's version, whatever it says in
+    # the source.
+    set(source ${CMAKE_CURRENT_LIST_DIR}/man/${program}.1)
+    set(page ${CMAKE_BINARY_DIR}/man/${program}.1)
+    file(READ ${source} text)
+    string(REGEX REPLACE "\"Zorvik [0-9.]+\"" "\"Zorvik ${PROJECT_VERSION}\"" text "${text}")
+    file(GENERATE OUTPUT ${page} CONTENT "${text}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
     set(packed ${CMAKE_BINARY_DIR}/man/${program}.1.gz)
     add_custom_command(OUTPUT ${packed}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man

@@ -13,6 +13,7 @@ packages=(
     fonts-wine fonts-dejavu-core fonts-dejavu-extra
     xvfb xauth
     desktop-file-utils appstream dpkg-dev
+    clang-format clang-tidy
 )
 
 missing=()

@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test twice: a plain
-# build, and one under AddressSanitizer and UndefinedBehaviorSanitizer; then
-# runs each fuzz target briefly over its seed corpus.
+# Installs what is missing, checks the format of the C++ files, then builds
+# and runs every test twice: a plain build, and one under AddressSanitizer
+# (with LeakSanitizer) and UndefinedBehaviorSanitizer; then runs each fuzz
+# target briefly over its seed corpus. The lint (scripts/lint.sh) and
+# ThreadSanitizer (scripts/tsan.sh) checks are too slow for every run and have
+# their own scripts.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc 2>/dev/null || echo 2)"
 
 "$root/scripts/deps.sh"
+"$root/scripts/format.sh"
 
 run_suite() {
     local dir="$1"
@@ -16,7 +20,8 @@ run_suite() {
     ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 }
 
-export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # No debug information in the plain suite, and only line tables under the
 # sanitizers (enough for their stack traces): both compile and link much

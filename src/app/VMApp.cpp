@@ -3,6 +3,7 @@
 #include "app/SingleInstance.h"
 #include "app/VMDlg.h"
 #include "core/CommandLine.h"
+#include "core/DbTexts.h"
 #include "core/DbZapis.h"
 #include "core/GlobalSettings.h"
 #include "core/ListRows.h"
@@ -17,6 +18,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/QtTranslations.h"
 #include "platform/SettingsStore.h"
+#include "platform/WaitCursor.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -157,13 +159,15 @@ bool CVMApp::startUp(const CStartOptions& options) {
         // An intact file behind a path too long for SQLite is not damaged,
         // and no update would help.
         CMessageBox::show(nullptr,
-                          CDbPathLimit::tooLong(dbPath) ? CDbPathLimit::message(dbPath)
+                          CDbPathLimit::tooLong(dbPath) ? CDbPathTexts::tooLong(dbPath)
                                                         : QString::fromUtf8(kOpenFailedMessage),
                           IMessageBox::Error);
     }
 
-    if (m_db.isOpen())
+    if (m_db.isOpen()) {
+        const CWaitCursor wait;
         m_db.attachDefaults(CProgramFolder::path());
+    }
     m_main = std::make_unique<CVMDlg>(m_db, options.landscape);
     return true;
 }
@@ -210,7 +214,7 @@ int CVMApp::run(int argc, char** argv) {
         return 0;
     }
     if (options.version) {
-        std::puts("Zorvik 1.0");
+        std::puts("Zorvik " ZORVIK_VERSION);
         return 0;
     }
     if (!options.error.isEmpty()) {

@@ -7,6 +7,7 @@
 #include "controls/GrButtonSpin.h"
 #include "controls/ScrollMapping.h"
 #include "core/CardUrls.h"
+#include "core/DbTexts.h"
 #include "core/Favourites.h"
 #include "core/ListQuery.h"
 #include "core/ListState.h"

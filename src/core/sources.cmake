@@ -21,6 +21,7 @@ list(APPEND ZORVIK_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/UpdateGuard.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UpdateStop.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SampleUpdate.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DbTexts.cpp
 )
 list(APPEND ZORVIK_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/MapStyle.cpp

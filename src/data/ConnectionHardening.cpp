@@ -57,12 +57,3 @@ int CDbPathLimit::bytes(const QString& path) {
         full = info.absoluteFilePath();
     return static_cast<int>(full.toUtf8().size());
 }
-
-QString CDbPathLimit::message(const QString& path) {
-    return QStringLiteral("Путь к файлу базы данных %1 слишком длинный: SQLite открывает файлы с "
-                          "путём не длиннее %2 байт, а этот путь занимает %3 байт. Перенесите "
-                          "базу данных в папку с более коротким путём.")
-        .arg(path)
-        .arg(maxBytes())
-        .arg(bytes(path));
-}

@@ -30,6 +30,4 @@ public:
     // The path as SQLite sees it (absolute, symlinks resolved), in bytes.
     static int bytes(const QString& path);
     static bool tooLong(const QString& path) { return bytes(path) > maxBytes(); }
-    // The Russian message for a path that is too long.
-    static QString message(const QString& path);
 };

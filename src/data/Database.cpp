@@ -3,7 +3,6 @@
 #include "data/ConnectionHardening.h"
 #include "data/DirectorySchema.h"
 #include "data/TextFold.h"
-#include "platform/WaitCursor.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -157,16 +156,13 @@ QString CDatabase::queryText(const QByteArray& sql, const QString& fallback) {
 }
 
 void CDatabase::attachDefaults(const QString& programFolder) {
-    CWaitCursor wait;
-    const QString local = QDir(programFolder).filePath(QStringLiteral("local.db"));
-    const QString st = QDir(programFolder).filePath(QStringLiteral("st.db"));
-    // The paths are the program's own, but a folder name may hold a quote.
-    QString quotedLocal = local;
-    quotedLocal.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    QString quotedSt = st;
-    quotedSt.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    exec(QStringLiteral("attach database \"%1\" as l;").arg(quotedLocal));
-    exec(QStringLiteral("attach database \"%1\" as st;").arg(quotedSt));
+    // The paths are the program's own, but a folder name may hold a quote:
+    // each goes in as a string literal, as every attached path does.
+    const QDir folder(programFolder);
+    exec(QStringLiteral("attach database %1 as l;")
+             .arg(literal(folder.filePath(QStringLiteral("local.db")))));
+    exec(QStringLiteral("attach database %1 as st;")
+             .arg(literal(folder.filePath(QStringLiteral("st.db")))));
     // Without its four tables local.db would silently drop every favourite,
     // history entry and edit, so a missing table is made with its columns.
     exec(CDirectorySchema::localTablesSql(QStringLiteral("l.")).toUtf8());

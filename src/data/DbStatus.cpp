@@ -38,25 +38,3 @@ QString CDbStatus::cause() const {
         return QStringLiteral("файл базы данных открыт только для чтения");
     return QStringLiteral("диск отказал в записи");
 }
-
-namespace CWriteTexts {
-
-QString notSaved(const CDbStatus& status) {
-    return QStringLiteral("Изменения не сохранены: %1. Попробуйте сохранить ещё раз.")
-        .arg(status.cause());
-}
-
-QString favouriteNotAdded(const CDbStatus& status) {
-    return QStringLiteral("Не удалось добавить в \"Избранное\": %1.").arg(status.cause());
-}
-
-QString favouriteNotRemoved(const CDbStatus& status) {
-    return QStringLiteral("Не удалось удалить из \"Избранного\": %1.").arg(status.cause());
-}
-
-QString historyNotRecorded(const CDbStatus& status) {
-    return QStringLiteral("Не удалось записать карточку в список просмотренных: %1.")
-        .arg(status.cause());
-}
-
-} // namespace CWriteTexts

@@ -19,11 +19,3 @@ struct CDbStatus {
     // The cause in the user's words, to finish a message with.
     QString cause() const;
 };
-
-// What the program says when one of its writes did not reach the disk.
-namespace CWriteTexts {
-QString notSaved(const CDbStatus& status);
-QString favouriteNotAdded(const CDbStatus& status);
-QString favouriteNotRemoved(const CDbStatus& status);
-QString historyNotRecorded(const CDbStatus& status);
-} // namespace CWriteTexts

@@ -1,11 +1,6 @@
 #include "map/MapLayout.h"
 
-namespace {
-// Rows are given as left, top, right and bottom edges.
-QRect edges(int l, int t, int r, int b, int a) {
-    return QRect(l * a, t * a, (r - l) * a, (b - t) * a);
-}
-} // namespace
+#include "platform/DeviceRect.h"
 
 CMapLayout CMapLayout::make(int scale, bool landscape) {
     CMapLayout m;
@@ -13,18 +8,18 @@ CMapLayout CMapLayout::make(int scale, bool landscape) {
     m.a = a;
     m.landscape = landscape;
     if (landscape) {
-        m.viewer = edges(0, 0, 280, 185, a);
-        m.slider = edges(280, 30, 320, 188, a);
+        m.viewer = deviceRect(0, 0, 280, 185, a);
+        m.slider = deviceRect(280, 30, 320, 188, a);
         m.verticalSlider = true;
-        m.heading = edges(0, 0, 320, 185, a);
+        m.heading = deviceRect(0, 0, 320, 185, a);
         // The landscape picture is not simply doubled at scale 2.
         m.image = a == 2 ? QSize(512, 330) : QSize(280, 165);
         m.wrapWidth = 320 * a;
     } else {
-        m.viewer = edges(0, 0, 240, 235, a);
-        m.slider = edges(0, 238, 240, 267, a);
+        m.viewer = deviceRect(0, 0, 240, 235, a);
+        m.slider = deviceRect(0, 238, 240, 267, a);
         m.verticalSlider = false;
-        m.heading = edges(0, 0, 240, 52, a);
+        m.heading = deviceRect(0, 0, 240, 52, a);
         m.image = QSize(240 * a, 217 * a);
         m.wrapWidth = 235 * a;
     }

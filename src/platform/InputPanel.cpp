@@ -70,7 +70,9 @@ void CInputPanel::setLayout(Layout layout) {
     update();
 }
 
-void CInputPanel::resizeEvent(QResizeEvent*) { buildKeys(); }
+void CInputPanel::resizeEvent(QResizeEvent*) {
+    buildKeys();
+}
 
 void CInputPanel::buildKeys() {
     m_keys.clear();
@@ -107,9 +109,11 @@ void CInputPanel::buildKeys() {
     const int h = height() - y;
     const int w = width();
     const int unit = w / 8;
-    m_keys.push_back({QRect(0, y, unit, h), m_layout == Latin ? QStringLiteral("РУ") : QStringLiteral("EN"),
+    m_keys.push_back({QRect(0, y, unit, h),
+                      m_layout == Latin ? QStringLiteral("РУ") : QStringLiteral("EN"),
                       kNextLayout});
-    m_keys.push_back({QRect(unit, y, unit, h), m_layout == Digits ? QStringLiteral("абв") : QStringLiteral("123"),
+    m_keys.push_back({QRect(unit, y, unit, h),
+                      m_layout == Digits ? QStringLiteral("абв") : QStringLiteral("123"),
                       kDigitsLayout});
     m_keys.push_back({QRect(2 * unit, y, 4 * unit, h), QStringLiteral(" "), 0});
     m_keys.push_back({QRect(6 * unit, y, w - 6 * unit, h), QStringLiteral("↵"), Qt::Key_Return});
@@ -131,9 +135,9 @@ void CInputPanel::paintEvent(QPaintEvent*) {
     for (int i = 0; i < m_keys.size(); ++i) {
         const Key& k = m_keys[i];
         const QRectF r = QRectF(k.rect).adjusted(s, s, -s, -s);
-        const QColor fill = i == m_down ? kDownColour
+        const QColor fill = i == m_down                                     ? kDownColour
                             : (k.code != 0 || k.text == QLatin1String(" ")) ? kSpecialColour
-                                                                           : kKeyColour;
+                                                                            : kKeyColour;
         p.setPen(Qt::NoPen);
         p.setBrush(fill);
         p.drawRoundedRect(r, 2 * s, 2 * s);

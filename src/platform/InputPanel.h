@@ -25,8 +25,8 @@ public:
 
     struct Key {
         QRect rect;
-        QString text;  // typed text, or the caption of a special key
-        int code = 0;  // Qt key code for special keys, 0 for text keys
+        QString text; // typed text, or the caption of a special key
+        int code = 0; // Qt key code for special keys, 0 for text keys
     };
     const QList<Key>& keys() const { return m_keys; }
     // The key under a point, or nullptr.

@@ -73,7 +73,9 @@ void setExecutableFolder(const QString& folder) {
     executableOverride() = withoutTrailingSlash(folder);
 }
 
-QString defaultDbPath() { return dbPath(QString::fromLatin1(kDefaultDbName)); }
+QString defaultDbPath() {
+    return dbPath(QString::fromLatin1(kDefaultDbName));
+}
 
 QString dbPath(const QString& setting) {
     if (setting.isEmpty())

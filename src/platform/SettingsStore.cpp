@@ -50,11 +50,15 @@ void CSettingsStore::writeNumber(const QString& key, const QString& name, qint32
     m_settings->setValue(key + QLatin1Char('/') + name, value);
 }
 
-void CSettingsStore::removeKey(const QString& key) { m_settings->remove(key); }
+void CSettingsStore::removeKey(const QString& key) {
+    m_settings->remove(key);
+}
 
 bool CSettingsStore::sync() {
     m_settings->sync();
     return m_settings->status() == QSettings::NoError;
 }
 
-QString CSettingsStore::fileName() const { return m_settings->fileName(); }
+QString CSettingsStore::fileName() const {
+    return m_settings->fileName();
+}

@@ -34,8 +34,7 @@ bool CTapAndHold::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::MouseMove: {
         auto* e = static_cast<QMouseEvent*>(event);
-        if (m_timer->isActive() &&
-            (e->position().toPoint() - m_pressPos).manhattanLength() > kSlop)
+        if (m_timer->isActive() && (e->position().toPoint() - m_pressPos).manhattanLength() > kSlop)
             m_timer->stop();
         break;
     }

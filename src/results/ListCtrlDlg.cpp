@@ -1,5 +1,6 @@
 #include "results/ListCtrlDlg.h"
 
+#include "core/DbTexts.h"
 #include "core/DbZapis.h"
 #include "core/Favourites.h"
 #include "core/ListRows.h"

@@ -1,11 +1,6 @@
 #include "results/ListLayout.h"
 
-namespace {
-// Windows rectangles: right and bottom are the first pixels outside.
-QRect ltrb(int l, int t, int r, int b) {
-    return QRect(l, t, r - l, b - t);
-}
-} // namespace
+#include "platform/DeviceRect.h"
 
 CListLayout CListLayout::make(int scale, bool landscape) {
     const int s = scale >= 2 ? 2 : 1;
@@ -14,9 +9,10 @@ CListLayout CListLayout::make(int scale, bool landscape) {
     l.landscape = landscape;
 
     const int width = landscape ? 320 : 240;
-    l.gridRect = landscape ? ltrb(0, 0, 320 * s, 170 * s) : ltrb(0, 0, 240 * s, 247 * s);
-    l.countRect = landscape ? ltrb(10 * s, 171 * s, 240 * s, 186 * s)
-                            : ltrb(10 * s, 250 * s, 240 * s, 265 * s);
+    l.gridRect =
+        landscape ? deviceRect(0, 0, 320 * s, 170 * s) : deviceRect(0, 0, 240 * s, 247 * s);
+    l.countRect = landscape ? deviceRect(10 * s, 171 * s, 240 * s, 186 * s)
+                            : deviceRect(10 * s, 250 * s, 240 * s, 265 * s);
     l.ratingColumnWidth = 22 * s;
     l.nameWidthWithRating = (landscape ? 296 : 216) * s;
     l.nameWidthWithoutRating = (landscape ? 318 : 238) * s;

@@ -1,15 +1,8 @@
 #include "rubricator/RubrLayout.h"
 
+#include "platform/DeviceRect.h"
+
 namespace {
-
-// The handheld's rectangles: right and bottom lie outside.
-QRect edges(int left, int top, int right, int bottom) {
-    return QRect(left, top, right - left, bottom - top);
-}
-
-QRect scaled(int a, int left, int top, int right, int bottom) {
-    return edges(left * a, top * a, right * a, bottom * a);
-}
 
 // The letter index rows, which are not multiples of the scale.
 struct IndexRows {
@@ -30,13 +23,13 @@ struct IndexRows {
 
 IndexRows indexRows(int a, bool landscape) {
     if (!landscape && a == 1)
-        return {edges(0, 30, 39, 265),
-                edges(200, 30, 236, 265),
-                edges(4, 33, 40, 63),
+        return {deviceRect(0, 30, 39, 265),
+                deviceRect(200, 30, 236, 265),
+                deviceRect(4, 33, 40, 63),
                 227,
                 226,
                 71,
-                edges(0, 71, 40, 99),
+                deviceRect(0, 71, 40, 99),
                 100,
                 100,
                 28,
@@ -44,13 +37,13 @@ IndexRows indexRows(int a, bool landscape) {
                 30,
                 26};
     if (!landscape)
-        return {edges(0, 70, 78, 525),
-                edges(400, 60, 480, 525),
-                edges(10, 69, 74, 125),
+        return {deviceRect(0, 70, 78, 525),
+                deviceRect(400, 60, 480, 525),
+                deviceRect(10, 69, 74, 125),
                 239,
                 238,
                 142,
-                edges(5, 145, 75, 185),
+                deviceRect(5, 145, 75, 185),
                 198,
                 198,
                 56,
@@ -58,26 +51,26 @@ IndexRows indexRows(int a, bool landscape) {
                 62,
                 52};
     if (a == 1)
-        return {edges(0, 27, 40, 185),
-                edges(277, 27, 320, 185),
-                edges(5, 26, 33, 45),
+        return {deviceRect(0, 27, 40, 185),
+                deviceRect(277, 27, 320, 185),
+                deviceRect(5, 26, 33, 45),
                 222,
                 223,
                 47,
-                edges(2, 48, 40, 64),
+                deviceRect(2, 48, 40, 64),
                 67,
                 67,
                 20,
                 18,
                 26,
                 18};
-    return {edges(0, 56, 80, 370),
-            edges(562, 56, 638, 370),
-            edges(8, 54, 66, 93),
+    return {deviceRect(0, 56, 80, 370),
+            deviceRect(562, 56, 638, 370),
+            deviceRect(8, 54, 66, 93),
             294,
             293,
             97,
-            edges(5, 103, 80, 133),
+            deviceRect(5, 103, 80, 133),
             138,
             140,
             40,
@@ -94,17 +87,17 @@ CRubrLayout CRubrLayout::make(int scale, bool landscape) {
     l.scale = a;
     l.landscape = landscape;
     if (!landscape) {
-        l.back = scaled(a, 11, 8, 58, 22);
-        l.edit = scaled(a, 64, 8, 177, 22);
-        l.go = scaled(a, 183, 8, 230, 22);
-        l.tree = scaled(a, 50, 40, 188, 235);
-        l.subrubricBox = scaled(a, 44, 243, 57, 255);
-        l.subrubricLabel = scaled(a, 63, 243, 124, 255);
-        l.brandBox = scaled(a, 134, 243, 147, 255);
-        l.brandLabel = scaled(a, 153, 243, 189, 255);
+        l.back = deviceRect(11, 8, 58, 22, a);
+        l.edit = deviceRect(64, 8, 177, 22, a);
+        l.go = deviceRect(183, 8, 230, 22, a);
+        l.tree = deviceRect(50, 40, 188, 235, a);
+        l.subrubricBox = deviceRect(44, 243, 57, 255, a);
+        l.subrubricLabel = deviceRect(63, 243, 124, 255, a);
+        l.brandBox = deviceRect(134, 243, 147, 255, a);
+        l.brandLabel = deviceRect(153, 243, 189, 255, a);
         l.backgroundId = 235;
-        l.backgroundPart = edges(0, 0, 480, 536);
-        l.backgroundArea = scaled(a, 0, 0, 240, 268);
+        l.backgroundPart = deviceRect(0, 0, 480, 536);
+        l.backgroundArea = deviceRect(0, 0, 240, 268, a);
         l.digitsFontPx = 20 * a;
         l.letterFontPx = 22 * a;
         l.leftDrawWidth = 40 * a;
@@ -112,19 +105,19 @@ CRubrLayout CRubrLayout::make(int scale, bool landscape) {
         l.rightDrawWidth = 40 * a;
         l.rightFirstRowTop = 31 * a;
     } else {
-        l.back = scaled(a, 47, 6, 94, 20);
-        l.edit = scaled(a, 100, 6, 213, 20);
-        l.go = scaled(a, 219, 6, 266, 20);
-        l.tree = scaled(a, 50, 36, 263, 157);
-        l.subrubricBox = scaled(a, 79, 163, 94, 175);
-        l.subrubricLabel = scaled(a, 98, 163, 159, 175);
+        l.back = deviceRect(47, 6, 94, 20, a);
+        l.edit = deviceRect(100, 6, 213, 20, a);
+        l.go = deviceRect(219, 6, 266, 20, a);
+        l.tree = deviceRect(50, 36, 263, 157, a);
+        l.subrubricBox = deviceRect(79, 163, 94, 175, a);
+        l.subrubricLabel = deviceRect(98, 163, 159, 175, a);
         // As wide as the other toggle's picture: a wider box would stretch
         // the picture over its own label.
-        l.brandBox = scaled(a, 169, 163, 184, 175);
-        l.brandLabel = scaled(a, 188, 163, 224, 175);
+        l.brandBox = deviceRect(169, 163, 184, 175, a);
+        l.brandLabel = deviceRect(188, 163, 224, 175, a);
         l.backgroundId = 250;
-        l.backgroundPart = edges(0, 0, 640, 400);
-        l.backgroundArea = scaled(a, 0, 0, 320, 200);
+        l.backgroundPart = deviceRect(0, 0, 640, 400);
+        l.backgroundArea = deviceRect(0, 0, 320, 200, a);
         l.digitsFontPx = 18 * a;
         l.letterFontPx = 18 * a;
         l.leftDrawWidth = 42 * a;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PictureIds.h"
+
 #include <QRect>
 
 // Where everything of the rubricator page goes for one scale and
@@ -21,8 +23,8 @@ struct CRubrLayout {
     int backgroundId = 235;
     QRect backgroundPart;
     QRect backgroundArea;
-    int toggleOnId = 237;
-    int toggleOffId = 236;
+    int toggleOnId = CPictureIds::kToggleOn;
+    int toggleOffId = CPictureIds::kToggleOff;
     QRect togglePart{0, 0, 26, 24};
 
     int editFontPx = 11;

@@ -1,5 +1,6 @@
 #include "rubricator/TreeSheet.h"
 
+#include "platform/DeviceRect.h"
 #include "rubricator/RubricTree.h"
 #include "rubricator/TreeNode.h"
 
@@ -8,11 +9,6 @@
 #include <algorithm>
 
 namespace {
-
-// Rectangles are given as the handheld gives them: right and bottom outside.
-QRect edges(int left, int top, int right, int bottom) {
-    return QRect(left, top, right - left, bottom - top);
-}
 
 int bottomOf(const QRect& r) {
     return r.top() + r.height();
@@ -147,11 +143,11 @@ int CTreeSheet::layOutNode(QPainter& p, CTreeNode* node, int x, int y) {
 
     const int lines = static_cast<int>(std::max<qsizetype>(1, node->lines(m_portrait).size()));
     int height = m_lineHeight * lines;
-    node->m_layoutRect = edges(x, y, m_client.width() - m_metrics.topMargin, y + height);
+    node->m_layoutRect = deviceRect(x, y, m_client.width() - m_metrics.topMargin, y + height);
     if (node->hasBox(m_mode)) {
         const int top = y + m_metrics.boxMargin;
-        node->m_boxRect = edges(x - m_metrics.boxGap - m_metrics.boxSize, top, x - m_metrics.boxGap,
-                                top + m_metrics.boxSize);
+        node->m_boxRect = deviceRect(x - m_metrics.boxGap - m_metrics.boxSize, top,
+                                     x - m_metrics.boxGap, top + m_metrics.boxSize);
     }
     if (y + height >= 0 && y < m_client.height())
         drawNode(p, node, x, y);
@@ -168,8 +164,8 @@ void CTreeSheet::drawNode(QPainter& p, CTreeNode* node, int x, int y) {
         widest = std::max(widest, fm.horizontalAdvance(line));
     const int count = static_cast<int>(std::max<qsizetype>(1, lines.size()));
     const int margin = m_metrics.boxMargin;
-    node->m_hitRect = edges(x - margin, y + 1, x + widest + m_metrics.hitExtra - margin,
-                            y + m_lineHeight * count + 2);
+    node->m_hitRect = deviceRect(x - margin, y + 1, x + widest + m_metrics.hitExtra - margin,
+                                 y + m_lineHeight * count + 2);
 
     const QRect& box = node->m_hitRect;
     p.setRenderHint(QPainter::Antialiasing, false);

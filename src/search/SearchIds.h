@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PictureIds.h"
+
 // Controls of the search page, in the order of the form's criteria.
 namespace SearchIds {
 inline constexpr int IDC_NAME = 1050;
@@ -31,6 +33,6 @@ enum Criterion {
     kCriterionCount
 };
 
-inline constexpr int kCheckedPicture = 237;
-inline constexpr int kUncheckedPicture = 236;
+inline constexpr int kCheckedPicture = CPictureIds::kToggleOn;
+inline constexpr int kUncheckedPicture = CPictureIds::kToggleOff;
 } // namespace SearchIds

@@ -1,13 +1,7 @@
 #include "settings/SettingsLayout.h"
 
+#include "platform/DeviceRect.h"
 #include "settings/SettingsIds.h"
-
-namespace {
-// Corners as the handheld gives them (left, top, right, bottom), scaled.
-QRect box(int l, int t, int r, int b, int a) {
-    return QRect(QPoint(l * a, t * a), QPoint(r * a - 1, b * a - 1));
-}
-} // namespace
 
 CSettingsLayout CSettingsLayout::make(int scale, bool landscape) {
     const int a = scale >= 2 ? 2 : 1;
@@ -17,21 +11,21 @@ CSettingsLayout CSettingsLayout::make(int scale, bool landscape) {
     l.captionFont = kCaptionFont * a;
     l.updatePicture = a == 2 ? SettingsIds::kPictureUpdate2 : SettingsIds::kPictureUpdate1;
     if (!landscape) {
-        l.rateBox = box(25, 58, 38, 70, a);
-        l.rateCaption = box(55, 50, 215, 78, a);
-        l.autoSubBox = box(25, 120, 38, 132, a);
-        l.autoSubCaption = box(55, 112, 215, 140, a);
-        l.updateButton = box(25, 190, 215, 215, a);
-        l.phaseLabel = box(25, 220, 215, 235, a);
-        l.progress = box(25, 235, 215, 255, a);
+        l.rateBox = deviceRect(25, 58, 38, 70, a);
+        l.rateCaption = deviceRect(55, 50, 215, 78, a);
+        l.autoSubBox = deviceRect(25, 120, 38, 132, a);
+        l.autoSubCaption = deviceRect(55, 112, 215, 140, a);
+        l.updateButton = deviceRect(25, 190, 215, 215, a);
+        l.phaseLabel = deviceRect(25, 220, 215, 235, a);
+        l.progress = deviceRect(25, 235, 215, 255, a);
     } else {
-        l.rateBox = box(65, 28, 78, 40, a);
-        l.rateCaption = box(95, 20, 255, 48, a);
-        l.autoSubBox = box(65, 75, 78, 87, a);
-        l.autoSubCaption = box(95, 67, 255, 95, a);
-        l.updateButton = box(65, 117, 255, 142, a);
-        l.phaseLabel = box(65, 147, 255, 162, a);
-        l.progress = box(65, 162, 255, 182, a);
+        l.rateBox = deviceRect(65, 28, 78, 40, a);
+        l.rateCaption = deviceRect(95, 20, 255, 48, a);
+        l.autoSubBox = deviceRect(65, 75, 78, 87, a);
+        l.autoSubCaption = deviceRect(95, 67, 255, 95, a);
+        l.updateButton = deviceRect(65, 117, 255, 142, a);
+        l.phaseLabel = deviceRect(65, 147, 255, 162, a);
+        l.progress = deviceRect(65, 162, 255, 182, a);
     }
     return l;
 }

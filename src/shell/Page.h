@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 
 class IPageHost;
 class INavigator;
@@ -10,7 +11,6 @@ class QKeyEvent;
 class QMouseEvent;
 class QPainter;
 class QWheelEvent;
-class QWidget;
 
 // A page of the main window. The page object lives for the whole run and
 // keeps its data; its window exists only while the page is shown and is

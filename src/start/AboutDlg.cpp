@@ -33,7 +33,7 @@ CAboutDlg::CAboutDlg(CDatabase& db, QWidget* deviceScreen) : CDeviceDialog(devic
 CAboutDlg::~CAboutDlg() = default;
 
 QString CAboutDlg::programLine() {
-    return QStringLiteral("Zorvik v. 1.0");
+    return QStringLiteral("Zorvik v. " ZORVIK_VERSION);
 }
 
 QString CAboutDlg::versionLine() const {

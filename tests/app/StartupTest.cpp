@@ -1,6 +1,7 @@
 #include "GuiHarness.h"
 #include "InstalledCopy.h"
 #include "app/VMDlg.h"
+#include "core/DbTexts.h"
 #include "core/SizeW.h"
 #include "data/ConnectionHardening.h"
 #include "data/Database.h"
@@ -74,7 +75,7 @@ TEST(Startup, AnIntactFileBehindAPathTooLongForSqliteIsNamedAsSuch) {
     CVMDlg* main = h.start();
     ASSERT_NE(main, nullptr);
     ASSERT_EQ(h.boxes().asked().size(), 1);
-    EXPECT_EQ(h.boxes().asked()[0].text, CDbPathLimit::message(longPath));
+    EXPECT_EQ(h.boxes().asked()[0].text, CDbPathTexts::tooLong(longPath));
     EXPECT_EQ(h.boxes().asked()[0].icon, IMessageBox::Error);
     h.stop();
 }

@@ -1,6 +1,7 @@
 #include "data/Database.h"
 #include "FixtureCity.h"
 #include "TestEnv.h"
+#include "core/DbTexts.h"
 #include "data/ConnectionHardening.h"
 #include "data/Statement.h"
 #include "data/TextFold.h"
@@ -245,7 +246,7 @@ TEST(Database, APathTooLongForSqliteIsToldApartFromADamagedFile) {
     EXPECT_EQ(db.queryInt("select count(*) from metro_sprav;", -1), 1);
     EXPECT_FALSE(db.open(tooLong));
     EXPECT_TRUE(CDbPathLimit::tooLong(tooLong));
-    EXPECT_TRUE(CDbPathLimit::message(tooLong).contains(tooLong));
+    EXPECT_TRUE(CDbPathTexts::tooLong(tooLong).contains(tooLong));
     EXPECT_FALSE(CDbPathLimit::tooLong(env.file("test.db")));
 }
 

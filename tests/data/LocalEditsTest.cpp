@@ -17,7 +17,7 @@ protected:
         return {{10, a, {11}}, {20, b, {21}}, {30, c, {}}};
     }
     int rate(const char* sqlFmt, int id) {
-        return db().queryInt(CDatabase::format(sqlFmt, id), -1);
+        return db().queryInt(QByteArray(sqlFmt).replace("%d", QByteArray::number(id)), -1);
     }
     QString note() {
         return db().queryText("select filial_notes from filial_sprav where filial_id = 1;");

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -61,15 +62,18 @@ TEST(TapAndHold, HeldPressOrRightClickIsAHoldAMovedPressIsNot) {
     w.show();
     CTapAndHold hold(&w);
     QSignalSpy spy(&hold, &CTapAndHold::held);
+    // The hold's own timer: once it is idle, a hold has fired or never will.
+    const QTimer* timer = hold.findChild<QTimer*>();
+    ASSERT_NE(timer, nullptr);
     QTest::mousePress(&w, Qt::LeftButton, {}, QPoint(10, 10));
-    QTest::qWait(700);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spy.count() == 1; }, 5000));
     QTest::mouseRelease(&w, Qt::LeftButton, {}, QPoint(10, 10));
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(spy.takeFirst().at(0).toPoint(), QPoint(10, 10));
 
     QTest::mousePress(&w, Qt::LeftButton, {}, QPoint(10, 10));
     QTest::mouseMove(&w, QPoint(40, 40));
-    QTest::qWait(700);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !timer->isActive(); }, 5000));
     QTest::mouseRelease(&w, Qt::LeftButton, {}, QPoint(40, 40));
     EXPECT_EQ(spy.count(), 0);
 

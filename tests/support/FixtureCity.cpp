@@ -17,8 +17,12 @@ sqlite3* openFile(const QString& path) {
     return db;
 }
 
-QString lit(const QString& s) { return CDatabase::literal(s); }
-QString num(int v) { return QString::number(v); }
+QString lit(const QString& s) {
+    return CDatabase::literal(s);
+}
+QString num(int v) {
+    return QString::number(v);
+}
 } // namespace
 
 CFixtureCity::CFixtureCity(const QString& dir, bool withLocalTables) : m_dir(dir) {
@@ -44,7 +48,9 @@ CFixtureCity::~CFixtureCity() {
     sqlite3_close(m_local);
 }
 
-QString CFixtureCity::dbPath() const { return QDir(m_dir).filePath(QStringLiteral("test.db")); }
+QString CFixtureCity::dbPath() const {
+    return QDir(m_dir).filePath(QStringLiteral("test.db"));
+}
 
 void CFixtureCity::run(sqlite3* db, const QString& sql) {
     char* err = nullptr;
@@ -54,9 +60,15 @@ void CFixtureCity::run(sqlite3* db, const QString& sql) {
     sqlite3_free(err);
 }
 
-void CFixtureCity::main(const QString& sql) { run(m_main, sql); }
-void CFixtureCity::st(const QString& sql) { run(m_st, sql); }
-void CFixtureCity::local(const QString& sql) { run(m_local, sql); }
+void CFixtureCity::main(const QString& sql) {
+    run(m_main, sql);
+}
+void CFixtureCity::st(const QString& sql) {
+    run(m_st, sql);
+}
+void CFixtureCity::local(const QString& sql) {
+    run(m_local, sql);
+}
 
 CFixtureCity& CFixtureCity::streetPrefix(int id, const QString& name) {
     main(QStringLiteral("insert into street_prefix_sprav values(%1, %2);").arg(num(id), lit(name)));

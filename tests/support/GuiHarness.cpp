@@ -8,7 +8,9 @@
 
 CGuiHarness::CGuiHarness() : m_city(std::make_unique<CFixtureCity>(m_env.dataDir())) {}
 
-CGuiHarness::~CGuiHarness() { stop(); }
+CGuiHarness::~CGuiHarness() {
+    stop();
+}
 
 CVMDlg* CGuiHarness::start(int scale, bool landscape) {
     m_city.reset();
@@ -23,7 +25,9 @@ CVMDlg* CGuiHarness::start(int scale, bool landscape) {
     return main();
 }
 
-CVMDlg* CGuiHarness::main() const { return m_app ? m_app->mainWindow() : nullptr; }
+CVMDlg* CGuiHarness::main() const {
+    return m_app ? m_app->mainWindow() : nullptr;
+}
 
 void CGuiHarness::stop() {
     if (!m_app)

@@ -23,4 +23,6 @@ QString CTestEnv::settingsFile() const {
     return QDir(m_config.path()).filePath(QStringLiteral("Zorvik/Zorvik.ini"));
 }
 
-QString CTestEnv::file(const QString& name) const { return QDir(m_data.path()).filePath(name); }
+QString CTestEnv::file(const QString& name) const {
+    return QDir(m_data.path()).filePath(name);
+}

@@ -1,5 +1,5 @@
-#include <QGuiApplication>
 #include "platform/AppFonts.h"
+#include <QGuiApplication>
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include <QApplication>
 #include "platform/AppFonts.h"
+#include <QApplication>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "FixtureCity.h"
 #include "TestEnv.h"
 #include "UpdateFiles.h"
+#include "core/DbTexts.h"
 #include "core/UpdateTexts.h"
 #include "data/ConnectionHardening.h"
 #include "data/Database.h"
@@ -164,7 +165,7 @@ TEST(UpdateTool, RefusesWhatIsNoRegularFileAndNamesAPathTooLongForSqlite) {
     const QString update = writeUpdate(env.file("u.udb"), {"1", "insert into t values(1);"});
     const ToolRun r = runTool(env, {"--db", longDb, update});
     EXPECT_EQ(r.exitCode, 3);
-    EXPECT_TRUE(r.err.contains(CDbPathLimit::message(longDb))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(CDbPathTexts::tooLong(longDb))) << r.err.toStdString();
 }
 
 // A second program keeps the directory open for reading during the whole

@@ -1,6 +1,7 @@
 #include "PictureSet.h"
 
 #include "PicturePainter.h"
+#include "platform/PictureIds.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -322,8 +323,8 @@ const QList<CPictureSet::Spec>& CPictureSet::all() {
         {147, D::GoButton, {47, 14}, {94, 28}, 2},
         {235, D::RubricatorPortrait, {480, 536}, {480, 536}},
         {250, D::RubricatorLandscape, {640, 400}, {640, 400}},
-        {236, D::ToggleOff, {26, 24}, {26, 24}},
-        {237, D::ToggleOn, {26, 24}, {26, 24}},
+        {CPictureIds::kToggleOff, D::ToggleOff, {26, 24}, {26, 24}},
+        {CPictureIds::kToggleOn, D::ToggleOn, {26, 24}, {26, 24}},
         {227, D::AllCellActive, {36, 30}, {72, 60}},
         {226, D::AllCellIdle, {36, 30}, {72, 60}},
         {239, D::AllCellActive, {32, 28}, {64, 56}},

@@ -1,8 +1,8 @@
 #include "QueryOutput.h"
 
 #include "core/CardData.h"
-#include "core/WorkTime.h"
 #include "core/RowTexts.h"
+#include "core/WorkTime.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

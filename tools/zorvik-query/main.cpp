@@ -3,6 +3,7 @@
 
 #include "QueryOutput.h"
 #include "ToolOutput.h"
+#include "core/DbTexts.h"
 #include "core/DbZapis.h"
 #include "core/GlobalSettings.h"
 #include "core/ListQuery.h"
@@ -227,7 +228,7 @@ int main(int argc, char** argv) {
     CDatabase db;
     if (!db.open(dbPath)) {
         const QString why =
-            CDbPathLimit::tooLong(dbPath) ? CDbPathLimit::message(dbPath) : db.lastError();
+            CDbPathLimit::tooLong(dbPath) ? CDbPathTexts::tooLong(dbPath) : db.lastError();
         write(stderr, QStringLiteral("zorvik-query: cannot open the database %1: %2\n")
                           .arg(QDir::toNativeSeparators(dbPath), why));
         return kExitNoDatabase;

@@ -5,6 +5,7 @@
 
 #include "ToolOutput.h"
 #include "core/CommandLine.h"
+#include "core/DbTexts.h"
 #include "core/GlobalSettings.h"
 #include "core/UpdateFlow.h"
 #include "core/UpdateStop.h"
@@ -195,7 +196,7 @@ int main(int argc, char** argv) {
     if (!db.open(dbPath)) {
         write(stderr,
               CDbPathLimit::tooLong(dbPath)
-                  ? CDbPathLimit::message(dbPath) + QLatin1Char('\n')
+                  ? CDbPathTexts::tooLong(dbPath) + QLatin1Char('\n')
                   : QStringLiteral("Файл базы данных %1 поврежден или не найден\n").arg(dbPath));
         return kExitNoDatabase;
     }
