@@ -6,6 +6,7 @@
 #include "data/Database.h"
 #include "data/ListOrder.h"
 #include "data/Statement.h"
+#include "data/TextFold.h"
 
 #include <algorithm>
 #include <limits>
@@ -49,20 +50,27 @@ CListRows& listRows() {
 
 std::optional<QByteArray> CListRows::matchSet(const CListQuery& query) {
     const QByteArray& base = query.base();
-    if (query.kind() != CListQuery::kKindFilials || !base.startsWith(kSelect + kFrom) ||
-        !base.endsWith(kOrder))
+    if (query.kind() != CListQuery::kKindFilials || !base.endsWith(kOrder))
         return std::nullopt;
-    const QByteArray rest = base.mid(kSelect.size() + kFrom.size(),
-                                     base.size() - kSelect.size() - kFrom.size() - kOrder.size());
+    // The searches join the folded copy of the names where the directory has
+    // one; the ranks then order by it too.
+    QByteArray from = kFrom;
+    if (!base.startsWith(kSelect + from)) {
+        from.replace("filial_name_sprav", CTextFold::kNameTable);
+        if (!base.startsWith(kSelect + from))
+            return std::nullopt;
+    }
+    const QByteArray nameTable = from.mid(from.lastIndexOf("join ") + 5).split(' ').first();
+    const QByteArray rest = base.mid(kSelect.size() + from.size(),
+                                     base.size() - kSelect.size() - from.size() - kOrder.size());
     // Every ranked filial has its organisation and its name row, so the set
     // need not join the organisation; a bare name search need not even join
     // the filial.
     static const QByteArray kWhere = " where ";
     if (rest.startsWith(kWhere) && namesOnly(rest.mid(kWhere.size())))
-        return "select b.rowid from filial_name_sprav b" + rest;
+        return "select b.rowid from " + nameTable + " b" + rest;
     if (rest.contains("o."))
-        return "select a.filial_id" + kFrom + rest;
-    QByteArray from = kFrom;
+        return "select a.filial_id" + from + rest;
     from.replace(kOrgJoin, "");
     return "select a.filial_id" + from + rest;
 }

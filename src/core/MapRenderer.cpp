@@ -339,15 +339,15 @@ QImage CMapRenderer::render(const CMapView& view, Drawn* drawn) const {
                     QTransform t;
                     t.translate(mid.x(), mid.y());
                     t.rotate(angle);
-                    const QRectF local(-textWidth / 2, -fm.height() / 2, textWidth, fm.height());
-                    const QRectF bounds = t.mapRect(local);
+                    const QRectF label(-textWidth / 2, -fm.height() / 2, textWidth, fm.height());
+                    const QRectF bounds = t.mapRect(label);
                     if (!placer.fits(bounds))
                         continue;
                     placer.take(bounds);
                     places.push_back(mid);
                     p.save();
                     p.setTransform(t);
-                    drawHaloText(p, QPointF(local.left(), local.top() + fm.ascent()), name, font,
+                    drawHaloText(p, QPointF(label.left(), label.top() + fm.ascent()), name, font,
                                  CMapStyle::kLabel, 3 * s);
                     p.restore();
                     out.streets.push_back({name, bounds});

@@ -147,18 +147,16 @@ CUpdateRunner::StructureResult CUpdateRunner::runStructure(CUpdateFile& file, in
             if (file.atEnd())
                 break;
         }
-        if (stop == CUpdateGuard::Stop::None && result.refused.ok()) {
-            // The update may have changed names, addresses or vip marks:
-            // the list ranks follow in the same transaction.
-            guard.startStep();
-            if (!CListOrder::refresh(m_db) && m_db.lastStatus().refused())
-                result.refused = m_db.lastStatus();
-            stop = guard.stop();
-        }
+    }
+    if (stop == CUpdateGuard::Stop::None && result.refused.ok() && !result.readFailed) {
+        // The update may have changed names, addresses or vip marks: the
+        // folded search text, then the list ranks that order by it, follow
+        // in the same transaction.
+        result.refused = refoldSearchText();
+        if (result.refused.ok() && !CListOrder::refresh(m_db) && m_db.lastStatus().refused())
+            result.refused = m_db.lastStatus();
     }
     m_stopped = stop;
-    if (stop == CUpdateGuard::Stop::None && result.refused.ok() && !result.readFailed)
-        result.refused = refoldSearchText();
     if (stop != CUpdateGuard::Stop::None || !result.refused.ok() || result.readFailed)
         m_db.rollback();
     return result;

@@ -298,12 +298,13 @@ bool CDirectoryWriter::writeMain(sqlite3* db) {
     }
     // Indexes after the rows, and the full-text segments merged into one.
     return exec(db, QStringLiteral("commit;")) && exec(db, CDirectorySchema::mainIndexesSql()) &&
-           exec(db, QStringLiteral(
-                        "insert into filial_name_sprav(filial_name_sprav) values('optimize');"
-                        "insert into keyword_sprav(keyword_sprav) values('optimize');"
-                        "insert into filial_fold_sprav(filial_fold_sprav) values('optimize');"
-                        "insert into keyword_fold_sprav(keyword_fold_sprav) values('optimize');")) &&
-           exec(db, QString::fromUtf8(CListOrder::rebuildSql()));
+           exec(db,
+                QStringLiteral(
+                    "insert into filial_name_sprav(filial_name_sprav) values('optimize');"
+                    "insert into keyword_sprav(keyword_sprav) values('optimize');"
+                    "insert into filial_fold_sprav(filial_fold_sprav) values('optimize');"
+                    "insert into keyword_fold_sprav(keyword_fold_sprav) values('optimize');")) &&
+           exec(db, QString::fromUtf8(CListOrder::rebuildSql(CTextFold::kNameTable)));
 }
 
 bool CDirectoryWriter::writeStatic(sqlite3* db) {

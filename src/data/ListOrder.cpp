@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/Statement.h"
+#include "data/TextFold.h"
 
 #include <sqlite3.h>
 
@@ -17,7 +18,7 @@ QByteArray rankColumn(bool address, bool metro) {
     return "name_rank";
 }
 
-QByteArray rebuildSql() {
+QByteArray rebuildSql(const char* nameTable) {
     // "org_is_vip%2 desc" as an ascending key: 1, 0, -1, then a missing
     // value last, as the descending order puts NULL after every number.
     static const char* const kVip = "coalesce(-(o.org_is_vip%2), 2)";
@@ -29,13 +30,15 @@ QByteArray rebuildSql() {
         sql += QByteArray(", row_number() over (order by ") + kVip + ", " + key +
                "b.filial_name, a.filial_id)";
     sql += " from main.filial_sprav a inner join main.org_name_sprav o on (a.org_id = o.org_id) "
-           "inner join main.filial_name_sprav b on (a.filial_id = b.rowid);";
+           "inner join main." +
+           QByteArray(nameTable) + " b on (a.filial_id = b.rowid);";
     // Whether every name row is a listed filial: then the size of a match
     // set of names is the size of its list, without looking each one up.
     sql += "drop table if exists main.list_order_info;"
            "create table main.list_order_info(names_listed integer);"
            "insert into main.list_order_info select (select count(*) from main.list_order) = "
-           "(select count(*) from main.filial_name_sprav);";
+           "(select count(*) from main." +
+           QByteArray(nameTable) + ");";
     for (const char* column : {"name_rank", "addr_rank", "metro_rank", "addr_metro_rank"})
         sql += QByteArray("create unique index main.idx_list_order_") + column + " on list_order(" +
                column + ");";
@@ -59,7 +62,12 @@ bool present(CDatabase& db) {
 bool refresh(CDatabase& db) {
     if (!present(db))
         return true;
-    if (db.exec(rebuildSql()) == SQLITE_OK)
+    const bool folded =
+        db.queryInt(QByteArray("select count(*) from main.sqlite_master where type = 'table' and "
+                               "name = '") +
+                        CTextFold::kNameTable + "';",
+                    0) > 0;
+    if (db.exec(folded ? rebuildSql(CTextFold::kNameTable) : rebuildSql()) == SQLITE_OK)
         return true;
     // Half-built ranks would order lists wrongly: without them the lists
     // take the full statement.

@@ -19,8 +19,10 @@ namespace CListOrder {
 // The rank column of an order: "name_rank", "addr_rank", "metro_rank" or
 // "addr_metro_rank", chosen by the address and metro sort bits.
 QByteArray rankColumn(bool address, bool metro);
-// Drops and fills list_order and its indexes from the directory's rows.
-QByteArray rebuildSql();
+// Drops and fills list_order and its indexes from the directory's rows. The
+// name order is that of nameTable's filial_name: the folded copy where the
+// directory has one, since the searches then join and sort by it.
+QByteArray rebuildSql(const char* nameTable = "filial_name_sprav");
 // Whether the main file carries the ranks. Older files do not.
 bool present(CDatabase& db);
 bool present(sqlite3* db);
