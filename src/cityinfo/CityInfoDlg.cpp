@@ -193,5 +193,6 @@ void CCityInfoDlg::dial(int entry, int phone) {
     if (entry < 0 || entry >= m_entries.size() || phone < 0 ||
         phone >= m_entries[entry].phones.size())
         return;
-    CLauncher::dial(window(), CCityInfoData::dialUrl(m_entries[entry].phones[phone].number, m_dialling));
+    CLauncher::dial(window(),
+                    CCityInfoData::dialUrl(m_entries[entry].phones[phone].number, m_dialling));
 }

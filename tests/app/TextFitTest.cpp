@@ -341,7 +341,8 @@ TEST_P(TextFitTest, WindowHasTheProgramIcon) {
 INSTANTIATE_TEST_SUITE_P(AllScreens, TextFitTest,
                          ::testing::Combine(::testing::Values(1, 2), ::testing::Bool()),
                          [](const auto& screen) {
-                             return std::string("scale") + std::to_string(std::get<0>(screen.param)) +
+                             return std::string("scale") +
+                                    std::to_string(std::get<0>(screen.param)) +
                                     (std::get<1>(screen.param) ? "Landscape" : "Portrait");
                          });
 
