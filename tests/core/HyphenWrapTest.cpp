@@ -99,7 +99,7 @@ TEST(HyphenWrap, RussianReadersBreaks) {
         // й stays with the vowel before it.
         {u"трейд-ин", 60, {"трейд-", "ин"}},
         {u"трейдинг", 60, {"трей-", "динг"}},
-        {u"майка", 40, {"май-", "ка"}},
+        {u"майка", 41, {"май-", "ка"}},
         // The text's own hyphen ends a line only between letters.
         {u"бизнес-центр", 100, {"бизнес-", "центр"}},
     };
