@@ -53,8 +53,10 @@ QString visible(const QString& s) {
 bool unbreakable(QString line) {
     while (!line.isEmpty() && CHyphenWrap::isBreakChar(line.back()))
         line.chop(1);
+    // The wrap's own rule of where a line may end: "10:00" or "3.5" is one
+    // piece, "трейд-ин" two.
     for (qsizetype k = 1; k < line.size(); ++k)
-        if (CHyphenWrap::isBreakChar(line[k]) && !CHyphenWrap::isBreakChar(line[k - 1]))
+        if (!CHyphenWrap::isBreakChar(line[k - 1]) && CHyphenWrap::breaksAfter(line, k))
             return false;
     return true;
 }

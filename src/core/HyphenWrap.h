@@ -26,6 +26,10 @@ public:
 
     static CharClass charClass(QChar c);
     static bool isBreakChar(QChar c);
+    // Whether a line may end after text[i] without a hyphen of its own: a
+    // break character outside a number or a time, or the text's hyphen
+    // between two letters.
+    static bool breaksAfter(const QString& text, qsizetype i);
 
     // Lines of the text, trimmed; an empty text gives no lines. A line is
     // accepted while its width (with the hyphen it would end with) stays
@@ -44,6 +48,5 @@ public:
 private:
     static bool hyphenAfter(const QString& text, qsizetype i);
     static bool vowelInRest(const QString& text, qsizetype i);
-    static bool breaksAfter(const QString& text, qsizetype i);
     static bool isShortI(QChar c);
 };
