@@ -200,6 +200,13 @@ QString CQueryBuilder::plainFullText(const QString& text) {
     // for, but may still upset the full-text parser: leave it out.
     QStringList words = out.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     words.removeIf([](const QString& w) { return !hasTokenCharacter(w); });
+    // Each word is a node of the full-text expression, and the parser refuses
+    // a tree deeper than twelve: four spellings of a name and three address
+    // columns, each this long, still fit. No real name or address comes near
+    // it; the words past it only narrow the search further.
+    constexpr qsizetype kMaxWords = 16;
+    if (words.size() > kMaxWords)
+        words.resize(kMaxWords);
     return quietOperators(words.join(QLatin1Char(' ')));
 }
 

@@ -212,6 +212,23 @@ TEST_F(QueryBuilderTest, NameWithColumnsNarrowsEverySpelling) {
     }
 }
 
+// Each typed word is a node of the one full-text expression, whose depth the
+// parser limits; texts as long as a fuzzer types in every column still make a
+// statement SQLite takes, and the words the search keeps still find the name.
+TEST_F(QueryBuilderTest, ManyWordsInEveryColumnStillRun) {
+    QStringList many;
+    for (int i = 0; i < 40; ++i)
+        many << QString("w%1 or near").arg(i);
+    const QString words = many.join(' ');
+    const CSearchQuery everywhere = build(
+        {.m_name = on(words), .m_house = on(words), .m_korpus = on(words), .m_office = on(words)});
+    EXPECT_EQ(run(everywhere), Ids());
+
+    const CSearchQuery name = build({.m_name = on("Ромашка " + QString("Ромашка ").repeated(30))});
+    EXPECT_EQ(run(name), Ids({1, 2}));
+    EXPECT_EQ(CQueryBuilder::plainFullText(words).split(' ').size(), 16);
+}
+
 TEST_F(QueryBuilderTest, SubrubricWinsOverRubric) {
     const CSearchQuery q = build({.m_rubric = sel(12), .m_subrubric = sel(5)});
     EXPECT_EQ(q.m_text, "select distinct a.rate, a.vip, a.filial_id from st.podrubrika5 a order "
