@@ -11,6 +11,7 @@
 # The corpus grows in BUILD/corpus/TARGET (the seeds in fuzz/TARGET/corpus
 # stay as they are); a finding is kept in BUILD/findings/TARGET, named in
 # the output, and the script exits 1. BUILD is build-fuzz, or $ZORVIK_FUZZ_BUILD.
+# Inputs' scratch files go to /dev/shm where it exists, or $ZORVIK_FUZZ_TMP.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${ZORVIK_FUZZ_BUILD:-$root/build-fuzz}"
@@ -24,7 +25,7 @@ targets() {
 }
 
 usage() {
-    sed -n '4,13p' "$0" | sed 's/^# \{0,1\}//' >&2
+    sed -n '4,14p' "$0" | sed 's/^# \{0,1\}//' >&2
     exit 2
 }
 
@@ -58,9 +59,14 @@ run() {
     local args=(-max_total_time="$seconds" -timeout=25 -rss_limit_mb=2560 -max_len=4096
         -artifact_prefix="$findings/" -print_final_stats=1)
     [ -f "$root/fuzz/$target/$target.dict" ] && args+=(-dict="$root/fuzz/$target/$target.dict")
-    # Qt looks for no display, no settings of the user's.
+    # Qt looks for no display, no settings of the user's. The update targets
+    # write and sync a small city for every input: in memory-backed /dev/shm
+    # that costs half as much as on a disk.
+    local tmp="${TMPDIR:-/tmp}"
+    [ -z "${ZORVIK_FUZZ_TMP:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ] && tmp=/dev/shm
+    tmp="${ZORVIK_FUZZ_TMP:-$tmp}"
     local status=0
-    QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME="$build/config" \
+    TMPDIR="$tmp" QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME="$build/config" \
         ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" \
         UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}" \
         "$build/fuzz/$target" "${args[@]}" "$@" "$corpus" "$root/fuzz/$target/corpus" || status=$?
