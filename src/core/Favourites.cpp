@@ -25,10 +25,15 @@ CDbStatus CFavourites::addFromGrid(CDatabase& db, int filialId, int vip) {
 }
 
 CDbStatus CFavourites::add(CDatabase& db, int filialId, int vip, bool cardOrder) {
-    const int n = count(db);
-    const int seq = db.queryInt(
-        CDatabase::format("select a.seq from l.mem_sprav a where a.filial_id = %d;", filialId), -1);
     CDbWrite w(db);
+    int n = 0;
+    int seq = -1;
+    w.readInt("select count(*) from l.mem_sprav;", n);
+    w.readInt(
+        CDatabase::format("select a.seq from l.mem_sprav a where a.filial_id = %d;", filialId),
+        seq);
+    if (w.failed())
+        return w.finish();
     if (seq == -1) {
         if (n < kCapacity) {
             if (cardOrder)
@@ -50,9 +55,11 @@ CDbStatus CFavourites::add(CDatabase& db, int filialId, int vip, bool cardOrder)
 }
 
 CDbStatus CFavourites::remove(CDatabase& db, int filialId) {
-    const int seq = db.queryInt(
-        CDatabase::format("select a.seq from l.mem_sprav a where a.filial_id = %d;", filialId), -1);
     CDbWrite w(db);
+    int seq = -1;
+    w.readInt(
+        CDatabase::format("select a.seq from l.mem_sprav a where a.filial_id = %d;", filialId),
+        seq);
     w.exec(CDatabase::format("delete from l.mem_sprav where filial_id = %d;", filialId));
     // Closing the gap keeps the next addition's seq N + 1 unique and the
     // oldest entry at seq 1 for the replacement of a full list.
@@ -66,11 +73,15 @@ int CFavourites::historyCount(CDatabase& db) {
 }
 
 CDbStatus CFavourites::recordViewed(CDatabase& db, int filialId, int vip) {
-    const int n = historyCount(db);
-    const int seq = db.queryInt(
-        CDatabase::format("select a.seq from l.last_sprav a where a.filial_id = %d;", filialId),
-        -1);
     CDbWrite w(db);
+    int n = 0;
+    int seq = -1;
+    w.readInt("select count(*) from l.last_sprav;", n);
+    w.readInt(
+        CDatabase::format("select a.seq from l.last_sprav a where a.filial_id = %d;", filialId),
+        seq);
+    if (w.failed())
+        return w.finish();
     if (n < kCapacity) {
         if (seq == -1) {
             w.exec(CDatabase::format(

@@ -143,6 +143,15 @@ int CDatabase::exec(const QByteArray& sql, const RowCallback& onRow) {
     return rc;
 }
 
+CDbStatus CDatabase::read(const QByteArray& sql, const RowCallback& onRow) {
+    if (exec(sql, onRow) == SQLITE_OK)
+        return {};
+    CDbStatus status = lastStatus();
+    if (status.ok())
+        status.code = SQLITE_ERROR;
+    return status;
+}
+
 int CDatabase::queryInt(const QByteArray& sql, int fallback) {
     int value = fallback;
     exec(sql, [&](const CDbRow& row) { value = row.toInt(0); });

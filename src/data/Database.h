@@ -70,6 +70,10 @@ public:
         return exec(sql.toUtf8(), onRow);
     }
 
+    // A read whose failure matters: the status says whether the rows came
+    // (a failed read is not "no rows").
+    CDbStatus read(const QByteArray& sql, const RowCallback& onRow);
+
     // Single-value helpers: the last row's first column wins; when no row
     // comes back the fallback stays.
     int queryInt(const QByteArray& sql, int fallback);

@@ -37,6 +37,19 @@ void CDbWrite::run(CStatement& statement) {
                                     : QStringLiteral("no database")};
 }
 
+bool CDbWrite::readInt(const QByteArray& sql, int& value) {
+    if (failed())
+        return false;
+    int read = value;
+    const CDbStatus status = m_db.read(sql, [&](const CDbRow& row) { read = row.toInt(0); });
+    if (!status.ok()) {
+        m_status = status;
+        return false;
+    }
+    value = read;
+    return true;
+}
+
 CDbStatus CDbWrite::finish() {
     if (failed()) {
         m_db.rollback();

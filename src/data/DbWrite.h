@@ -21,6 +21,11 @@ public:
     // table): only a refusal of the files ends the write.
     void execIfTable(const QByteArray& sql);
     void run(CStatement& statement);
+    // A value the write depends on (whether a row exists, how many there
+    // are): when the read fails the write fails with it, rather than
+    // acting on the fallback and adding a row twice. The last row's first
+    // column is taken; without a row the value stays as it was.
+    bool readInt(const QByteArray& sql, int& value);
 
     bool failed() const { return !m_status.ok(); }
     // Commits when every statement succeeded. Otherwise, or when the commit

@@ -15,11 +15,13 @@ QString CLocalEdits::cutNote(const QString& text) {
 void CLocalEdits::saveRatings(int filialId, const QList<Rating>& ratings,
                               const QList<int>& brandIds) {
     for (const Rating& r : ratings) {
-        const int n = m_db.queryInt(CDatabase::format("select count(filial_id) from "
-                                                      "l.rate_change_sprav where filial_id = %d "
-                                                      "and rubrika_id = %d;",
-                                                      filialId, r.rubricId),
-                                    0);
+        int n = 0;
+        if (!m_write.readInt(CDatabase::format("select count(filial_id) from "
+                                               "l.rate_change_sprav where filial_id = %d "
+                                               "and rubrika_id = %d;",
+                                               filialId, r.rubricId),
+                             n))
+            return;
         if (n != 0)
             m_write.exec(CDatabase::format("update l.rate_change_sprav set rate = %d where "
                                            "filial_id = %d and rubrika_id = %d;",
@@ -46,10 +48,13 @@ void CLocalEdits::saveRatings(int filialId, const QList<Rating>& ratings,
 }
 
 void CLocalEdits::saveNote(int filialId, const QString& note) {
-    const int n = m_db.queryInt(
-        CDatabase::format("select count(filial_id) from l.notes_change_sprav where filial_id = %d;",
-                          filialId),
-        0);
+    int n = 0;
+    if (!m_write.readInt(
+            CDatabase::format(
+                "select count(filial_id) from l.notes_change_sprav where filial_id = %d;",
+                filialId),
+            n))
+        return;
     if (n != 0) {
         CStatement st(m_db, "update l.notes_change_sprav set notes = ?1 where filial_id = ?2;");
         m_write.run(st.bind(1, note).bind(2, filialId));

@@ -212,6 +212,54 @@ TEST_F(WriteFailure, AShortReadElsewhereOnlyDelaysTheCommit) {
     EXPECT_EQ(committed(env.dataDir(), "select rate from rate_sprav where filial_id = 1;"), 9);
 }
 
+// A read the write depends on fails while the writes themselves would go
+// through (every SELECT refused): a filial already in the favourites, the
+// history or the journal must not be added a second time on the strength of
+// a "no row" that was really a failure.
+TEST_F(WriteFailure, AFailedReadNeverAddsARowTwice) {
+    db.exec(QByteArray("insert into l.notes_change_sprav values(1, 'моя');"));
+    ASSERT_TRUE(db.commit().ok());
+    const Snapshot before = Snapshot::of(env.dataDir());
+    const struct {
+        const char* name;
+        std::function<CDbStatus()> write;
+    } cases[] = {
+        {"favourite", [&] { return CFavourites::addFromGrid(db, 2, 0); }},
+        {"history", [&] { return CFavourites::recordViewed(db, 2, 0); }},
+        {"rating",
+         [&] {
+             CLocalEdits edits(db);
+             edits.saveRatings(1, {{10, 7, {}}}, {});
+             return edits.commit();
+         }},
+        {"note",
+         [&] {
+             CLocalEdits edits(db);
+             edits.saveNote(1, QStringLiteral("моя"));
+             return edits.commit();
+         }},
+    };
+    sqlite3_set_authorizer(
+        db.handle(),
+        [](void*, int action, const char*, const char*, const char*, const char*) {
+            return action == SQLITE_SELECT ? SQLITE_DENY : SQLITE_OK;
+        },
+        nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(c.write().ok());
+    }
+    sqlite3_set_authorizer(db.handle(), nullptr, nullptr);
+    EXPECT_TRUE(Snapshot::of(env.dataDir()) == before);
+    for (const auto& c : cases)
+        EXPECT_TRUE(c.write().ok()) << c.name;
+    for (const char* sql : {"select count(*) from l.mem_sprav where filial_id = 2;",
+                            "select count(*) from l.last_sprav where filial_id = 2;",
+                            "select count(*) from l.rate_change_sprav where filial_id = 1;",
+                            "select count(*) from l.notes_change_sprav where filial_id = 1;"})
+        EXPECT_EQ(committed(env.dataDir(), sql), 1) << sql;
+}
+
 TEST(WriteFailures, CausesInTheUsersWords) {
     const struct {
         int code;
