@@ -11,6 +11,7 @@
 #include "core/SizeW.h"
 #include "core/UpdateStop.h"
 #include "data/ConnectionHardening.h"
+#include "data/DirectoryCheck.h"
 #include "platform/AppFonts.h"
 #include "platform/DeviceStyle.h"
 #include "platform/Display.h"
@@ -165,8 +166,25 @@ bool CVMApp::startUp(const CStartOptions& options) {
     }
 
     if (m_db.isOpen()) {
-        const CWaitCursor wait;
-        m_db.attachDefaults(CProgramFolder::path());
+        CDbStatus attached;
+        CDirectoryCheck check;
+        {
+            const CWaitCursor wait;
+            attached = m_db.attachDefaults(CProgramFolder::path());
+            if (attached.ok())
+                check = CDirectoryCheck::run(m_db);
+        }
+        // Pages over a directory that lacks what they read would only be
+        // empty; the user hears what is wrong and can still reach the
+        // settings to install an update.
+        if (!attached.ok())
+            CMessageBox::show(nullptr, CDbPathTexts::notAttached(CProgramFolder::path(), attached),
+                              IMessageBox::Error);
+        else if (!check.ok())
+            CMessageBox::show(nullptr,
+                              check.read.ok() ? CDbPathTexts::incomplete(check.missing)
+                                              : CDbPathTexts::unreadable(check.read),
+                              IMessageBox::Error);
     }
     m_main = std::make_unique<CVMDlg>(m_db, options.landscape);
     return true;

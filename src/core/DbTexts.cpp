@@ -35,4 +35,28 @@ QString tooLong(const QString& path) {
         .arg(CDbPathLimit::bytes(path));
 }
 
+namespace {
+const char* const kTryUpdate = " Попробуйте обновить базу данных в окне 'Настройки'";
+}
+
+QString notAttached(const QString& folder, const CDbStatus& status) {
+    return QStringLiteral("Не удалось открыть файлы local.db и st.db в папке %1 (%2).")
+               .arg(folder, status.message.isEmpty() ? status.cause() : status.message) +
+           QString::fromUtf8(kTryUpdate);
+}
+
+QString incomplete(const QStringList& missing) {
+    QString names = missing.mid(0, 10).join(QStringLiteral(", "));
+    if (missing.size() > 10)
+        names += QStringLiteral(" и ещё %1").arg(missing.size() - 10);
+    return QStringLiteral("В базе данных нет нужных таблиц или столбцов (%1).").arg(names) +
+           QString::fromUtf8(kTryUpdate);
+}
+
+QString unreadable(const CDbStatus& status) {
+    return QStringLiteral("Не удалось прочитать базу данных (%1).")
+               .arg(status.message.isEmpty() ? status.cause() : status.message) +
+           QString::fromUtf8(kTryUpdate);
+}
+
 } // namespace CDbPathTexts

@@ -3,6 +3,7 @@
 #include "data/DbStatus.h"
 
 #include <QString>
+#include <QStringList>
 
 // What the program says when one of its writes did not reach the disk.
 namespace CWriteTexts {
@@ -16,4 +17,12 @@ QString historyNotRecorded(const CDbStatus& status);
 namespace CDbPathTexts {
 // The directory's path is longer than SQLite opens (see CDbPathLimit).
 QString tooLong(const QString& path);
+// local.db or st.db of the folder could not be attached, or local.db would
+// not take the user's tables.
+QString notAttached(const QString& folder, const CDbStatus& status);
+// The directory lacks tables or columns the pages read, or has them of the
+// wrong kind.
+QString incomplete(const QStringList& missing);
+// The directory's own description could not be read.
+QString unreadable(const CDbStatus& status);
 } // namespace CDbPathTexts

@@ -164,18 +164,29 @@ QString CDatabase::queryText(const QByteArray& sql, const QString& fallback) {
     return value;
 }
 
-void CDatabase::attachDefaults(const QString& programFolder) {
+CDbStatus CDatabase::attachDefaults(const QString& programFolder) {
     // The paths are the program's own, but a folder name may hold a quote:
     // each goes in as a string literal, as every attached path does.
     const QDir folder(programFolder);
-    exec(QStringLiteral("attach database %1 as l;")
-             .arg(literal(folder.filePath(QStringLiteral("local.db")))));
-    exec(QStringLiteral("attach database %1 as st;")
-             .arg(literal(folder.filePath(QStringLiteral("st.db")))));
+    CDbStatus status = read(QStringLiteral("attach database %1 as l;")
+                                .arg(literal(folder.filePath(QStringLiteral("local.db"))))
+                                .toUtf8(),
+                            {});
+    if (const CDbStatus st = read(QStringLiteral("attach database %1 as st;")
+                                      .arg(literal(folder.filePath(QStringLiteral("st.db"))))
+                                      .toUtf8(),
+                                  {});
+        status.ok())
+        status = st;
     // Without its four tables local.db would silently drop every favourite,
     // history entry and edit, so a missing table is made with its columns.
-    exec(CDirectorySchema::localTablesSql(QStringLiteral("l.")).toUtf8());
-    beginStanding();
+    if (status.ok())
+        status = read(CDirectorySchema::localTablesSql(QStringLiteral("l.")).toUtf8(), {});
+    // The session goes on either way: every later statement on what did not
+    // attach fails, and says so.
+    if (const CDbStatus begun = beginStanding(); status.ok())
+        status = begun;
+    return status;
 }
 
 void CDatabase::attachMemory() {

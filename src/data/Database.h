@@ -59,7 +59,9 @@ public:
     // Attaches local.db and st.db from the folder, creates the user's tables
     // in local.db when they are missing, and begins the standing transaction.
     // Shows nothing: a caller with a screen shows the wait cursor itself.
-    void attachDefaults(const QString& programFolder);
+    // Returns the first step that failed (a file that is no database, a
+    // folder in its place, a local.db that will not take its tables).
+    CDbStatus attachDefaults(const QString& programFolder);
     // Attaches an in-memory "mem" database, once per run.
     void attachMemory();
 

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -78,6 +79,55 @@ TEST(Startup, AnIntactFileBehindAPathTooLongForSqliteIsNamedAsSuch) {
     EXPECT_EQ(h.boxes().asked()[0].text, CDbPathTexts::tooLong(longPath));
     EXPECT_EQ(h.boxes().asked()[0].icon, IMessageBox::Error);
     h.stop();
+}
+
+// A directory that opens but lacks what the pages read, or whose user files
+// cannot be attached, is named as such at start instead of showing empty
+// pages; the program goes on so that an update can still be installed.
+TEST(Startup, AnIncompleteDirectoryOrUnusableUserFilesAreNamed) {
+    const struct {
+        const char* name;
+        std::function<void(CGuiHarness&)> damage;
+        QString message;
+    } cases[] = {
+        {"a dropped table", [](CGuiHarness& h) { h.city().main("drop table filial_sprav;"); },
+         CDbPathTexts::incomplete({"filial_sprav"})},
+        {"a plain name table",
+         [](CGuiHarness& h) {
+             h.city().main("drop table filial_name_sprav; create table "
+                           "filial_name_sprav(filial_name, house, korpus, office);");
+         },
+         CDbPathTexts::incomplete({"filial_name_sprav"})},
+        {"a view in place of a table",
+         [](CGuiHarness& h) {
+             h.city().main("drop table metro_sprav; create view metro_sprav as select 1 as "
+                           "metro_id, 'x' as metro_name;");
+         },
+         CDbPathTexts::incomplete({"metro_sprav"})},
+        {"local.db a folder",
+         [](CGuiHarness& h) {
+             QFile::remove(h.env().file("local.db"));
+             QDir().mkpath(h.env().file("local.db"));
+         },
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGuiHarness h;
+        c.damage(h);
+        CVMDlg* main = h.start();
+        ASSERT_NE(main, nullptr);
+        ASSERT_EQ(h.boxes().asked().size(), 1);
+        if (c.message.isEmpty())
+            EXPECT_TRUE(h.boxes().asked()[0].text.startsWith(
+                QStringLiteral("Не удалось открыть файлы local.db и st.db в папке ")))
+                << h.boxes().asked()[0].text.toStdString();
+        else
+            EXPECT_EQ(h.boxes().asked()[0].text, c.message);
+        EXPECT_EQ(h.boxes().asked()[0].icon, IMessageBox::Error);
+        EXPECT_TRUE(main->isVisible());
+        h.stop();
+    }
 }
 
 TEST(Startup, WritesCommittedAtShutdown) {
