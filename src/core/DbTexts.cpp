@@ -2,6 +2,8 @@
 
 #include "data/ConnectionHardening.h"
 
+#include <sqlite3.h>
+
 namespace CWriteTexts {
 
 QString notSaved(const CDbStatus& status) {
@@ -60,3 +62,36 @@ QString unreadable(const CDbStatus& status) {
 }
 
 } // namespace CDbPathTexts
+
+namespace CReadTexts {
+
+QString cause(const CDbStatus& status) {
+    if (status.busy())
+        return QStringLiteral("база данных занята другой программой");
+    switch (status.code & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("файл базы данных повреждён");
+    case SQLITE_IOERR:
+        return QStringLiteral("диск отказал в чтении");
+    case SQLITE_NOMEM:
+        return QStringLiteral("не хватает памяти");
+    default:
+        break;
+    }
+    // The directory lacks what the search reads (a damaged or foreign file).
+    for (const auto& [sqlite, said] :
+         {std::pair{QLatin1String("no such table: "), QStringLiteral("в базе данных нет таблицы ")},
+          std::pair{QLatin1String("no such column: "),
+                    QStringLiteral("в базе данных нет столбца ")}}) {
+        if (status.message.startsWith(sqlite))
+            return said + status.message.mid(sqlite.size());
+    }
+    return status.message.isEmpty() ? QStringLiteral("ошибка базы данных") : status.message;
+}
+
+QString searchFailed(const CDbStatus& status) {
+    return QStringLiteral("Поиск не выполнен: %1.").arg(cause(status));
+}
+
+} // namespace CReadTexts

@@ -26,3 +26,12 @@ QString incomplete(const QStringList& missing);
 // The directory's own description could not be read.
 QString unreadable(const CDbStatus& status);
 } // namespace CDbPathTexts
+
+// What the program says when a read did not come back.
+namespace CReadTexts {
+// The cause of a failed read in the user's words (SQLite's own message when
+// there is no better one).
+QString cause(const CDbStatus& status);
+// The list page in place of its rows.
+QString searchFailed(const CDbStatus& status);
+} // namespace CReadTexts

@@ -5,6 +5,8 @@
 #include "data/Database.h"
 #include "data/Statement.h"
 
+#include <sqlite3.h>
+
 CListQuery CListQuery::rubric(int rubricId) {
     return {CDatabase::format(
                 "select a.rate, a.vip, a.filial_id from st.rubrika%d a order by a.vip%%2 desc",
@@ -61,7 +63,7 @@ QByteArray CListQuery::orderTail(int kind, int sortBits) {
     return tail;
 }
 
-void CListQuery::requery(CDatabase& db, int sortBits) const {
+CDbStatus CListQuery::requery(CDatabase& db, int sortBits) const {
     CDbZapisArray& rows = dbZapisArray();
     rows.clear();
     // Stepped by hand rather than through the row callback: a long search
@@ -75,4 +77,15 @@ void CListQuery::requery(CDatabase& db, int sortBits) const {
         z.m_filialId = list.text(2);
         rows.append(z);
     }
+    if (list.resultCode() == SQLITE_DONE)
+        return {};
+    CDbStatus failed{list.resultCode() == SQLITE_OK ? SQLITE_ERROR : list.resultCode(),
+                     db.handle() ? QString::fromUtf8(sqlite3_errmsg(db.handle()))
+                                 : QStringLiteral("no database")};
+    rows.clear();
+    // A rubric that lists no filial may have no list table at all.
+    if (m_kind == kKindRubricTable && failed.code == SQLITE_ERROR &&
+        failed.message.startsWith(QLatin1String("no such table: st.")))
+        return {};
+    return failed;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/DbStatus.h"
+
 #include <QByteArray>
 
 class CDatabase;
@@ -40,8 +42,8 @@ public:
     QByteArray statement(int sortBits) const { return m_base + orderTail(m_kind, sortBits); }
 
     // Empties the process-wide result-row list and fills it from the
-    // statement; a failing statement leaves it empty.
-    void requery(CDatabase& db, int sortBits) const;
+    // statement; a failing statement leaves it empty and says why.
+    CDbStatus requery(CDatabase& db, int sortBits) const;
 
 private:
     QByteArray m_base;

@@ -75,12 +75,13 @@ std::optional<QByteArray> CListRows::matchSet(const CListQuery& query) {
     return "select a.filial_id" + from + rest;
 }
 
-void CListRows::open(CDatabase& db, const CListQuery& query, int sortBits) {
+CDbStatus CListRows::open(CDatabase& db, const CListQuery& query, int sortBits) {
     m_db = &db;
     m_pages.clear();
     m_texts.clear();
     m_count = 0;
     m_streamed = false;
+    m_pageFailure = {};
     const std::optional<QByteArray> match = matchSet(query);
     if (match && CListOrder::present(db)) {
         m_match = *match;
@@ -88,11 +89,10 @@ void CListRows::open(CDatabase& db, const CListQuery& query, int sortBits) {
                                         sortBits & CListState::kSortMetro);
         m_streamed = materialize();
     }
-    if (!m_streamed) {
-        query.requery(db, sortBits);
-        return;
-    }
+    if (!m_streamed)
+        return query.requery(db, sortBits);
     dbZapisArray().clear();
+    return {};
 }
 
 bool CListRows::materialize() {
@@ -102,12 +102,20 @@ bool CListRows::materialize() {
             SQLITE_OK ||
         db.exec("insert or ignore into temp.list_match " + m_match + ";") != SQLITE_OK)
         return false;
-    m_count = CListOrder::namesListed(db)
-                  ? db.queryInt("select count(*) from temp.list_match;", 0)
-                  : db.queryInt("select count(*) from main.list_order k where k.filial_id in "
-                                "temp.list_match;",
-                                0);
-    const int total = db.queryInt("select max(name_rank) from main.list_order;", 0);
+    // A count that cannot be read sends the list down the full statement,
+    // which then says what is wrong.
+    const auto first = [](int& value) {
+        return [&value](const CDbRow& row) { value = row.toInt(0); };
+    };
+    m_count = 0;
+    int total = 0;
+    if (!db.read(CListOrder::namesListed(db) ? QByteArray("select count(*) from temp.list_match;")
+                                             : QByteArray("select count(*) from main.list_order k "
+                                                          "where k.filial_id in temp.list_match;"),
+                 first(m_count))
+             .ok() ||
+        !db.read("select max(name_rank) from main.list_order;", first(total)).ok())
+        return false;
     m_walk = m_count > kSortedAtMost || qint64(m_count) * kWalkDensity >= total;
     return true;
 }
@@ -220,8 +228,13 @@ bool CListRows::fetch(int page, const char* how, qint64 key, int offset) {
                            "p.r" +
                            direction + ";";
     CStatement st(*m_db, sql);
-    if (!st.isValid())
+    const auto failed = [&] {
+        m_pageFailure = {st.resultCode() == SQLITE_OK ? SQLITE_ERROR : st.resultCode(),
+                         QString::fromUtf8(sqlite3_errmsg(m_db->handle()))};
         return false;
+    };
+    if (!st.isValid())
+        return failed();
     st.bind(1, key).bind(2, want).bind(3, offset);
     Page p;
     while (st.step()) {
@@ -232,7 +245,9 @@ bool CListRows::fetch(int page, const char* how, qint64 key, int offset) {
         p.rows << z;
         p.keys << st.toInt64(3);
     }
-    if (st.resultCode() != SQLITE_DONE || p.rows.size() != want)
+    if (st.resultCode() != SQLITE_DONE)
+        return failed();
+    if (p.rows.size() != want)
         return false;
     if (!forward) {
         std::reverse(p.rows.begin(), p.rows.end());

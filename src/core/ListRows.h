@@ -2,6 +2,7 @@
 
 #include "core/DbZapis.h"
 #include "core/WorkTime.h"
+#include "data/DbStatus.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -35,8 +36,9 @@ public:
     static constexpr int kKeptPages = 8;
 
     // Opens the list in its order for the sort bits: streamed when it can be,
-    // otherwise the full statement.
-    void open(CDatabase& db, const CListQuery& query, int sortBits);
+    // otherwise the full statement. A list that could not be read is empty
+    // and the status says why.
+    CDbStatus open(CDatabase& db, const CListQuery& query, int sortBits);
     // The rows are the full statement's, already in the result rows (the
     // favourites and history refreshes).
     void useFullRows();
@@ -48,6 +50,9 @@ public:
     CDbZapis* at(int index);
     // The row's texts, read with its page; null as for at().
     const CRowTextSet* texts(int index);
+    // The last page of a streamed list that could not be read, and why
+    // (cleared by open()).
+    const CDbStatus& pageFailure() const { return m_pageFailure; }
     // Forgets the cached pages and texts: a rating or an edit may have moved
     // or changed rows.
     void invalidate();
@@ -79,6 +84,7 @@ private:
     QHash<int, Page> m_pages;
     QHash<int, CRowTextSet> m_texts;
     quint64 m_clock = 0;
+    CDbStatus m_pageFailure;
 };
 
 CListRows& listRows();

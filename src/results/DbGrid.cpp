@@ -149,6 +149,19 @@ void CDbGrid::paintEvent(QPaintEvent*) {
     const bool focused = ownsFocus();
     for (int k = 0; top + k < m_count && k * pitch < viewport()->height(); ++k)
         m_painter.paintRow(p, top + k, k, focused && top + k == m_selected);
+    if (m_count == 0 && !m_emptyText.isEmpty()) {
+        p.resetTransform();
+        p.setFont(CAppFonts::tahoma(listLayout().gridFontPx));
+        p.setPen(Qt::black);
+        const int margin = listLayout().rowPitch / 4;
+        p.drawText(viewport()->rect().adjusted(margin, margin, -margin, -margin),
+                   Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_emptyText);
+    }
+}
+
+void CDbGrid::setEmptyText(const QString& text) {
+    m_emptyText = text;
+    viewport()->update();
 }
 
 void CDbGrid::resizeEvent(QResizeEvent* event) {

@@ -28,6 +28,10 @@ public:
 
     void setItemCount(int count);
     int itemCount() const { return m_count; }
+    // Said in the grid's area while it has no rows: why the list is empty
+    // when it could not be read. Empty: nothing is said.
+    void setEmptyText(const QString& text);
+    const QString& emptyText() const { return m_emptyText; }
     void setColumnWidths(int col0Width, int col1Width, bool ratingShown);
     int columnWidth(int column) const { return m_painter.columnWidth(column); }
     int columnCount() const { return m_painter.columnCount(); }
@@ -92,4 +96,5 @@ private:
     int m_currentFilialId = -1;
     int m_currentVip = 0;
     QPointer<QMenu> m_menu;
+    QString m_emptyText;
 };

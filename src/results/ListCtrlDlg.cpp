@@ -32,7 +32,7 @@ void CListCtrlDlg::showList(const CListQuery& query, int ratingAvailable, int gr
     m_query = query;
     listState().m_ratingAvailable = ratingAvailable;
     listState().m_gridMode = gridMode;
-    listRows().open(host().db(), m_query, listState().m_sortBits);
+    m_readFailure = listRows().open(host().db(), m_query, listState().m_sortBits);
     m_returnSelected = 0;
     m_returnTop = 0;
     setReturnPage(returnPage);
@@ -48,7 +48,7 @@ void CListCtrlDlg::showList(const CListQuery& query, int ratingAvailable, int gr
 }
 
 void CListCtrlDlg::requery() {
-    listRows().open(host().db(), m_query, listState().m_sortBits);
+    m_readFailure = listRows().open(host().db(), m_query, listState().m_sortBits);
     refreshGrid();
 }
 
@@ -100,6 +100,7 @@ void CListCtrlDlg::setUpGrid() {
     connect(m_grid, &CDbGrid::openRequested, this, &CListCtrlDlg::openSelectedCard);
     connect(m_grid, &CDbGrid::command, this, [this](int id) { navigator().command(id); });
     m_grid->setItemCount(listRows().size());
+    m_grid->setEmptyText(failureText());
     setColumns();
     m_grid->setTopIndex(m_returnTop);
     // The row is selected before the grid takes the focus and before it is
@@ -131,8 +132,13 @@ void CListCtrlDlg::refreshGrid() {
     if (!m_grid)
         return;
     m_grid->setItemCount(listRows().size());
+    m_grid->setEmptyText(failureText());
     setColumns();
     update();
+}
+
+QString CListCtrlDlg::failureText() const {
+    return m_readFailure.ok() ? QString() : CReadTexts::searchFailed(m_readFailure);
 }
 
 void CListCtrlDlg::paint(QPainter& painter) {

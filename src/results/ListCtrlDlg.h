@@ -64,8 +64,11 @@ private:
     void refreshGrid();
     void toggleSort(int bit);
     void removeFavourite();
+    QString failureText() const;
 
     CListQuery m_query;
+    // Why the list shown could not be read; ok when it was.
+    CDbStatus m_readFailure;
     int m_returnSelected = 0;
     int m_returnTop = 0;
     bool m_landscape = false;

@@ -280,6 +280,28 @@ TEST_F(ListPageTest, FavouritesAndHistoryThatCannotBeWrittenSaySo) {
 
 // On a search list the menu offers the four orders and, for a favourite,
 // removal; the rating order is greyed where the list carries no ratings.
+// A list that cannot be read says so in place of its rows, and a list read
+// afterwards shows its rows again.
+TEST_F(ListPageTest, AFailedSearchSaysWhyInsteadOfAnEmptyList) {
+    city(5);
+    start();
+    show(filials());
+    ASSERT_EQ(grid()->itemCount(), 5);
+    EXPECT_TRUE(grid()->emptyText().isEmpty());
+
+    ASSERT_EQ(main->db().exec(QByteArray("alter table org_name_sprav rename to gone;")), SQLITE_OK);
+    show(filials());
+    EXPECT_EQ(grid()->itemCount(), 0);
+    EXPECT_EQ(grid()->emptyText(),
+              QStringLiteral("Поиск не выполнен: в базе данных нет таблицы org_name_sprav."));
+    grid()->viewport()->grab();
+
+    ASSERT_EQ(main->db().exec(QByteArray("alter table gone rename to org_name_sprav;")), SQLITE_OK);
+    show(filials());
+    EXPECT_EQ(grid()->itemCount(), 5);
+    EXPECT_TRUE(grid()->emptyText().isEmpty());
+}
+
 TEST_F(ListPageTest, ContextMenuOfASearchList) {
     city(4);
     start();

@@ -124,6 +124,23 @@ TEST_F(QueryToolTest, ErrorsAndExitCodes) {
     }
 }
 
+// A search that cannot be read is an error with SQLite's words, never an
+// empty result; the same for the paged read of --limit.
+TEST_F(QueryToolTest, AFailedSearchIsNotNoRows) {
+    m_city.main("alter table org_name_sprav rename to gone;");
+    for (const QStringList& args :
+         {QStringList{"--name", "Ромашка"}, QStringList{"--name", "Ромашка", "--limit", "5"},
+          QStringList{"--street", "345", "--format", "json"}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const Outcome o = query(args);
+        EXPECT_EQ(o.exitCode, 4);
+        EXPECT_TRUE(o.err.contains("zorvik-query: the search failed: no such table: "
+                                   "org_name_sprav"))
+            << o.err.toStdString();
+        EXPECT_TRUE(o.out.isEmpty());
+    }
+}
+
 TEST_F(QueryToolTest, TabsLineEndsAndBackslashesInTextsAreEscaped) {
     m_city.street(347, "Линия\t1\\2", 0).rubric(30, "Разное");
     const struct {

@@ -30,6 +30,7 @@ constexpr int kExitOk = 0;
 constexpr int kExitNothingToSearch = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitNoDatabase = 3;
+constexpr int kExitSearchFailed = 4;
 
 const char kUsage[] =
     "Usage: zorvik-query [--db FILE] [--data-dir DIR]\n"
@@ -63,7 +64,9 @@ const char kUsage[] =
     "  --help           print this text\n"
     "\n"
     "Exit status: 0 done (also with no rows), 1 nothing to search for, 2 bad\n"
-    "arguments, 3 the database cannot be opened.\n";
+    "arguments, 3 the database cannot be opened or its st.db and local.db not\n"
+    "attached, 4 the search failed (the database busy, damaged or missing a table;\n"
+    "SQLite's message is printed).\n";
 
 using CToolOutput::write;
 
@@ -202,6 +205,12 @@ QString parse(const QStringList& args, Options& o) {
     return {};
 }
 
+// A search that could not be read is not an empty result.
+int searchFailed(const CDbStatus& status) {
+    write(stderr, QStringLiteral("zorvik-query: the search failed: %1\n").arg(status.message));
+    return kExitSearchFailed;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -233,7 +242,11 @@ int main(int argc, char** argv) {
                           .arg(QDir::toNativeSeparators(dbPath), why));
         return kExitNoDatabase;
     }
-    db.attachDefaults(folder);
+    if (const CDbStatus attached = db.attachDefaults(folder); !attached.ok()) {
+        write(stderr, QStringLiteral("zorvik-query: cannot attach st.db and local.db of %1: %2\n")
+                          .arg(QDir::toNativeSeparators(folder), attached.message));
+        return kExitNoDatabase;
+    }
 
     CQueryBuilder builder(db);
     const CSearchQuery query = builder.build(o.criteria);
@@ -249,18 +262,22 @@ int main(int argc, char** argv) {
         write(stdout, QString::fromUtf8(list.statement(o.sortBits)) + QLatin1Char('\n'));
     } else if (o.limit) {
         CListRows& rows = listRows();
-        rows.open(db, list, o.sortBits);
+        if (const CDbStatus opened = rows.open(db, list, o.sortBits); !opened.ok())
+            return searchFailed(opened);
         CDbZapisArray first;
         for (int i = 0; i < qMin(*o.limit, rows.size()); ++i)
             if (const CDbZapis* row = rows.at(i))
                 first.append(*row);
+        if (!rows.pageFailure().ok())
+            return searchFailed(rows.pageFailure());
         if (o.format == Format::Json)
             write(stdout, CQueryOutput::json(db, first));
         else
             for (CDbZapis& row : first)
                 write(stdout, CQueryOutput::tsvLine(db, row));
     } else {
-        list.requery(db, o.sortBits);
+        if (const CDbStatus read = list.requery(db, o.sortBits); !read.ok())
+            return searchFailed(read);
         if (o.format == Format::Json)
             write(stdout, CQueryOutput::json(db, dbZapisArray()));
         else
