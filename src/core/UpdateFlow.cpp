@@ -178,7 +178,8 @@ CUpdateFlow::Result CUpdateFlow::install(bool again) {
     if (!m_file.isOpen())
         return fail(Outcome::CannotOpen, CUpdateTexts::cannotRead(m_path));
     if (CUpdateStop::requested())
-        return fail(Outcome::Stopped, {});
+        return fail(Outcome::Stopped, CUpdateTexts::stopped(CUpdateRunner::label(Phase::Structure),
+                                                            0, !CUpdateStop::programEnding()));
     // The session lets go of the files while the update has them.
     if (const CDbStatus s = m_session.commit(); !s.ok())
         return fail(Outcome::NotWritten, CUpdateTexts::notWritten(s));

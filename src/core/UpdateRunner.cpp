@@ -1,6 +1,7 @@
 #include "core/UpdateRunner.h"
 
 #include "core/UpdateFile.h"
+#include "core/UpdateStop.h"
 #include "core/UpdateTexts.h"
 #include "data/Database.h"
 #include "data/ListOrder.h"
@@ -71,7 +72,8 @@ bool CUpdateRunner::transactionKept() const {
 
 QString CUpdateRunner::stoppedText(Phase phase) const {
     if (m_stopped != CUpdateGuard::Stop::TimeLimit)
-        return CUpdateTexts::stopped(label(phase), 0);
+        return CUpdateTexts::stopped(label(phase), 0,
+                                     CUpdateStop::cancelled() && !CUpdateStop::programEnding());
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(m_stepLimit).count();
     return CUpdateTexts::stopped(label(phase), static_cast<int>(qMax<qint64>(seconds, 1)));
 }

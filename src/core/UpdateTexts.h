@@ -42,14 +42,15 @@ inline QString notRegular(const QString& path) {
 // timeLimitSeconds > 0: a statement ran over that limit; 0: the program was
 // asked to end. phaseLabel: the label of the phase that was running; the
 // whole update has been undone.
-inline QString stopped(const QString& phaseLabel, int timeLimitSeconds) {
+inline QString stopped(const QString& phaseLabel, int timeLimitSeconds, bool byUser = false) {
     QString phase = phaseLabel;
     if (phase.endsWith(QLatin1Char(':')))
         phase.chop(1);
     const QString why =
         timeLimitSeconds > 0
             ? QStringLiteral("оператор выполнялся дольше %1 с").arg(timeLimitSeconds)
-            : QStringLiteral("программу попросили завершиться");
+        : byUser ? QStringLiteral("его остановил пользователь")
+                 : QStringLiteral("программу попросили завершиться");
     return QStringLiteral("Обновление базы данных остановлено: ") + why +
            QStringLiteral(" (этап «") + phase +
            QStringLiteral("»). База данных осталась без изменений, файл обновления сохранён.");

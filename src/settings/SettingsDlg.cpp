@@ -19,6 +19,7 @@
 #include "settings/UpdateFileChooser.h"
 #include "shell/TitleStrip.h"
 
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QEvent>
 #include <QFile>
@@ -27,14 +28,69 @@
 #include <QMutex>
 #include <QPainter>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
 
 namespace {
 constexpr const char* kUpdateCaption = "     Обновить базу данных";
+constexpr const char* kStopCaption = "     Остановить обновление";
 constexpr const char* kUpdateHint = "Обновление базы данных Zorvik";
 constexpr int kUpdateFrames = 2; // normal, pressed
 constexpr int kButtonFont = 12;  // at scale 1
+// While an update runs the interface thread keeps handling events, so the
+// dialog repaints, turns with the screen and its stop can be pressed; every
+// other input is swallowed, since the rest of the program must not touch the
+// files meanwhile. Escape stops the update from anywhere. The program's own
+// end (a signal) stops the update directly; its notice waits until the
+// update has returned.
+class CUpdateInputGate : public QObject {
+public:
+    CUpdateInputGate(QWidget* stop, std::function<void()> onStop)
+        : m_stop(stop), m_onStop(std::move(onStop)) {
+        qApp->installEventFilter(this);
+    }
+    ~CUpdateInputGate() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+                m_onStop();
+                return true;
+            }
+            [[fallthrough]];
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TouchCancel:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+        case QEvent::TabletMove:
+        case QEvent::ContextMenu:
+            return watched != m_stop;
+        case QEvent::Close:
+        case QEvent::SockAct:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    QWidget* m_stop;
+    std::function<void()> m_onStop;
+};
+
 } // namespace
 
 CSettingsDlg::CSettingsDlg(CDatabase& db, QWidget* deviceScreen, bool landscape,
@@ -256,6 +312,11 @@ void CSettingsDlg::toggleAutoSub() {
 }
 
 void CSettingsDlg::chooseAndInstall() {
+    // While an update runs the same button stops it.
+    if (m_running) {
+        requestStop();
+        return;
+    }
     const QString path = CUpdateFileChooser::current().choose(this);
     if (path.isEmpty())
         return;
@@ -267,15 +328,25 @@ void CSettingsDlg::waitForWorker(const std::function<void()>& work,
                                  const std::function<int()>& pollMs,
                                  const std::function<void()>& onPoll) {
     // Only the worker touches the connection and the update file now; this
-    // thread waits and repaints, taking no other input meanwhile.
+    // thread shows the progress and takes only the stop.
     QThread* worker = QThread::create(work);
+    const CUpdateInputGate gate(m_update, [this] { requestStop(); });
     worker->start();
     while (!worker->wait(QDeadlineTimer(pollMs()))) {
         if (onPoll)
             onPoll();
+        QCoreApplication::processEvents();
         repaint();
     }
     delete worker;
+}
+
+void CSettingsDlg::requestStop() {
+    if (!m_running || CUpdateStop::cancelled())
+        return;
+    CUpdateStop::cancel();
+    m_update->setEnabled(false);
+    repaint();
 }
 
 CUpdateFlow::Result CSettingsDlg::runInstall(CUpdateFlow& flow, bool again) {
@@ -324,6 +395,16 @@ void CSettingsDlg::installUpdate(const QString& path) {
                           IMessageBox::YesNo) != IMessageBox::Yes)
         return;
 
+    // The update button becomes its stop while the update runs.
+    CUpdateStop::clearCancel();
+    m_running = true;
+    m_update->setText(QString::fromUtf8(kStopCaption));
+    const auto restore = qScopeGuard([this] {
+        m_running = false;
+        m_update->setText(QString::fromUtf8(kUpdateCaption));
+        m_update->setEnabled(true);
+        update();
+    });
     CUpdateFlow flow(m_db);
     flow.setPauses(std::chrono::milliseconds(kStructurePauseMs),
                    std::chrono::milliseconds(kReplayPauseMs));
@@ -333,8 +414,14 @@ void CSettingsDlg::installUpdate(const QString& path) {
     // slow disk, a huge first line): the worker does it.
     CUpdateFlow::Result result;
     waitForWorker([&] { result = flow.prepare(path); }, [] { return kStructurePollMs; }, {});
+    if (CUpdateStop::cancelled() && !CUpdateStop::programEnding()) {
+        // Stopped while the file was opened: nothing has run.
+        CMessageBox::show(this, CUpdateTexts::stopped(CUpdateTexts::kPhaseStructure, 0, true),
+                          IMessageBox::Exclamation);
+        return;
+    }
     bool again = false;
-    if (result.outcome == CUpdateFlow::Outcome::AlreadyInstalled && !CUpdateStop::requested()) {
+    if (result.outcome == CUpdateFlow::Outcome::AlreadyInstalled && !CUpdateStop::programEnding()) {
         if (CMessageBox::show(this, CUpdateTexts::kAgainQuestion, IMessageBox::Question,
                               IMessageBox::YesNo) != IMessageBox::Yes)
             return;
@@ -343,7 +430,7 @@ void CSettingsDlg::installUpdate(const QString& path) {
     }
     if (result.outcome == CUpdateFlow::Outcome::Installed)
         result = runInstall(flow, again);
-    if (CUpdateStop::requested()) {
+    if (CUpdateStop::programEnding()) {
         // The program was asked to end: its own path ends it once this
         // flow has returned; nothing more is asked or told.
         reject();

@@ -77,6 +77,8 @@ private:
     // every pollMs() until it ends.
     void waitForWorker(const std::function<void()>& work, const std::function<int()>& pollMs,
                        const std::function<void()>& onPoll);
+    // The user's stop of the running update (its button, or Escape).
+    void requestStop();
 
     CDatabase& m_db;
     std::function<void()> m_endProgram;
@@ -89,4 +91,5 @@ private:
     QProgressBar* m_progress = nullptr;
     QImage m_buffer;
     std::chrono::milliseconds m_stepTimeLimit{0};
+    bool m_running = false;
 };

@@ -440,8 +440,12 @@ TEST(SettingsDlg, AnUpdateReachesTheDirectoryOnlyAndTheUsersDataStays) {
 }
 
 TEST(SettingsDlg, StoppedUpdatesLeaveTheDirectoryAsItWas) {
-    for (const bool timeLimit : {true, false}) {
-        SCOPED_TRACE(timeLimit);
+    // The time limit, the program's end (a signal), and the user's own stop:
+    // the update button, which reads "Остановить обновление" meanwhile, or
+    // Escape.
+    enum Stop { TimeLimit, Signal, Button, Escape };
+    for (const Stop how : {TimeLimit, Signal, Button, Escape}) {
+        SCOPED_TRACE(how);
         CGuiHarness h;
         fillCity(h.city());
         const QString path =
@@ -454,29 +458,59 @@ TEST(SettingsDlg, StoppedUpdatesLeaveTheDirectoryAsItWas) {
         // A stop request from another thread while the statement runs, as a
         // signal would make it.
         std::thread stopper;
+        QString captionWhileRunning;
         withDialog(main, [&](CSettingsDlg* dlg) {
-            if (timeLimit)
+            if (how == TimeLimit)
                 dlg->setStepTimeLimit(std::chrono::milliseconds(200));
-            else
+            else if (how == Signal)
                 stopper = std::thread([] {
                     std::this_thread::sleep_for(std::chrono::milliseconds(300));
                     CUpdateStop::request();
                 });
+            else
+                QTimer::singleShot(300, dlg, [&, dlg] {
+                    captionWhileRunning = dlg->updateButton()->text();
+                    // Other input meanwhile goes nowhere.
+                    QTest::mouseClick(dlg, Qt::LeftButton, {}, at(dlg, dlg->layout().rateBox));
+                    if (how == Button)
+                        QTest::mouseClick(dlg->updateButton(), Qt::LeftButton);
+                    else
+                        QTest::keyClick(dlg, Qt::Key_Escape);
+                });
+            const int showRate = listState().m_showRateAlways;
             dlg->installUpdate(path);
-            // Over the time limit the user is told and may go on; a stop
-            // request closes the dialog, and the program's own path ends it.
-            EXPECT_EQ(dlg->isVisible(), timeLimit);
+            EXPECT_EQ(listState().m_showRateAlways, showRate);
+            // Over the time limit or by the user's stop the user is told and
+            // may go on; a stop request closes the dialog, and the program's
+            // own path ends it.
+            EXPECT_EQ(dlg->isVisible(), how != Signal);
             EXPECT_TRUE(dlg->phaseLabel().isEmpty());
+            EXPECT_EQ(dlg->updateButton()->text(), "     Обновить базу данных");
+            EXPECT_TRUE(dlg->updateButton()->isEnabled());
         });
         if (stopper.joinable())
             stopper.join();
         CUpdateStop::clear();
         QStringList expected{CUpdateTexts::kConfirm};
-        if (timeLimit)
+        if (how == TimeLimit)
             expected << CUpdateTexts::stopped(CUpdateTexts::kPhaseStructure, 1);
+        if (how == Button || how == Escape) {
+            expected << CUpdateTexts::stopped(CUpdateTexts::kPhaseStructure, 0, true);
+            EXPECT_EQ(captionWhileRunning, "     Остановить обновление");
+        }
         EXPECT_EQ(h.boxes().texts(), expected);
         EXPECT_EQ(main->db().queryInt("select count(*) from t;", -1), 0);
         EXPECT_EQ(main->db().queryText("pragma integrity_check;"), "ok");
+        if (how != Signal) {
+            // The next update is not stopped by the last one's stop.
+            const QString next =
+                writeUpdate(h.env().file("n.udb"), {"1", "insert into t values(2);"});
+            h.boxes().script({Answer::Yes, Answer::No});
+            withDialog(main, [&](CSettingsDlg* dlg) { dlg->installUpdate(next); });
+            EXPECT_EQ(h.boxes().texts().last(), CUpdateTexts::kDone);
+            QTRY_VERIFY(main->hasEnded());
+            EXPECT_EQ(main->db().queryInt("select count(*) from t;", -1), 1);
+        }
     }
 }
 
