@@ -99,6 +99,11 @@ CUpdateFile::Read CUpdateFile::readLine(QString& line) {
             if (!overlong)
                 line.append(QStringView(m_buffer).mid(m_pos, lf - m_pos));
             m_pos = lf + 1;
+            // The limit holds for the line's last block too.
+            if (line.size() > m_maxLineUnits) {
+                overlong = true;
+                line = QString();
+            }
             break;
         }
         if (!overlong)

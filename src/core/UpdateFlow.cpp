@@ -8,6 +8,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <cstring>
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -190,10 +191,41 @@ CUpdateFlow::Result CUpdateFlow::install(bool again) {
     else
         r = run(again);
     m_file.close();
+    if (!r.installed())
+        if (const CDbStatus s = completeRollback(); !s.ok()) {
+            r.outcome = Outcome::NotWritten;
+            r.detail = s.message;
+            r.message = CUpdateTexts::notWrittenJournalLeft(s);
+        }
     // Closing drops whatever the update left uncommitted.
     m_db.close();
     m_session.beginStanding();
     return r;
+}
+
+CDbStatus CUpdateFlow::completeRollback() {
+    if (!m_db.isOpen())
+        return {};
+    sqlite3* db = m_db.handle();
+    if (!sqlite3_get_autocommit(db))
+        m_db.exec(QByteArray("ROLLBACK;"));
+    // A write the disk refused (a full disk, an I/O error) may leave SQLite
+    // unsure of its cache: it then leaves the journal in place, and the
+    // grown file with it, for the next read to undo. That read is made now,
+    // on every file, so the update is undone before it is reported so. A
+    // read that fails beside a journal leaves the undoing to the next open.
+    CDbStatus left;
+    for (const char* schema : {"main", "l", "st"}) {
+        const CDbStatus read =
+            m_db.read(QByteArray("select count(*) from ") + schema + ".sqlite_master;", {});
+        const char* file = sqlite3_db_filename(db, schema);
+        if (!read.ok() && left.ok() && file && *file &&
+            QFileInfo::exists(QFile::decodeName(file) + QStringLiteral("-journal")))
+            left = read;
+    }
+    if (!sqlite3_get_autocommit(db))
+        m_db.exec(QByteArray("ROLLBACK;"));
+    return left;
 }
 
 CUpdateFlow::Result CUpdateFlow::run(bool again) {

@@ -90,6 +90,9 @@ private:
     // Opens the update's own connection on the session's files.
     CDbStatus openUpdateConnection();
     Result run(bool again);
+    // Finishes undoing an update that was not installed, so that no file
+    // stays grown and no journal is left; not ok when that cannot be done.
+    CDbStatus completeRollback();
     // Empty when the session's files can take an update, else the message.
     QString checkFiles() const;
 

@@ -6,8 +6,10 @@
 
 #include "core/UpdateFlow.h"
 #include "FixtureCity.h"
+#include "FullDisk.h"
 #include "TestEnv.h"
 #include "UpdateFiles.h"
+#include "core/UpdateFile.h"
 #include "core/UpdateStop.h"
 #include "core/UpdateTexts.h"
 #include "data/Database.h"
@@ -185,6 +187,35 @@ TEST(UpdateFlow, HostileFilesAndConditionsEndInstalledOrChangeNothing) {
           "text);"},
          Outcome::NotWritten,
          schemaBroken + QStringLiteral(" или столбцов (org_name_sprav.org_is_vip)")},
+        // The update needs more room than the disk has: undone before it
+        // is reported, the files back to their sizes and no journal left.
+        {"disk full",
+         QStringList(300, QStringLiteral("insert into t values(randomblob(16000));")),
+         Outcome::NotWritten,
+         "на диске нет места",
+         {},
+         [](const CTestEnv&) { return std::make_shared<CFullDisk>(1024 * 1024); },
+         0ms,
+         1},
+        {"line longer than the reader takes",
+         {"insert into t values(1);",
+          "select '" + QString(CUpdateFile::kMaxLineUnits + 1, QLatin1Char('a')) + "';"},
+         Outcome::InstalledWithFailures,
+         "Обновление установлено, но строк файла с ошибкой: 1.\nСтрока 3: " +
+             CUpdateTexts::lineTooLongCause(),
+         {},
+         {},
+         0ms,
+         1},
+        {"line that needs more memory than an update may take",
+         {"insert into t values(1);",
+          "select " + QStringList(12, QStringLiteral("randomblob(30000000)")).join(", ") + ";"},
+         Outcome::InstalledWithFailures,
+         "Обновление установлено, но строк файла с ошибкой: 1.\nСтрока 3: out of memory",
+         {},
+         {},
+         0ms,
+         1},
         {"local.db held by another program",
          {"update filial_sprav set filial_notes = '';", "update rate_sprav set rate = 0;"},
          Outcome::NotWritten,
