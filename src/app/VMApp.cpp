@@ -16,6 +16,7 @@
 #include "platform/DeviceStyle.h"
 #include "platform/Display.h"
 #include "platform/MessageBox.h"
+#include "platform/NativePath.h"
 #include "platform/ProgramFolder.h"
 #include "platform/QtTranslations.h"
 #include "platform/SettingsStore.h"
@@ -223,9 +224,8 @@ void CVMApp::installSignalHandlers() {
 }
 
 int CVMApp::run(int argc, char** argv) {
-    QStringList rawArgs;
-    for (int i = 0; i < argc; ++i)
-        rawArgs << QString::fromLocal8Bit(argv[i]);
+    // A data folder named in bytes that are not UTF-8 is still the folder named.
+    const QStringList rawArgs = CNativePath::arguments(argc, argv);
     const CStartOptions options = CStartOptions::parse(rawArgs);
     if (options.help) {
         std::fputs(CStartOptions::usage().toUtf8().constData(), stdout);

@@ -8,7 +8,6 @@
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QFileInfo>
 #include <cstring>
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -157,7 +156,7 @@ CDbStatus CUpdateFlow::openUpdateConnection() {
     const char* main = session ? sqlite3_db_filename(session, "main") : nullptr;
     const char* local = session ? sqlite3_db_filename(session, "l") : nullptr;
     const char* st = session ? sqlite3_db_filename(session, "st") : nullptr;
-    if (!main || !local || !st || !m_db.open(QFile::decodeName(main)))
+    if (!main || !local || !st || !m_db.openNative(QByteArray(main)))
         return {SQLITE_CANTOPEN, m_db.lastError()};
     // The files' names go to SQLite as the system's bytes, whatever they hold.
     for (const auto& [path, schema] : {std::pair{st, "st"}, std::pair{local, "l"}}) {
@@ -220,7 +219,7 @@ CDbStatus CUpdateFlow::completeRollback() {
             m_db.read(QByteArray("select count(*) from ") + schema + ".sqlite_master;", {});
         const char* file = sqlite3_db_filename(db, schema);
         if (!read.ok() && left.ok() && file && *file &&
-            QFileInfo::exists(QFile::decodeName(file) + QStringLiteral("-journal")))
+            ::access((QByteArray(file) + "-journal").constData(), F_OK) == 0)
             left = read;
     }
     if (!sqlite3_get_autocommit(db))

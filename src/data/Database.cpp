@@ -5,12 +5,12 @@
 #include "data/TextFold.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <charconv>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 CDbRow::CDbRow(int argc, char** argv, char** names)
     : m_argc(argv ? argc : 0), m_argv(argv), m_names(names) {}
@@ -55,6 +55,10 @@ CDatabase::~CDatabase() {
 }
 
 bool CDatabase::open(const QString& path) {
+    return openNative(QFile::encodeName(path));
+}
+
+bool CDatabase::openNative(const QByteArray& path) {
     close();
     m_openFailed = false;
     sqlite3* db = nullptr;
@@ -62,14 +66,14 @@ bool CDatabase::open(const QString& path) {
     // error the user has to hear about, not a new empty directory. (The
     // connection itself may create files: attaching a missing st.db or
     // local.db makes an empty one.)
-    if (!QFileInfo(path).isFile()) {
+    struct stat st = {};
+    if (::stat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
         m_lastError = QStringLiteral("no such file");
         m_openFailed = true;
         return false;
     }
-    // The system's own bytes for the name, whatever a folder is called.
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc =
+        sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         m_lastError = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
         sqlite3_close(db);

@@ -52,6 +52,9 @@ public:
     // Opens the main file. On failure the session stays usable: every later
     // statement fails quietly, so every list is empty.
     bool open(const QString& path);
+    // The same with the system's own bytes for the name, whatever a folder
+    // is called (SQLite's own file names are such bytes).
+    bool openNative(const QByteArray& path);
     bool isOpen() const { return m_db != nullptr; }
     bool openFailed() const { return m_openFailed; }
     void close();

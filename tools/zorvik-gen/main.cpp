@@ -3,6 +3,7 @@
 
 #include "CityGenerator.h"
 #include "ToolOutput.h"
+#include "platform/NativePath.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,9 +20,8 @@ QString mib(qint64 bytes) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QStringList args;
-    for (int i = 1; i < argc; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
+    // A folder named in bytes that are not UTF-8 is still the folder named.
+    const QStringList args = CNativePath::arguments(argc, argv).mid(1);
     CCityGenerator::Options options;
     QString problem;
     switch (CCityGenerator::parse(args, &options, &problem)) {

@@ -10,6 +10,7 @@
 #include "UpdateWriter.h"
 #include "data/DirectoryWriter.h"
 #include "data/MapWriter.h"
+#include "platform/NativePath.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -183,7 +184,7 @@ int main(int argc, char** argv) {
         {outOption, cityOption, codeOption, countryOption, bboxOption, updateOption, fromOption});
     parser.addPositionalArgument(QStringLiteral("EXTRACT"),
                                  QStringLiteral("The OpenStreetMap extract."));
-    if (!parser.parse(app.arguments()))
+    if (!parser.parse(CNativePath::arguments(argc, argv)))
         return fail(kExitUsage, parser.errorText() + QStringLiteral("\n\n") + parser.helpText());
     if (parser.isSet(QStringLiteral("help"))) {
         write(stdout, parser.helpText());

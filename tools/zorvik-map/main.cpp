@@ -10,6 +10,7 @@
 #include "data/MapModel.h"
 #include "data/MapReader.h"
 #include "platform/AppFonts.h"
+#include "platform/NativePath.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SettingsStore.h"
 
@@ -149,7 +150,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     Options o;
-    const QString problem = parse(app.arguments(), o);
+    const QString problem = parse(CNativePath::arguments(argc, argv), o);
     if (!problem.isEmpty())
         return CToolOutput::usageError("zorvik-map", problem, QString::fromUtf8(kUsage),
                                        kExitUsage);

@@ -11,6 +11,7 @@
 
 #include "core/CommandLine.h"
 #include "platform/AppFonts.h"
+#include "platform/NativePath.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -72,7 +73,7 @@ int main(int argc, char** argv) {
     const QCommandLineOption iconsOption(QStringLiteral("icons"), QString(),
                                          QStringLiteral("theme folder"));
     parser.addOptions({qrcOption, iconsOption});
-    if (!CCommandLine::parse(parser, app.arguments()).ok() ||
+    if (!CCommandLine::parse(parser, CNativePath::arguments(argc, argv)).ok() ||
         parser.positionalArguments().size() != 1)
         return usage();
     const QString outDir = parser.positionalArguments().first();

@@ -14,6 +14,7 @@
 #include "core/SearchCriteria.h"
 #include "data/ConnectionHardening.h"
 #include "data/Database.h"
+#include "platform/NativePath.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SettingsStore.h"
 
@@ -216,7 +217,7 @@ int searchFailed(const CDbStatus& status) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     Options o;
-    const QString error = parse(app.arguments(), o);
+    const QString error = parse(CNativePath::arguments(argc, argv), o);
     if (!error.isEmpty())
         return CToolOutput::usageError("zorvik-query", error, QString::fromUtf8(kUsage),
                                        kExitUsage);

@@ -12,6 +12,7 @@
 #include "core/UpdateTexts.h"
 #include "data/ConnectionHardening.h"
 #include "data/Database.h"
+#include "platform/NativePath.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SettingsStore.h"
 
@@ -176,7 +177,7 @@ int exitCode(const CUpdateFlow::Result& r) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     Options o;
-    const QString error = parse(app.arguments(), o);
+    const QString error = parse(CNativePath::arguments(argc, argv), o);
     if (!error.isEmpty()) {
         return CToolOutput::usageError("zorvik-update", error, usage(), kExitUsage);
     }
