@@ -9,9 +9,9 @@
 #include "core/CardUrls.h"
 #include "core/DbTexts.h"
 #include "core/Favourites.h"
+#include "core/ListModel.h"
 #include "core/ListQuery.h"
 #include "core/ListState.h"
-#include "core/SizeW.h"
 #include "data/Database.h"
 #include "data/LocalEdits.h"
 #include "platform/Display.h"
@@ -91,7 +91,7 @@ void CInfoDlg::load() {
     m_panelShift = 0;
     m_panelUp = false;
     m_loaded = true;
-    m_sheet.setLayout(CCardLayout::make(sizeW().m_scale, CDisplay::isLandscape(window()->size())));
+    m_sheet.setLayout(CCardLayout::make(host().scale(), CDisplay::isLandscape(window()->size())));
     m_sheet.setMetroIcon(CPictures::loadMasked(m_sheet.layout().bmpMetro, m_sheet.layout().s));
     m_sheet.wrap(m_data);
     m_sheet.arrange(m_data);
@@ -102,7 +102,7 @@ void CInfoDlg::load() {
 }
 
 void CInfoDlg::layOut(bool landscape) {
-    m_sheet.setLayout(CCardLayout::make(sizeW().m_scale, landscape));
+    m_sheet.setLayout(CCardLayout::make(host().scale(), landscape));
     m_sheet.wrap(m_data);
     m_sheet.arrange(m_data);
     m_offset = 0;
@@ -387,7 +387,7 @@ void CInfoDlg::setFavourite(bool in) {
     }
     m_data.setInFavourites(in);
     host().loadMenuBar(menuId());
-    CFavourites::refreshFavouritesList(db);
+    host().listModel().announceFavouritesChanged();
 }
 
 void CInfoDlg::showMap() {

@@ -15,7 +15,5 @@ struct CDbZapis {
     int filialId() const { return m_filialId.toInt(); }
 };
 
-// The rows of the list currently shown: one process-wide list.
+// The rows of a list as its full statement delivered them.
 class CDbZapisArray : public QList<CDbZapis> {};
-
-CDbZapisArray& dbZapisArray();

@@ -61,8 +61,7 @@ QByteArray CListQuery::orderTail(int kind, int sortBits) {
     return tail;
 }
 
-void CListQuery::requery(CDatabase& db, int sortBits) const {
-    CDbZapisArray& rows = dbZapisArray();
+void CListQuery::requery(CDatabase& db, int sortBits, CDbZapisArray& rows) const {
     rows.clear();
     // Stepped by hand rather than through the row callback: a long search
     // list has tens of thousands of rows, and the callback's per-row copy of

@@ -3,6 +3,7 @@
 #include <QByteArray>
 
 class CDatabase;
+class CDbZapisArray;
 
 // The query of the list that is shown: its base statement, as the opener
 // hands it over, and its list kind, which decides the order tail:
@@ -39,9 +40,9 @@ public:
     static QByteArray orderTail(int kind, int sortBits);
     QByteArray statement(int sortBits) const { return m_base + orderTail(m_kind, sortBits); }
 
-    // Empties the process-wide result-row list and fills it from the
-    // statement; a failing statement leaves it empty.
-    void requery(CDatabase& db, int sortBits) const;
+    // Empties the rows and fills them from the statement; a failing
+    // statement leaves them empty.
+    void requery(CDatabase& db, int sortBits, CDbZapisArray& rows) const;
 
 private:
     QByteArray m_base;

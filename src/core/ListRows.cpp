@@ -43,11 +43,6 @@ bool namesOnly(const QByteArray& where) {
 
 } // namespace
 
-CListRows& listRows() {
-    static CListRows rows;
-    return rows;
-}
-
 std::optional<QByteArray> CListRows::matchSet(const CListQuery& query) {
     const QByteArray& base = query.base();
     if (query.kind() != CListQuery::kKindFilials || !base.endsWith(kOrder))
@@ -89,10 +84,10 @@ void CListRows::open(CDatabase& db, const CListQuery& query, int sortBits) {
         m_streamed = materialize();
     }
     if (!m_streamed) {
-        query.requery(db, sortBits);
+        query.requery(db, sortBits, m_full);
         return;
     }
-    dbZapisArray().clear();
+    m_full.clear();
 }
 
 bool CListRows::materialize() {
@@ -118,8 +113,13 @@ void CListRows::useFullRows() {
     m_texts.clear();
 }
 
+void CListRows::clear() {
+    m_full = CDbZapisArray();
+    useFullRows();
+}
+
 int CListRows::size() const {
-    return m_streamed ? m_count : int(dbZapisArray().size());
+    return m_streamed ? m_count : int(m_full.size());
 }
 
 void CListRows::invalidate() {
@@ -131,7 +131,7 @@ CDbZapis* CListRows::at(int index) {
     if (index < 0 || index >= size())
         return nullptr;
     if (!m_streamed)
-        return &dbZapisArray()[index];
+        return &m_full[index];
     const int page = index / kPageRows;
     if (!m_pages.contains(page) && !loadPage(page))
         return nullptr;

@@ -26,7 +26,7 @@ struct CRowTextSet {
 // page is found by walking the rank index from a neighbouring page's key, so
 // the first screen costs the same whatever the result's size and memory stays
 // flat. Every other list, or a directory without the ranks, runs the full
-// statement into the process-wide result rows as before, and this reads those.
+// statement into the full rows this holds, and reads those.
 class CListRows {
 public:
     // Rows fetched per statement; a screen shows ten.
@@ -37,9 +37,14 @@ public:
     // Opens the list in its order for the sort bits: streamed when it can be,
     // otherwise the full statement.
     void open(CDatabase& db, const CListQuery& query, int sortBits);
-    // The rows are the full statement's, already in the result rows (the
+    // The rows are the full statement's, already in the full rows (the
     // favourites and history refreshes).
     void useFullRows();
+    // The rows a full statement fills.
+    CDbZapisArray& fullRows() { return m_full; }
+    const CDbZapisArray& fullRows() const { return m_full; }
+    // No rows at all, and the memory of the last list given back.
+    void clear();
 
     bool streamed() const { return m_streamed; }
     int size() const;
@@ -71,6 +76,7 @@ private:
     void evict(int keep);
 
     CDatabase* m_db = nullptr;
+    CDbZapisArray m_full;
     bool m_streamed = false;
     int m_count = 0;
     bool m_walk = true;
@@ -80,5 +86,3 @@ private:
     QHash<int, CRowTextSet> m_texts;
     quint64 m_clock = 0;
 };
-
-CListRows& listRows();

@@ -1,9 +1,9 @@
 #pragma once
 
-// Process-wide state of the list that is shown: the grid mode (1 normal list,
-// 0 favourites, -1 history), whether ratings exist, the sort bits (1 name,
-// 4 rating, 8 address, 16 metro), the suppress-next-open flag, the current
-// filial and the ShowRateAlways setting.
+// State of the list that is shown: the grid mode (1 normal list, 0
+// favourites, -1 history), whether ratings exist, the sort bits (1 name,
+// 4 rating, 8 address, 16 metro), the current filial and the ShowRateAlways
+// setting. The list model holds the one the program uses.
 struct CListState {
     static constexpr int kModeList = 1;
     static constexpr int kModeFavourites = 0;
@@ -16,9 +16,6 @@ struct CListState {
     int m_gridMode = kModeList;
     int m_ratingAvailable = 0;
     int m_sortBits = kSortName;
-    bool m_suppressNextOpen = false;
     int m_currentFilialId = -1;
     int m_showRateAlways = 0;
 };
-
-CListState& listState();

@@ -8,6 +8,7 @@
 #include <array>
 
 class CDatabase;
+class CListRows;
 class CWorkTime;
 class QFontMetrics;
 class QPainter;
@@ -20,7 +21,8 @@ class QPainter;
 // test image is painted.
 class CDbGridPainter {
 public:
-    CDbGridPainter(CDatabase& db, const CListLayout& layout);
+    // rows: the list that is drawn.
+    CDbGridPainter(CDatabase& db, CListRows& rows, const CListLayout& layout);
 
     void setLayout(const CListLayout& layout);
     const CListLayout& layout() const { return m_layout; }
@@ -69,6 +71,7 @@ private:
     void ensurePictures() const;
 
     CDatabase& m_db;
+    CListRows& m_rows;
     CListLayout m_layout;
     int m_col0 = 0;
     int m_col1 = 0;

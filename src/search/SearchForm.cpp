@@ -94,7 +94,8 @@ std::optional<int> selection(const CTypeAheadCombo* list) {
 
 } // namespace
 
-CSearchForm::CSearchForm(CDatabase& db, Checks& checks) : m_db(db), m_checks(checks) {}
+CSearchForm::CSearchForm(CDatabase& db, const CSizeW& settings, Checks& checks)
+    : m_db(db), m_settings(settings), m_checks(checks) {}
 
 CSearchForm::~CSearchForm() {
     for (QWidget* w : {static_cast<QWidget*>(m_name), static_cast<QWidget*>(m_street),
@@ -156,7 +157,7 @@ void CSearchForm::detach() {
 }
 
 void CSearchForm::createKeywords(QWidget* window, const QString& text) {
-    m_keywords = new CZVKeyWordEdit(&m_db, window);
+    m_keywords = new CZVKeyWordEdit(&m_db, &m_settings, window);
     m_keywords->setObjectName(QString::fromLatin1(kObjectNames[kKeywords]));
     m_keywords->setCheckFlag(&m_checks[kKeywords]);
     m_keywords->setMaxLength(kKeywordLimit);

@@ -6,7 +6,6 @@
 #include "core/ListQuery.h"
 #include "core/ListState.h"
 #include "platform/AppFonts.h"
-#include "platform/Display.h"
 #include "platform/Pictures.h"
 #include "shell/CommandIds.h"
 #include "shell/Navigator.h"
@@ -97,7 +96,7 @@ void CStartDlg::onDestroy() {
 }
 
 void CStartDlg::makeButtons() {
-    const int s = CDisplay::scale();
+    const int s = host().scale();
     m_landscape = host().isLandscape();
     m_layout = Layout::make(s, m_landscape);
     m_buttons.clear();
@@ -120,7 +119,7 @@ void CStartDlg::makeButtons() {
 
 void CStartDlg::applyLayout(bool landscape) {
     m_landscape = landscape;
-    m_layout = Layout::make(CDisplay::scale(), landscape);
+    m_layout = Layout::make(host().scale(), landscape);
     for (int i = 0; i < m_buttons.size(); ++i) {
         if (CGrButton* b = m_buttons[i])
             b->setGeometry(m_layout.buttons[i]);

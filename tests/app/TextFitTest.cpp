@@ -5,6 +5,7 @@
 #include "GuiHarness.h"
 #include "app/VMDlg.h"
 #include "card/InfoDlg.h"
+#include "core/ListModel.h"
 #include "platform/AppFonts.h"
 #include "platform/DeviceStyle.h"
 #include "results/DbGrid.h"
@@ -247,7 +248,8 @@ TEST_P(TextFitTest, MenuStripCommandsFitBesideTheKeyboardButton) {
 }
 
 TEST_P(TextFitTest, SettingsCaptionsFit) {
-    CSettingsDlg dlg(main->db(), main->deviceScreen(), landscape, [] {});
+    CSettingsDlg dlg(main->db(), main->settings(), main->listModel().state(), main->deviceScreen(),
+                     landscape, [] {});
     dlg.show();
     QApplication::processEvents();
     const CSettingsLayout& l = dlg.layout();

@@ -78,7 +78,7 @@ protected:
 
     QStringList rows() const {
         QStringList out;
-        for (const CDbZapis& z : dbZapisArray())
+        for (const CDbZapis& z : m_rows)
             out << z.m_rate + "/" + z.m_vip + "/" + z.m_filialId;
         return out;
     }
@@ -86,36 +86,37 @@ protected:
     CTestEnv m_env;
     CFixtureCity m_city{m_env.dataDir()};
     CDatabase m_db;
+    CDbZapisArray m_rows;
 };
 
 TEST_F(ListRequeryTest, FillsTheResultRowsInListOrder) {
     const CListQuery rubric = CListQuery::rubric(12);
-    rubric.requery(m_db, kName);
+    rubric.requery(m_db, kName, m_rows);
     // Odd vip first (1 and 3, in table order), then the rest; a NULL rate reads "0".
     EXPECT_EQ(rows(), QStringList({"9/1/2", "0/3/4", "2/0/1", "5/0/3"}));
-    rubric.requery(m_db, kName | kRating);
+    rubric.requery(m_db, kName | kRating, m_rows);
     EXPECT_EQ(rows(), QStringList({"9/1/2", "0/3/4", "5/0/3", "2/0/1"}));
-    rubric.requery(m_db, kName | kAddress);
+    rubric.requery(m_db, kName | kAddress, m_rows);
     EXPECT_EQ(rows(), QStringList({"9/1/2", "0/3/4", "5/0/3", "2/0/1"}));
 
     const CListQuery keyword = CListQuery::keyword(17);
-    keyword.requery(m_db, kName | kRating);
+    keyword.requery(m_db, kName | kRating, m_rows);
     EXPECT_EQ(rows(), QStringList({"0/3/4", "0/0/2", "0/0/3", "0/0/1"}));
-    keyword.requery(m_db, kName | kMetro);
+    keyword.requery(m_db, kName | kMetro, m_rows);
     EXPECT_EQ(rows(), QStringList({"0/3/4", "0/0/3", "0/0/2", "0/0/1"}));
 }
 
 TEST_F(ListRequeryTest, OwnOrderListRunsUnchanged) {
     const CListQuery own("select 0, 0, filial_id from filial_sprav order by filial_id desc;", 0);
-    own.requery(m_db, kName | kRating | kAddress | kMetro);
+    own.requery(m_db, kName | kRating | kAddress | kMetro, m_rows);
     EXPECT_EQ(rows(), QStringList({"0/0/4", "0/0/3", "0/0/2", "0/0/1"}));
 }
 
 TEST_F(ListRequeryTest, FailingStatementLeavesTheListEmpty) {
-    CListQuery::rubric(12).requery(m_db, kName);
-    ASSERT_FALSE(dbZapisArray().isEmpty());
-    CListQuery::rubric(999).requery(m_db, kName);
-    EXPECT_TRUE(dbZapisArray().isEmpty());
+    CListQuery::rubric(12).requery(m_db, kName, m_rows);
+    ASSERT_FALSE(m_rows.isEmpty());
+    CListQuery::rubric(999).requery(m_db, kName, m_rows);
+    EXPECT_TRUE(m_rows.isEmpty());
 }
 
 } // namespace

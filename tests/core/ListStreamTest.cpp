@@ -89,9 +89,10 @@ private:
 };
 
 QList<int> fullIds(CDatabase& db, const CListQuery& query, int sortBits) {
-    query.requery(db, sortBits);
+    CDbZapisArray full;
+    query.requery(db, sortBits, full);
     QList<int> ids;
-    for (const CDbZapis& z : dbZapisArray())
+    for (const CDbZapis& z : full)
         ids << z.filialId();
     return ids;
 }
@@ -175,7 +176,7 @@ void checkCity(const QString& dir, int textSample) {
     db.attachDefaults(dir);
     ASSERT_TRUE(CListOrder::present(db));
     const ListOracle oracle(db);
-    CListRows& rows = listRows();
+    CListRows rows;
     int streamedLists = 0;
     for (const Case& c : searches(db)) {
         const CSearchQuery built = CQueryBuilder(db).build(c.criteria);

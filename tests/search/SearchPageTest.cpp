@@ -405,14 +405,14 @@ TEST_F(SearchPageTest, KeywordCompletionAsTyped) {
     typeText(kw, "%*");
     EXPECT_EQ(kw->text(), "бар; ба");
 
-    sizeW().m_useAutoSub = 0;
+    main->settings().m_useAutoSub = 0;
     kw->clear();
     typeText(kw, "ба");
     EXPECT_EQ(kw->text(), "ба");
     kw->setCursorPosition(1);
     QTest::keyClick(kw, Qt::Key_Delete);
     EXPECT_EQ(kw->text(), "б");
-    sizeW().m_useAutoSub = 1;
+    main->settings().m_useAutoSub = 1;
 }
 
 // The keyword field under the keys a user presses. Each step is a typed text

@@ -2,6 +2,7 @@
 #include "app/VMDlg.h"
 #include "controls/GrButton.h"
 #include "core/DbZapis.h"
+#include "core/ListModel.h"
 #include "core/ListState.h"
 #include "platform/Display.h"
 #include "results/ListCtrlDlg.h"
@@ -264,10 +265,10 @@ TEST(StartPage, FavouritesAndHistoryOpenTheirLists) {
         QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
         ASSERT_EQ(main->currentPage(), static_cast<CPage*>(main->listPage()));
         EXPECT_EQ(main->listPage()->returnPage(), start);
-        EXPECT_EQ(listState().m_gridMode, c.gridMode);
-        EXPECT_EQ(listState().m_ratingAvailable, 0);
+        EXPECT_EQ(main->listModel().state().m_gridMode, c.gridMode);
+        EXPECT_EQ(main->listModel().state().m_ratingAvailable, 0);
         QList<int> shown;
-        for (const CDbZapis& row : dbZapisArray())
+        for (const CDbZapis& row : main->listModel().rows().fullRows())
             shown << row.filialId();
         EXPECT_EQ(shown, c.filials);
     }

@@ -248,7 +248,7 @@ int main(int argc, char** argv) {
         write(stdout, QStringLiteral("kind %1\n").arg(query.m_kind));
         write(stdout, QString::fromUtf8(list.statement(o.sortBits)) + QLatin1Char('\n'));
     } else if (o.limit) {
-        CListRows& rows = listRows();
+        CListRows rows;
         rows.open(db, list, o.sortBits);
         CDbZapisArray first;
         for (int i = 0; i < qMin(*o.limit, rows.size()); ++i)
@@ -260,11 +260,12 @@ int main(int argc, char** argv) {
             for (CDbZapis& row : first)
                 write(stdout, CQueryOutput::tsvLine(db, row));
     } else {
-        list.requery(db, o.sortBits);
+        CDbZapisArray rows;
+        list.requery(db, o.sortBits, rows);
         if (o.format == Format::Json)
-            write(stdout, CQueryOutput::json(db, dbZapisArray()));
+            write(stdout, CQueryOutput::json(db, rows));
         else
-            for (CDbZapis& row : dbZapisArray())
+            for (CDbZapis& row : rows)
                 write(stdout, CQueryOutput::tsvLine(db, row));
     }
     db.endStanding();
