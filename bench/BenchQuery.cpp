@@ -111,8 +111,7 @@ struct RawStatements {
 RawStatements rawStatements(const SearchCase& c) {
     const CSearchQuery q = CQueryBuilder(session()).build(c.criteria);
     RawStatements raw;
-    raw.list =
-        CListQuery(q.m_text.toUtf8(), q.m_kind).statement(CListState::kSortName).toStdString();
+    raw.list = CListQuery(q.m_text.toUtf8(), q.m_kind).statement(SortKey::Name).toStdString();
     const QByteArray phone = CQueryBuilder::phoneStatement(
         c.criteria.m_phone.m_checked ? CQueryBuilder::splitPhone(c.criteria.m_phone.m_text)
                                      : CQueryBuilder::PhoneParts{});
@@ -125,7 +124,7 @@ RawStatements rawStatements(const SearchCase& c) {
 void ourSearch(const SearchCase& c) {
     CDatabase& db = session();
     const CSearchQuery q = CQueryBuilder(db).build(c.criteria);
-    CListQuery(q.m_text.toUtf8(), q.m_kind).requery(db, CListState::kSortName, g_rows);
+    CListQuery(q.m_text.toUtf8(), q.m_kind).requery(db, SortKey::Name, g_rows);
 }
 
 void rawSearch(benchmark::State& state, const SearchCase& c) {
@@ -181,7 +180,7 @@ std::vector<int> screenRows() {
     CListQuery::rubric(
         session().queryInt(
             "select rubrika_id from rubrika_sprav order by filial_count desc limit 1;", 1))
-        .requery(session(), CListState::kSortName, g_rows);
+        .requery(session(), SortKey::Name, g_rows);
     for (const CDbZapis& z : g_rows) {
         if (static_cast<int>(ids.size()) == kScreenRows)
             break;

@@ -104,7 +104,7 @@ double median(std::vector<double> v) {
 
 // Today's list: the whole statement into the result rows, then the first
 // screen's texts row by row.
-Times fullFirstScreen(CDatabase& db, const Case& c, int sortBits) {
+Times fullFirstScreen(CDatabase& db, const Case& c, SortKeys sortBits) {
     const CStopwatch t;
     const CSearchQuery q = CQueryBuilder(db).build(c.criteria);
     CListQuery(q.m_text.toUtf8(), q.m_kind).requery(db, sortBits, g_rows.fullRows());
@@ -119,7 +119,8 @@ Times fullFirstScreen(CDatabase& db, const Case& c, int sortBits) {
 
 // The list as it is read now: the count when the list opens, then the first
 // screen's rows with their texts.
-void streamedFirstScreen(CDatabase& db, const Case& c, int sortBits, Times* count, Times* first) {
+void streamedFirstScreen(CDatabase& db, const Case& c, SortKeys sortBits, Times* count,
+                         Times* first) {
     const CStopwatch t;
     const CSearchQuery q = CQueryBuilder(db).build(c.criteria);
     CListRows& rows = g_rows;
@@ -181,12 +182,12 @@ int main(int argc, char** argv) {
                 "cpu", "wall", "cpu", "wall", "cpu", "paged");
     const struct {
         const char* name;
-        int bits;
-    } sorts[] = {{"name", CListState::kSortName},
-                 {"addr", CListState::kSortName | CListState::kSortAddress},
-                 {"metro", CListState::kSortName | CListState::kSortMetro},
-                 {"a+m", CListState::kSortName | CListState::kSortAddress | CListState::kSortMetro},
-                 {"rate", CListState::kSortName | CListState::kSortRating}};
+        SortKeys bits;
+    } sorts[] = {{"name", SortKey::Name},
+                 {"addr", SortKey::Name | SortKey::Address},
+                 {"metro", SortKey::Name | SortKey::Metro},
+                 {"a+m", SortKey::Name | SortKey::Address | SortKey::Metro},
+                 {"rate", SortKey::Name | SortKey::Rating}};
     for (const Case& c : cases(db)) {
         for (const auto& s : sorts) {
             std::vector<double> counts[2], firsts[2], fulls[2];

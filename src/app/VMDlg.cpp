@@ -208,8 +208,8 @@ void CVMDlg::showPage(int pageId, CPage* returnPage) {
     switchPage(m_current, target);
 }
 
-void CVMDlg::showList(const CListQuery& query, int ratingAvailable, int gridMode, CPage* returnPage,
-                      ListOpening opening) {
+void CVMDlg::showList(const CListQuery& query, int ratingAvailable, GridMode gridMode,
+                      CPage* returnPage, ListOpening opening) {
     m_list->showList(query, ratingAvailable, gridMode, returnPage, opening);
 }
 

@@ -47,8 +47,8 @@ public:
 
     void switchPage(CPage* from, CPage* to) override;
     void showPage(int pageId, CPage* returnPage) override;
-    void showList(const CListQuery& query, int ratingAvailable, int gridMode, CPage* returnPage,
-                  ListOpening opening = ListOpening::Plain) override;
+    void showList(const CListQuery& query, int ratingAvailable, GridMode gridMode,
+                  CPage* returnPage, ListOpening opening = ListOpening::Plain) override;
     void openCard(int filialId, int vip) override;
     void command(int id) override { onCommand(id); }
 

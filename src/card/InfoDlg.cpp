@@ -337,7 +337,7 @@ void CInfoDlg::act(const CCardSheet::Hit& hit) {
 void CInfoDlg::openList(const CListQuery& query, int ratingAvailable) {
     if (!askSave())
         return;
-    navigator().showList(query, ratingAvailable, CListState::kModeList, this);
+    navigator().showList(query, ratingAvailable, GridMode::List, this);
 }
 
 bool CInfoDlg::onCommand(int id) {

@@ -4,17 +4,16 @@
 #include "core/ListQuery.h"
 
 void CListModel::refreshFavourites(CDatabase& db) {
-    refresh(db, CListState::kModeFavourites, CFavourites::listQuery());
+    refresh(db, GridMode::Favourites, CFavourites::listQuery());
 }
 
 void CListModel::refreshHistory(CDatabase& db) {
-    refresh(db, CListState::kModeHistory, CFavourites::historyListQuery());
+    refresh(db, GridMode::History, CFavourites::historyListQuery());
 }
 
-void CListModel::refresh(CDatabase& db, int gridMode, const QByteArray& statement) {
+void CListModel::refresh(CDatabase& db, GridMode gridMode, const QByteArray& statement) {
     if (m_state.m_gridMode != gridMode)
         return;
-    CListQuery(statement, CListQuery::kKindOwnOrder)
-        .requery(db, m_state.m_sortBits, m_rows.fullRows());
+    CListQuery(statement, ListKind::OwnOrder).requery(db, m_state.m_sortBits, m_rows.fullRows());
     m_rows.useFullRows();
 }

@@ -34,7 +34,7 @@ signals:
     void favouritesChanged();
 
 private:
-    void refresh(CDatabase& db, int gridMode, const QByteArray& statement);
+    void refresh(CDatabase& db, GridMode gridMode, const QByteArray& statement);
 
     CListState m_state;
     CListRows m_rows;

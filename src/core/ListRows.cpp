@@ -45,7 +45,7 @@ bool namesOnly(const QByteArray& where) {
 
 std::optional<QByteArray> CListRows::matchSet(const CListQuery& query) {
     const QByteArray& base = query.base();
-    if (query.kind() != CListQuery::kKindFilials || !base.endsWith(kOrder))
+    if (query.kind() != ListKind::Filials || !base.endsWith(kOrder))
         return std::nullopt;
     // The searches join the folded copy of the names where the directory has
     // one; the ranks then order by it too.
@@ -70,7 +70,7 @@ std::optional<QByteArray> CListRows::matchSet(const CListQuery& query) {
     return "select a.filial_id" + from + rest;
 }
 
-void CListRows::open(CDatabase& db, const CListQuery& query, int sortBits) {
+void CListRows::open(CDatabase& db, const CListQuery& query, SortKeys sortBits) {
     m_db = &db;
     m_pages.clear();
     m_texts.clear();
@@ -79,8 +79,8 @@ void CListRows::open(CDatabase& db, const CListQuery& query, int sortBits) {
     const std::optional<QByteArray> match = matchSet(query);
     if (match && CListOrder::present(db)) {
         m_match = *match;
-        m_rank = CListOrder::rankColumn(sortBits & CListState::kSortAddress,
-                                        sortBits & CListState::kSortMetro);
+        m_rank = CListOrder::rankColumn(sortBits.testFlag(SortKey::Address),
+                                        sortBits.testFlag(SortKey::Metro));
         m_streamed = materialize();
     }
     if (!m_streamed) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DbZapis.h"
+#include "core/ListState.h"
 #include "core/WorkTime.h"
 
 #include <QByteArray>
@@ -36,7 +37,7 @@ public:
 
     // Opens the list in its order for the sort bits: streamed when it can be,
     // otherwise the full statement.
-    void open(CDatabase& db, const CListQuery& query, int sortBits);
+    void open(CDatabase& db, const CListQuery& query, SortKeys sortBits);
     // The rows are the full statement's, already in the full rows (the
     // favourites and history refreshes).
     void useFullRows();

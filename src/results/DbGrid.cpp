@@ -265,7 +265,7 @@ void CDbGrid::openContextMenu(const QPoint& pos) {
     CListState& state = m_model.state();
     CDbGridMenu::Choice choice;
     choice.gridMode = state.m_gridMode;
-    choice.isFavourite = state.m_gridMode != CListState::kModeFavourites &&
+    choice.isFavourite = state.m_gridMode != GridMode::Favourites &&
                          CFavourites::isFavourite(m_db, m_currentFilialId);
     choice.sortBits = state.m_sortBits;
     choice.ratingShown = m_painter.ratingShown();

@@ -37,7 +37,7 @@ CListModel& CListCtrlDlg::model() const {
 
 // --- opening a list --------------------------------------------------------------
 
-void CListCtrlDlg::showList(const CListQuery& query, int ratingAvailable, int gridMode,
+void CListCtrlDlg::showList(const CListQuery& query, int ratingAvailable, GridMode gridMode,
                             CPage* returnPage, ListOpening opening) {
     CWaitCursor wait;
     m_swallowEnter = opening == ListOpening::SwallowEnter;
@@ -221,13 +221,13 @@ void CListCtrlDlg::openSelectedCard() {
 bool CListCtrlDlg::onCommand(int id) {
     switch (id) {
     case ID_SORT_RATING:
-        toggleSort(CListState::kSortRating);
+        toggleSort(SortKey::Rating);
         return true;
     case ID_SORT_ADDRESS:
-        toggleSort(CListState::kSortAddress);
+        toggleSort(SortKey::Address);
         return true;
     case ID_SORT_METRO:
-        toggleSort(CListState::kSortMetro);
+        toggleSort(SortKey::Metro);
         return true;
     case ID_SORT_NAME:
         // Name is always the last key of the order.
@@ -248,9 +248,9 @@ bool CListCtrlDlg::onCommand(int id) {
     }
 }
 
-void CListCtrlDlg::toggleSort(int bit) {
+void CListCtrlDlg::toggleSort(SortKey key) {
     CWaitCursor wait;
-    model().state().m_sortBits ^= bit;
+    model().state().m_sortBits ^= key;
     requery();
 }
 
@@ -265,7 +265,7 @@ void CListCtrlDlg::removeFavourite() {
         return;
     }
     // Other lists keep showing the filial; only the favourites list loses it.
-    if (model().state().m_gridMode != CListState::kModeFavourites)
+    if (model().state().m_gridMode != GridMode::Favourites)
         return;
     const int selected = m_grid->selectedRow();
     refreshFavourites();
@@ -276,7 +276,7 @@ void CListCtrlDlg::removeFavourite() {
 
 // The stored favourites changed: a favourites list reads its rows again.
 void CListCtrlDlg::refreshFavourites() {
-    if (model().state().m_gridMode != CListState::kModeFavourites)
+    if (model().state().m_gridMode != GridMode::Favourites)
         return;
     model().refreshFavourites(host().db());
     refreshGrid();
@@ -284,8 +284,8 @@ void CListCtrlDlg::refreshFavourites() {
 
 void CListCtrlDlg::onShowRateAlwaysChanged() {
     CListState& state = model().state();
-    if (state.m_sortBits & CListState::kSortRating) {
-        state.m_sortBits &= ~CListState::kSortRating;
+    if (state.m_sortBits.testFlag(SortKey::Rating)) {
+        state.m_sortBits.setFlag(SortKey::Rating, false);
         requery();
     }
     setColumns();

@@ -26,8 +26,8 @@ public:
     // grid mode, runs it into the list's rows and switches to this page,
     // which Back leaves for returnPage. A list opened by an Enter still held
     // down swallows that Enter: no card opens until the key is released.
-    void showList(const CListQuery& query, int ratingAvailable, int gridMode, CPage* returnPage,
-                  ListOpening opening = ListOpening::Plain);
+    void showList(const CListQuery& query, int ratingAvailable, GridMode gridMode,
+                  CPage* returnPage, ListOpening opening = ListOpening::Plain);
     // Runs the list again with the order tail of the current sort bits.
     void requery();
     // The list on top of the list history becomes the list shown again, with
@@ -71,7 +71,7 @@ private:
     void setUpGrid();
     void setColumns();
     void refreshGrid();
-    void toggleSort(int bit);
+    void toggleSort(SortKey key);
     void removeFavourite();
 
     CListQuery m_query;

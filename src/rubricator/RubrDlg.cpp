@@ -384,14 +384,13 @@ void CRubrDlg::openList(CTreeNode* node, ListOpening opening) {
 
 void CRubrDlg::openRubricList(int rubricId, ListOpening opening) {
     CWaitCursor wait;
-    navigator().showList(CListQuery::rubric(rubricId), 1, CListState::kModeList, this, opening);
+    navigator().showList(CListQuery::rubric(rubricId), 1, GridMode::List, this, opening);
     m_listRubricId = rubricId;
 }
 
 void CRubrDlg::openSubrubricList(int subrubricId, ListOpening opening) {
     CWaitCursor wait;
-    navigator().showList(CListQuery::subrubric(subrubricId), 1, CListState::kModeList, this,
-                         opening);
+    navigator().showList(CListQuery::subrubric(subrubricId), 1, GridMode::List, this, opening);
     m_listRubricId = host().db().queryInt(
         CDatabase::format("select a.rubrika_id from podrubrika_sprav a where a.podrubrika_id = %d;",
                           subrubricId),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ListState.h"
+
 class CListQuery;
 class CPage;
 
@@ -30,7 +32,7 @@ public:
     virtual void showPage(int pageId, CPage* returnPage) = 0;
     // Show list: the list page shows the query's rows with its rating flag
     // and grid mode; its Back leads to returnPage.
-    virtual void showList(const CListQuery& query, int ratingAvailable, int gridMode,
+    virtual void showList(const CListQuery& query, int ratingAvailable, GridMode gridMode,
                           CPage* returnPage, ListOpening opening = ListOpening::Plain) = 0;
     // The card of a filial, over the list page.
     virtual void openCard(int filialId, int vip) = 0;

@@ -257,13 +257,12 @@ void CStartDlg::openPage(int id) {
 
 void CStartDlg::openList(int id) {
     moveHighlight(navIndexOf(id));
-    const int mode =
-        id == ID_START_FAVOURITES ? CListState::kModeFavourites : CListState::kModeHistory;
+    const GridMode mode = id == ID_START_FAVOURITES ? GridMode::Favourites : GridMode::History;
     if (m_listOpener) {
         m_listOpener(this, mode);
         return;
     }
     const QByteArray statement =
         id == ID_START_FAVOURITES ? CFavourites::listQuery() : CFavourites::historyListQuery();
-    navigator().showList(CListQuery(statement, CListQuery::kKindOwnOrder), 0, mode, this);
+    navigator().showList(CListQuery(statement, ListKind::OwnOrder), 0, mode, this);
 }

@@ -109,15 +109,15 @@ TEST_F(HistoryTest, RefreshFollowsTheGridMode) {
     CFavourites::recordViewed(db(), 5, 0);
 
     struct Case {
-        int mode;
+        GridMode mode;
         QList<int> afterFavourites;
         QList<int> afterHistory;
     };
-    const Case cases[] = {{CListState::kModeFavourites, {6, 5}, {6, 5}},
-                          {CListState::kModeHistory, {}, {5, 6}},
-                          {CListState::kModeList, {}, {}}};
+    const Case cases[] = {{GridMode::Favourites, {6, 5}, {6, 5}},
+                          {GridMode::History, {}, {5, 6}},
+                          {GridMode::List, {}, {}}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.mode);
+        SCOPED_TRACE(static_cast<int>(c.mode));
         m_list.state().m_gridMode = c.mode;
         m_list.rows().clear();
         m_list.refreshFavourites(db());
@@ -126,7 +126,7 @@ TEST_F(HistoryTest, RefreshFollowsTheGridMode) {
         EXPECT_EQ(shown(), c.afterHistory);
     }
     // The vip comes from each filial's own organisation.
-    m_list.state().m_gridMode = CListState::kModeHistory;
+    m_list.state().m_gridMode = GridMode::History;
     m_list.refreshHistory(db());
     const CDbZapisArray& rows = m_list.rows().fullRows();
     ASSERT_EQ(rows.size(), 2);

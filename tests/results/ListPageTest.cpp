@@ -57,7 +57,7 @@ protected:
             "select 0, o.org_is_vip, a.filial_id from filial_sprav a inner join filial_name_sprav "
             "b on (a.filial_id = b.rowid) inner join org_name_sprav o on (a.org_id = o.org_id) "
             "order by o.org_is_vip%2 desc",
-            CListQuery::kKindFilials);
+            ListKind::Filials);
     }
     CListCtrlDlg* list() const { return main->listPage(); }
     CDbGrid* grid() const { return list()->grid(); }
@@ -66,19 +66,19 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QApplication::processEvents();
     }
-    void show(const CListQuery& q, int rating = 0, int mode = CListState::kModeList) {
+    void show(const CListQuery& q, int rating = 0, GridMode mode = GridMode::List) {
         list()->showList(q, rating, mode, main->startPage());
         settle();
     }
     // The favourites (or history) list as the start page shows it, after
     // storing the filials given.
-    void showOwnList(int mode, const QList<int>& filials) {
-        const bool favourites = mode == CListState::kModeFavourites;
+    void showOwnList(GridMode mode, const QList<int>& filials) {
+        const bool favourites = mode == GridMode::Favourites;
         for (int f : filials)
             favourites ? (void)CFavourites::addFromGrid(main->db(), f, 0)
                        : (void)CFavourites::recordViewed(main->db(), f, 0);
         show(CListQuery(favourites ? CFavourites::listQuery() : CFavourites::historyListQuery(),
-                        CListQuery::kKindOwnOrder),
+                        ListKind::OwnOrder),
              0, mode);
     }
     // "Поиск" from the list, then the search page's Back.
@@ -182,8 +182,7 @@ TEST_F(ListPageTest, HistoryListShowsTheOpenedFilialFirstOnReturn) {
     start();
     for (int f : {1, 2, 3})
         CFavourites::recordViewed(main->db(), f, 0);
-    show(CListQuery(CFavourites::historyListQuery(), CListQuery::kKindOwnOrder), 0,
-         CListState::kModeHistory);
+    show(CListQuery(CFavourites::historyListQuery(), ListKind::OwnOrder), 0, GridMode::History);
     ASSERT_EQ(shown(), (QList<int>{3, 2, 1}));
     tapRow(2);
     ASSERT_EQ(card()->filialId(), 1);
@@ -199,8 +198,7 @@ TEST_F(ListPageTest, RemovingTheLastFavouriteSelectsTheNewLastRow) {
     start();
     for (int f : {1, 2, 3})
         CFavourites::addFromGrid(main->db(), f, 0);
-    show(CListQuery(CFavourites::listQuery(), CListQuery::kKindOwnOrder), 0,
-         CListState::kModeFavourites);
+    show(CListQuery(CFavourites::listQuery(), ListKind::OwnOrder), 0, GridMode::Favourites);
     ASSERT_EQ(shown(), (QList<int>{3, 2, 1}));
     tapRow(2);
     main->back();
@@ -224,9 +222,9 @@ TEST_F(ListPageTest, RemovingTheLastFavouriteSelectsTheNewLastRow) {
 TEST_F(ListPageTest, FavouritesStayFavouritesAfterTheSearchPagesBack) {
     city(4);
     start();
-    showOwnList(CListState::kModeFavourites, {1, 2, 3});
+    showOwnList(GridMode::Favourites, {1, 2, 3});
     searchAndBack();
-    EXPECT_EQ(main->listModel().state().m_gridMode, CListState::kModeFavourites);
+    EXPECT_EQ(main->listModel().state().m_gridMode, GridMode::Favourites);
     QMenu* menu = holdRow(0);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->objectName(), "gridMenu299");
@@ -237,9 +235,9 @@ TEST_F(ListPageTest, FavouritesStayFavouritesAfterTheSearchPagesBack) {
 
     // The history list likewise keeps its mode, so a card opened from it
     // still moves its filial to the top.
-    showOwnList(CListState::kModeHistory, {1, 2});
+    showOwnList(GridMode::History, {1, 2});
     searchAndBack();
-    EXPECT_EQ(main->listModel().state().m_gridMode, CListState::kModeHistory);
+    EXPECT_EQ(main->listModel().state().m_gridMode, GridMode::History);
     ASSERT_EQ(shown(), (QList<int>{2, 1}));
     tapRow(1);
     EXPECT_EQ(shown(), (QList<int>{1, 2}));
@@ -281,7 +279,7 @@ TEST_F(ListPageTest, ContextMenuOfASearchList) {
     show(filials());
     ASSERT_EQ(main->listModel().rows().fullRows()[0].filialId(), 2); // the vip first
     CFavourites::addFromGrid(main->db(), 3, 0);
-    main->listModel().state().m_sortBits |= CListState::kSortMetro;
+    main->listModel().state().m_sortBits |= SortKey::Metro;
 
     QMenu* menu = holdRow(1); // filial 1: not a favourite
     ASSERT_NE(menu, nullptr);
@@ -316,8 +314,7 @@ TEST_F(ListPageTest, SortChoiceCarriesOverToTheNextList) {
     start();
     show(CListQuery::rubric(10), 1);
     list()->onCommand(ID_SORT_ADDRESS);
-    EXPECT_EQ(main->listModel().state().m_sortBits,
-              CListState::kSortName | CListState::kSortAddress);
+    EXPECT_EQ(main->listModel().state().m_sortBits, SortKey::Name | SortKey::Address);
     EXPECT_TRUE(list()
                     ->query()
                     .statement(main->listModel().state().m_sortBits)
@@ -345,17 +342,16 @@ TEST_F(ListPageTest, RatingColumnFollowsTheSetting) {
 
     // Switching the rating off drops the rating order and the rating column.
     list()->onCommand(ID_SORT_RATING);
-    ASSERT_TRUE(main->listModel().state().m_sortBits & CListState::kSortRating);
+    ASSERT_TRUE(main->listModel().state().m_sortBits.testFlag(SortKey::Rating));
     main->listModel().state().m_showRateAlways = 0;
     list()->onShowRateAlwaysChanged();
-    EXPECT_FALSE(main->listModel().state().m_sortBits & CListState::kSortRating);
+    EXPECT_FALSE(main->listModel().state().m_sortBits.testFlag(SortKey::Rating));
     EXPECT_EQ(grid()->columnCount(), 1);
     EXPECT_EQ(grid()->columnWidth(0), l.nameWidthWithoutRating - l.scrollBarWidth);
 
     // A favourites list never shows ratings.
     main->listModel().state().m_showRateAlways = 1;
-    show(CListQuery(CFavourites::listQuery(), CListQuery::kKindOwnOrder), 0,
-         CListState::kModeFavourites);
+    show(CListQuery(CFavourites::listQuery(), ListKind::OwnOrder), 0, GridMode::Favourites);
     EXPECT_EQ(grid()->columnCount(), 1);
     EXPECT_EQ(grid()->columnWidth(0), l.nameWidthWithoutRating);
 }
@@ -367,7 +363,7 @@ TEST_F(ListPageTest, BackFromAKeywordListReturnsToItsCard) {
     tapRow(2);
     const int filial = card()->filialId();
     ASSERT_EQ(main->currentPage(), static_cast<CPage*>(card()));
-    list()->showList(CListQuery::keyword(31), 0, CListState::kModeList, card());
+    list()->showList(CListQuery::keyword(31), 0, GridMode::List, card());
     settle();
     ASSERT_EQ(main->currentPage(), static_cast<CPage*>(list()));
     EXPECT_EQ(shown(), QList<int>{1});
@@ -398,7 +394,7 @@ TEST_F(ListPageTest, BackThroughTwoListsRestoresEachListsOwnPlace) {
     grid()->setTopIndex(2);
     tapRow(3);
     ASSERT_EQ(main->currentPage(), static_cast<CPage*>(card()));
-    list()->showList(CListQuery::keyword(31), 0, CListState::kModeList, card());
+    list()->showList(CListQuery::keyword(31), 0, GridMode::List, card());
     settle();
     ASSERT_EQ(grid()->itemCount(), 3);
     tapRow(1);
@@ -472,8 +468,7 @@ TEST_F(ListPageTest, AListOpenedByATapShowsItsSelectedRow) {
 TEST_F(ListPageTest, EnterOpensTheCardUnlessSuppressed) {
     city(3);
     start();
-    list()->showList(filials(), 0, CListState::kModeList, main->startPage(),
-                     ListOpening::SwallowEnter);
+    list()->showList(filials(), 0, GridMode::List, main->startPage(), ListOpening::SwallowEnter);
     settle();
     ASSERT_TRUE(list()->swallowingEnter());
     QTest::keyPress(grid(), Qt::Key_Return);
@@ -494,8 +489,7 @@ TEST_F(ListPageTest, EnterOpensTheCardUnlessSuppressed) {
 TEST_F(ListPageTest, HeldEnterKeepsTheListUntilReleased) {
     city(3);
     start();
-    list()->showList(filials(), 0, CListState::kModeList, main->startPage(),
-                     ListOpening::SwallowEnter);
+    list()->showList(filials(), 0, GridMode::List, main->startPage(), ListOpening::SwallowEnter);
     settle();
     QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, grid()->rowRect(1).center());
     settle();
@@ -539,7 +533,8 @@ TEST_F(ListPageTest, LayoutAtBothScalesAndATurn) {
                              .orgVip = id % 3});
         g.city().local("insert into mem_sprav values (1, 3, 1), (2, 2, 2), (3, 1, 0);");
         CVMDlg* m = g.start(c.scale, c.landscape);
-        m->listPage()->showList(CListQuery(CFavourites::listQuery(), 0), 0, 0, m->startPage());
+        m->listPage()->showList(CListQuery(CFavourites::listQuery(), ListKind::OwnOrder), 0,
+                                GridMode::Favourites, m->startPage());
         settle();
         CDbGrid* gr = m->listPage()->grid();
         ASSERT_NE(gr, nullptr);

@@ -72,7 +72,7 @@ protected:
         return CListQuery(q.m_text.toUtf8(), q.m_kind);
     }
     void show(const CListQuery& q, int rating = 0) {
-        list()->showList(q, rating, CListState::kModeList, main->startPage());
+        list()->showList(q, rating, GridMode::List, main->startPage());
         settle();
     }
     // The full statement's ids for the list shown, in its order.
@@ -152,7 +152,7 @@ TEST_F(ListScrollTest, ARatingChangedWhileShownReordersTheRubricList) {
     city(true);
     start();
     main->listModel().state().m_showRateAlways = 1;
-    main->listModel().state().m_sortBits = CListState::kSortName | CListState::kSortRating;
+    main->listModel().state().m_sortBits = SortKey::Name | SortKey::Rating;
     show(CListQuery::rubric(10), 1);
     EXPECT_FALSE(main->listModel().rows().streamed());
     key(Qt::Key_End);

@@ -169,14 +169,14 @@ TEST(StartPage, ListsGoThroughTheListOpener) {
     CGuiHarness h;
     CVMDlg* main = h.start();
     CStartDlg* start = main->startPage();
-    QList<int> modes;
-    start->setListOpener([&](CPage* returnPage, int mode) {
+    QList<GridMode> modes;
+    start->setListOpener([&](CPage* returnPage, GridMode mode) {
         EXPECT_EQ(returnPage, start);
         modes << mode;
     });
     start->onCommand(CommandIds::ID_START_FAVOURITES);
     start->onCommand(CommandIds::ID_START_HISTORY);
-    EXPECT_EQ(modes, (QList<int>{0, -1}));
+    EXPECT_EQ(modes, (QList<GridMode>{GridMode::Favourites, GridMode::History}));
 }
 
 // A tap that gives another button the focus takes the highlight away from the
@@ -244,10 +244,10 @@ TEST(StartPage, TabEnterAndSpaceAgree) {
 TEST(StartPage, FavouritesAndHistoryOpenTheirLists) {
     struct Case {
         int index;
-        int gridMode;
+        GridMode gridMode;
         QList<int> filials;
     };
-    for (const Case& c : {Case{3, 0, {7, 5}}, Case{4, -1, {}}}) {
+    for (const Case& c : {Case{3, GridMode::Favourites, {7, 5}}, Case{4, GridMode::History, {}}}) {
         SCOPED_TRACE(c.index);
         CGuiHarness h;
         CFixtureCity::Filial f;
