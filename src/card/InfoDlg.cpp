@@ -114,7 +114,7 @@ void CInfoDlg::layOut(bool landscape) {
 CGrButton* CInfoDlg::makeButton(CGrButton* button, const QString& name, int pictureId) {
     button->setObjectName(name);
     button->setPictureStrip(pictureId, 2, m_sheet.layout().s);
-    button->setOptions(CGrButton::kSizeToFrame, CGrButton::kSizeToFrame);
+    button->setOptions(CGrButton::Option::SizeToFrame, CGrButton::Option::SizeToFrame);
     button->show();
     return button;
 }

@@ -74,7 +74,7 @@ void CCityInfoDlg::load() {
                                          window(), IDC_CITY_DIAL_BASE + k + h);
             b->setObjectName(QStringLiteral("cityDial%1_%2").arg(k).arg(h));
             b->setPictureStrip(l.dialPicture, kDialFrames, l.s);
-            b->setOptions(CGrButton::kSizeToFrame, CGrButton::kSizeToFrame);
+            b->setOptions(CGrButton::Option::SizeToFrame, CGrButton::Option::SizeToFrame);
             b->setItemIndices(k, h);
             b->setDialHook([this](int group, int item) { dial(group, item); });
             b->show();

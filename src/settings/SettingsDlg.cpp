@@ -54,7 +54,7 @@ CSettingsDlg::CSettingsDlg(CDatabase& db, CSizeW& settings, CListState& listStat
     m_update->setObjectName(QStringLiteral("updateButton"));
     m_update->setFont(CAppFonts::tahoma(kButtonFont * s));
     m_update->setPictureStrip(m_layout.updatePicture, kUpdateFrames, s);
-    m_update->setOptions(CGrButton::kSizeToFrame, CGrButton::kSizeToFrame);
+    m_update->setOptions(CGrButton::Option::SizeToFrame, CGrButton::Option::SizeToFrame);
     CHints::add(m_update, QString::fromUtf8(kUpdateHint));
     connect(m_update, &CGrButton::command, this, [this](int) { chooseAndInstall(); });
 

@@ -106,7 +106,7 @@ void CStartDlg::makeButtons() {
         b->setObjectName(QString::fromLatin1(t.objectName));
         b->setFont(CAppFonts::tahoma(kCaptionPx * s, true));
         b->setPictureStrip(m_layout.buttonPictureId, kButtonFrames, s);
-        b->setOptions(CGrButton::kSizeToFrame, CGrButton::kSizeToFrame);
+        b->setOptions(CGrButton::Option::SizeToFrame, CGrButton::Option::SizeToFrame);
         b->setText(QString::fromUtf8(t.caption));
         b->setToolTip(QString::fromUtf8(t.hint));
         connect(b, &CGrButton::focusGained, this, &CStartDlg::buttonFocused);
