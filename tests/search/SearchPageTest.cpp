@@ -303,7 +303,7 @@ TEST_F(SearchPageTest, AListOpensOnTheFirstTap) {
             QTest::mouseClick(list, Qt::LeftButton, {},
                               QPoint(list->width() - 4, list->height() / 2));
             QApplication::processEvents();
-            EXPECT_EQ(*list->checkFlag(), 1);
+            EXPECT_EQ(list->checkFlag().value(), 1);
             QWidget* popup = QApplication::activePopupWidget();
             ASSERT_TRUE(popup);
             const QPoint below = list->mapToGlobal(QPoint(0, list->height()));
