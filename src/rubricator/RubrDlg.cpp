@@ -8,6 +8,7 @@
 #include "data/Database.h"
 #include "platform/AppFonts.h"
 #include "platform/Hints.h"
+#include "platform/PictureIds.h"
 #include "platform/Pictures.h"
 #include "platform/WaitCursor.h"
 #include "rubricator/LetterIndex.h"
@@ -24,11 +25,11 @@
 
 namespace {
 
-constexpr int kBackPicture = 146;
-constexpr int kGoPicture = 147;
+constexpr int kBackPicture = CPictureIds::kRubricatorBack;
+constexpr int kGoPicture = CPictureIds::kRubricatorGo;
 constexpr int kButtonFrames = 2;
-constexpr int kCollapsedPicture = 297;
-constexpr int kExpandedPicture = 298;
+constexpr int kCollapsedPicture = CPictureIds::kTreeCollapsed;
+constexpr int kExpandedPicture = CPictureIds::kTreeExpanded;
 
 } // namespace
 

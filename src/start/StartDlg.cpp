@@ -6,6 +6,7 @@
 #include "core/ListQuery.h"
 #include "core/ListState.h"
 #include "platform/AppFonts.h"
+#include "platform/PictureIds.h"
 #include "platform/Pictures.h"
 #include "shell/CommandIds.h"
 #include "shell/Navigator.h"
@@ -18,10 +19,10 @@ using namespace CommandIds;
 
 namespace {
 
-constexpr int kPortraitBackground = 228;
-constexpr int kLandscapeBackground = 234;
-constexpr int kButtonPictureScale1 = 198;
-constexpr int kButtonPictureScale2 = 329;
+constexpr int kPortraitBackground = CPictureIds::kStartPortrait;
+constexpr int kLandscapeBackground = CPictureIds::kStartLandscape;
+constexpr int kButtonPictureScale1 = CPictureIds::kStartButton1;
+constexpr int kButtonPictureScale2 = CPictureIds::kStartButton2;
 constexpr int kButtonFrames = 3;
 constexpr int kCaptionPx = 11; // at scale 1
 
