@@ -213,7 +213,7 @@ void CVMDlg::showList(const CListQuery& query, int ratingAvailable, GridMode gri
     m_list->showList(query, ratingAvailable, gridMode, returnPage, opening);
 }
 
-void CVMDlg::openCard(int filialId, int vip) {
+void CVMDlg::openCard(int filialId, Vip vip) {
     m_card->openFilial(filialId, vip);
 }
 

@@ -49,7 +49,7 @@ public:
     void showPage(int pageId, CPage* returnPage) override;
     void showList(const CListQuery& query, int ratingAvailable, GridMode gridMode,
                   CPage* returnPage, ListOpening opening = ListOpening::Plain) override;
-    void openCard(int filialId, int vip) override;
+    void openCard(int filialId, Vip vip) override;
     void command(int id) override { onCommand(id); }
 
     void setTitle(const QString& title) override;

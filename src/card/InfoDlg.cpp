@@ -45,7 +45,7 @@ CInfoDlg::CInfoDlg(IPageHost& host, INavigator& navigator, QObject* parent)
 
 // --- opening -----------------------------------------------------------------
 
-void CInfoDlg::openFilial(int filialId, int vip) {
+void CInfoDlg::openFilial(int filialId, Vip vip) {
     m_filialId = filialId;
     m_vip = vip;
     m_history.append({vip, filialId});
@@ -128,7 +128,7 @@ void CInfoDlg::createControls() {
     connect(m_scrollBar, &QScrollBar::actionTriggered, this, &CInfoDlg::onScrollAction);
     m_scrollBar->show();
 
-    if (m_vip > 0) {
+    if (VipRules::isAboveOrdinary(m_vip)) {
         m_orgUp = makeButton(new CGrButton(QString(), {}, w, ID_ORG_NOTE_UP),
                              QStringLiteral("cardOrgNoteUp"), l.bmpOrgUp);
         m_orgDown = makeButton(new CGrButton(QString(), {}, w, ID_ORG_NOTE_DOWN),
@@ -375,8 +375,8 @@ bool CInfoDlg::onCommand(int id) {
 
 void CInfoDlg::setFavourite(bool in) {
     CDatabase& db = host().db();
-    const CDbStatus written =
-        in ? CFavourites::addFromCard(db, m_filialId, m_vip) : CFavourites::remove(db, m_filialId);
+    const CDbStatus written = in ? CFavourites::addFromCard(db, m_filialId, VipRules::number(m_vip))
+                                 : CFavourites::remove(db, m_filialId);
     if (!written.ok()) {
         // The menu keeps offering what is still true of the stored list.
         CMessageBox::show(window(),

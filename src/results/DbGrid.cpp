@@ -282,7 +282,7 @@ void CDbGrid::openContextMenu(const QPoint& pos) {
 CDbStatus CDbGrid::addCurrentToFavourites() {
     if (m_currentFilialId < 0)
         return {};
-    return CFavourites::addFromGrid(m_db, m_currentFilialId, m_currentVip);
+    return CFavourites::addFromGrid(m_db, m_currentFilialId, VipRules::number(m_currentVip));
 }
 
 CDbStatus CDbGrid::removeCurrentFromFavourites() {

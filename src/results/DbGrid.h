@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Vip.h"
 #include "data/DbStatus.h"
 #include "results/DbGridPainter.h"
 
@@ -52,7 +53,7 @@ public:
 
     // The row on which the context menu was opened.
     int currentFilialId() const { return m_currentFilialId; }
-    int currentVip() const { return m_currentVip; }
+    Vip currentVip() const { return m_currentVip; }
     // What came of the write; nothing is written without a current row.
     CDbStatus addCurrentToFavourites();
     CDbStatus removeCurrentFromFavourites();
@@ -91,6 +92,6 @@ private:
     int m_selected = -1;
     int m_pressRow = -1;
     int m_currentFilialId = -1;
-    int m_currentVip = 0;
+    Vip m_currentVip = Vip::Ordinary;
     QPointer<QMenu> m_menu;
 };

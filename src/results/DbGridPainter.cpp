@@ -168,9 +168,9 @@ void CDbGridPainter::paintRow(QPainter& p, int row, int position, bool highlight
         return;
     ensurePictures();
     const CListLayout& l = m_layout;
-    const int vip = z->vip();
+    const Vip vip = z->vip();
     std::optional<CWorkTime> hours;
-    if (vip == 1 || vip == 2) {
+    if (VipRules::showsHours(vip)) {
         if (!m_rows.streamed())
             hours = CRowTexts::workTime(m_db, z->filialId());
         else if (const CRowTextSet* texts = m_rows.texts(row))
@@ -184,10 +184,10 @@ void CDbGridPainter::paintRow(QPainter& p, int row, int position, bool highlight
     const QColor background = highlighted ? ListColors::kHighlight
                               : row % 2   ? ListColors::kOddRow
                                           : ListColors::kEvenRow;
-    const QColor text = highlighted ? QColor(Qt::white)
-                        : vip == 1  ? ListColors::kVip1Text
-                        : vip != 0  ? ListColors::kVipText
-                                    : ListColors::kPlainText;
+    const QColor text = highlighted                ? QColor(Qt::white)
+                        : VipRules::isFirst(vip)   ? ListColors::kVip1Text
+                        : VipRules::isSpecial(vip) ? ListColors::kVipText
+                                                   : ListColors::kPlainText;
     p.fillRect(rowRect, background);
 
     p.save();
@@ -222,7 +222,7 @@ void CDbGridPainter::paintRow(QPainter& p, int row, int position, bool highlight
     }
 }
 
-void CDbGridPainter::drawNameAndAddress(QPainter& p, Label label, const QRect& row, int vip,
+void CDbGridPainter::drawNameAndAddress(QPainter& p, Label label, const QRect& row, Vip vip,
                                         const QString& name, const CWorkTime* hours, int state,
                                         const QColor& textColor) const {
     const CListLayout& l = m_layout;
@@ -234,13 +234,13 @@ void CDbGridPainter::drawNameAndAddress(QPainter& p, Label label, const QRect& r
         drawHours(p, label.rowRight, row.top(), *hours);
     }
     QRect r = label.rect;
-    if (vip == 1) {
+    if (VipRules::isFirst(vip)) {
         const QImage& icon = m_vip[state];
         if (!icon.isNull())
             p.drawImage(QPoint(r.left() - m_blankPair / 2, r.top()), icon);
         r.setLeft(r.left() + l.vipIcon);
     }
-    const int right = r.left() + r.width() - (vip >= 1 ? l.stripSpace : 0);
+    const int right = r.left() + r.width() - (VipRules::isAboveOrdinary(vip) ? l.stripSpace : 0);
     const int width = qMax(0, right - r.left());
     p.setPen(textColor);
     p.setFont(m_nameFont);

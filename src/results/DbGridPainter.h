@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Vip.h"
 #include "results/ListLayout.h"
 
 #include <QFont>
@@ -62,7 +63,7 @@ private:
         QRect rect;   // where name and address go
         int rowRight; // the strip's right edge
     };
-    void drawNameAndAddress(QPainter& painter, Label label, const QRect& row, int vip,
+    void drawNameAndAddress(QPainter& painter, Label label, const QRect& row, Vip vip,
                             const QString& name, const CWorkTime* hours, int state,
                             const QColor& textColor) const;
     void drawHours(QPainter& painter, int x, int y, const CWorkTime& hours) const;

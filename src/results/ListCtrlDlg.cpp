@@ -209,7 +209,8 @@ void CListCtrlDlg::openSelectedCard() {
     // The card is on the screen now; it goes into the history, and a history
     // list shows the new order when the user comes back.
     CDatabase& db = host().db();
-    const CDbStatus recorded = CFavourites::recordViewed(db, z.filialId(), z.vip());
+    const CDbStatus recorded =
+        CFavourites::recordViewed(db, z.filialId(), VipRules::number(z.vip()));
     if (!recorded.ok()) {
         CMessageBox::show(navigator().page(PageIds::kCard)->window(),
                           CWriteTexts::historyNotRecorded(recorded), IMessageBox::Exclamation);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ListState.h"
+#include "core/Vip.h"
 
 class CListQuery;
 class CPage;
@@ -35,7 +36,7 @@ public:
     virtual void showList(const CListQuery& query, int ratingAvailable, GridMode gridMode,
                           CPage* returnPage, ListOpening opening = ListOpening::Plain) = 0;
     // The card of a filial, over the list page.
-    virtual void openCard(int filialId, int vip) = 0;
+    virtual void openCard(int filialId, Vip vip) = 0;
     // Routes a command as the menu strip does: the shown page first, then
     // the main window.
     virtual void command(int id) = 0;

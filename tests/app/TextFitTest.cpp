@@ -208,7 +208,7 @@ TEST_P(TextFitTest, RubricatorLabelsLettersAndTreeFit) {
 
 TEST_P(TextFitTest, CardCaptionsAndRatingKeepInsideTheirCells) {
     CInfoDlg* card = main->cardPage();
-    card->openFilial(kBusy, 1);
+    card->openFilial(kBusy, Vip::First);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();
     h.saveArtifact(QStringLiteral("fit_card_") + where());

@@ -50,7 +50,7 @@ protected:
     CInfoDlg* open(int filialId, int vip, int scale = 1, bool landscape = false) {
         if (!main)
             main = h.start(scale, landscape);
-        main->cardPage()->openFilial(filialId, vip);
+        main->cardPage()->openFilial(filialId, VipRules::fromNumber(vip));
         // The window of the previous show goes only at a deferred delete.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QApplication::processEvents();
@@ -468,7 +468,7 @@ TEST_F(CardPageTest, BothScalesAndOrientations) {
                       .site = "www.a.ru"});
             c.phone(1, std::nullopt, "1234500");
             CVMDlg* m = g.start(scale, landscape);
-            m->cardPage()->openFilial(1, 1);
+            m->cardPage()->openFilial(1, Vip::First);
             QApplication::processEvents();
             const QRect bar = m->findChild<QScrollBar*>("cardScroll")->geometry();
             EXPECT_EQ(bar.left(), (landscape ? 305 : 225) * scale);

@@ -130,8 +130,8 @@ TEST_F(HistoryTest, RefreshFollowsTheGridMode) {
     m_list.refreshHistory(db());
     const CDbZapisArray& rows = m_list.rows().fullRows();
     ASSERT_EQ(rows.size(), 2);
-    EXPECT_EQ(rows[0].vip(), 1);
-    EXPECT_EQ(rows[1].vip(), 2);
+    EXPECT_EQ(rows[0].vip(), Vip::First);
+    EXPECT_EQ(rows[1].vip(), Vip::Second);
 }
 
 } // namespace

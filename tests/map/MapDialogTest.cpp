@@ -461,7 +461,7 @@ TEST_F(MapServiceTest, MapButtonRuleFollowsTheStreetMap) {
             SCOPED_TRACE(c.filial);
             // Each card from the start page, so that each is loaded anew.
             main->switchPage(main->currentPage(), main->page(PageIds::kStart));
-            main->cardPage()->openFilial(c.filial, c.vip);
+            main->cardPage()->openFilial(c.filial, VipRules::fromNumber(c.vip));
             QApplication::processEvents();
             bool shown = false;
             for (auto* button : main->findChildren<CGrButton*>(QStringLiteral("cardMap")))
@@ -484,7 +484,7 @@ TEST_F(MapServiceTest, CardOpensTheMapAndRestoresItsCaption) {
     h.city().filial({.id = 1, .name = "Аптека", .streetId = 2, .house = "5", .coordId = 7});
     CVMDlg* main = h.start();
     useServer();
-    main->cardPage()->openFilial(1, 1);
+    main->cardPage()->openFilial(1, Vip::First);
     QApplication::processEvents();
     auto* mapButton = main->findChild<CGrButton*>(QStringLiteral("cardMap"));
     ASSERT_NE(mapButton, nullptr);
