@@ -217,6 +217,26 @@ TEST_F(ListPageTest, RemovingTheLastFavouriteSelectsTheNewLastRow) {
     EXPECT_FALSE(CFavourites::isFavourite(main->db(), 1));
 }
 
+// A card opened from the favourites list that takes its filial out of the
+// favourites: the list's rows follow at once, and Back shows the list without
+// it.
+TEST_F(ListPageTest, FavouritesListFollowsARemovalOnTheCard) {
+    city(4);
+    start();
+    showOwnList(GridMode::Favourites, {1, 2, 3});
+    tapRow(0);
+    ASSERT_EQ(main->currentPage(), static_cast<CPage*>(card()));
+    ASSERT_EQ(card()->filialId(), 3);
+    main->onCommand(CommandIds::ID_REMOVE_FAVOURITE);
+    EXPECT_FALSE(CFavourites::isFavourite(main->db(), 3));
+    EXPECT_EQ(shown(), (QList<int>{2, 1}));
+    main->back();
+    settle();
+    ASSERT_EQ(main->currentPage(), static_cast<CPage*>(list()));
+    EXPECT_EQ(grid()->itemCount(), 2);
+    EXPECT_EQ(list()->countText(), "Количество записей: 2");
+}
+
 // "Поиск" and the search page's Back bring the favourites list back as the
 // favourites list: its own menu, and a removal takes the row away.
 TEST_F(ListPageTest, FavouritesStayFavouritesAfterTheSearchPagesBack) {
