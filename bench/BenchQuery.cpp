@@ -24,6 +24,9 @@
 
 namespace {
 
+// The rows a list statement fills.
+CDbZapisArray g_rows;
+
 constexpr int kScreenRows = 10;
 
 CDatabase& session() {
@@ -94,9 +97,9 @@ void ourSearch(const SearchCase& c);
 void searchAndFill(benchmark::State& state, const SearchCase& c) {
     for (auto _ : state) {
         ourSearch(c);
-        benchmark::DoNotOptimize(dbZapisArray().size());
+        benchmark::DoNotOptimize(g_rows.size());
     }
-    state.counters["rows"] = static_cast<double>(dbZapisArray().size());
+    state.counters["rows"] = static_cast<double>(g_rows.size());
 }
 
 // The statements that the builder produces for a case, ready for the floor.
@@ -108,8 +111,7 @@ struct RawStatements {
 RawStatements rawStatements(const SearchCase& c) {
     const CSearchQuery q = CQueryBuilder(session()).build(c.criteria);
     RawStatements raw;
-    raw.list =
-        CListQuery(q.m_text.toUtf8(), q.m_kind).statement(CListState::kSortName).toStdString();
+    raw.list = CListQuery(q.m_text.toUtf8(), q.m_kind).statement(SortKey::Name).toStdString();
     const QByteArray phone = CQueryBuilder::phoneStatement(
         c.criteria.m_phone.m_checked ? CQueryBuilder::splitPhone(c.criteria.m_phone.m_text)
                                      : CQueryBuilder::PhoneParts{});
@@ -122,7 +124,7 @@ RawStatements rawStatements(const SearchCase& c) {
 void ourSearch(const SearchCase& c) {
     CDatabase& db = session();
     const CSearchQuery q = CQueryBuilder(db).build(c.criteria);
-    CListQuery(q.m_text.toUtf8(), q.m_kind).requery(db, CListState::kSortName);
+    CListQuery(q.m_text.toUtf8(), q.m_kind).requery(db, SortKey::Name, g_rows);
 }
 
 void rawSearch(benchmark::State& state, const SearchCase& c) {
@@ -178,8 +180,8 @@ std::vector<int> screenRows() {
     CListQuery::rubric(
         session().queryInt(
             "select rubrika_id from rubrika_sprav order by filial_count desc limit 1;", 1))
-        .requery(session(), CListState::kSortName);
-    for (const CDbZapis& z : dbZapisArray()) {
+        .requery(session(), SortKey::Name, g_rows);
+    for (const CDbZapis& z : g_rows) {
         if (static_cast<int>(ids.size()) == kScreenRows)
             break;
         ids.push_back(z.filialId());

@@ -55,7 +55,7 @@ void openCard(benchmark::State& state, int scale, bool landscape) {
     QImage buffer(page, QImage::Format_RGB32);
     for (auto _ : state) {
         CCardData data;
-        data.load(session(), g_busiest.filialId, g_busiest.vip);
+        data.load(session(), g_busiest.filialId, VipRules::fromNumber(g_busiest.vip));
         sheet.setLayout(CCardLayout::make(scale, landscape));
         sheet.wrap(data);
         sheet.arrange(data);
@@ -70,7 +70,7 @@ void openCard(benchmark::State& state, int scale, bool landscape) {
 void loadOnly(benchmark::State& state) {
     for (auto _ : state) {
         CCardData data;
-        data.load(session(), g_busiest.filialId, g_busiest.vip);
+        data.load(session(), g_busiest.filialId, VipRules::fromNumber(g_busiest.vip));
         benchmark::DoNotOptimize(data.m_rubrics.size());
     }
 }
@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
     g_busiest = findBusiest(session());
     {
         CCardData d;
-        d.load(session(), g_busiest.filialId, g_busiest.vip);
+        d.load(session(), g_busiest.filialId, VipRules::fromNumber(g_busiest.vip));
         std::fprintf(
             stderr, "card of filial %d (vip %d): %lld rubrics, %lld keywords, %lld brands\n",
             g_busiest.filialId, g_busiest.vip, static_cast<long long>(d.m_rubrics.size()),

@@ -29,6 +29,9 @@
 
 namespace {
 
+// The list's rows, as the list page's model holds them.
+CListRows g_rows;
+
 constexpr int kScreenRows = 10;
 
 struct Case {
@@ -101,12 +104,12 @@ double median(std::vector<double> v) {
 
 // Today's list: the whole statement into the result rows, then the first
 // screen's texts row by row.
-Times fullFirstScreen(CDatabase& db, const Case& c, int sortBits) {
+Times fullFirstScreen(CDatabase& db, const Case& c, SortKeys sortBits) {
     const CStopwatch t;
     const CSearchQuery q = CQueryBuilder(db).build(c.criteria);
-    CListQuery(q.m_text.toUtf8(), q.m_kind).requery(db, sortBits);
-    for (int i = 0; i < qMin(kScreenRows, int(dbZapisArray().size())); ++i) {
-        CDbZapis& z = dbZapisArray()[i];
+    CListQuery(q.m_text.toUtf8(), q.m_kind).requery(db, sortBits, g_rows.fullRows());
+    for (int i = 0; i < qMin(kScreenRows, int(g_rows.fullRows().size())); ++i) {
+        CDbZapis& z = g_rows.fullRows()[i];
         (void)CRowTexts::name(db, z.filialId());
         (void)CRowTexts::address(db, z);
         (void)CRowTexts::workTime(db, z.filialId());
@@ -116,10 +119,11 @@ Times fullFirstScreen(CDatabase& db, const Case& c, int sortBits) {
 
 // The list as it is read now: the count when the list opens, then the first
 // screen's rows with their texts.
-void streamedFirstScreen(CDatabase& db, const Case& c, int sortBits, Times* count, Times* first) {
+void streamedFirstScreen(CDatabase& db, const Case& c, SortKeys sortBits, Times* count,
+                         Times* first) {
     const CStopwatch t;
     const CSearchQuery q = CQueryBuilder(db).build(c.criteria);
-    CListRows& rows = listRows();
+    CListRows& rows = g_rows;
     rows.open(db, CListQuery(q.m_text.toUtf8(), q.m_kind), sortBits);
     *count = t.lap();
     for (int i = 0; i < qMin(kScreenRows, rows.size()); ++i)
@@ -178,12 +182,12 @@ int main(int argc, char** argv) {
                 "cpu", "wall", "cpu", "wall", "cpu", "paged");
     const struct {
         const char* name;
-        int bits;
-    } sorts[] = {{"name", CListState::kSortName},
-                 {"addr", CListState::kSortName | CListState::kSortAddress},
-                 {"metro", CListState::kSortName | CListState::kSortMetro},
-                 {"a+m", CListState::kSortName | CListState::kSortAddress | CListState::kSortMetro},
-                 {"rate", CListState::kSortName | CListState::kSortRating}};
+        SortKeys bits;
+    } sorts[] = {{"name", SortKey::Name},
+                 {"addr", SortKey::Name | SortKey::Address},
+                 {"metro", SortKey::Name | SortKey::Metro},
+                 {"a+m", SortKey::Name | SortKey::Address | SortKey::Metro},
+                 {"rate", SortKey::Name | SortKey::Rating}};
     for (const Case& c : cases(db)) {
         for (const auto& s : sorts) {
             std::vector<double> counts[2], firsts[2], fulls[2];
@@ -206,13 +210,13 @@ int main(int argc, char** argv) {
                 }
             }
             std::printf("%-15s %-5s %8d %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f %6s\n", c.label, s.name,
-                        listRows().size(), median(counts[0]), median(counts[1]), median(firsts[0]),
+                        g_rows.size(), median(counts[0]), median(counts[1]), median(firsts[0]),
                         median(firsts[1]), median(fulls[0]), median(fulls[1]),
-                        listRows().streamed() ? "yes" : "no");
+                        g_rows.streamed() ? "yes" : "no");
             std::fflush(stdout);
         }
     }
-    listRows().useFullRows();
+    g_rows.useFullRows();
     db.endStanding();
     return 0;
 }

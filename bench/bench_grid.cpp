@@ -7,6 +7,7 @@
 #include "BenchCity.h"
 #include "core/DbZapis.h"
 #include "core/ListQuery.h"
+#include "core/ListRows.h"
 #include "core/ListState.h"
 #include "data/Database.h"
 #include "platform/AppFonts.h"
@@ -31,6 +32,8 @@ CDatabase& session() {
 }
 
 int g_largestRubric = -1;
+// The rows the painter draws, as the list page's model holds them.
+CListRows g_rows;
 
 // Resident memory in kilobytes.
 long residentKb() {
@@ -45,7 +48,7 @@ CListQuery allFilials() {
     return CListQuery("select 0, o.org_is_vip, a.filial_id from filial_sprav a inner join "
                       "filial_name_sprav b on (a.filial_id = b.rowid) inner join org_name_sprav o "
                       "on (a.org_id = o.org_id) order by o.org_is_vip%2 desc",
-                      CListQuery::kKindFilials);
+                      ListKind::Filials);
 }
 
 QImage screenBuffer(const CListLayout& l) {
@@ -56,10 +59,10 @@ QImage screenBuffer(const CListLayout& l) {
 // Ten rows from a top row that moves down the list a page at a time, so
 // every screenful asks for rows it has not drawn just before.
 void paintScreenful(benchmark::State& state, int scale, bool rating) {
-    CListQuery::rubric(g_largestRubric).requery(session(), CListState::kSortName);
-    const int count = dbZapisArray().size();
+    CListQuery::rubric(g_largestRubric).requery(session(), SortKey::Name, g_rows.fullRows());
+    const int count = g_rows.fullRows().size();
     const CListLayout l = CListLayout::make(scale, false);
-    CDbGridPainter painter(session(), l);
+    CDbGridPainter painter(session(), g_rows, l);
     if (rating)
         painter.setColumns(l.ratingColumnWidth, l.nameWidthWithRating - l.scrollBarWidth, true);
     else
@@ -77,24 +80,24 @@ void paintScreenful(benchmark::State& state, int scale, bool rating) {
     state.counters["rows"] = count;
 }
 
-void openLargestRubric(benchmark::State& state, int sortBits) {
+void openLargestRubric(benchmark::State& state, SortKeys sortBits) {
     const CListQuery list = CListQuery::rubric(g_largestRubric);
     for (auto _ : state) {
-        list.requery(session(), sortBits);
-        benchmark::DoNotOptimize(dbZapisArray().size());
+        list.requery(session(), sortBits, g_rows.fullRows());
+        benchmark::DoNotOptimize(g_rows.fullRows().size());
     }
-    state.counters["rows"] = dbZapisArray().size();
+    state.counters["rows"] = g_rows.fullRows().size();
 }
 
 // The whole city as one list, drawn a screenful at a time from the first row
 // to the last: the memory that the drawing adds is what the counters show.
 void scrollWholeCity(benchmark::State& state) {
     const long before = residentKb();
-    allFilials().requery(session(), CListState::kSortName);
+    allFilials().requery(session(), SortKey::Name, g_rows.fullRows());
     const long loaded = residentKb();
-    const int count = dbZapisArray().size();
+    const int count = g_rows.fullRows().size();
     const CListLayout l = CListLayout::make(1, false);
-    CDbGridPainter painter(session(), l);
+    CDbGridPainter painter(session(), g_rows, l);
     painter.setColumns(l.nameWidthWithoutRating - l.scrollBarWidth, 0, false);
     QImage buffer = screenBuffer(l);
     const int step = qMax(l.rowsPerPage, count / 2000);
@@ -137,11 +140,10 @@ int main(int argc, char** argv) {
         }
     }
     benchmark::RegisterBenchmark("grid/open_largest_rubric/name", openLargestRubric,
-                                 CListState::kSortName)
+                                 SortKeys(SortKey::Name))
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("grid/open_largest_rubric/rating_address", openLargestRubric,
-                                 CListState::kSortName | CListState::kSortRating |
-                                     CListState::kSortAddress)
+                                 SortKey::Name | SortKey::Rating | SortKey::Address)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("grid/scroll_whole_city", scrollWholeCity)
         ->Unit(benchmark::kMillisecond)

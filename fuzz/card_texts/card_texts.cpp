@@ -117,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     writeNumber(db, "update phone_sprav set phone_length = ? where rowid = 1;", in);
     writeNumber(db, "update phone_sprav set phone_length = ? where rowid = 2;", in);
     writeNumber(db, "update org_name_sprav set org_is_vip = ?;", in);
-    const int vip = in.ConsumeIntegralInRange<int>(0, 2);
+    const Vip vip = VipRules::fromNumber(in.ConsumeIntegralInRange<int>(0, 2));
 
     CCardData card;
     card.load(db, kFilial, vip);

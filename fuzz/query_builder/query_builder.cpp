@@ -80,8 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const CSearchQuery q = CQueryBuilder(db).build(c);
     if (!q.m_nothingFilled) {
         const CListQuery list(q.m_text.toUtf8(), q.m_kind);
-        for (const int sort : {CListState::kSortName, CListState::kSortRating,
-                               CListState::kSortAddress, CListState::kSortMetro})
+        for (const SortKey sort :
+             {SortKey::Name, SortKey::Rating, SortKey::Address, SortKey::Metro})
             mustRun(db, list.statement(sort));
     }
 

@@ -4,11 +4,7 @@
 #include "app/VMDlg.h"
 #include "core/CommandLine.h"
 #include "core/DbTexts.h"
-#include "core/DbZapis.h"
 #include "core/GlobalSettings.h"
-#include "core/ListRows.h"
-#include "core/ListState.h"
-#include "core/SizeW.h"
 #include "core/UpdateStop.h"
 #include "data/ConnectionHardening.h"
 #include "data/DirectoryCheck.h"
@@ -140,15 +136,14 @@ bool CVMApp::startUp(const CStartOptions& options) {
     (void)CAppFonts::ratingFont(2);
 
     m_store = std::make_unique<CSettingsStore>();
-    CGlobalSettings::setDefaults(sizeW(), listState().m_showRateAlways);
-    CGlobalSettings::read(*m_store, sizeW(), listState().m_showRateAlways);
+    CGlobalSettings::setDefaults(m_settings, m_listModel.state().m_showRateAlways);
+    CGlobalSettings::read(*m_store, m_settings, m_listModel.state().m_showRateAlways);
 
-    dbZapisArray().clear();
-    listRows().useFullRows();
+    m_listModel.rows().clear();
 
     // An installed copy starts with an empty data folder: say how to fill it
     // instead of showing pages with nothing in them.
-    const QString dbPath = CProgramFolder::dbPath(sizeW().m_dbPath);
+    const QString dbPath = CProgramFolder::dbPath(m_settings.m_dbPath);
     if (CProgramFolder::isUserDataFolder() && !QFileInfo::exists(dbPath) &&
         dbPath == CProgramFolder::defaultDbPath()) {
         QDir().mkpath(CProgramFolder::path());
@@ -187,7 +182,7 @@ bool CVMApp::startUp(const CStartOptions& options) {
                                               : CDbPathTexts::unreadable(check.read),
                               IMessageBox::Error);
     }
-    m_main = std::make_unique<CVMDlg>(m_db, options.landscape);
+    m_main = std::make_unique<CVMDlg>(m_db, m_settings, m_listModel, options.landscape);
     return true;
 }
 
@@ -198,9 +193,8 @@ void CVMApp::shutDown() {
     m_db.endStanding();
     m_db.close();
     if (m_store)
-        CGlobalSettings::write(*m_store, sizeW(), listState().m_showRateAlways);
-    dbZapisArray().clear();
-    listRows().useFullRows();
+        CGlobalSettings::write(*m_store, m_settings, m_listModel.state().m_showRateAlways);
+    m_listModel.rows().clear();
     m_main.reset();
     m_store.reset();
 }

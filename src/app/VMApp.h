@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ListModel.h"
+#include "core/SizeW.h"
 #include "data/Database.h"
 
 #include <QString>
@@ -51,11 +53,16 @@ public:
 
     CVMDlg* mainWindow() const { return m_main.get(); }
     CDatabase& db() { return m_db; }
+    CSizeW& settings() { return m_settings; }
+    CListModel& listModel() { return m_listModel; }
 
 private:
     void installSignalHandlers();
 
     CDatabase m_db;
+    // The settings and the list shown, handed to the pages by the main window.
+    CSizeW m_settings;
+    CListModel m_listModel;
     std::unique_ptr<CSettingsStore> m_store;
     std::unique_ptr<CVMDlg> m_main;
     bool m_shutDown = false;

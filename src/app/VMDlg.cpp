@@ -3,7 +3,7 @@
 #include "card/InfoDlg.h"
 #include "cityinfo/CityInfoDlg.h"
 #include "controls/PictureResources.h"
-#include "core/SizeW.h"
+#include "core/ListModel.h"
 #include "map/GoogleMapDlg.h"
 #include "platform/DeviceStyle.h"
 #include "platform/Display.h"
@@ -70,13 +70,13 @@ QIcon mainIcon() {
 }
 } // namespace
 
-CVMDlg::CVMDlg(CDatabase& db, bool landscape, QWidget* parent)
-    : QWidget(parent), m_db(db), m_landscape(landscape) {
+CVMDlg::CVMDlg(CDatabase& db, CSizeW& settings, CListModel& listModel, bool landscape,
+               QWidget* parent)
+    : QWidget(parent), m_db(db), m_settings(settings), m_listModel(listModel),
+      m_landscape(landscape) {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Zorvik"));
     setWindowIcon(mainIcon());
-    sizeW().m_scale = CDisplay::scale();
-    sizeW().m_landscape = landscape;
 
     m_device = new QWidget(this);
     m_device->setObjectName(QStringLiteral("deviceScreen"));
@@ -103,7 +103,7 @@ CVMDlg::CVMDlg(CDatabase& db, bool landscape, QWidget* parent)
     m_cityInfo = new CCityInfoDlg(*this, *this, this);
     // The card's map covers the device screen like every dialog.
     m_card->setMapDialogHook([this](QWidget*, int filialId, const QString& summary) {
-        CGoogleMapDlg::runFor(m_db, m_device, filialId, summary);
+        CGoogleMapDlg::runFor(m_db, m_settings, m_device, filialId, summary);
     });
 
     // Desktop keys for the handheld's hardware: back and the menu.
@@ -149,7 +149,6 @@ void CVMDlg::setLandscape(bool landscape) {
     if (landscape == m_landscape)
         return;
     m_landscape = landscape;
-    sizeW().m_landscape = landscape;
     layoutDevice();
     const QSize screen = CDisplay::screenSize(m_landscape);
     if (size() != screen)
@@ -163,7 +162,6 @@ void CVMDlg::resizeEvent(QResizeEvent* e) {
     const bool landscape = CDisplay::isLandscape(size());
     if (landscape != m_landscape) {
         m_landscape = landscape;
-        sizeW().m_landscape = landscape;
         layoutDevice();
         QTimer::singleShot(0, this, [this] {
             const QSize screen = CDisplay::screenSize(m_landscape);
@@ -210,12 +208,12 @@ void CVMDlg::showPage(int pageId, CPage* returnPage) {
     switchPage(m_current, target);
 }
 
-void CVMDlg::showList(const CListQuery& query, int ratingAvailable, int gridMode,
-                      CPage* returnPage) {
-    m_list->showList(query, ratingAvailable, gridMode, returnPage);
+void CVMDlg::showList(const CListQuery& query, int ratingAvailable, GridMode gridMode,
+                      CPage* returnPage, ListOpening opening) {
+    m_list->showList(query, ratingAvailable, gridMode, returnPage, opening);
 }
 
-void CVMDlg::openCard(int filialId, int vip) {
+void CVMDlg::openCard(int filialId, Vip vip) {
     m_card->openFilial(filialId, vip);
 }
 
@@ -372,7 +370,8 @@ void CVMDlg::runHelpDialog() {
 
 void CVMDlg::runSettingsDialog() {
     // A finished update ends the program the usual way, once the dialog is gone.
-    CSettingsDlg dlg(m_db, m_device, m_landscape, [this] { endDialog(); });
+    CSettingsDlg dlg(m_db, m_settings, m_listModel.state(), m_device, m_landscape,
+                     [this] { endDialog(); });
     // Only a list on the screen follows the flag at once; another list
     // reads it when it is shown.
     if (m_current == m_list)

@@ -10,10 +10,12 @@ class CDatabase;
 class CInfoDlg;
 class CInputPanel;
 class CListCtrlDlg;
+class CListModel;
 class CMenuStrip;
 class CPage;
 class CRubrDlg;
 class CSearchDlg;
+class CSizeW;
 class CStartDlg;
 class CTitleStrip;
 
@@ -24,10 +26,15 @@ class CTitleStrip;
 class CVMDlg : public QWidget, public IPageHost, public INavigator {
     Q_OBJECT
 public:
-    CVMDlg(CDatabase& db, bool landscape, QWidget* parent = nullptr);
+    // The settings and the list model are the application's; they outlive
+    // the main window.
+    CVMDlg(CDatabase& db, CSizeW& settings, CListModel& listModel, bool landscape,
+           QWidget* parent = nullptr);
     ~CVMDlg() override;
 
     CDatabase& db() const override { return m_db; }
+    CSizeW& settings() const override { return m_settings; }
+    CListModel& listModel() const override { return m_listModel; }
 
     CStartDlg* startPage() const { return m_start; }
     CRubrDlg* rubricatorPage() const { return m_rubricator; }
@@ -40,9 +47,9 @@ public:
 
     void switchPage(CPage* from, CPage* to) override;
     void showPage(int pageId, CPage* returnPage) override;
-    void showList(const CListQuery& query, int ratingAvailable, int gridMode,
-                  CPage* returnPage) override;
-    void openCard(int filialId, int vip) override;
+    void showList(const CListQuery& query, int ratingAvailable, GridMode gridMode,
+                  CPage* returnPage, ListOpening opening = ListOpening::Plain) override;
+    void openCard(int filialId, Vip vip) override;
     void command(int id) override { onCommand(id); }
 
     void setTitle(const QString& title) override;
@@ -98,6 +105,8 @@ private:
     void runHelpDialog();
 
     CDatabase& m_db;
+    CSizeW& m_settings;
+    CListModel& m_listModel;
     bool m_landscape;
     bool m_ended = false;
     int m_menuId = 0;

@@ -34,13 +34,13 @@ CCardLayout CCardLayout::make(int scale, bool landscape) {
     l.panelShift = px(79);
     l.panelScrollHeight = px(189);
     if (s == 2) {
-        l.bmpOrgUp = 257;
-        l.bmpOrgDown = 258;
-        l.bmpMinus = 255;
-        l.bmpPlus = 256;
-        l.bmpDial = 259;
-        l.bmpMap = 319;
-        l.bmpMetro = 275;
+        l.bmpOrgUp = CPictureIds::kUp2;
+        l.bmpOrgDown = CPictureIds::kDown2;
+        l.bmpMinus = CPictureIds::kMinus2;
+        l.bmpPlus = CPictureIds::kPlus2;
+        l.bmpDial = CPictureIds::kDial2;
+        l.bmpMap = CPictureIds::kMap2;
+        l.bmpMetro = CPictureIds::kMetro2;
     }
     return l;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PictureIds.h"
+
 #include <QRect>
 
 // The card's pixel values for one scale and orientation. Every value is at
@@ -35,13 +37,13 @@ struct CCardLayout {
     int panelScrollHeight = 189;
 
     // Pictures of the card (scale 1 and scale 2 ids).
-    int bmpOrgUp = 212;
-    int bmpOrgDown = 213;
-    int bmpMinus = 207;
-    int bmpPlus = 208;
-    int bmpDial = 214;
-    int bmpMap = 317;
-    int bmpMetro = 277;
+    int bmpOrgUp = CPictureIds::kUp1;
+    int bmpOrgDown = CPictureIds::kDown1;
+    int bmpMinus = CPictureIds::kMinus1;
+    int bmpPlus = CPictureIds::kPlus1;
+    int bmpDial = CPictureIds::kDial1;
+    int bmpMap = CPictureIds::kMap1;
+    int bmpMetro = CPictureIds::kMetro1;
 
     static CCardLayout make(int scale, bool landscape);
 };

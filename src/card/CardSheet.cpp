@@ -172,7 +172,7 @@ void CCardSheet::arrange(CCardData& data) {
     m_title = QRect(0, y, width, px(10) + px(18) * static_cast<int>(m_nameLines.size()));
     y = m_title.bottom() + 1;
 
-    if (data.vip() > 0) {
+    if (VipRules::isAboveOrdinary(data.vip())) {
         const int h = px(63) + px(12) * static_cast<int>(m_hoursLines.size());
         m_orgSec = {
             QRect(0, y, width, h),

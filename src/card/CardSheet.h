@@ -1,6 +1,7 @@
 #pragma once
 
 #include "card/CardLayout.h"
+#include "core/Vip.h"
 
 #include <QFont>
 #include <QImage>
@@ -106,7 +107,7 @@ private:
     CCardLayout m_layout;
     Fonts m_fonts;
     QImage m_metroIcon;
-    int m_vip = 0;
+    Vip m_vip = Vip::Ordinary;
 
     QStringList m_nameLines;
     QStringList m_orgNoteLines;

@@ -9,9 +9,9 @@
 #include "core/CardUrls.h"
 #include "core/DbTexts.h"
 #include "core/Favourites.h"
+#include "core/ListModel.h"
 #include "core/ListQuery.h"
 #include "core/ListState.h"
-#include "core/SizeW.h"
 #include "data/Database.h"
 #include "data/LocalEdits.h"
 #include "platform/Display.h"
@@ -45,7 +45,7 @@ CInfoDlg::CInfoDlg(IPageHost& host, INavigator& navigator, QObject* parent)
 
 // --- opening -----------------------------------------------------------------
 
-void CInfoDlg::openFilial(int filialId, int vip) {
+void CInfoDlg::openFilial(int filialId, Vip vip) {
     m_filialId = filialId;
     m_vip = vip;
     m_history.append({vip, filialId});
@@ -91,7 +91,7 @@ void CInfoDlg::load() {
     m_panelShift = 0;
     m_panelUp = false;
     m_loaded = true;
-    m_sheet.setLayout(CCardLayout::make(sizeW().m_scale, CDisplay::isLandscape(window()->size())));
+    m_sheet.setLayout(CCardLayout::make(host().scale(), CDisplay::isLandscape(window()->size())));
     m_sheet.setMetroIcon(CPictures::loadMasked(m_sheet.layout().bmpMetro, m_sheet.layout().s));
     m_sheet.wrap(m_data);
     m_sheet.arrange(m_data);
@@ -102,7 +102,7 @@ void CInfoDlg::load() {
 }
 
 void CInfoDlg::layOut(bool landscape) {
-    m_sheet.setLayout(CCardLayout::make(sizeW().m_scale, landscape));
+    m_sheet.setLayout(CCardLayout::make(host().scale(), landscape));
     m_sheet.wrap(m_data);
     m_sheet.arrange(m_data);
     m_offset = 0;
@@ -114,7 +114,7 @@ void CInfoDlg::layOut(bool landscape) {
 CGrButton* CInfoDlg::makeButton(CGrButton* button, const QString& name, int pictureId) {
     button->setObjectName(name);
     button->setPictureStrip(pictureId, 2, m_sheet.layout().s);
-    button->setOptions(CGrButton::kSizeToFrame, CGrButton::kSizeToFrame);
+    button->setOptions(CGrButton::Option::SizeToFrame, CGrButton::Option::SizeToFrame);
     button->show();
     return button;
 }
@@ -128,7 +128,7 @@ void CInfoDlg::createControls() {
     connect(m_scrollBar, &QScrollBar::actionTriggered, this, &CInfoDlg::onScrollAction);
     m_scrollBar->show();
 
-    if (m_vip > 0) {
+    if (VipRules::isAboveOrdinary(m_vip)) {
         m_orgUp = makeButton(new CGrButton(QString(), {}, w, ID_ORG_NOTE_UP),
                              QStringLiteral("cardOrgNoteUp"), l.bmpOrgUp);
         m_orgDown = makeButton(new CGrButton(QString(), {}, w, ID_ORG_NOTE_DOWN),
@@ -337,7 +337,7 @@ void CInfoDlg::act(const CCardSheet::Hit& hit) {
 void CInfoDlg::openList(const CListQuery& query, int ratingAvailable) {
     if (!askSave())
         return;
-    navigator().showList(query, ratingAvailable, CListState::kModeList, this);
+    navigator().showList(query, ratingAvailable, GridMode::List, this);
 }
 
 bool CInfoDlg::onCommand(int id) {
@@ -375,8 +375,8 @@ bool CInfoDlg::onCommand(int id) {
 
 void CInfoDlg::setFavourite(bool in) {
     CDatabase& db = host().db();
-    const CDbStatus written =
-        in ? CFavourites::addFromCard(db, m_filialId, m_vip) : CFavourites::remove(db, m_filialId);
+    const CDbStatus written = in ? CFavourites::addFromCard(db, m_filialId, VipRules::number(m_vip))
+                                 : CFavourites::remove(db, m_filialId);
     if (!written.ok()) {
         // The menu keeps offering what is still true of the stored list.
         CMessageBox::show(window(),
@@ -387,7 +387,7 @@ void CInfoDlg::setFavourite(bool in) {
     }
     m_data.setInFavourites(in);
     host().loadMenuBar(menuId());
-    CFavourites::refreshFavouritesList(db);
+    host().listModel().announceFavouritesChanged();
 }
 
 void CInfoDlg::showMap() {

@@ -30,13 +30,13 @@ public:
 
     // Opens the card of filial F from the list page: F and its vip become
     // the card's, go on the card history, and Back returns to the list.
-    void openFilial(int filialId, int vip);
+    void openFilial(int filialId, Vip vip);
     // The list page's Back to this card: the top of the card history becomes
     // the card shown next.
     void restoreFromHistory();
 
     int filialId() const { return m_filialId; }
-    int vip() const { return m_vip; }
+    Vip vip() const { return m_vip; }
     const QList<CInfoDlgOldWindow>& history() const { return m_history; }
     const CCardData& data() const { return m_data; }
     const CCardSheet& sheet() const { return m_sheet; }
@@ -112,7 +112,7 @@ private:
     CGrButton* makeButton(CGrButton* button, const QString& name, int pictureId);
 
     int m_filialId = -1;
-    int m_vip = 0;
+    Vip m_vip = Vip::Ordinary;
     QList<CInfoDlgOldWindow> m_history;
     CCardData m_data;
     CCardSheet m_sheet;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/Vip.h"
+
 // One entry of the card history: the card that was opened.
 struct CInfoDlgOldWindow {
-    int vip = 0;
+    Vip vip = Vip::Ordinary;
     int filialId = -1;
 };

@@ -4,7 +4,6 @@
 #include "cityinfo/CityInfoIds.h"
 #include "controls/GrButtonPhone.h"
 #include "controls/ScrollMapping.h"
-#include "core/SizeW.h"
 #include "platform/Display.h"
 #include "platform/Launcher.h"
 #include "shell/CommandIds.h"
@@ -42,7 +41,7 @@ void CCityInfoDlg::onDestroy() {
 
 void CCityInfoDlg::setUp() {
     m_landscape = CDisplay::isLandscape(window()->size());
-    m_sheet.setLayout(CCityInfoLayout::make(sizeW().m_scale, m_landscape));
+    m_sheet.setLayout(CCityInfoLayout::make(host().scale(), m_landscape));
     m_scrollBar = new QScrollBar(Qt::Vertical, window());
     m_scrollBar->setObjectName(QStringLiteral("cityInfoScroll"));
     m_scrollBar->setGeometry(m_sheet.layout().scrollBar);
@@ -75,7 +74,7 @@ void CCityInfoDlg::load() {
                                          window(), IDC_CITY_DIAL_BASE + k + h);
             b->setObjectName(QStringLiteral("cityDial%1_%2").arg(k).arg(h));
             b->setPictureStrip(l.dialPicture, kDialFrames, l.s);
-            b->setOptions(CGrButton::kSizeToFrame, CGrButton::kSizeToFrame);
+            b->setOptions(CGrButton::Option::SizeToFrame, CGrButton::Option::SizeToFrame);
             b->setItemIndices(k, h);
             b->setDialHook([this](int group, int item) { dial(group, item); });
             b->show();
@@ -109,7 +108,7 @@ void CCityInfoDlg::resized() {
 }
 
 void CCityInfoDlg::applyTurn(bool landscape) {
-    m_sheet.setLayout(CCityInfoLayout::make(sizeW().m_scale, landscape));
+    m_sheet.setLayout(CCityInfoLayout::make(host().scale(), landscape));
     load();
     if (m_scrollBar)
         m_scrollBar->setGeometry(m_sheet.layout().scrollBar);

@@ -17,7 +17,7 @@ CCityInfoLayout CCityInfoLayout::make(int scale, bool landscape) {
     l.scrollBar = landscape ? QRect(QPoint(305 * s, 0), QPoint(320 * s - 1, 188 * s - 1))
                             : QRect(QPoint(225 * s, 0), QPoint(240 * s - 1, 268 * s - 1));
     l.scrollPage = (landscape ? 188 : 268) * s;
-    l.dialPicture = s == 2 ? 259 : 214;
+    l.dialPicture = s == 2 ? CPictureIds::kDial2 : CPictureIds::kDial1;
     l.fontHeight = 13 * s;
     return l;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PictureIds.h"
+
 #include <QRect>
 
 // Pixel values of the city information page for one scale and orientation;
@@ -19,7 +21,7 @@ struct CCityInfoLayout {
     int dialTop = 8; // below the line's top
     QRect scrollBar;
     int scrollPage = 268;
-    int dialPicture = 214;
+    int dialPicture = CPictureIds::kDial1;
     int fontHeight = 13; // the sheet's text font
 
     static CCityInfoLayout make(int scale, bool landscape);

@@ -133,13 +133,13 @@ void CGrButton::buildComposite() {
     m_composite = CPictures::maskMagenta(strip);
 }
 
-int CGrButton::setOptions(int value, int mask) {
-    const int previous = m_options;
-    m_options = mask == 0 ? value : ((m_options & ~mask) | (value & mask));
-    setMouseTracking(m_options & kFlat);
+CGrButton::Options CGrButton::setOptions(Options value, Options mask) {
+    const Options previous = m_options;
+    m_options = !mask ? value : ((m_options & ~mask) | (value & mask));
+    setMouseTracking(m_options.testFlag(Option::Flat));
     // A flat button never takes the focus by a tap; it captures on its own.
-    setFocusPolicy((m_options & kFlat) ? Qt::TabFocus : Qt::StrongFocus);
-    if (!(m_options & kFlat) && m_hot) {
+    setFocusPolicy(m_options.testFlag(Option::Flat) ? Qt::TabFocus : Qt::StrongFocus);
+    if (!m_options.testFlag(Option::Flat) && m_hot) {
         m_hot = false;
         m_hoverTimer.stop();
     }
@@ -149,7 +149,7 @@ int CGrButton::setOptions(int value, int mask) {
 }
 
 void CGrButton::applySizeToFrame() {
-    if ((m_options & kSizeToFrame) && m_frameCount > 0 && !m_frameSize.isEmpty() &&
+    if (m_options.testFlag(Option::SizeToFrame) && m_frameCount > 0 && !m_frameSize.isEmpty() &&
         size() != m_frameSize)
         resize(m_frameSize);
 }
@@ -206,7 +206,7 @@ int CGrButton::currentFrame() const {
     int frame;
     if (m_pressed)
         frame = m_framePressed;
-    else if (m_options & kFlat)
+    else if (m_options.testFlag(Option::Flat))
         frame = m_hot ? m_frameFocused : resting;
     else
         frame = m_focused ? m_frameFocused : resting;
@@ -228,7 +228,7 @@ QImage CGrButton::render() const {
     }
 
     const int frame = currentFrame();
-    const bool edges = m_options & (kThinEdge | kFullEdge);
+    const bool edges = m_options.testAnyFlags(Option::ThinEdge | Option::FullEdge);
     if (frame >= 0 && frame < m_frameCount && !m_composite.isNull()) {
         const int shift = (m_pressed && edges && m_framePressed < 0) ? 1 : 0;
         const QRect source(frame * m_frameSize.width(), 0, m_frameSize.width(),
@@ -238,12 +238,12 @@ QImage CGrButton::render() const {
 
     if (edges) {
         const QRect r = img.rect();
-        const bool thin = m_options & kThinEdge;
+        const bool thin = m_options.testFlag(Option::ThinEdge);
         if (m_pressed) {
             edgeLines(p, r, kEdgeShadow, kEdgeHighlight);
             if (!thin)
                 edgeLines(p, r.adjusted(1, 1, -1, -1), kEdgeDark, kEdgeLight);
-        } else if (!((m_options & kFlat) && !m_hot)) {
+        } else if (!(m_options.testFlag(Option::Flat) && !m_hot)) {
             if (thin) {
                 edgeLines(p, r, kEdgeHighlight, kEdgeShadow);
             } else {
@@ -251,7 +251,7 @@ QImage CGrButton::render() const {
                 edgeLines(p, r.adjusted(1, 1, -1, -1), kEdgeHighlight, kEdgeShadow);
             }
         }
-        if (!(m_options & kFlat) && m_focused) {
+        if (!m_options.testFlag(Option::Flat) && m_focused) {
             const int inset = 2 * kEdgeWidth;
             p.setPen(QPen(Qt::black, 1, Qt::DotLine));
             p.setBrush(Qt::NoBrush);
@@ -331,14 +331,14 @@ void CGrButton::mousePressEvent(QMouseEvent* e) {
         return;
     }
     m_lastDown = pos;
-    if (!(m_options & kFlat))
+    if (!m_options.testFlag(Option::Flat))
         setFocus(Qt::MouseFocusReason);
     takeCapture();
     if (m_capture) {
         m_pressed = true;
         redraw();
     }
-    if (m_options & kAutoRepeat)
+    if (m_options.testFlag(Option::AutoRepeat))
         m_repeatTimer.start();
 }
 
@@ -347,7 +347,7 @@ void CGrButton::mouseDoubleClickEvent(QMouseEvent* e) {
         e->ignore();
         return;
     }
-    if (!(m_options & kFlat))
+    if (!m_options.testFlag(Option::Flat))
         setFocus(Qt::MouseFocusReason);
     takeCapture();
     if (m_capture) {
@@ -365,7 +365,7 @@ void CGrButton::mouseMoveEvent(QMouseEvent* e) {
             releaseCapture();
             redraw();
         }
-    } else if ((m_options & kFlat) && !m_hot && rect().contains(pos)) {
+    } else if (m_options.testFlag(Option::Flat) && !m_hot && rect().contains(pos)) {
         m_hot = true;
         redraw();
         m_hoverTimer.start();

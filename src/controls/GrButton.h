@@ -21,12 +21,15 @@
 class CGrButton : public QAbstractButton {
     Q_OBJECT
 public:
-    // Option bits.
-    static constexpr int kFlat = 1;        // hover shows the focused frame; own capture and click
-    static constexpr int kThinEdge = 2;    // thin raised or sunken edge
-    static constexpr int kFullEdge = 4;    // full raised or sunken edge
-    static constexpr int kSizeToFrame = 8; // the button takes the size of one frame
-    static constexpr int kAutoRepeat = 32; // a held button clicks once more after 250 ms
+    // The handheld's option bits, by their numbers.
+    enum class Option {
+        Flat = 1,        // hover shows the focused frame; own capture and click
+        ThinEdge = 2,    // thin raised or sunken edge
+        FullEdge = 4,    // full raised or sunken edge
+        SizeToFrame = 8, // the button takes the size of one frame
+        AutoRepeat = 32, // a held button clicks once more after 250 ms
+    };
+    Q_DECLARE_FLAGS(Options, Option)
 
     static constexpr int kRepeatDelayMs = 250;
     static constexpr int kHoverPollMs = 100;
@@ -46,10 +49,10 @@ public:
     // The same from an image already in hand.
     bool setPictureStrip(const QImage& strip, int frames, const QMargins& margins = {});
 
-    // With mask 0 the options become `value`; otherwise only the bits of the
-    // mask change. Returns the previous options.
-    int setOptions(int value, int mask = 0);
-    int options() const { return m_options; }
+    // With an empty mask the options become `value`; otherwise only the
+    // options of the mask change. Returns the previous options.
+    Options setOptions(Options value, Options mask = {});
+    Options options() const { return m_options; }
 
     void setTextColor(const QColor& c);
     QColor textColor() const { return m_textColor; }
@@ -119,7 +122,7 @@ private:
     void drawCaption(QPainter& p, bool grey, bool shadow) const;
 
     int m_id = 0;
-    int m_options = 0;
+    Options m_options;
     QImage m_source; // the strip as loaded, magenta included
     QMargins m_margins;
     QImage m_composite; // frames at the button's size, magenta transparent
@@ -149,3 +152,5 @@ private:
     QTimer m_repeatTimer; // the auto-repeat click
     QTimer m_hoverTimer;  // flat buttons: notices the pointer leaving
 };
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(CGrButton::Options)

@@ -56,7 +56,7 @@ void CCardData::clear() {
     m_keywords.clear();
 }
 
-void CCardData::load(CDatabase& db, int filialId, int vip) {
+void CCardData::load(CDatabase& db, int filialId, Vip vip) {
     clear();
     m_filialId = filialId;
     m_vip = vip;
@@ -151,7 +151,7 @@ void CCardData::loadMetro(CDatabase& db) {
     });
 }
 
-QStringList CCardData::phones(CDatabase& db, int filialId, int vip) {
+QStringList CCardData::phones(CDatabase& db, int filialId, Vip vip) {
     const QByteArray sql = CDatabase::format("select a.phone_code, a.phone_number, a.phone_length "
                                              "from phone_sprav a where a.filial_id = %d limit %d;",
                                              filialId, phoneLimit(vip));

@@ -2,6 +2,7 @@
 
 #include "core/CardEntry.h"
 #include "core/Rubrika.h"
+#include "core/Vip.h"
 #include "data/CityDialling.h"
 
 #include <QList>
@@ -17,7 +18,7 @@ class CCardData {
 public:
     // Telephones a card shows: three for the special (vip) filials, one for
     // the ordinary ones.
-    static int phoneLimit(int vip) { return vip != 0 ? 3 : 1; }
+    static int phoneLimit(Vip vip) { return VipRules::isSpecial(vip) ? 3 : 1; }
     // The subscriber number the directory keeps as the fraction 0.d1d2...dn,
     // as digits again with the trailing zeros the fraction lost, behind its
     // code in brackets ("(8812)" for the city's own), or in international
@@ -28,19 +29,19 @@ public:
     // for, and "^" shown as the apostrophe it stores.
     static QString displayName(const QString& storedName, int hasQuot);
     // The telephones a card of this filial shows, formatted, in their order.
-    static QStringList phones(CDatabase& db, int filialId, int vip);
+    static QStringList phones(CDatabase& db, int filialId, Vip vip);
 
     void clear();
-    void load(CDatabase& db, int filialId, int vip);
+    void load(CDatabase& db, int filialId, Vip vip);
 
     int filialId() const { return m_filialId; }
-    int vip() const { return m_vip; }
+    Vip vip() const { return m_vip; }
     bool inFavourites() const { return m_inFavourites != 0; }
     void setInFavourites(bool in) { m_inFavourites = in ? 1 : 0; }
     // The map button: with a street map in the directory, every filial whose
     // place lies on it has one; without a map, the vip 1 filials, whose
     // picture the web service draws.
-    bool showsMapButton() const { return m_hasMap ? m_onMap : m_vip == 1; }
+    bool showsMapButton() const { return m_hasMap ? m_onMap : VipRules::isFirst(m_vip); }
     bool hasMap() const { return m_hasMap; }
 
     QString m_displayName;
@@ -69,7 +70,7 @@ private:
     void loadMapPlace(CDatabase& db);
 
     int m_filialId = -1;
-    int m_vip = 0;
+    Vip m_vip = Vip::Ordinary;
     int m_inFavourites = 0;
     bool m_hasMap = false;
     bool m_onMap = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Vip.h"
+
 #include <QList>
 #include <QString>
 
@@ -11,11 +13,9 @@ struct CDbZapis {
     QString m_filialId;
     bool m_hasMetro = false;
 
-    int vip() const { return m_vip.toInt(); }
+    Vip vip() const { return VipRules::fromNumber(m_vip.toInt()); }
     int filialId() const { return m_filialId.toInt(); }
 };
 
-// The rows of the list currently shown: one process-wide list.
+// The rows of a list as its full statement delivered them.
 class CDbZapisArray : public QList<CDbZapis> {};
-
-CDbZapisArray& dbZapisArray();

@@ -1,8 +1,5 @@
 #include "core/Favourites.h"
 
-#include "core/ListQuery.h"
-#include "core/ListRows.h"
-#include "core/ListState.h"
 #include "data/Database.h"
 #include "data/DbWrite.h"
 
@@ -116,18 +113,4 @@ QByteArray CFavourites::historyListQuery() {
     return QByteArray("select 0, b.org_is_vip, a.filial_id from l.last_sprav a inner join "
                       "filial_sprav f on (a.filial_id = f.filial_id) inner join org_name_sprav b "
                       "on (f.org_id = b.org_id) order by a.seq desc;");
-}
-
-void CFavourites::refreshFavouritesList(CDatabase& db) {
-    if (listState().m_gridMode != CListState::kModeFavourites)
-        return;
-    CListQuery(listQuery(), CListQuery::kKindOwnOrder).requery(db, listState().m_sortBits);
-    listRows().useFullRows();
-}
-
-void CFavourites::refreshHistoryList(CDatabase& db) {
-    if (listState().m_gridMode != CListState::kModeHistory)
-        return;
-    CListQuery(historyListQuery(), CListQuery::kKindOwnOrder).requery(db, listState().m_sortBits);
-    listRows().useFullRows();
 }

@@ -36,12 +36,6 @@ public:
     static QByteArray listQuery();
     static QByteArray historyListQuery();
 
-    // The result rows follow a change of the list they show: the favourites
-    // list in grid mode 0, the history in grid mode -1. Other lists are left
-    // as they are.
-    static void refreshFavouritesList(CDatabase& db);
-    static void refreshHistoryList(CDatabase& db);
-
 private:
     static CDbStatus add(CDatabase& db, int filialId, int vip, bool cardOrder);
 };

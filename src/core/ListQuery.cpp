@@ -11,14 +11,14 @@ CListQuery CListQuery::rubric(int rubricId) {
     return {CDatabase::format(
                 "select a.rate, a.vip, a.filial_id from st.rubrika%d a order by a.vip%%2 desc",
                 rubricId),
-            kKindRubricTable};
+            ListKind::RubricTable};
 }
 
 CListQuery CListQuery::subrubric(int subrubricId) {
     return {CDatabase::format(
                 "select a.rate, a.vip, a.filial_id from st.podrubrika%d a order by a.vip%%2 desc",
                 subrubricId),
-            kKindRubricTable};
+            ListKind::RubricTable};
 }
 
 CListQuery CListQuery::keyword(int keywordId) {
@@ -28,18 +28,18 @@ CListQuery CListQuery::keyword(int keywordId) {
                 "filial_name_sprav c on (a.filial_id = c.rowid) inner join org_name_sprav o on "
                 "(a.org_id = o.org_id) where b.keyword_id = %d order by o.org_is_vip%%2 desc",
                 keywordId),
-            kKindKeyword};
+            ListKind::Keyword};
 }
 
-QByteArray CListQuery::orderTail(int kind, int sortBits) {
+QByteArray CListQuery::orderTail(ListKind kind, SortKeys sortBits) {
     // The tail starts with a blank so that every key follows ", " after the
     // base's own "order by ... desc".
     QByteArray tail(" ");
-    if ((sortBits & CListState::kSortRating) && ratingKeyAllowed(kind))
+    if (sortBits.testFlag(SortKey::Rating) && ratingKeyAllowed(kind))
         tail += ",  a.rate desc";
     if (placeKeysAllowed(kind)) {
-        const bool address = sortBits & CListState::kSortAddress;
-        const bool metro = sortBits & CListState::kSortMetro;
+        const bool address = sortBits.testFlag(SortKey::Address);
+        const bool metro = sortBits.testFlag(SortKey::Metro);
         if (address && metro)
             tail += ",  a.addr_metro_seq";
         else if (address)
@@ -48,23 +48,22 @@ QByteArray CListQuery::orderTail(int kind, int sortBits) {
             tail += ",  a.metro_seq";
     }
     switch (kind) {
-    case kKindRubricTable:
+    case ListKind::RubricTable:
         tail += ", a.rowid;";
         break;
-    case kKindFilials:
+    case ListKind::Filials:
         tail += ", b.filial_name;";
         break;
-    case kKindKeyword:
+    case ListKind::Keyword:
         tail += ", c.filial_name;";
         break;
-    default:
+    case ListKind::OwnOrder:
         break;
     }
     return tail;
 }
 
-CDbStatus CListQuery::requery(CDatabase& db, int sortBits) const {
-    CDbZapisArray& rows = dbZapisArray();
+CDbStatus CListQuery::requery(CDatabase& db, SortKeys sortBits, CDbZapisArray& rows) const {
     rows.clear();
     // Stepped by hand rather than through the row callback: a long search
     // list has tens of thousands of rows, and the callback's per-row copy of
@@ -84,7 +83,7 @@ CDbStatus CListQuery::requery(CDatabase& db, int sortBits) const {
                                  : QStringLiteral("no database")};
     rows.clear();
     // A rubric that lists no filial may have no list table at all.
-    if (m_kind == kKindRubricTable && failed.code == SQLITE_ERROR &&
+    if (m_kind == ListKind::RubricTable && failed.code == SQLITE_ERROR &&
         failed.message.startsWith(QLatin1String("no such table: st.")))
         return {};
     return failed;

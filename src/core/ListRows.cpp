@@ -43,14 +43,9 @@ bool namesOnly(const QByteArray& where) {
 
 } // namespace
 
-CListRows& listRows() {
-    static CListRows rows;
-    return rows;
-}
-
 std::optional<QByteArray> CListRows::matchSet(const CListQuery& query) {
     const QByteArray& base = query.base();
-    if (query.kind() != CListQuery::kKindFilials || !base.endsWith(kOrder))
+    if (query.kind() != ListKind::Filials || !base.endsWith(kOrder))
         return std::nullopt;
     // The searches join the folded copy of the names where the directory has
     // one; the ranks then order by it too.
@@ -75,7 +70,7 @@ std::optional<QByteArray> CListRows::matchSet(const CListQuery& query) {
     return "select a.filial_id" + from + rest;
 }
 
-CDbStatus CListRows::open(CDatabase& db, const CListQuery& query, int sortBits) {
+CDbStatus CListRows::open(CDatabase& db, const CListQuery& query, SortKeys sortBits) {
     m_db = &db;
     m_pages.clear();
     m_texts.clear();
@@ -85,13 +80,13 @@ CDbStatus CListRows::open(CDatabase& db, const CListQuery& query, int sortBits) 
     const std::optional<QByteArray> match = matchSet(query);
     if (match && CListOrder::present(db)) {
         m_match = *match;
-        m_rank = CListOrder::rankColumn(sortBits & CListState::kSortAddress,
-                                        sortBits & CListState::kSortMetro);
+        m_rank = CListOrder::rankColumn(sortBits.testFlag(SortKey::Address),
+                                        sortBits.testFlag(SortKey::Metro));
         m_streamed = materialize();
     }
     if (!m_streamed)
-        return query.requery(db, sortBits);
-    dbZapisArray().clear();
+        return query.requery(db, sortBits, m_full);
+    m_full.clear();
     return {};
 }
 
@@ -126,8 +121,13 @@ void CListRows::useFullRows() {
     m_texts.clear();
 }
 
+void CListRows::clear() {
+    m_full = CDbZapisArray();
+    useFullRows();
+}
+
 int CListRows::size() const {
-    return m_streamed ? m_count : int(dbZapisArray().size());
+    return m_streamed ? m_count : int(m_full.size());
 }
 
 void CListRows::invalidate() {
@@ -139,7 +139,7 @@ CDbZapis* CListRows::at(int index) {
     if (index < 0 || index >= size())
         return nullptr;
     if (!m_streamed)
-        return &dbZapisArray()[index];
+        return &m_full[index];
     const int page = index / kPageRows;
     if (!m_pages.contains(page) && !loadPage(page))
         return nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DbZapis.h"
+#include "core/ListState.h"
 #include "core/WorkTime.h"
 #include "data/DbStatus.h"
 
@@ -27,7 +28,7 @@ struct CRowTextSet {
 // page is found by walking the rank index from a neighbouring page's key, so
 // the first screen costs the same whatever the result's size and memory stays
 // flat. Every other list, or a directory without the ranks, runs the full
-// statement into the process-wide result rows as before, and this reads those.
+// statement into the full rows this holds, and reads those.
 class CListRows {
 public:
     // Rows fetched per statement; a screen shows ten.
@@ -38,10 +39,15 @@ public:
     // Opens the list in its order for the sort bits: streamed when it can be,
     // otherwise the full statement. A list that could not be read is empty
     // and the status says why.
-    CDbStatus open(CDatabase& db, const CListQuery& query, int sortBits);
-    // The rows are the full statement's, already in the result rows (the
+    CDbStatus open(CDatabase& db, const CListQuery& query, SortKeys sortBits);
+    // The rows are the full statement's, already in the full rows (the
     // favourites and history refreshes).
     void useFullRows();
+    // The rows a full statement fills.
+    CDbZapisArray& fullRows() { return m_full; }
+    const CDbZapisArray& fullRows() const { return m_full; }
+    // No rows at all, and the memory of the last list given back.
+    void clear();
 
     bool streamed() const { return m_streamed; }
     int size() const;
@@ -76,6 +82,7 @@ private:
     void evict(int keep);
 
     CDatabase* m_db = nullptr;
+    CDbZapisArray m_full;
     bool m_streamed = false;
     int m_count = 0;
     bool m_walk = true;
@@ -86,5 +93,3 @@ private:
     quint64 m_clock = 0;
     CDbStatus m_pageFailure;
 };
-
-CListRows& listRows();

@@ -1,24 +1,24 @@
 #pragma once
 
-// Process-wide state of the list that is shown: the grid mode (1 normal list,
-// 0 favourites, -1 history), whether ratings exist, the sort bits (1 name,
-// 4 rating, 8 address, 16 metro), the suppress-next-open flag, the current
-// filial and the ShowRateAlways setting.
-struct CListState {
-    static constexpr int kModeList = 1;
-    static constexpr int kModeFavourites = 0;
-    static constexpr int kModeHistory = -1;
-    static constexpr int kSortName = 1;
-    static constexpr int kSortRating = 4;
-    static constexpr int kSortAddress = 8;
-    static constexpr int kSortMetro = 16;
+#include <QFlags>
 
-    int m_gridMode = kModeList;
+// What the list shows, which decides its grid menu and its refreshes. The
+// numbers are the handheld's grid modes.
+enum class GridMode { History = -1, Favourites = 0, List = 1 };
+
+// The keys a list can be sorted by, as the handheld's sort bits. The name is
+// always in force, as the last key of every order.
+enum class SortKey { Name = 1, Rating = 4, Address = 8, Metro = 16 };
+Q_DECLARE_FLAGS(SortKeys, SortKey)
+Q_DECLARE_OPERATORS_FOR_FLAGS(SortKeys)
+
+// State of the list that is shown: the grid mode, whether ratings exist, the
+// sort keys, the current filial and the ShowRateAlways setting. The list
+// model holds the one the program uses.
+struct CListState {
+    GridMode m_gridMode = GridMode::List;
     int m_ratingAvailable = 0;
-    int m_sortBits = kSortName;
-    bool m_suppressNextOpen = false;
+    SortKeys m_sortBits = SortKey::Name;
     int m_currentFilialId = -1;
     int m_showRateAlways = 0;
 };
-
-CListState& listState();

@@ -380,7 +380,7 @@ CSearchQuery CQueryBuilder::build(const CSearchCriteria& c) {
     // when neither a sub-rubric nor a brand narrows it.
     if (sub || brand || rubric) {
         s.nothingFilled = false;
-        result.m_kind = CSearchQuery::kKindRubricTable;
+        result.m_kind = ListKind::RubricTable;
         if (sub && brand)
             s.from = QString::fromLatin1(CDatabase::format(
                 " st.podrubrika%d a inner join st.podrubrika%d a1 on (a.filial_id = a1.filial_id)",
@@ -406,7 +406,7 @@ CSearchQuery CQueryBuilder::build(const CSearchCriteria& c) {
         s.from = QStringLiteral(" filial_sprav a inner join org_name_sprav o on (a.org_id = "
                                 "o.org_id) inner join %1 b on (a.filial_id = b.rowid)")
                      .arg(s.nameTable);
-        result.m_kind = CSearchQuery::kKindFilials;
+        result.m_kind = ListKind::Filials;
         if (!keywordList.isEmpty()) {
             s.from += keywordJoin;
             s.where = QStringLiteral(" a2.keyword_id in ") + keywordList;
@@ -454,7 +454,8 @@ CSearchQuery CQueryBuilder::build(const CSearchCriteria& c) {
 
     QString select;
     QString order;
-    if (s.from.contains(QLatin1String("rubrika"))) {
+    // A rubric table base is the one whose rows carry their own rate and vip.
+    if (result.m_kind == ListKind::RubricTable) {
         select = QStringLiteral("select distinct a.rate, a.vip, a.filial_id");
         order = QStringLiteral(" order by a.vip%2 desc");
     } else {

@@ -7,8 +7,3 @@ void CSizeW::setDefaults() {
     m_useAutoSub = 1;
     m_googleMapZoom = kDefaultZoom;
 }
-
-CSizeW& sizeW() {
-    static CSizeW table;
-    return table;
-}

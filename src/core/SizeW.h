@@ -2,10 +2,11 @@
 
 #include <QString>
 
-// The process-wide layout table: the settings the pages read and the
-// display's scale and orientation. Each page keeps
-// its own rectangles in a layout struct of its own, filled from the scale and
-// orientation held here.
+// The layout table's settings: the values under "Global" that the pages read
+// and the settings dialog writes. The composition root owns the one table and
+// hands it to the pages through their host; scale and orientation come from
+// the host itself, and each page keeps its own rectangles in a layout struct
+// of its own.
 class CSizeW {
 public:
     static constexpr int kDefaultZoom = 14;
@@ -15,11 +16,5 @@ public:
     int m_useAutoSub = 1;
     int m_googleMapZoom = kDefaultZoom;
 
-    int m_scale = 1;
-    bool m_landscape = false;
-
     void setDefaults();
-    int s(int v) const { return v * m_scale; }
 };
-
-CSizeW& sizeW();

@@ -8,9 +8,9 @@ list(APPEND ZORVIK_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/HyphenWrap.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CardScroll.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CardUrls.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/DbZapis.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ListQuery.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ListRows.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ListModel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RowTexts.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CardData.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Favourites.cpp

@@ -20,17 +20,17 @@
 
 using namespace MapIds;
 
-CGoogleMapDlg::CGoogleMapDlg(CDatabase& db, QWidget* deviceScreen)
-    : CSTHtmlDialog(IDD_MAP, deviceScreen), m_db(db) {
+CGoogleMapDlg::CGoogleMapDlg(CDatabase& db, CSizeW& settings, QWidget* deviceScreen)
+    : CSTHtmlDialog(IDD_MAP, deviceScreen), m_db(db), m_settings(settings) {
     setObjectName(QStringLiteral("mapDialog"));
     setWindowTitle(QString::fromUtf8(MapTexts::kCaption));
 }
 
 CGoogleMapDlg::~CGoogleMapDlg() = default;
 
-int CGoogleMapDlg::runFor(CDatabase& db, QWidget* deviceScreen, int filialId,
+int CGoogleMapDlg::runFor(CDatabase& db, CSizeW& settings, QWidget* deviceScreen, int filialId,
                           const QString& summary) {
-    CGoogleMapDlg dlg(db, deviceScreen);
+    CGoogleMapDlg dlg(db, settings, deviceScreen);
     dlg.setFilial(filialId, summary);
     return dlg.run();
 }
@@ -81,7 +81,7 @@ bool CGoogleMapDlg::initDialog() {
     m_slider->setRange(kZoomMin, kZoomMax);
     m_slider->setPageStep(1);
     m_slider->setSingleStep(1);
-    m_slider->setValue(sizeW().m_googleMapZoom);
+    m_slider->setValue(m_settings.m_googleMapZoom);
     m_slider->show();
     // A drag loads nothing until the pen is lifted; clicks on the groove and
     // keys end their move at once.
@@ -219,6 +219,6 @@ void CGoogleMapDlg::paintHeading() {
 
 void CGoogleMapDlg::accept() {
     if (m_slider)
-        sizeW().m_googleMapZoom = m_slider->value();
+        m_settings.m_googleMapZoom = m_slider->value();
     CSTHtmlDialog::accept();
 }

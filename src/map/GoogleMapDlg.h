@@ -13,6 +13,7 @@
 #include <memory>
 
 class CDatabase;
+class CSizeW;
 
 // The map of a filial: the card's summary text as a heading, the static map
 // picture centred on the filial with a red marker, and a zoom slider from 7
@@ -25,11 +26,13 @@ class CDatabase;
 class CGoogleMapDlg : public CSTHtmlDialog {
     Q_OBJECT
 public:
-    CGoogleMapDlg(CDatabase& db, QWidget* deviceScreen);
+    // settings: where the zoom comes from and where OK keeps it.
+    CGoogleMapDlg(CDatabase& db, CSizeW& settings, QWidget* deviceScreen);
     ~CGoogleMapDlg() override;
 
     // The card's map command: the dialog for one filial, run modally.
-    static int runFor(CDatabase& db, QWidget* deviceScreen, int filialId, const QString& summary);
+    static int runFor(CDatabase& db, CSizeW& settings, QWidget* deviceScreen, int filialId,
+                      const QString& summary);
 
     void setFilial(int filialId, const QString& summary);
     // False (with the OK result) when the filial has no coordinates.
@@ -63,6 +66,7 @@ private:
     void paintHeading();
 
     CDatabase& m_db;
+    CSizeW& m_settings;
     int m_filialId = 0;
     QString m_summary;
     QStringList m_lines;

@@ -3,8 +3,7 @@
 #include "controls/PictureResources.h"
 #include "core/DbZapis.h"
 #include "core/Favourites.h"
-#include "core/ListRows.h"
-#include "core/ListState.h"
+#include "core/ListModel.h"
 #include "data/Database.h"
 #include "platform/AppFonts.h"
 #include "platform/TapAndHold.h"
@@ -36,8 +35,8 @@ private:
 
 } // namespace
 
-CDbGrid::CDbGrid(CDatabase& db, const CListLayout& layout, QWidget* parent)
-    : QAbstractScrollArea(parent), m_db(db), m_painter(db, layout) {
+CDbGrid::CDbGrid(CDatabase& db, CListModel& model, const CListLayout& layout, QWidget* parent)
+    : QAbstractScrollArea(parent), m_db(db), m_model(model), m_painter(db, model.rows(), layout) {
     CPictureResources::init();
     setObjectName(QStringLiteral("listGrid"));
     setFocusPolicy(Qt::StrongFocus);
@@ -239,14 +238,6 @@ void CDbGrid::keyPressEvent(QKeyEvent* event) {
     selectRow(qBound(0, row, m_count - 1), true);
 }
 
-void CDbGrid::keyReleaseEvent(QKeyEvent* event) {
-    // The Enter that opened this list on another page ends here: its release
-    // clears the flag that kept it from opening a card as well.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat())
-        listState().m_suppressNextOpen = false;
-    event->ignore();
-}
-
 bool CDbGrid::ownsFocus() const {
     // The grid is the focus widget of the main window whether or not the
     // platform has made that window active yet. The platform's activation
@@ -278,16 +269,16 @@ void CDbGrid::openContextMenu(const QPoint& pos) {
     const int row = rowAt(pos);
     if (row < 0)
         return;
-    const CDbZapis* z = listRows().at(row);
+    const CDbZapis* z = m_model.rows().at(row);
     if (!z)
         return;
     m_currentFilialId = z->filialId();
     m_currentVip = z->vip();
 
-    CListState& state = listState();
+    CListState& state = m_model.state();
     CDbGridMenu::Choice choice;
     choice.gridMode = state.m_gridMode;
-    choice.isFavourite = state.m_gridMode != CListState::kModeFavourites &&
+    choice.isFavourite = state.m_gridMode != GridMode::Favourites &&
                          CFavourites::isFavourite(m_db, m_currentFilialId);
     choice.sortBits = state.m_sortBits;
     choice.ratingShown = m_painter.ratingShown();
@@ -304,7 +295,7 @@ void CDbGrid::openContextMenu(const QPoint& pos) {
 CDbStatus CDbGrid::addCurrentToFavourites() {
     if (m_currentFilialId < 0)
         return {};
-    return CFavourites::addFromGrid(m_db, m_currentFilialId, m_currentVip);
+    return CFavourites::addFromGrid(m_db, m_currentFilialId, VipRules::number(m_currentVip));
 }
 
 CDbStatus CDbGrid::removeCurrentFromFavourites() {

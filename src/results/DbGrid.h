@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Vip.h"
 #include "data/DbStatus.h"
 #include "results/DbGridPainter.h"
 
@@ -8,9 +9,10 @@
 
 class CDatabase;
 class CDbGridHeader;
+class CListModel;
 class QMenu;
 
-// The result grid: an owner-data list over the process-wide result rows. It
+// The result grid: an owner-data list over the list model's rows. It
 // keeps only the item count, the top row and the selected row; every text is
 // fetched by its painter when the row is drawn. A tap or double tap on a row
 // asks for its card, a tap and hold opens the row's context menu, whose
@@ -18,7 +20,7 @@ class QMenu;
 class CDbGrid : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    CDbGrid(CDatabase& db, const CListLayout& layout, QWidget* parent);
+    CDbGrid(CDatabase& db, CListModel& model, const CListLayout& layout, QWidget* parent);
     ~CDbGrid() override;
 
     // A new layout after a turn of the device; the columns follow through
@@ -55,7 +57,7 @@ public:
 
     // The row on which the context menu was opened.
     int currentFilialId() const { return m_currentFilialId; }
-    int currentVip() const { return m_currentVip; }
+    Vip currentVip() const { return m_currentVip; }
     // What came of the write; nothing is written without a current row.
     CDbStatus addCurrentToFavourites();
     CDbStatus removeCurrentFromFavourites();
@@ -78,7 +80,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
@@ -88,13 +89,14 @@ private:
     void ensureVisible(int row);
 
     CDatabase& m_db;
+    CListModel& m_model;
     CDbGridPainter m_painter;
     CDbGridHeader* m_header = nullptr;
     int m_count = 0;
     int m_selected = -1;
     int m_pressRow = -1;
     int m_currentFilialId = -1;
-    int m_currentVip = 0;
+    Vip m_currentVip = Vip::Ordinary;
     QPointer<QMenu> m_menu;
     QString m_emptyText;
 };

@@ -26,10 +26,10 @@ QAction* addCheckItem(QMenu* menu, int id, const char* text, bool checked, bool 
 
 } // namespace
 
-int CDbGridMenu::menuId(int gridMode) {
-    if (gridMode == CListState::kModeHistory)
+int CDbGridMenu::menuId(GridMode gridMode) {
+    if (gridMode == GridMode::History)
         return kMenuGridHistory;
-    if (gridMode == CListState::kModeFavourites)
+    if (gridMode == GridMode::Favourites)
         return kMenuGridFavourites;
     return kMenuGridList;
 }
@@ -41,14 +41,14 @@ QMenu* CDbGridMenu::build(const Choice& c, QWidget* parent) {
         // The name order is always the last key, so its item stays checked.
         addCheckItem(menu, ID_SORT_NAME, "Сортировать по названию", true);
         addCheckItem(menu, ID_SORT_RATING, "Сортировать по рейтингу",
-                     c.sortBits & CListState::kSortRating, c.ratingShown);
+                     c.sortBits.testFlag(SortKey::Rating), c.ratingShown);
         addCheckItem(menu, ID_SORT_ADDRESS, "Сортировать по адресу",
-                     c.sortBits & CListState::kSortAddress);
+                     c.sortBits.testFlag(SortKey::Address));
         addCheckItem(menu, ID_SORT_METRO, "Сортировать по станциям метро",
-                     c.sortBits & CListState::kSortMetro);
+                     c.sortBits.testFlag(SortKey::Metro));
     }
     // The favourites list only ever offers removal.
-    if (c.isFavourite || c.gridMode == CListState::kModeFavourites)
+    if (c.isFavourite || c.gridMode == GridMode::Favourites)
         addItem(menu, ID_GRID_REMOVE_FAVOURITE, "Удалить из \"Избранного\"");
     else
         addItem(menu, ID_GRID_ADD_FAVOURITE, "Добавить в \"Избранное\"");

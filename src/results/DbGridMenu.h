@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ListState.h"
+
 class QMenu;
 class QWidget;
 
@@ -9,13 +11,13 @@ class QWidget;
 class CDbGridMenu {
 public:
     struct Choice {
-        int gridMode = 1;
+        GridMode gridMode = GridMode::List;
         bool isFavourite = false;
-        int sortBits = 1;
+        SortKeys sortBits = SortKey::Name;
         bool ratingShown = false;
     };
 
-    static int menuId(int gridMode);
+    static int menuId(GridMode gridMode);
     // A new menu owned by parent; the caller shows it.
     static QMenu* build(const Choice& choice, QWidget* parent);
 };

@@ -36,7 +36,8 @@ QImage maskColour(const QImage& image, const QColor& colour) {
 
 } // namespace
 
-CDbGridPainter::CDbGridPainter(CDatabase& db, const CListLayout& layout) : m_db(db) {
+CDbGridPainter::CDbGridPainter(CDatabase& db, CListRows& rows, const CListLayout& layout)
+    : m_db(db), m_rows(rows) {
     setLayout(layout);
 }
 
@@ -78,7 +79,7 @@ int CDbGridPainter::columnWidth(int column) const {
 // --- texts ---------------------------------------------------------------------
 
 QString CDbGridPainter::displayText(int row, int column) {
-    CDbZapis* found = listRows().at(row);
+    CDbZapis* found = m_rows.at(row);
     if (!found)
         return {};
     CDbZapis& z = *found;
@@ -86,8 +87,8 @@ QString CDbGridPainter::displayText(int row, int column) {
     if (m_ratingShown && column == 0)
         return z.m_rate;
     // A streamed list brings its rows' texts with the page.
-    if (listRows().streamed() && column >= nameColumn && column <= 2) {
-        const CRowTextSet* texts = listRows().texts(row);
+    if (m_rows.streamed() && column >= nameColumn && column <= 2) {
+        const CRowTextSet* texts = m_rows.texts(row);
         if (!texts)
             return {};
         m_address = texts->m_address;
@@ -162,17 +163,17 @@ void CDbGridPainter::paintStripes(QPainter& p, int topIndex, int count) const {
 }
 
 void CDbGridPainter::paintRow(QPainter& p, int row, int position, bool highlighted) {
-    const CDbZapis* z = listRows().at(row);
+    const CDbZapis* z = m_rows.at(row);
     if (!z)
         return;
     ensurePictures();
     const CListLayout& l = m_layout;
-    const int vip = z->vip();
+    const Vip vip = z->vip();
     std::optional<CWorkTime> hours;
-    if (vip == 1 || vip == 2) {
-        if (!listRows().streamed())
+    if (VipRules::showsHours(vip)) {
+        if (!m_rows.streamed())
             hours = CRowTexts::workTime(m_db, z->filialId());
-        else if (const CRowTextSet* texts = listRows().texts(row))
+        else if (const CRowTextSet* texts = m_rows.texts(row))
             hours = texts->m_hours;
     }
 
@@ -183,10 +184,10 @@ void CDbGridPainter::paintRow(QPainter& p, int row, int position, bool highlight
     const QColor background = highlighted ? ListColors::kHighlight
                               : row % 2   ? ListColors::kOddRow
                                           : ListColors::kEvenRow;
-    const QColor text = highlighted ? QColor(Qt::white)
-                        : vip == 1  ? ListColors::kVip1Text
-                        : vip != 0  ? ListColors::kVipText
-                                    : ListColors::kPlainText;
+    const QColor text = highlighted                ? QColor(Qt::white)
+                        : VipRules::isFirst(vip)   ? ListColors::kVip1Text
+                        : VipRules::isSpecial(vip) ? ListColors::kVipText
+                                                   : ListColors::kPlainText;
     p.fillRect(rowRect, background);
 
     p.save();
@@ -221,7 +222,7 @@ void CDbGridPainter::paintRow(QPainter& p, int row, int position, bool highlight
     }
 }
 
-void CDbGridPainter::drawNameAndAddress(QPainter& p, Label label, const QRect& row, int vip,
+void CDbGridPainter::drawNameAndAddress(QPainter& p, Label label, const QRect& row, Vip vip,
                                         const QString& name, const CWorkTime* hours, int state,
                                         const QColor& textColor) const {
     const CListLayout& l = m_layout;
@@ -233,13 +234,13 @@ void CDbGridPainter::drawNameAndAddress(QPainter& p, Label label, const QRect& r
         drawHours(p, label.rowRight, row.top(), *hours);
     }
     QRect r = label.rect;
-    if (vip == 1) {
+    if (VipRules::isFirst(vip)) {
         const QImage& icon = m_vip[state];
         if (!icon.isNull())
             p.drawImage(QPoint(r.left() - m_blankPair / 2, r.top()), icon);
         r.setLeft(r.left() + l.vipIcon);
     }
-    const int right = r.left() + r.width() - (vip >= 1 ? l.stripSpace : 0);
+    const int right = r.left() + r.width() - (VipRules::isAboveOrdinary(vip) ? l.stripSpace : 0);
     const int width = qMax(0, right - r.left());
     p.setPen(textColor);
     p.setFont(m_nameFont);
@@ -295,7 +296,7 @@ void CDbGridPainter::paintClient(QPainter& p, const QSize& client, int topIndex,
     p.save();
     p.setClipRect(QRect(0, l.firstRowTop, client.width(), client.height() - l.firstRowTop),
                   Qt::IntersectClip);
-    const int count = listRows().size();
+    const int count = m_rows.size();
     paintStripes(p, topIndex, count);
     for (int k = 0; topIndex + k < count && l.firstRowTop + k * l.rowPitch < client.height(); ++k)
         paintRow(p, topIndex + k, k, topIndex + k == highlightedRow);

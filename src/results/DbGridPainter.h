@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Vip.h"
 #include "results/ListLayout.h"
 
 #include <QFont>
@@ -8,6 +9,7 @@
 #include <array>
 
 class CDatabase;
+class CListRows;
 class CWorkTime;
 class QFontMetrics;
 class QPainter;
@@ -20,7 +22,8 @@ class QPainter;
 // test image is painted.
 class CDbGridPainter {
 public:
-    CDbGridPainter(CDatabase& db, const CListLayout& layout);
+    // rows: the list that is drawn.
+    CDbGridPainter(CDatabase& db, CListRows& rows, const CListLayout& layout);
 
     void setLayout(const CListLayout& layout);
     const CListLayout& layout() const { return m_layout; }
@@ -60,7 +63,7 @@ private:
         QRect rect;   // where name and address go
         int rowRight; // the strip's right edge
     };
-    void drawNameAndAddress(QPainter& painter, Label label, const QRect& row, int vip,
+    void drawNameAndAddress(QPainter& painter, Label label, const QRect& row, Vip vip,
                             const QString& name, const CWorkTime* hours, int state,
                             const QColor& textColor) const;
     void drawHours(QPainter& painter, int x, int y, const CWorkTime& hours) const;
@@ -69,6 +72,7 @@ private:
     void ensurePictures() const;
 
     CDatabase& m_db;
+    CListRows& m_rows;
     CListLayout m_layout;
     int m_col0 = 0;
     int m_col1 = 0;

@@ -3,9 +3,7 @@
 #include "core/DbTexts.h"
 #include "core/DbZapis.h"
 #include "core/Favourites.h"
-#include "core/ListRows.h"
-#include "core/ListState.h"
-#include "core/SizeW.h"
+#include "core/ListModel.h"
 #include "platform/AppFonts.h"
 #include "platform/Display.h"
 #include "platform/MessageBox.h"
@@ -16,23 +14,38 @@
 #include "shell/Navigator.h"
 #include "shell/PageHost.h"
 
+#include <QEvent>
 #include <QKeyEvent>
 #include <QPainter>
 
 using namespace ListIds;
 
 CListCtrlDlg::CListCtrlDlg(IPageHost& host, INavigator& navigator, QObject* parent)
-    : CPage(host, navigator, QStringLiteral("listPage"), parent) {}
+    : CPage(host, navigator, QStringLiteral("listPage"), parent) {
+    connect(&host.listModel(), &CListModel::favouritesChanged, this,
+            &CListCtrlDlg::refreshFavourites);
+    // The release of an Enter that opened a list reaches the device screen
+    // from whichever page window had the key: the list's own grid, or the
+    // page that opened the list.
+    if (QWidget* screen = host.deviceScreen())
+        screen->installEventFilter(this);
+}
+
+CListModel& CListCtrlDlg::model() const {
+    return host().listModel();
+}
 
 // --- opening a list --------------------------------------------------------------
 
-void CListCtrlDlg::showList(const CListQuery& query, int ratingAvailable, int gridMode,
-                            CPage* returnPage) {
+void CListCtrlDlg::showList(const CListQuery& query, int ratingAvailable, GridMode gridMode,
+                            CPage* returnPage, ListOpening opening) {
     CWaitCursor wait;
+    m_swallowEnter = opening == ListOpening::SwallowEnter;
     m_query = query;
-    listState().m_ratingAvailable = ratingAvailable;
-    listState().m_gridMode = gridMode;
-    m_readFailure = listRows().open(host().db(), m_query, listState().m_sortBits);
+    CListState& state = model().state();
+    state.m_ratingAvailable = ratingAvailable;
+    state.m_gridMode = gridMode;
+    m_readFailure = model().rows().open(host().db(), m_query, state.m_sortBits);
     m_returnSelected = 0;
     m_returnTop = 0;
     setReturnPage(returnPage);
@@ -48,7 +61,7 @@ void CListCtrlDlg::showList(const CListQuery& query, int ratingAvailable, int gr
 }
 
 void CListCtrlDlg::requery() {
-    m_readFailure = listRows().open(host().db(), m_query, listState().m_sortBits);
+    m_readFailure = model().rows().open(host().db(), m_query, model().state().m_sortBits);
     refreshGrid();
 }
 
@@ -59,8 +72,8 @@ void CListCtrlDlg::restoreFromHistory() {
     m_query = top.query;
     m_returnSelected = top.returnSelected;
     m_returnTop = top.returnTop;
-    listState().m_ratingAvailable = top.ratingAvailable;
-    listState().m_gridMode = top.gridMode;
+    model().state().m_ratingAvailable = top.ratingAvailable;
+    model().state().m_gridMode = top.gridMode;
     setReturnPage(top.returnPage);
     requery();
 }
@@ -70,11 +83,12 @@ CDbGrid* CListCtrlDlg::grid() const {
 }
 
 bool CListCtrlDlg::ratingShown() const {
-    return listState().m_showRateAlways != 0 && listState().m_ratingAvailable == 1;
+    const CListState& state = model().state();
+    return state.m_showRateAlways != 0 && state.m_ratingAvailable == 1;
 }
 
 QString CListCtrlDlg::countText() const {
-    const int count = m_grid ? m_grid->itemCount() : listRows().size();
+    const int count = m_grid ? m_grid->itemCount() : model().rows().size();
     return QStringLiteral("Количество записей: %1").arg(count);
 }
 
@@ -95,11 +109,11 @@ void CListCtrlDlg::onDestroy() {
 
 void CListCtrlDlg::setUpGrid() {
     m_landscape = CDisplay::isLandscape(window()->size());
-    m_layout = CListLayout::make(sizeW().m_scale, m_landscape);
-    m_grid = new CDbGrid(host().db(), m_layout, window());
+    m_layout = CListLayout::make(host().scale(), m_landscape);
+    m_grid = new CDbGrid(host().db(), model(), m_layout, window());
     connect(m_grid, &CDbGrid::openRequested, this, &CListCtrlDlg::openSelectedCard);
     connect(m_grid, &CDbGrid::command, this, [this](int id) { navigator().command(id); });
-    m_grid->setItemCount(listRows().size());
+    m_grid->setItemCount(model().rows().size());
     m_grid->setEmptyText(failureText());
     setColumns();
     m_grid->setTopIndex(m_returnTop);
@@ -131,7 +145,7 @@ void CListCtrlDlg::setColumns() {
 void CListCtrlDlg::refreshGrid() {
     if (!m_grid)
         return;
-    m_grid->setItemCount(listRows().size());
+    m_grid->setItemCount(model().rows().size());
     m_grid->setEmptyText(failureText());
     setColumns();
     update();
@@ -146,7 +160,7 @@ void CListCtrlDlg::paint(QPainter& painter) {
     const bool landscape = CDisplay::isLandscape(window()->size());
     if (landscape != m_landscape) {
         m_landscape = landscape;
-        m_layout = CListLayout::make(sizeW().m_scale, landscape);
+        m_layout = CListLayout::make(host().scale(), landscape);
         if (m_grid) {
             m_grid->applyLayout(m_layout);
             setColumns();
@@ -163,19 +177,28 @@ void CListCtrlDlg::paint(QPainter& painter) {
 bool CListCtrlDlg::keyPress(QKeyEvent* event) {
     if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
         return false;
-    if (listState().m_suppressNextOpen)
-        listState().m_suppressNextOpen = false;
+    if (m_swallowEnter)
+        m_swallowEnter = false;
     else
         openSelectedCard();
     return true;
 }
 
+bool CListCtrlDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (m_swallowEnter && event->type() == QEvent::KeyRelease) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !key->isAutoRepeat())
+            m_swallowEnter = false;
+    }
+    return CPage::eventFilter(watched, event);
+}
+
 void CListCtrlDlg::openSelectedCard() {
-    if (listState().m_suppressNextOpen || !m_grid)
+    if (m_swallowEnter || !m_grid)
         return;
     CWaitCursor wait;
     const int row = m_grid->selectedRow();
-    const CDbZapis* found = listRows().at(row);
+    const CDbZapis* found = model().rows().at(row);
     if (!found)
         return;
     const CDbZapis z = *found;
@@ -187,30 +210,31 @@ void CListCtrlDlg::openSelectedCard() {
         m_history.last().returnSelected = m_returnSelected;
         m_history.last().returnTop = m_returnTop;
     }
-    listState().m_currentFilialId = z.filialId();
+    model().state().m_currentFilialId = z.filialId();
     navigator().openCard(z.filialId(), z.vip());
     // The card is on the screen now; it goes into the history, and a history
     // list shows the new order when the user comes back.
     CDatabase& db = host().db();
-    const CDbStatus recorded = CFavourites::recordViewed(db, z.filialId(), z.vip());
+    const CDbStatus recorded =
+        CFavourites::recordViewed(db, z.filialId(), VipRules::number(z.vip()));
     if (!recorded.ok()) {
         CMessageBox::show(navigator().page(PageIds::kCard)->window(),
                           CWriteTexts::historyNotRecorded(recorded), IMessageBox::Exclamation);
         return;
     }
-    CFavourites::refreshHistoryList(db);
+    model().refreshHistory(db);
 }
 
 bool CListCtrlDlg::onCommand(int id) {
     switch (id) {
     case ID_SORT_RATING:
-        toggleSort(CListState::kSortRating);
+        toggleSort(SortKey::Rating);
         return true;
     case ID_SORT_ADDRESS:
-        toggleSort(CListState::kSortAddress);
+        toggleSort(SortKey::Address);
         return true;
     case ID_SORT_METRO:
-        toggleSort(CListState::kSortMetro);
+        toggleSort(SortKey::Metro);
         return true;
     case ID_SORT_NAME:
         // Name is always the last key of the order.
@@ -231,9 +255,9 @@ bool CListCtrlDlg::onCommand(int id) {
     }
 }
 
-void CListCtrlDlg::toggleSort(int bit) {
+void CListCtrlDlg::toggleSort(SortKey key) {
     CWaitCursor wait;
-    listState().m_sortBits ^= bit;
+    model().state().m_sortBits ^= key;
     requery();
 }
 
@@ -248,19 +272,27 @@ void CListCtrlDlg::removeFavourite() {
         return;
     }
     // Other lists keep showing the filial; only the favourites list loses it.
-    if (listState().m_gridMode != CListState::kModeFavourites)
+    if (model().state().m_gridMode != GridMode::Favourites)
         return;
     const int selected = m_grid->selectedRow();
-    CFavourites::refreshFavouritesList(host().db());
-    refreshGrid();
+    refreshFavourites();
     const int count = m_grid->itemCount();
     m_grid->selectRow(selected < count ? selected : count - 1);
     update();
 }
 
+// The stored favourites changed: a favourites list reads its rows again.
+void CListCtrlDlg::refreshFavourites() {
+    if (model().state().m_gridMode != GridMode::Favourites)
+        return;
+    model().refreshFavourites(host().db());
+    refreshGrid();
+}
+
 void CListCtrlDlg::onShowRateAlwaysChanged() {
-    if (listState().m_sortBits & CListState::kSortRating) {
-        listState().m_sortBits &= ~CListState::kSortRating;
+    CListState& state = model().state();
+    if (state.m_sortBits.testFlag(SortKey::Rating)) {
+        state.m_sortBits.setFlag(SortKey::Rating, false);
         requery();
     }
     setColumns();

@@ -3,12 +3,14 @@
 #include "core/ListQuery.h"
 #include "results/ListCtrlDlgOldWindow.h"
 #include "results/ListLayout.h"
+#include "shell/Navigator.h"
 #include "shell/Page.h"
 
 #include <QList>
 #include <QPointer>
 
 class CDbGrid;
+class CListModel;
 
 // The list page: every list of filials is shown here through Show list. It
 // owns the list's statement and appends the order tail of the sort bits,
@@ -21,9 +23,11 @@ public:
     CListCtrlDlg(IPageHost& host, INavigator& navigator, QObject* parent);
 
     // Show list: makes the query the list shown, with its rating flag and
-    // grid mode, runs it into the result-row list and switches to this page,
-    // which Back leaves for returnPage.
-    void showList(const CListQuery& query, int ratingAvailable, int gridMode, CPage* returnPage);
+    // grid mode, runs it into the list's rows and switches to this page,
+    // which Back leaves for returnPage. A list opened by an Enter still held
+    // down swallows that Enter: no card opens until the key is released.
+    void showList(const CListQuery& query, int ratingAvailable, GridMode gridMode,
+                  CPage* returnPage, ListOpening opening = ListOpening::Plain);
     // Runs the list again with the order tail of the current sort bits.
     void requery();
     // The list on top of the list history becomes the list shown again, with
@@ -36,6 +40,8 @@ public:
 
     // The grid's tap, double tap and the Enter key: the selected row's card.
     void openSelectedCard();
+    // The Enter that opened the list is still held down.
+    bool swallowingEnter() const { return m_swallowEnter; }
 
     const CListQuery& query() const { return m_query; }
     const QList<CListCtrlDlgOldWindow>& history() const { return m_history; }
@@ -57,12 +63,15 @@ protected:
     void onCreate() override;
     Chrome chrome() const override;
     void onDestroy() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    CListModel& model() const;
+    void refreshFavourites();
     void setUpGrid();
     void setColumns();
     void refreshGrid();
-    void toggleSort(int bit);
+    void toggleSort(SortKey key);
     void removeFavourite();
     QString failureText() const;
 
@@ -75,4 +84,5 @@ private:
     CListLayout m_layout;
     QList<CListCtrlDlgOldWindow> m_history;
     QPointer<CDbGrid> m_grid;
+    bool m_swallowEnter = false;
 };

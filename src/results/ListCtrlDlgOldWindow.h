@@ -13,7 +13,7 @@ struct CListCtrlDlgOldWindow {
     int ratingAvailable = 0;
     // Favourites and history keep their own menu and refreshes when the
     // list comes back from the history.
-    int gridMode = CListState::kModeList;
+    GridMode gridMode = GridMode::List;
     // Where the user was in this list when a card was opened from it: the
     // selected and the top row that coming back to it shows again.
     int returnSelected = 0;

@@ -41,10 +41,13 @@ CListLayout CListLayout::make(int scale, bool landscape) {
     l.rowImage = QSize(s, 30 * s);
 
     if (s == 2) {
-        l.stripBitmaps = {323, 322, 321};
-        l.vipBitmaps = {242, 243, 280};
-        l.rowImages = {240, 241, 283};
-        l.headerIcon = 278;
+        l.stripBitmaps = {CPictureIds::kHoursEven2, CPictureIds::kHoursOdd2,
+                          CPictureIds::kHoursHighlighted2};
+        l.vipBitmaps = {CPictureIds::kVipEven2, CPictureIds::kVipOdd2,
+                        CPictureIds::kVipHighlighted2};
+        l.rowImages = {CPictureIds::kRowEven2, CPictureIds::kRowOdd2,
+                       CPictureIds::kRowHighlighted2};
+        l.headerIcon = CPictureIds::kHeaderRating2;
     }
     l.headerIconSize = QSize(17 * s, 17 * s);
     l.headerIconOffset = QPoint(2 * s, 1 * s);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PictureIds.h"
+
 #include <QColor>
 #include <QRect>
 #include <QSize>
@@ -46,10 +48,13 @@ struct CListLayout {
     QSize rowImage{1, 30};
 
     // Pictures: even row, odd row, highlighted row.
-    std::array<int, 3> stripBitmaps{325, 326, 324};
-    std::array<int, 3> vipBitmaps{153, 155, 281};
-    std::array<int, 3> rowImages{160, 161, 282};
-    int headerIcon = 279;
+    std::array<int, 3> stripBitmaps{CPictureIds::kHoursEven1, CPictureIds::kHoursOdd1,
+                                    CPictureIds::kHoursHighlighted1};
+    std::array<int, 3> vipBitmaps{CPictureIds::kVipEven1, CPictureIds::kVipOdd1,
+                                  CPictureIds::kVipHighlighted1};
+    std::array<int, 3> rowImages{CPictureIds::kRowEven1, CPictureIds::kRowOdd1,
+                                 CPictureIds::kRowHighlighted1};
+    int headerIcon = CPictureIds::kHeaderRating1;
     QSize headerIconSize{17, 17};
     QPoint headerIconOffset{2, 1};
     int headerFontPx = 13;

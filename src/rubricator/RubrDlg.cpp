@@ -7,8 +7,8 @@
 #include "core/ListState.h"
 #include "data/Database.h"
 #include "platform/AppFonts.h"
-#include "platform/Display.h"
 #include "platform/Hints.h"
+#include "platform/PictureIds.h"
 #include "platform/Pictures.h"
 #include "platform/WaitCursor.h"
 #include "rubricator/LetterIndex.h"
@@ -19,40 +19,17 @@
 #include "shell/Navigator.h"
 #include "shell/PageHost.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace {
 
-constexpr int kBackPicture = 146;
-constexpr int kGoPicture = 147;
+constexpr int kBackPicture = CPictureIds::kRubricatorBack;
+constexpr int kGoPicture = CPictureIds::kRubricatorGo;
 constexpr int kButtonFrames = 2;
-constexpr int kCollapsedPicture = 297;
-constexpr int kExpandedPicture = 298;
-
-// The Enter that opens a list from the tree must not also open a card on the
-// list page. The list page swallows one Enter while the suppress flag is set;
-// here the flag lasts only as long as the key is held, so the user's next
-// Enter or tap on the list is not lost.
-class CEnterRelease : public QObject {
-public:
-    CEnterRelease() { qApp->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::KeyRelease)
-            return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !key->isAutoRepeat()) {
-            listState().m_suppressNextOpen = false;
-            qApp->removeEventFilter(this);
-            deleteLater();
-        }
-        return false;
-    }
-};
+constexpr int kCollapsedPicture = CPictureIds::kTreeCollapsed;
+constexpr int kExpandedPicture = CPictureIds::kTreeExpanded;
 
 } // namespace
 
@@ -78,7 +55,7 @@ QString CRubrDlg::caption() const {
 
 void CRubrDlg::onCreate() {
     CWaitCursor wait;
-    const int s = CDisplay::scale();
+    const int s = host().scale();
     m_layout = CRubrLayout::make(s, host().isLandscape());
     m_portrait = !m_layout.landscape;
     m_sheet.setMetrics(CTreeMetrics::make(s));
@@ -131,7 +108,6 @@ void CRubrDlg::onCreate() {
     m_treeCtrl->show();
     m_treeCtrl->update();
     window()->setFocus();
-    listState().m_suppressNextOpen = false;
 }
 
 CPage::Chrome CRubrDlg::chrome() const {
@@ -375,9 +351,8 @@ void CRubrDlg::moveSelection(bool up) {
 void CRubrDlg::enter() {
     CTreeNode* node = m_sheet.selected();
     if (!node->isRubric() || !node->childrenShown(m_sheet.mode())) {
-        listState().m_suppressNextOpen = true;
-        new CEnterRelease;
-        openList(node);
+        // The list must not take this same Enter as a tap on its first row.
+        openList(node, ListOpening::SwallowEnter);
         return;
     }
     node->m_expanded = !node->m_expanded;
@@ -399,24 +374,24 @@ bool CRubrDlg::onCommand(int id) {
     }
 }
 
-void CRubrDlg::openList(CTreeNode* node) {
+void CRubrDlg::openList(CTreeNode* node, ListOpening opening) {
     if (!node || node->isRoot())
         return;
     if (node->isRubric())
-        openRubricList(node->m_id);
+        openRubricList(node->m_id, opening);
     else
-        openSubrubricList(node->m_id);
+        openSubrubricList(node->m_id, opening);
 }
 
-void CRubrDlg::openRubricList(int rubricId) {
+void CRubrDlg::openRubricList(int rubricId, ListOpening opening) {
     CWaitCursor wait;
-    navigator().showList(CListQuery::rubric(rubricId), 1, CListState::kModeList, this);
+    navigator().showList(CListQuery::rubric(rubricId), 1, GridMode::List, this, opening);
     m_listRubricId = rubricId;
 }
 
-void CRubrDlg::openSubrubricList(int subrubricId) {
+void CRubrDlg::openSubrubricList(int subrubricId, ListOpening opening) {
     CWaitCursor wait;
-    navigator().showList(CListQuery::subrubric(subrubricId), 1, CListState::kModeList, this);
+    navigator().showList(CListQuery::subrubric(subrubricId), 1, GridMode::List, this, opening);
     m_listRubricId = host().db().queryInt(
         CDatabase::format("select a.rubrika_id from podrubrika_sprav a where a.podrubrika_id = %d;",
                           subrubricId),

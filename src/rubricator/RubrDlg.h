@@ -5,6 +5,7 @@
 #include "rubricator/RubrLayout.h"
 #include "rubricator/RubricTree.h"
 #include "rubricator/TreeSheet.h"
+#include "shell/Navigator.h"
 #include "shell/Page.h"
 
 #include <QImage>
@@ -48,9 +49,10 @@ public:
     CStaticTreeCtrl* treeControl() const;
     QString caption() const;
 
-    void openRubricList(int rubricId);
-    void openSubrubricList(int subrubricId);
-    void openList(CTreeNode* node);
+    // opening: SwallowEnter when an Enter held down opens the list.
+    void openRubricList(int rubricId, ListOpening opening = ListOpening::Plain);
+    void openSubrubricList(int subrubricId, ListOpening opening = ListOpening::Plain);
+    void openList(CTreeNode* node, ListOpening opening = ListOpening::Plain);
     void pushHistory(CTreeNode* node, int letter);
 
     void paint(QPainter& painter) override;

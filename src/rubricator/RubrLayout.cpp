@@ -26,8 +26,8 @@ IndexRows indexRows(int a, bool landscape) {
         return {deviceRect(0, 30, 39, 265),
                 deviceRect(200, 30, 236, 265),
                 deviceRect(4, 33, 40, 63),
-                227,
-                226,
+                CPictureIds::kAllActivePortrait1,
+                CPictureIds::kAllIdlePortrait1,
                 71,
                 deviceRect(0, 71, 40, 99),
                 100,
@@ -40,8 +40,8 @@ IndexRows indexRows(int a, bool landscape) {
         return {deviceRect(0, 70, 78, 525),
                 deviceRect(400, 60, 480, 525),
                 deviceRect(10, 69, 74, 125),
-                239,
-                238,
+                CPictureIds::kAllActivePortrait2,
+                CPictureIds::kAllIdlePortrait2,
                 142,
                 deviceRect(5, 145, 75, 185),
                 198,
@@ -54,8 +54,8 @@ IndexRows indexRows(int a, bool landscape) {
         return {deviceRect(0, 27, 40, 185),
                 deviceRect(277, 27, 320, 185),
                 deviceRect(5, 26, 33, 45),
-                222,
-                223,
+                CPictureIds::kAllActiveLandscape1,
+                CPictureIds::kAllIdleLandscape1,
                 47,
                 deviceRect(2, 48, 40, 64),
                 67,
@@ -67,8 +67,8 @@ IndexRows indexRows(int a, bool landscape) {
     return {deviceRect(0, 56, 80, 370),
             deviceRect(562, 56, 638, 370),
             deviceRect(8, 54, 66, 93),
-            294,
-            293,
+            CPictureIds::kAllActiveLandscape2,
+            CPictureIds::kAllIdleLandscape2,
             97,
             deviceRect(5, 103, 80, 133),
             138,
@@ -95,7 +95,7 @@ CRubrLayout CRubrLayout::make(int scale, bool landscape) {
         l.subrubricLabel = deviceRect(63, 243, 124, 255, a);
         l.brandBox = deviceRect(134, 243, 147, 255, a);
         l.brandLabel = deviceRect(153, 243, 189, 255, a);
-        l.backgroundId = 235;
+        l.backgroundId = CPictureIds::kRubricatorPortrait;
         l.backgroundPart = deviceRect(0, 0, 480, 536);
         l.backgroundArea = deviceRect(0, 0, 240, 268, a);
         l.digitsFontPx = 20 * a;
@@ -115,7 +115,7 @@ CRubrLayout CRubrLayout::make(int scale, bool landscape) {
         // the picture over its own label.
         l.brandBox = deviceRect(169, 163, 184, 175, a);
         l.brandLabel = deviceRect(188, 163, 224, 175, a);
-        l.backgroundId = 250;
+        l.backgroundId = CPictureIds::kRubricatorLandscape;
         l.backgroundPart = deviceRect(0, 0, 640, 400);
         l.backgroundArea = deviceRect(0, 0, 320, 200, a);
         l.digitsFontPx = 18 * a;

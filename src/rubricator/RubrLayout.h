@@ -20,7 +20,7 @@ struct CRubrLayout {
     QRect brandBox;
     QRect brandLabel;
 
-    int backgroundId = 235;
+    int backgroundId = CPictureIds::kRubricatorPortrait;
     QRect backgroundPart;
     QRect backgroundArea;
     int toggleOnId = CPictureIds::kToggleOn;
@@ -45,8 +45,8 @@ struct CRubrLayout {
     QRect leftColumn;
     QRect rightColumn;
     QRect allPicture;
-    int allNoLetterId = 227;
-    int allLetterId = 226;
+    int allNoLetterId = CPictureIds::kAllActivePortrait1;
+    int allLetterId = CPictureIds::kAllIdlePortrait1;
     int allBottom = 71;
     QRect digitsCell;
     int digitsBottom = 100;

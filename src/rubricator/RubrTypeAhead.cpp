@@ -30,7 +30,7 @@ void CRubrDlg::rewriteEdit(const QString& text, int caret) {
 void CRubrDlg::editChanged() {
     if (!m_edit)
         return;
-    if (!sizeW().m_useAutoSub) {
+    if (!host().settings().m_useAutoSub) {
         m_edit->clearBackspace();
         return;
     }
@@ -106,7 +106,7 @@ void CRubrDlg::go() {
     QString text = m_edit->text();
     if (text.trimmed().isEmpty())
         return;
-    if (!sizeW().m_useAutoSub) {
+    if (!host().settings().m_useAutoSub) {
         m_completion.lookUp(host().db(), m_sheet.selected(), text.trimmed(), m_showSubrubrics,
                             m_showBrands);
         if (m_completion.m_found) {

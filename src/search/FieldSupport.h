@@ -1,5 +1,7 @@
 #pragma once
 
+#include "search/CheckFlag.h"
+
 #include <QColor>
 
 class QFocusEvent;
@@ -13,8 +15,8 @@ namespace CFieldSupport {
 inline const QColor kCheckedText = QColor(0, 0, 0);
 inline const QColor kUncheckedText = QColor(150, 150, 150);
 
-inline QColor textColour(const int* checkFlag) {
-    return checkFlag && *checkFlag ? kCheckedText : kUncheckedText;
+inline QColor textColour(const CCheckFlag& checkFlag) {
+    return checkFlag.isChecked() ? kCheckedText : kUncheckedText;
 }
 
 // Gives the control its text colour on a white background.

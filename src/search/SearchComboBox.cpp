@@ -13,9 +13,9 @@ CSearchComboBox::CSearchComboBox(int id, QWidget* parent)
 }
 
 void CSearchComboBox::focusInEvent(QFocusEvent* event) {
-    const bool wasChecked = m_checkFlag && *m_checkFlag;
+    const bool wasChecked = m_checkFlag.isChecked();
     markChecked();
-    if (m_checkFlag && !wasChecked)
+    if (m_checkFlag.isTied() && !wasChecked)
         emit checkedByFocus();
     if (m_shift)
         *m_shift = 0;

@@ -4,7 +4,6 @@
 #include "core/ListQuery.h"
 #include "core/ListState.h"
 #include "core/QueryBuilder.h"
-#include "core/SizeW.h"
 #include "data/Database.h"
 #include "platform/AppFonts.h"
 #include "platform/Display.h"
@@ -55,7 +54,8 @@ const Label kNormalLabels[] = {{kStreet, "Улица"},        {kHouse, "Дом"
 } // namespace
 
 CSearchDlg::CSearchDlg(IPageHost& host, INavigator& navigator, QObject* parent)
-    : CPage(host, navigator, QStringLiteral("searchPage"), parent), m_form(host.db(), m_checks) {}
+    : CPage(host, navigator, QStringLiteral("searchPage"), parent),
+      m_form(host.db(), host.settings(), m_checks) {}
 
 CSearchDlg::~CSearchDlg() = default;
 
@@ -76,7 +76,7 @@ void CSearchDlg::initialise() {
     w->setFocusPolicy(Qt::TabFocus);
     m_panelShown = false;
     m_landscape = CDisplay::isLandscape(w->size());
-    m_layout = CSearchLayout::make(sizeW().m_scale, m_landscape);
+    m_layout = CSearchLayout::make(host().scale(), m_landscape);
     m_offset = 0;
     m_page = m_layout.page;
 
@@ -303,7 +303,7 @@ void CSearchDlg::keepFocusVisible() {
 
 void CSearchDlg::relayout(bool landscape) {
     m_landscape = landscape;
-    m_layout = CSearchLayout::make(sizeW().m_scale, landscape);
+    m_layout = CSearchLayout::make(host().scale(), landscape);
     // A turned form starts again at its top.
     m_offset = 0;
     m_page = m_layout.page - (m_panelShown ? m_layout.panelShift : 0);
@@ -431,8 +431,7 @@ void CSearchDlg::find() {
     CSearchDlgOldWindow entry = m_form.snapshot(m_form.keywordText());
     entry.returnPage = returnPage();
     m_history.append(entry);
-    navigator().showList(CListQuery(query.m_text.toUtf8(), query.m_kind), 0, CListState::kModeList,
-                         this);
+    navigator().showList(CListQuery(query.m_text.toUtf8(), query.m_kind), 0, GridMode::List, this);
 }
 
 void CSearchDlg::clearFields() {

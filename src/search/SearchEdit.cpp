@@ -19,8 +19,8 @@ void CSearchEdit::updateColour() {
 }
 
 void CSearchEdit::focusInEvent(QFocusEvent* event) {
-    if (m_checkFlag) {
-        *m_checkFlag = 1;
+    if (m_checkFlag.isTied()) {
+        m_checkFlag.check();
         setColour(CFieldSupport::kCheckedText);
         CFieldSupport::repaintPage(this);
     }

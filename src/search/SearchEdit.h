@@ -1,5 +1,7 @@
 #pragma once
 
+#include "search/CheckFlag.h"
+
 #include <QColor>
 #include <QLineEdit>
 
@@ -12,8 +14,8 @@ class CSearchEdit : public QLineEdit {
 public:
     explicit CSearchEdit(QWidget* parent = nullptr);
 
-    void setCheckFlag(int* flag) { m_checkFlag = flag; }
-    int* checkFlag() const { return m_checkFlag; }
+    void setCheckFlag(CCheckFlag flag) { m_checkFlag = flag; }
+    CCheckFlag checkFlag() const { return m_checkFlag; }
     // The page's keyboard shift and the value it has for the other inputs.
     void setPanelShift(int* shift, int normal) {
         m_shift = shift;
@@ -29,7 +31,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    int* m_checkFlag = nullptr;
+    CCheckFlag m_checkFlag;
     int* m_shift = nullptr;
     int m_normalShift = 0;
     QColor m_colour;

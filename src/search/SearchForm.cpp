@@ -94,7 +94,8 @@ std::optional<int> selection(const CTypeAheadCombo* list) {
 
 } // namespace
 
-CSearchForm::CSearchForm(CDatabase& db, Checks& checks) : m_db(db), m_checks(checks) {}
+CSearchForm::CSearchForm(CDatabase& db, const CSizeW& settings, Checks& checks)
+    : m_db(db), m_settings(settings), m_checks(checks) {}
 
 CSearchForm::~CSearchForm() {
     for (QWidget* w : {static_cast<QWidget*>(m_name), static_cast<QWidget*>(m_street),
@@ -120,16 +121,16 @@ void CSearchForm::create(int* panelShift, int normalShift) {
     m_subrubric = new CZVComboBox(IDC_SUBRUBRIC, false);
     m_brand = new CZVComboBox(IDC_BRAND, false);
 
-    m_name->setCheckFlag(&m_checks[kName]);
-    m_street->setCheckFlag(&m_checks[kStreet]);
-    m_house->setCheckFlag(&m_checks[kHouse]);
-    m_korpus->setCheckFlag(&m_checks[kKorpus]);
-    m_office->setCheckFlag(&m_checks[kOffice]);
-    m_metro->setCheckFlag(&m_checks[kMetro]);
-    m_phone->setCheckFlag(&m_checks[kPhone]);
-    m_rubric->setCheckFlag(&m_checks[kRubric]);
-    m_subrubric->setCheckFlag(&m_checks[kSubrubric]);
-    m_brand->setCheckFlag(&m_checks[kBrand]);
+    m_name->setCheckFlag(CCheckFlag(m_checks[kName]));
+    m_street->setCheckFlag(CCheckFlag(m_checks[kStreet]));
+    m_house->setCheckFlag(CCheckFlag(m_checks[kHouse]));
+    m_korpus->setCheckFlag(CCheckFlag(m_checks[kKorpus]));
+    m_office->setCheckFlag(CCheckFlag(m_checks[kOffice]));
+    m_metro->setCheckFlag(CCheckFlag(m_checks[kMetro]));
+    m_phone->setCheckFlag(CCheckFlag(m_checks[kPhone]));
+    m_rubric->setCheckFlag(CCheckFlag(m_checks[kRubric]));
+    m_subrubric->setCheckFlag(CCheckFlag(m_checks[kSubrubric]));
+    m_brand->setCheckFlag(CCheckFlag(m_checks[kBrand]));
     for (int i = 0; i < kCriterionCount; ++i)
         if (QWidget* w = control(i))
             w->setObjectName(QString::fromLatin1(kObjectNames[i]));
@@ -156,9 +157,9 @@ void CSearchForm::detach() {
 }
 
 void CSearchForm::createKeywords(QWidget* window, const QString& text) {
-    m_keywords = new CZVKeyWordEdit(&m_db, window);
+    m_keywords = new CZVKeyWordEdit(&m_db, &m_settings, window);
     m_keywords->setObjectName(QString::fromLatin1(kObjectNames[kKeywords]));
-    m_keywords->setCheckFlag(&m_checks[kKeywords]);
+    m_keywords->setCheckFlag(CCheckFlag(m_checks[kKeywords]));
     m_keywords->setMaxLength(kKeywordLimit);
     m_keywords->setText(text);
     m_keywords->show();

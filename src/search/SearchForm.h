@@ -17,6 +17,7 @@ class CTypeAheadCombo;
 class CZVColorEdit;
 class CZVComboBox;
 class CZVKeyWordEdit;
+class CSizeW;
 class QWidget;
 
 // The eleven inputs of the search form with their selection lists. Ten of
@@ -27,7 +28,8 @@ class CSearchForm {
 public:
     using Checks = std::array<int, SearchIds::kCriterionCount>;
 
-    CSearchForm(CDatabase& db, Checks& checks);
+    // settings: whether the keyword field completes as it is typed.
+    CSearchForm(CDatabase& db, const CSizeW& settings, Checks& checks);
     ~CSearchForm();
     CSearchForm(const CSearchForm&) = delete;
     CSearchForm& operator=(const CSearchForm&) = delete;
@@ -84,6 +86,7 @@ private:
     QList<CTypeAheadCombo*> lists() const;
 
     CDatabase& m_db;
+    const CSizeW& m_settings;
     Checks& m_checks;
     QPointer<CSearchEdit> m_name;
     QPointer<CZVComboBox> m_street;

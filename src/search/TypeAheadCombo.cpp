@@ -145,9 +145,9 @@ void CTypeAheadCombo::updateColour() {
 }
 
 void CTypeAheadCombo::markChecked() {
-    if (!m_checkFlag)
+    if (!m_checkFlag.isTied())
         return;
-    *m_checkFlag = 1;
+    m_checkFlag.check();
     setColour(CFieldSupport::kCheckedText);
     CFieldSupport::repaintPage(this);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "search/CheckFlag.h"
+
 #include "search/TypeAhead.h"
 
 #include <QColor>
@@ -17,8 +19,8 @@ public:
 
     int id() const { return m_id; }
 
-    void setCheckFlag(int* flag) { m_checkFlag = flag; }
-    int* checkFlag() const { return m_checkFlag; }
+    void setCheckFlag(CCheckFlag flag) { m_checkFlag = flag; }
+    CCheckFlag checkFlag() const { return m_checkFlag; }
 
     // The height of the control with its list dropped down, as the layout
     // table gives it; the open list takes what the control leaves of it.
@@ -65,7 +67,7 @@ protected:
     void markChecked();
     virtual void afterTyping() {}
 
-    int* m_checkFlag = nullptr;
+    CCheckFlag m_checkFlag;
     CTypeAhead m_typeAhead;
 
 private:

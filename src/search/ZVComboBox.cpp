@@ -7,7 +7,7 @@
 
 CZVComboBox::CZVComboBox(int id, bool withEditPart, QWidget* parent)
     : CTypeAheadCombo(id, CTypeAhead::EditingRules, parent) {
-    m_checkFlag = &m_ownCheck;
+    m_checkFlag = CCheckFlag(m_ownCheck);
     if (withEditPart) {
         setEditable(true);
         m_itemEdit = new CItemEdit(this, &m_typeAhead.prefix(), this);

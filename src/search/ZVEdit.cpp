@@ -7,8 +7,8 @@
 CZVEdit::CZVEdit(QWidget* parent) : QLineEdit(parent) {}
 
 void CZVEdit::focusInEvent(QFocusEvent* event) {
-    if (m_checkFlag) {
-        *m_checkFlag = 1;
+    if (m_checkFlag.isTied()) {
+        m_checkFlag.check();
         CFieldSupport::repaintPage(this);
     }
     CFieldSupport::raisePanel(this);

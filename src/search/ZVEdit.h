@@ -1,5 +1,7 @@
 #pragma once
 
+#include "search/CheckFlag.h"
+
 #include <QLineEdit>
 
 // The edit that the completing inputs build on. While it has the focus the
@@ -11,14 +13,14 @@ class CZVEdit : public QLineEdit {
 public:
     explicit CZVEdit(QWidget* parent = nullptr);
 
-    void setCheckFlag(int* flag) { m_checkFlag = flag; }
-    int* checkFlag() const { return m_checkFlag; }
-    bool isChecked() const { return m_checkFlag && *m_checkFlag; }
+    void setCheckFlag(CCheckFlag flag) { m_checkFlag = flag; }
+    CCheckFlag checkFlag() const { return m_checkFlag; }
+    bool isChecked() const { return m_checkFlag.isChecked(); }
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    int* m_checkFlag = nullptr;
+    CCheckFlag m_checkFlag;
 };

@@ -8,8 +8,8 @@
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>
 
-CZVKeyWordEdit::CZVKeyWordEdit(CDatabase* db, QWidget* parent)
-    : CZVColorEdit(SearchIds::IDC_KEYWORDS, parent), m_db(db) {
+CZVKeyWordEdit::CZVKeyWordEdit(CDatabase* db, const CSizeW* settings, QWidget* parent)
+    : CZVColorEdit(SearchIds::IDC_KEYWORDS, parent), m_db(db), m_settings(settings) {
     // "%" and "*" would be read as patterns by the keyword look-ups.
     setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^%*]*")), this));
@@ -65,7 +65,7 @@ void CZVKeyWordEdit::onEdited() {
     const QString restore = m_restore;
     m_backspace = false;
     m_restore.clear();
-    if (m_plainDeletion || sizeW().m_useAutoSub == 0 || !m_db)
+    if (m_plainDeletion || !m_settings || m_settings->m_useAutoSub == 0 || !m_db)
         return;
     CKeywordCompletion completion(*m_db);
     const std::optional<CKeywordCompletion::Edit> edit =

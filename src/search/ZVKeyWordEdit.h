@@ -3,6 +3,7 @@
 #include "search/ZVColorEdit.h"
 
 class CDatabase;
+class CSizeW;
 
 // The keyword field: keywords separated by ";", each completed from the
 // directory's keyword table as it is typed (unless UseAutoSub is 0). Backspace
@@ -12,7 +13,9 @@ class CDatabase;
 class CZVKeyWordEdit : public CZVColorEdit {
     Q_OBJECT
 public:
-    explicit CZVKeyWordEdit(CDatabase* db, QWidget* parent = nullptr);
+    // settings: UseAutoSub, read at each change, so the settings dialog
+    // takes effect at once.
+    CZVKeyWordEdit(CDatabase* db, const CSizeW* settings, QWidget* parent = nullptr);
 
     bool hasFocusFlag() const { return m_focus; }
     bool backspaceFlag() const { return m_backspace; }
@@ -29,6 +32,7 @@ private:
     void place(const QString& text, int caret);
 
     CDatabase* m_db;
+    const CSizeW* m_settings;
     bool m_focus = false;
     bool m_backspace = false;
     QString m_restore;

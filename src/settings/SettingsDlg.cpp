@@ -93,10 +93,11 @@ private:
 
 } // namespace
 
-CSettingsDlg::CSettingsDlg(CDatabase& db, QWidget* deviceScreen, bool landscape,
-                           std::function<void()> endProgram)
-    : CDeviceDialog(deviceScreen), m_db(db), m_endProgram(std::move(endProgram)),
-      m_landscape(landscape), m_layout(CSettingsLayout::make(CDisplay::scale(), landscape)) {
+CSettingsDlg::CSettingsDlg(CDatabase& db, CSizeW& settings, CListState& listState,
+                           QWidget* deviceScreen, bool landscape, std::function<void()> endProgram)
+    : CDeviceDialog(deviceScreen), m_db(db), m_settings(settings), m_listState(listState),
+      m_endProgram(std::move(endProgram)), m_landscape(landscape),
+      m_layout(CSettingsLayout::make(CDisplay::scale(), landscape)) {
     setObjectName(QStringLiteral("settingsDialog"));
     setWindowTitle(QStringLiteral("Настройки"));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -109,7 +110,7 @@ CSettingsDlg::CSettingsDlg(CDatabase& db, QWidget* deviceScreen, bool landscape,
     m_update->setObjectName(QStringLiteral("updateButton"));
     m_update->setFont(CAppFonts::tahoma(kButtonFont * s));
     m_update->setPictureStrip(m_layout.updatePicture, kUpdateFrames, s);
-    m_update->setOptions(CGrButton::kSizeToFrame, CGrButton::kSizeToFrame);
+    m_update->setOptions(CGrButton::Option::SizeToFrame, CGrButton::Option::SizeToFrame);
     CHints::add(m_update, QString::fromUtf8(kUpdateHint));
     connect(m_update, &CGrButton::command, this, [this](int) { chooseAndInstall(); });
 
@@ -205,8 +206,8 @@ void CSettingsDlg::drawContent(QPainter& p) {
         }
         p.drawImage(r, pic, CSettingsLayout::kBoxSource);
     };
-    drawBox(m_layout.rateBox, listState().m_showRateAlways != 0);
-    drawBox(m_layout.autoSubBox, sizeW().m_useAutoSub != 0);
+    drawBox(m_layout.rateBox, m_listState.m_showRateAlways != 0);
+    drawBox(m_layout.autoSubBox, m_settings.m_useAutoSub != 0);
 
     p.setFont(CAppFonts::tahoma(m_layout.captionFont));
     p.setPen(Qt::black);
@@ -301,13 +302,13 @@ void CSettingsDlg::mousePressEvent(QMouseEvent* event) {
 }
 
 void CSettingsDlg::toggleShowRate() {
-    listState().m_showRateAlways = listState().m_showRateAlways ? 0 : 1;
+    m_listState.m_showRateAlways = m_listState.m_showRateAlways ? 0 : 1;
     emit showRateAlwaysChanged();
     update();
 }
 
 void CSettingsDlg::toggleAutoSub() {
-    sizeW().m_useAutoSub = sizeW().m_useAutoSub ? 0 : 1;
+    m_settings.m_useAutoSub = m_settings.m_useAutoSub ? 0 : 1;
     update();
 }
 

@@ -11,6 +11,8 @@
 
 class CDatabase;
 class CGrButton;
+class CSizeW;
+struct CListState;
 class QProgressBar;
 
 // The settings dialog: two picture check boxes (ratings in the list, type-
@@ -25,11 +27,12 @@ public:
     static constexpr int kStructurePollMs = 50;
     static constexpr int kReplayPollMs = 10;
 
-    // deviceScreen: the main window's screen, which the dialog covers.
-    // endProgram: how a finished update closes the program (posted, so it
+    // settings and listState: where the two options are kept (UseAutoSub and
+    // ShowRateAlways). deviceScreen: the main window's screen, which the
+    // dialog covers. endProgram: how a finished update closes the program (posted, so it
     // runs once the dialog has gone; dropped if the screen is gone first).
-    CSettingsDlg(CDatabase& db, QWidget* deviceScreen, bool landscape,
-                 std::function<void()> endProgram);
+    CSettingsDlg(CDatabase& db, CSizeW& settings, CListState& listState, QWidget* deviceScreen,
+                 bool landscape, std::function<void()> endProgram);
     ~CSettingsDlg() override;
 
     const CSettingsLayout& layout() const { return m_layout; }
@@ -51,7 +54,7 @@ public:
 signals:
     // A phase has shown its label and progress bar with this range.
     void phaseShown(const QString& label, int total);
-    // The user flipped ShowRateAlways (the new value is in listState()).
+    // The user flipped ShowRateAlways (the new value is in the list state).
     void showRateAlwaysChanged();
 
 protected:
@@ -81,6 +84,8 @@ private:
     void requestStop();
 
     CDatabase& m_db;
+    CSizeW& m_settings;
+    CListState& m_listState;
     std::function<void()> m_endProgram;
     bool m_landscape;
     CSettingsLayout m_layout;

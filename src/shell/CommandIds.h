@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PictureIds.h"
+
 // Commands of the main window's menus and of the start page.
 namespace CommandIds {
 inline constexpr int ID_SEARCH_FIND = 32772;      // "Найти"
@@ -27,7 +29,7 @@ inline constexpr int ID_START_FAVOURITES = 2903;
 inline constexpr int ID_START_HISTORY = 2904;
 
 // The main window's large and small icon.
-inline constexpr int IDR_MAINFRAME = 128;
+inline constexpr int IDR_MAINFRAME = CPictureIds::kAppIcon;
 
 inline constexpr int kMenuStart = 221;
 inline constexpr int kMenuSearch = 132;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/ListState.h"
+#include "core/Vip.h"
+
 class CListQuery;
 class CPage;
 
@@ -8,6 +11,11 @@ class CPage;
 namespace PageIds {
 enum PageId { kStart, kRubricator, kSearch, kList, kCard, kCityInfo };
 } // namespace PageIds
+
+// How a list is opened: by a tap or a key that is over, or by an Enter
+// that is still held down, which the list then swallows until it is
+// released, so that the one key press does not also open a card.
+enum class ListOpening { Plain, SwallowEnter };
 
 // How a page moves the user on: show another page, show a list, open a
 // card, go back. The main window implements it and is the only place that
@@ -25,10 +33,10 @@ public:
     virtual void showPage(int pageId, CPage* returnPage) = 0;
     // Show list: the list page shows the query's rows with its rating flag
     // and grid mode; its Back leads to returnPage.
-    virtual void showList(const CListQuery& query, int ratingAvailable, int gridMode,
-                          CPage* returnPage) = 0;
+    virtual void showList(const CListQuery& query, int ratingAvailable, GridMode gridMode,
+                          CPage* returnPage, ListOpening opening = ListOpening::Plain) = 0;
     // The card of a filial, over the list page.
-    virtual void openCard(int filialId, int vip) = 0;
+    virtual void openCard(int filialId, Vip vip) = 0;
     // Routes a command as the menu strip does: the shown page first, then
     // the main window.
     virtual void command(int id) = 0;

@@ -2,17 +2,24 @@
 
 class CDatabase;
 class CInputPanel;
+class CListModel;
+class CSizeW;
 class QString;
 class QWidget;
 
 // What a page needs from the window it is shown in: the database session,
-// the device's orientation and scale, the device screen that dialogs cover,
-// the on-screen keyboard, and the title and menu strips around it.
+// the settings, the list that is shown, the device's orientation and scale,
+// the device screen that dialogs cover, the on-screen keyboard, and the
+// title and menu strips around it. Pages take these from here alone.
 class IPageHost {
 public:
     virtual ~IPageHost() = default;
 
     virtual CDatabase& db() const = 0;
+    // The settings the pages read and the settings dialog writes.
+    virtual CSizeW& settings() const = 0;
+    // The list page's state and rows.
+    virtual CListModel& listModel() const = 0;
     virtual bool isLandscape() const = 0;
     virtual int scale() const = 0;
     virtual QWidget* deviceScreen() const = 0;

@@ -6,7 +6,7 @@
 #include "core/ListQuery.h"
 #include "core/ListState.h"
 #include "platform/AppFonts.h"
-#include "platform/Display.h"
+#include "platform/PictureIds.h"
 #include "platform/Pictures.h"
 #include "shell/CommandIds.h"
 #include "shell/Navigator.h"
@@ -19,10 +19,10 @@ using namespace CommandIds;
 
 namespace {
 
-constexpr int kPortraitBackground = 228;
-constexpr int kLandscapeBackground = 234;
-constexpr int kButtonPictureScale1 = 198;
-constexpr int kButtonPictureScale2 = 329;
+constexpr int kPortraitBackground = CPictureIds::kStartPortrait;
+constexpr int kLandscapeBackground = CPictureIds::kStartLandscape;
+constexpr int kButtonPictureScale1 = CPictureIds::kStartButton1;
+constexpr int kButtonPictureScale2 = CPictureIds::kStartButton2;
 constexpr int kButtonFrames = 3;
 constexpr int kCaptionPx = 11; // at scale 1
 
@@ -97,7 +97,7 @@ void CStartDlg::onDestroy() {
 }
 
 void CStartDlg::makeButtons() {
-    const int s = CDisplay::scale();
+    const int s = host().scale();
     m_landscape = host().isLandscape();
     m_layout = Layout::make(s, m_landscape);
     m_buttons.clear();
@@ -107,7 +107,7 @@ void CStartDlg::makeButtons() {
         b->setObjectName(QString::fromLatin1(t.objectName));
         b->setFont(CAppFonts::tahoma(kCaptionPx * s, true));
         b->setPictureStrip(m_layout.buttonPictureId, kButtonFrames, s);
-        b->setOptions(CGrButton::kSizeToFrame, CGrButton::kSizeToFrame);
+        b->setOptions(CGrButton::Option::SizeToFrame, CGrButton::Option::SizeToFrame);
         b->setText(QString::fromUtf8(t.caption));
         b->setToolTip(QString::fromUtf8(t.hint));
         connect(b, &CGrButton::focusGained, this, &CStartDlg::buttonFocused);
@@ -120,7 +120,7 @@ void CStartDlg::makeButtons() {
 
 void CStartDlg::applyLayout(bool landscape) {
     m_landscape = landscape;
-    m_layout = Layout::make(CDisplay::scale(), landscape);
+    m_layout = Layout::make(host().scale(), landscape);
     for (int i = 0; i < m_buttons.size(); ++i) {
         if (CGrButton* b = m_buttons[i])
             b->setGeometry(m_layout.buttons[i]);
@@ -258,13 +258,12 @@ void CStartDlg::openPage(int id) {
 
 void CStartDlg::openList(int id) {
     moveHighlight(navIndexOf(id));
-    const int mode =
-        id == ID_START_FAVOURITES ? CListState::kModeFavourites : CListState::kModeHistory;
+    const GridMode mode = id == ID_START_FAVOURITES ? GridMode::Favourites : GridMode::History;
     if (m_listOpener) {
         m_listOpener(this, mode);
         return;
     }
     const QByteArray statement =
         id == ID_START_FAVOURITES ? CFavourites::listQuery() : CFavourites::historyListQuery();
-    navigator().showList(CListQuery(statement, CListQuery::kKindOwnOrder), 0, mode, this);
+    navigator().showList(CListQuery(statement, ListKind::OwnOrder), 0, mode, this);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ListState.h"
 #include "shell/Page.h"
 
 #include <QImage>
@@ -48,7 +49,7 @@ public:
     // Opens the favourites (grid mode 0) or history (grid mode -1) list with
     // the start page as its return page. Without an opener of its own the
     // page hands the list statement to the navigator's Show list.
-    using ListOpener = std::function<void(CPage* returnPage, int gridMode)>;
+    using ListOpener = std::function<void(CPage* returnPage, GridMode gridMode)>;
 
     CStartDlg(IPageHost& host, INavigator& navigator, QObject* parent);
     ~CStartDlg() override;

@@ -53,7 +53,7 @@ TEST(Startup, UnopenableDatabaseShowsTheMessageOnceAndGoesOn) {
     EXPECT_EQ(h.boxes().asked()[0].icon, IMessageBox::Error);
     EXPECT_TRUE(main->isVisible());
     EXPECT_EQ(h.app().db().queryInt("select count(*) from l.mem_sprav;", -1), -1);
-    EXPECT_EQ(sizeW().m_googleMapZoom, 14);
+    EXPECT_EQ(main->settings().m_googleMapZoom, 14);
     h.stop();
     // The path the user set stays as it was.
     QSettings s(h.env().settingsFile(), QSettings::IniFormat);

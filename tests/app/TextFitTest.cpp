@@ -5,6 +5,7 @@
 #include "GuiHarness.h"
 #include "app/VMDlg.h"
 #include "card/InfoDlg.h"
+#include "core/ListModel.h"
 #include "platform/AppFonts.h"
 #include "platform/DeviceStyle.h"
 #include "results/DbGrid.h"
@@ -207,7 +208,7 @@ TEST_P(TextFitTest, RubricatorLabelsLettersAndTreeFit) {
 
 TEST_P(TextFitTest, CardCaptionsAndRatingKeepInsideTheirCells) {
     CInfoDlg* card = main->cardPage();
-    card->openFilial(kBusy, 1);
+    card->openFilial(kBusy, Vip::First);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();
     h.saveArtifact(QStringLiteral("fit_card_") + where());
@@ -247,7 +248,8 @@ TEST_P(TextFitTest, MenuStripCommandsFitBesideTheKeyboardButton) {
 }
 
 TEST_P(TextFitTest, SettingsCaptionsFit) {
-    CSettingsDlg dlg(main->db(), main->deviceScreen(), landscape, [] {});
+    CSettingsDlg dlg(main->db(), main->settings(), main->listModel().state(), main->deviceScreen(),
+                     landscape, [] {});
     dlg.show();
     QApplication::processEvents();
     const CSettingsLayout& l = dlg.layout();

@@ -4,6 +4,7 @@
 #include "card/InfoDlg.h"
 #include "controls/GrButton.h"
 #include "core/DbZapis.h"
+#include "core/ListModel.h"
 #include "data/Database.h"
 #include "results/ListCtrlDlg.h"
 #include "shell/CommandIds.h"
@@ -49,7 +50,7 @@ protected:
     CInfoDlg* open(int filialId, int vip, int scale = 1, bool landscape = false) {
         if (!main)
             main = h.start(scale, landscape);
-        main->cardPage()->openFilial(filialId, vip);
+        main->cardPage()->openFilial(filialId, VipRules::fromNumber(vip));
         // The window of the previous show goes only at a deferred delete.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QApplication::processEvents();
@@ -302,7 +303,7 @@ TEST_F(CardPageTest, RubricAndKeywordTaps) {
     tap(first.tap.topLeft() + QPoint(2, 4));
     EXPECT_EQ(main->currentPage(), main->listPage());
     EXPECT_EQ(main->listPage()->returnPage(), card());
-    ASSERT_EQ(dbZapisArray().size(), 2);
+    ASSERT_EQ(main->listModel().rows().fullRows().size(), 2);
 
     // Back from the list brings the same card again.
     card()->restoreFromHistory();
@@ -310,8 +311,8 @@ TEST_F(CardPageTest, RubricAndKeywordTaps) {
     EXPECT_EQ(card()->filialId(), kPlain);
     tap(card()->data().m_keywords[0].tap.topLeft() + QPoint(2, 3));
     EXPECT_EQ(main->currentPage(), main->listPage());
-    ASSERT_EQ(dbZapisArray().size(), 1);
-    EXPECT_EQ(dbZapisArray()[0].filialId(), kPlain);
+    ASSERT_EQ(main->listModel().rows().fullRows().size(), 1);
+    EXPECT_EQ(main->listModel().rows().fullRows()[0].filialId(), kPlain);
 }
 
 TEST_F(CardPageTest, LauncherGetsTheRightAddresses) {
@@ -467,7 +468,7 @@ TEST_F(CardPageTest, BothScalesAndOrientations) {
                       .site = "www.a.ru"});
             c.phone(1, std::nullopt, "1234500");
             CVMDlg* m = g.start(scale, landscape);
-            m->cardPage()->openFilial(1, 1);
+            m->cardPage()->openFilial(1, Vip::First);
             QApplication::processEvents();
             const QRect bar = m->findChild<QScrollBar*>("cardScroll")->geometry();
             EXPECT_EQ(bar.left(), (landscape ? 305 : 225) * scale);

@@ -16,7 +16,7 @@ protected:
 
     CCardData card(int vip) {
         CCardData d;
-        d.load(m_none, -1, vip); // no database: every text starts empty
+        d.load(m_none, -1, VipRules::fromNumber(vip)); // no database: every text starts empty
         d.m_displayName = QStringLiteral("Ромашка");
         return d;
     }

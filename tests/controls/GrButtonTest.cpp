@@ -81,7 +81,7 @@ TEST(GrButton, ReleaseOutsideIsNoClick) {
 
 TEST(GrButton, AutoRepeatClicksOnceMoreWhileHeld) {
     Host h(new CGrButton);
-    h.button->setOptions(CGrButton::kAutoRepeat);
+    h.button->setOptions(CGrButton::Option::AutoRepeat);
     QTest::mousePress(h.button, Qt::LeftButton, {}, QPoint(40, 15));
     EXPECT_EQ(h.clicks, 0);
     QTRY_COMPARE_WITH_TIMEOUT(h.clicks, 1, 5000);
@@ -201,10 +201,11 @@ TEST(GrButton, EnterUpDownReachTheParent) {
 
 TEST(GrButton, OptionsWithAndWithoutMask) {
     CGrButton b;
-    EXPECT_EQ(b.setOptions(CGrButton::kFlat | CGrButton::kAutoRepeat), 0);
-    EXPECT_EQ(b.setOptions(CGrButton::kSizeToFrame, CGrButton::kSizeToFrame | CGrButton::kFlat),
-              CGrButton::kFlat | CGrButton::kAutoRepeat);
-    EXPECT_EQ(b.options(), CGrButton::kSizeToFrame | CGrButton::kAutoRepeat);
+    using Option = CGrButton::Option;
+    EXPECT_EQ(b.setOptions(Option::Flat | Option::AutoRepeat), CGrButton::Options());
+    EXPECT_EQ(b.setOptions(Option::SizeToFrame, Option::SizeToFrame | Option::Flat),
+              Option::Flat | Option::AutoRepeat);
+    EXPECT_EQ(b.options(), Option::SizeToFrame | Option::AutoRepeat);
 }
 
 TEST(GrButtonSpin, IdsNameTheEntry) {

@@ -12,7 +12,7 @@ protected:
     }
     CCardData load(int filialId, int vip) {
         CCardData d;
-        d.load(db(), filialId, vip);
+        d.load(db(), filialId, VipRules::fromNumber(vip));
         return d;
     }
 };

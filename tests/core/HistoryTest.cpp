@@ -1,7 +1,7 @@
 #include "CitySession.h"
 #include "core/DbZapis.h"
 #include "core/Favourites.h"
-#include "core/ListState.h"
+#include "core/ListModel.h"
 #include "data/Database.h"
 
 #include <QList>
@@ -11,8 +11,8 @@ namespace {
 
 class HistoryTest : public CitySessionTest {
 protected:
-    void SetUp() override { listState() = CListState(); }
-    void TearDown() override { listState() = CListState(); }
+    // The list the refreshes fill, as the list page's model.
+    CListModel m_list;
 
     // filial ids by seq, oldest first, and the seqs themselves
     QList<int> stored(const char* table) {
@@ -33,9 +33,9 @@ protected:
             out << i;
         return out;
     }
-    static QList<int> shown() {
+    QList<int> shown() const {
         QList<int> out;
-        for (const CDbZapis& z : dbZapisArray())
+        for (const CDbZapis& z : m_list.rows().fullRows())
             out << z.filialId();
         return out;
     }
@@ -109,28 +109,29 @@ TEST_F(HistoryTest, RefreshFollowsTheGridMode) {
     CFavourites::recordViewed(db(), 5, 0);
 
     struct Case {
-        int mode;
+        GridMode mode;
         QList<int> afterFavourites;
         QList<int> afterHistory;
     };
-    const Case cases[] = {{CListState::kModeFavourites, {6, 5}, {6, 5}},
-                          {CListState::kModeHistory, {}, {5, 6}},
-                          {CListState::kModeList, {}, {}}};
+    const Case cases[] = {{GridMode::Favourites, {6, 5}, {6, 5}},
+                          {GridMode::History, {}, {5, 6}},
+                          {GridMode::List, {}, {}}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.mode);
-        listState().m_gridMode = c.mode;
-        dbZapisArray().clear();
-        CFavourites::refreshFavouritesList(db());
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        m_list.state().m_gridMode = c.mode;
+        m_list.rows().clear();
+        m_list.refreshFavourites(db());
         EXPECT_EQ(shown(), c.afterFavourites);
-        CFavourites::refreshHistoryList(db());
+        m_list.refreshHistory(db());
         EXPECT_EQ(shown(), c.afterHistory);
     }
     // The vip comes from each filial's own organisation.
-    listState().m_gridMode = CListState::kModeHistory;
-    CFavourites::refreshHistoryList(db());
-    ASSERT_EQ(dbZapisArray().size(), 2);
-    EXPECT_EQ(dbZapisArray()[0].vip(), 1);
-    EXPECT_EQ(dbZapisArray()[1].vip(), 2);
+    m_list.state().m_gridMode = GridMode::History;
+    m_list.refreshHistory(db());
+    const CDbZapisArray& rows = m_list.rows().fullRows();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].vip(), Vip::First);
+    EXPECT_EQ(rows[1].vip(), Vip::Second);
 }
 
 } // namespace

@@ -25,9 +25,8 @@
 
 namespace {
 
-using Sort = CListState;
-const int kSorts[] = {Sort::kSortName, Sort::kSortAddress, Sort::kSortMetro,
-                      Sort::kSortAddress | Sort::kSortMetro, Sort::kSortRating};
+const SortKeys kSorts[] = {SortKey::Name, SortKey::Address, SortKey::Metro,
+                           SortKey::Address | SortKey::Metro, SortKey::Rating};
 
 CSearchCriteria::Text on(const QString& text) {
     return {true, text};
@@ -61,17 +60,17 @@ public:
                   });
     }
 
-    QString key(int filialId, int sortBits) const {
+    QString key(int filialId, SortKeys sortBits) const {
         const OrderKey k = m_keys.value(filialId);
-        const bool address = sortBits & Sort::kSortAddress;
-        const bool metro = sortBits & Sort::kSortMetro;
+        const bool address = sortBits.testFlag(SortKey::Address);
+        const bool metro = sortBits.testFlag(SortKey::Metro);
         const qint64 seq = address && metro ? k.seq[2] : address ? k.seq[0] : metro ? k.seq[1] : 0;
         return QStringLiteral("%1|%2|%3").arg(k.vip).arg(seq).arg(k.name);
     }
 
     // The ids in list order, each run of rows the order does not tell apart
     // put in id order.
-    QList<int> normalised(const QList<int>& ids, int sortBits) const {
+    QList<int> normalised(const QList<int>& ids, SortKeys sortBits) const {
         QList<int> out = ids;
         for (int i = 0; i < out.size();) {
             int j = i + 1;
@@ -88,10 +87,11 @@ private:
     QHash<int, OrderKey> m_keys;
 };
 
-QList<int> fullIds(CDatabase& db, const CListQuery& query, int sortBits) {
-    query.requery(db, sortBits);
+QList<int> fullIds(CDatabase& db, const CListQuery& query, SortKeys sortBits) {
+    CDbZapisArray full;
+    query.requery(db, sortBits, full);
     QList<int> ids;
-    for (const CDbZapis& z : dbZapisArray())
+    for (const CDbZapis& z : full)
         ids << z.filialId();
     return ids;
 }
@@ -175,20 +175,20 @@ void checkCity(const QString& dir, int textSample) {
     db.attachDefaults(dir);
     ASSERT_TRUE(CListOrder::present(db));
     const ListOracle oracle(db);
-    CListRows& rows = listRows();
+    CListRows rows;
     int streamedLists = 0;
     for (const Case& c : searches(db)) {
         const CSearchQuery built = CQueryBuilder(db).build(c.criteria);
         ASSERT_FALSE(built.m_nothingFilled) << c.what;
         const CListQuery query(built.m_text.toUtf8(), built.m_kind);
-        for (const int sortBits : kSorts) {
+        for (const SortKeys sortBits : kSorts) {
             SCOPED_TRACE(QStringLiteral("%1, sort %2")
                              .arg(QLatin1String(c.what))
-                             .arg(sortBits)
+                             .arg(sortBits.toInt())
                              .toStdString());
             const QList<int> full = fullIds(db, query, sortBits);
             rows.open(db, query, sortBits);
-            EXPECT_EQ(rows.streamed(), built.m_kind == CListQuery::kKindFilials);
+            EXPECT_EQ(rows.streamed(), built.m_kind == ListKind::Filials);
             streamedLists += rows.streamed();
             ASSERT_EQ(rows.size(), full.size());
             for (const Walk walk : {Walk::Down, Walk::Up, Walk::MiddleOut}) {

@@ -45,8 +45,7 @@ protected:
     Ids run(const CSearchQuery& q) {
         Ids ids;
         EXPECT_FALSE(q.m_nothingFilled);
-        const QByteArray sql =
-            CListQuery(q.m_text.toUtf8(), q.m_kind).statement(CListState::kSortName);
+        const QByteArray sql = CListQuery(q.m_text.toUtf8(), q.m_kind).statement(SortKey::Name);
         const int rc = m_db.exec(sql, [&](const CDbRow& row) { ids.insert(row.toInt(2)); });
         EXPECT_EQ(rc, SQLITE_OK) << m_db.lastError().toStdString() << "\n" << sql.toStdString();
         return ids;
@@ -68,7 +67,7 @@ struct Example {
     const char* what;
     CSearchCriteria criteria;
     QString text;
-    int kind;
+    ListKind kind;
     Ids found;
 };
 
@@ -78,25 +77,25 @@ TEST_F(QueryBuilderTest, WorkedExamplesCharacterForCharacter) {
          {.m_name = on("Ромашка")},
          kAllFilials + " where filial_name match 'ромашка* OR Ромашка* OR ромашка* OR РОМАШКА*' "
                        "order by o.org_is_vip%2 desc",
-         2,
+         ListKind::Filials,
          {1, 2}},
         {"rubric and street",
          {.m_street = pick(345), .m_rubric = sel(12)},
          "select distinct a.rate, a.vip, a.filial_id from st.rubrika12 a inner join filial_sprav "
          "c on (a.filial_id = c.filial_id) where street_id=345 order by a.vip%2 desc",
-         1,
+         ListKind::RubricTable,
          {1, 3, 5}},
         {"rubric and house",
          {.m_house = on("7"), .m_rubric = sel(12)},
          "select distinct a.rate, a.vip, a.filial_id from st.rubrika12 a inner join "
          "filial_name_sprav b on (a.filial_id = b.rowid) where house match '7*' order by a.vip%2 "
          "desc",
-         1,
+         ListKind::RubricTable,
          {1, 3}},
         {"house and korpus",
          {.m_house = on("7"), .m_korpus = on("2")},
          kAllFilials + " where house match '7* korpus:2*' order by o.org_is_vip%2 desc",
-         2,
+         ListKind::Filials,
          {1}},
         {"sub-rubric, brand, street, name",
          {.m_name = on("Ика"), .m_street = pick(345), .m_subrubric = sel(5), .m_brand = sel(9)},
@@ -105,20 +104,20 @@ TEST_F(QueryBuilderTest, WorkedExamplesCharacterForCharacter) {
          "(a.filial_id = c.filial_id) inner join filial_name_sprav b on (c.filial_id = b.rowid) "
          "where street_id=345 and filial_name match 'ика* OR Ика* OR ика* OR ИКА*' order by "
          "a.vip%2 desc",
-         1,
+         ListKind::RubricTable,
          {3}},
         {"keywords and metro",
          {.m_metro = pick(3), .m_keywords = on("банк; кафе")},
          kAllFilials + " inner join filial_keyword_sprav a2 on (a.filial_id = a2.filial_id) where "
                        "a2.keyword_id in (17, 42) and metro_id=3 order by o.org_is_vip%2 desc",
-         2,
+         ListKind::Filials,
          {1}},
         {"phone and name",
          {.m_name = on("Ика"), .m_phone = on("(812)3456")},
          kAllFilials +
              " where filial_name match 'ика* OR Ика* OR ика* OR ИКА*' and a.filial_id in "
              "(select p.filial_id from phone_search_sprav p) order by o.org_is_vip%2 desc",
-         2,
+         ListKind::Filials,
          {3}},
     };
     for (const Example& e : examples) {
@@ -233,7 +232,7 @@ TEST_F(QueryBuilderTest, SubrubricWinsOverRubric) {
     const CSearchQuery q = build({.m_rubric = sel(12), .m_subrubric = sel(5)});
     EXPECT_EQ(q.m_text, "select distinct a.rate, a.vip, a.filial_id from st.podrubrika5 a order "
                         "by a.vip%2 desc");
-    EXPECT_EQ(q.m_kind, 1);
+    EXPECT_EQ(q.m_kind, ListKind::RubricTable);
     EXPECT_EQ(run(q), Ids({1, 3}));
     EXPECT_EQ(run(build({.m_brand = sel(9)})), Ids({3, 4}));
 }

@@ -67,7 +67,7 @@ protected:
         ASSERT_TRUE(server.listen());
         g_log.clear();
         m_previousHandler = qInstallMessageHandler(collect);
-        sizeW().m_googleMapZoom = 14;
+        settings.m_googleMapZoom = 14;
     }
     void TearDown() override {
         qInstallMessageHandler(m_previousHandler);
@@ -89,6 +89,8 @@ protected:
     static void expectNoKey(CHtmlView* v) { EXPECT_FALSE(v->text().contains(kKey)); }
 
     CMapTestServer server;
+    // The settings the dialog reads its zoom from and keeps it in.
+    CSizeW settings;
     QtMessageHandler m_previousHandler = nullptr;
 };
 
@@ -121,7 +123,7 @@ protected:
     // Initialises the dialog as its run would and shows it without a modal
     // loop; false when it ended at once.
     bool open(int filialId, const QString& summary = {}) {
-        dlg = std::make_unique<CGoogleMapDlg>(db, &screen);
+        dlg = std::make_unique<CGoogleMapDlg>(db, settings, &screen);
         dlg->setFilial(filialId, summary);
         if (!dlg->initDialog())
             return false;
@@ -193,7 +195,7 @@ TEST_F(MapDialogTest, ReleasedSliderReloadsAndOkKeepsTheZoom) {
     EXPECT_EQ(view()->state(), CHtmlView::Picture);
     dlg->accept();
     EXPECT_EQ(dlg->result(), QDialog::Accepted);
-    EXPECT_EQ(sizeW().m_googleMapZoom, 15);
+    EXPECT_EQ(settings.m_googleMapZoom, 15);
 }
 
 TEST_F(MapDialogTest, CancelKeepsTheZoom) {
@@ -204,7 +206,7 @@ TEST_F(MapDialogTest, CancelKeepsTheZoom) {
     EXPECT_TRUE(server.paths()[1].contains("&zoom=16&"));
     QTest::keyClick(dlg.get(), Qt::Key_Escape);
     EXPECT_EQ(dlg->result(), QDialog::Rejected);
-    EXPECT_EQ(sizeW().m_googleMapZoom, 14);
+    EXPECT_EQ(settings.m_googleMapZoom, 14);
 }
 
 TEST_F(MapDialogTest, NoCoordinatesNoMapAndNoRequest) {
@@ -219,7 +221,7 @@ TEST_F(MapDialogTest, NoCoordinatesNoMapAndNoRequest) {
     EXPECT_EQ(boxes.asked().size(), 3);
     QApplication::processEvents();
     EXPECT_TRUE(server.paths().isEmpty());
-    EXPECT_EQ(sizeW().m_googleMapZoom, 14);
+    EXPECT_EQ(settings.m_googleMapZoom, 14);
 }
 
 TEST_F(MapDialogTest, OneZeroCoordinateStillOpens) {
@@ -368,7 +370,7 @@ TEST_F(OwnMapDialogTest, DrawsTheMapAtTheViewersSizeWithoutTheNetwork) {
     saveArtifact(dlg.get(), QStringLiteral("map-dialog-own-map"));
 
     dlg->accept();
-    EXPECT_EQ(sizeW().m_googleMapZoom, 16);
+    EXPECT_EQ(settings.m_googleMapZoom, 16);
     QApplication::processEvents();
     EXPECT_TRUE(server.paths().isEmpty());
 }
@@ -459,7 +461,7 @@ TEST_F(MapServiceTest, MapButtonRuleFollowsTheStreetMap) {
             SCOPED_TRACE(c.filial);
             // Each card from the start page, so that each is loaded anew.
             main->switchPage(main->currentPage(), main->page(PageIds::kStart));
-            main->cardPage()->openFilial(c.filial, c.vip);
+            main->cardPage()->openFilial(c.filial, VipRules::fromNumber(c.vip));
             QApplication::processEvents();
             bool shown = false;
             for (auto* button : main->findChildren<CGrButton*>(QStringLiteral("cardMap")))
@@ -482,7 +484,7 @@ TEST_F(MapServiceTest, CardOpensTheMapAndRestoresItsCaption) {
     h.city().filial({.id = 1, .name = "Аптека", .streetId = 2, .house = "5", .coordId = 7});
     CVMDlg* main = h.start();
     useServer();
-    main->cardPage()->openFilial(1, 1);
+    main->cardPage()->openFilial(1, Vip::First);
     QApplication::processEvents();
     auto* mapButton = main->findChild<CGrButton*>(QStringLiteral("cardMap"));
     ASSERT_NE(mapButton, nullptr);
@@ -514,7 +516,7 @@ TEST_F(MapServiceTest, CardOpensTheMapAndRestoresItsCaption) {
     EXPECT_EQ(main->title(), "Информация");
     ASSERT_EQ(server.paths().size(), 2);
     EXPECT_TRUE(server.paths()[1].contains("&zoom=12&"));
-    EXPECT_EQ(sizeW().m_googleMapZoom, 12);
+    EXPECT_EQ(main->settings().m_googleMapZoom, 12);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "TestEnv.h"
 #include "controls/PictureResources.h"
 #include "core/DbZapis.h"
+#include "core/ListRows.h"
 #include "data/Database.h"
 #include "platform/AppFonts.h"
 #include "platform/Pictures.h"
@@ -48,12 +49,11 @@ protected:
                        .workTime = "|9-18|31"});
         ASSERT_TRUE(m_db.open(m_city.dbPath()));
         m_db.attachDefaults(m_city.dir());
-        dbZapisArray().clear();
+        CDbZapisArray& rows = m_rows.fullRows();
         for (const char* vip : {"1", "2", "3"})
-            dbZapisArray().append({QStringLiteral("7"), QString::fromLatin1(vip),
-                                   QString::number(dbZapisArray().size() + 1)});
+            rows.append(
+                {QStringLiteral("7"), QString::fromLatin1(vip), QString::number(rows.size() + 1)});
     }
-    void TearDown() override { dbZapisArray().clear(); }
 
     QImage paint(CDbGridPainter& painter) {
         const CListLayout& l = painter.layout();
@@ -69,11 +69,12 @@ protected:
     CTestEnv m_env;
     CFixtureCity m_city{m_env.dataDir()};
     CDatabase m_db;
+    CListRows m_rows;
 };
 
 TEST_P(GridPaintTest, VipColoursIconsStripsAndStripes) {
     const CListLayout l = CListLayout::make(GetParam(), false);
-    CDbGridPainter painter(m_db, l);
+    CDbGridPainter painter(m_db, m_rows, l);
     painter.setColumns(l.nameWidthWithoutRating, 0, false);
     const QImage image = paint(painter);
     const int right = l.nameWidthWithoutRating;
@@ -132,7 +133,7 @@ TEST_P(GridPaintTest, VipColoursIconsStripsAndStripes) {
 
 TEST_P(GridPaintTest, RatingColumnShowsTheRateAndTheHeaderIcon) {
     const CListLayout l = CListLayout::make(GetParam(), false);
-    CDbGridPainter painter(m_db, l);
+    CDbGridPainter painter(m_db, m_rows, l);
     painter.setColumns(l.ratingColumnWidth, l.nameWidthWithRating, true);
     EXPECT_EQ(painter.displayText(0, 0), "7");
     EXPECT_EQ(painter.displayText(0, 1), "Аптека на Садовой");

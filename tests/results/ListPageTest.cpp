@@ -4,6 +4,7 @@
 #include "controls/GrButton.h"
 #include "core/DbZapis.h"
 #include "core/Favourites.h"
+#include "core/ListModel.h"
 #include "core/ListState.h"
 #include "data/Database.h"
 #include "results/DbGrid.h"
@@ -13,6 +14,7 @@
 #include "results/ListLayout.h"
 #include "search/SearchDlg.h"
 #include "shell/CommandIds.h"
+#include "shell/TitleStrip.h"
 #include "start/StartDlg.h"
 
 #include <QAction>
@@ -31,15 +33,7 @@ namespace {
 // the other way; filial 2 is the only vip (1).
 class ListPageTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        listState() = CListState();
-        dbZapisArray().clear();
-    }
-    void TearDown() override {
-        h.stop();
-        listState() = CListState();
-        dbZapisArray().clear();
-    }
+    void TearDown() override { h.stop(); }
 
     void city(int n) {
         for (int id = 1; id <= n; ++id)
@@ -63,7 +57,7 @@ protected:
             "select 0, o.org_is_vip, a.filial_id from filial_sprav a inner join filial_name_sprav "
             "b on (a.filial_id = b.rowid) inner join org_name_sprav o on (a.org_id = o.org_id) "
             "order by o.org_is_vip%2 desc",
-            CListQuery::kKindFilials);
+            ListKind::Filials);
     }
     CListCtrlDlg* list() const { return main->listPage(); }
     CDbGrid* grid() const { return list()->grid(); }
@@ -72,19 +66,19 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QApplication::processEvents();
     }
-    void show(const CListQuery& q, int rating = 0, int mode = CListState::kModeList) {
+    void show(const CListQuery& q, int rating = 0, GridMode mode = GridMode::List) {
         list()->showList(q, rating, mode, main->startPage());
         settle();
     }
     // The favourites (or history) list as the start page shows it, after
     // storing the filials given.
-    void showOwnList(int mode, const QList<int>& filials) {
-        const bool favourites = mode == CListState::kModeFavourites;
+    void showOwnList(GridMode mode, const QList<int>& filials) {
+        const bool favourites = mode == GridMode::Favourites;
         for (int f : filials)
             favourites ? (void)CFavourites::addFromGrid(main->db(), f, 0)
                        : (void)CFavourites::recordViewed(main->db(), f, 0);
         show(CListQuery(favourites ? CFavourites::listQuery() : CFavourites::historyListQuery(),
-                        CListQuery::kKindOwnOrder),
+                        ListKind::OwnOrder),
              0, mode);
     }
     // "Поиск" from the list, then the search page's Back.
@@ -96,9 +90,9 @@ protected:
         settle();
         ASSERT_EQ(main->currentPage(), static_cast<CPage*>(list()));
     }
-    static QList<int> shown() {
+    QList<int> shown() const {
         QList<int> out;
-        for (const CDbZapis& z : dbZapisArray())
+        for (const CDbZapis& z : main->listModel().rows().fullRows())
             out << z.filialId();
         return out;
     }
@@ -167,12 +161,12 @@ TEST_F(ListPageTest, CardAndBackKeepSelectionAndTopRow) {
     EXPECT_TRUE(grid()->verticalScrollBar()->isVisible());
     grid()->setTopIndex(3);
     const int row = 5;
-    const int filial = dbZapisArray()[row].filialId();
+    const int filial = main->listModel().rows().fullRows()[row].filialId();
     tapRow(row);
     ASSERT_EQ(main->currentPage(), static_cast<CPage*>(card()));
     EXPECT_EQ(card()->filialId(), filial);
     EXPECT_EQ(card()->returnPage(), static_cast<CPage*>(list()));
-    EXPECT_EQ(listState().m_currentFilialId, filial);
+    EXPECT_EQ(main->listModel().state().m_currentFilialId, filial);
     EXPECT_EQ(main->db().queryInt("select filial_id from l.last_sprav where seq = 1;", -1), filial);
 
     main->back();
@@ -188,8 +182,7 @@ TEST_F(ListPageTest, HistoryListShowsTheOpenedFilialFirstOnReturn) {
     start();
     for (int f : {1, 2, 3})
         CFavourites::recordViewed(main->db(), f, 0);
-    show(CListQuery(CFavourites::historyListQuery(), CListQuery::kKindOwnOrder), 0,
-         CListState::kModeHistory);
+    show(CListQuery(CFavourites::historyListQuery(), ListKind::OwnOrder), 0, GridMode::History);
     ASSERT_EQ(shown(), (QList<int>{3, 2, 1}));
     tapRow(2);
     ASSERT_EQ(card()->filialId(), 1);
@@ -205,8 +198,7 @@ TEST_F(ListPageTest, RemovingTheLastFavouriteSelectsTheNewLastRow) {
     start();
     for (int f : {1, 2, 3})
         CFavourites::addFromGrid(main->db(), f, 0);
-    show(CListQuery(CFavourites::listQuery(), CListQuery::kKindOwnOrder), 0,
-         CListState::kModeFavourites);
+    show(CListQuery(CFavourites::listQuery(), ListKind::OwnOrder), 0, GridMode::Favourites);
     ASSERT_EQ(shown(), (QList<int>{3, 2, 1}));
     tapRow(2);
     main->back();
@@ -225,14 +217,34 @@ TEST_F(ListPageTest, RemovingTheLastFavouriteSelectsTheNewLastRow) {
     EXPECT_FALSE(CFavourites::isFavourite(main->db(), 1));
 }
 
+// A card opened from the favourites list that takes its filial out of the
+// favourites: the list's rows follow at once, and Back shows the list without
+// it.
+TEST_F(ListPageTest, FavouritesListFollowsARemovalOnTheCard) {
+    city(4);
+    start();
+    showOwnList(GridMode::Favourites, {1, 2, 3});
+    tapRow(0);
+    ASSERT_EQ(main->currentPage(), static_cast<CPage*>(card()));
+    ASSERT_EQ(card()->filialId(), 3);
+    main->onCommand(CommandIds::ID_REMOVE_FAVOURITE);
+    EXPECT_FALSE(CFavourites::isFavourite(main->db(), 3));
+    EXPECT_EQ(shown(), (QList<int>{2, 1}));
+    main->back();
+    settle();
+    ASSERT_EQ(main->currentPage(), static_cast<CPage*>(list()));
+    EXPECT_EQ(grid()->itemCount(), 2);
+    EXPECT_EQ(list()->countText(), "Количество записей: 2");
+}
+
 // "Поиск" and the search page's Back bring the favourites list back as the
 // favourites list: its own menu, and a removal takes the row away.
 TEST_F(ListPageTest, FavouritesStayFavouritesAfterTheSearchPagesBack) {
     city(4);
     start();
-    showOwnList(CListState::kModeFavourites, {1, 2, 3});
+    showOwnList(GridMode::Favourites, {1, 2, 3});
     searchAndBack();
-    EXPECT_EQ(listState().m_gridMode, CListState::kModeFavourites);
+    EXPECT_EQ(main->listModel().state().m_gridMode, GridMode::Favourites);
     QMenu* menu = holdRow(0);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->objectName(), "gridMenu299");
@@ -243,9 +255,9 @@ TEST_F(ListPageTest, FavouritesStayFavouritesAfterTheSearchPagesBack) {
 
     // The history list likewise keeps its mode, so a card opened from it
     // still moves its filial to the top.
-    showOwnList(CListState::kModeHistory, {1, 2});
+    showOwnList(GridMode::History, {1, 2});
     searchAndBack();
-    EXPECT_EQ(listState().m_gridMode, CListState::kModeHistory);
+    EXPECT_EQ(main->listModel().state().m_gridMode, GridMode::History);
     ASSERT_EQ(shown(), (QList<int>{2, 1}));
     tapRow(1);
     EXPECT_EQ(shown(), (QList<int>{1, 2}));
@@ -266,7 +278,8 @@ TEST_F(ListPageTest, FavouritesAndHistoryThatCannotBeWrittenSaySo) {
     choose(menu, ID_GRID_ADD_FAVOURITE);
     EXPECT_EQ(h.boxes().texts().value(0),
               "Не удалось добавить в \"Избранное\": база данных занята другой программой.");
-    EXPECT_FALSE(CFavourites::isFavourite(main->db(), dbZapisArray()[1].filialId()));
+    EXPECT_FALSE(
+        CFavourites::isFavourite(main->db(), main->listModel().rows().fullRows()[1].filialId()));
     tapRow(0);
     EXPECT_EQ(main->currentPage(), static_cast<CPage*>(card()));
     EXPECT_EQ(h.boxes().texts().value(1),
@@ -306,9 +319,9 @@ TEST_F(ListPageTest, ContextMenuOfASearchList) {
     city(4);
     start();
     show(filials());
-    ASSERT_EQ(dbZapisArray()[0].filialId(), 2); // the vip first
+    ASSERT_EQ(main->listModel().rows().fullRows()[0].filialId(), 2); // the vip first
     CFavourites::addFromGrid(main->db(), 3, 0);
-    listState().m_sortBits |= CListState::kSortMetro;
+    main->listModel().state().m_sortBits |= SortKey::Metro;
 
     QMenu* menu = holdRow(1); // filial 1: not a favourite
     ASSERT_NE(menu, nullptr);
@@ -343,9 +356,11 @@ TEST_F(ListPageTest, SortChoiceCarriesOverToTheNextList) {
     start();
     show(CListQuery::rubric(10), 1);
     list()->onCommand(ID_SORT_ADDRESS);
-    EXPECT_EQ(listState().m_sortBits, CListState::kSortName | CListState::kSortAddress);
-    EXPECT_TRUE(
-        list()->query().statement(listState().m_sortBits).endsWith(",  a.addr_seq, a.rowid;"));
+    EXPECT_EQ(main->listModel().state().m_sortBits, SortKey::Name | SortKey::Address);
+    EXPECT_TRUE(list()
+                    ->query()
+                    .statement(main->listModel().state().m_sortBits)
+                    .endsWith(",  a.addr_seq, a.rowid;"));
 
     // The next list, of another kind, opens in address order too.
     show(filials());
@@ -359,7 +374,7 @@ TEST_F(ListPageTest, SortChoiceCarriesOverToTheNextList) {
 TEST_F(ListPageTest, RatingColumnFollowsTheSetting) {
     city(9);
     start();
-    listState().m_showRateAlways = 1;
+    main->listModel().state().m_showRateAlways = 1;
     show(CListQuery::rubric(10), 1);
     const CListLayout& l = list()->layout();
     ASSERT_EQ(grid()->columnCount(), 2);
@@ -369,17 +384,16 @@ TEST_F(ListPageTest, RatingColumnFollowsTheSetting) {
 
     // Switching the rating off drops the rating order and the rating column.
     list()->onCommand(ID_SORT_RATING);
-    ASSERT_TRUE(listState().m_sortBits & CListState::kSortRating);
-    listState().m_showRateAlways = 0;
+    ASSERT_TRUE(main->listModel().state().m_sortBits.testFlag(SortKey::Rating));
+    main->listModel().state().m_showRateAlways = 0;
     list()->onShowRateAlwaysChanged();
-    EXPECT_FALSE(listState().m_sortBits & CListState::kSortRating);
+    EXPECT_FALSE(main->listModel().state().m_sortBits.testFlag(SortKey::Rating));
     EXPECT_EQ(grid()->columnCount(), 1);
     EXPECT_EQ(grid()->columnWidth(0), l.nameWidthWithoutRating - l.scrollBarWidth);
 
     // A favourites list never shows ratings.
-    listState().m_showRateAlways = 1;
-    show(CListQuery(CFavourites::listQuery(), CListQuery::kKindOwnOrder), 0,
-         CListState::kModeFavourites);
+    main->listModel().state().m_showRateAlways = 1;
+    show(CListQuery(CFavourites::listQuery(), ListKind::OwnOrder), 0, GridMode::Favourites);
     EXPECT_EQ(grid()->columnCount(), 1);
     EXPECT_EQ(grid()->columnWidth(0), l.nameWidthWithoutRating);
 }
@@ -391,7 +405,7 @@ TEST_F(ListPageTest, BackFromAKeywordListReturnsToItsCard) {
     tapRow(2);
     const int filial = card()->filialId();
     ASSERT_EQ(main->currentPage(), static_cast<CPage*>(card()));
-    list()->showList(CListQuery::keyword(31), 0, CListState::kModeList, card());
+    list()->showList(CListQuery::keyword(31), 0, GridMode::List, card());
     settle();
     ASSERT_EQ(main->currentPage(), static_cast<CPage*>(list()));
     EXPECT_EQ(shown(), QList<int>{1});
@@ -407,7 +421,7 @@ TEST_F(ListPageTest, BackFromAKeywordListReturnsToItsCard) {
     settle();
     EXPECT_EQ(main->currentPage(), static_cast<CPage*>(list()));
     EXPECT_EQ(shown().size(), 3);
-    EXPECT_EQ(dbZapisArray().size(), 3);
+    EXPECT_EQ(main->listModel().rows().fullRows().size(), 3);
     EXPECT_EQ(list()->returnPage(), static_cast<CPage*>(main->startPage()));
 }
 
@@ -422,7 +436,7 @@ TEST_F(ListPageTest, BackThroughTwoListsRestoresEachListsOwnPlace) {
     grid()->setTopIndex(2);
     tapRow(3);
     ASSERT_EQ(main->currentPage(), static_cast<CPage*>(card()));
-    list()->showList(CListQuery::keyword(31), 0, CListState::kModeList, card());
+    list()->showList(CListQuery::keyword(31), 0, GridMode::List, card());
     settle();
     ASSERT_EQ(grid()->itemCount(), 3);
     tapRow(1);
@@ -496,18 +510,39 @@ TEST_F(ListPageTest, AListOpenedByATapShowsItsSelectedRow) {
 TEST_F(ListPageTest, EnterOpensTheCardUnlessSuppressed) {
     city(3);
     start();
-    show(filials());
-    listState().m_suppressNextOpen = true;
+    list()->showList(filials(), 0, GridMode::List, main->startPage(), ListOpening::SwallowEnter);
+    settle();
+    ASSERT_TRUE(list()->swallowingEnter());
     QTest::keyPress(grid(), Qt::Key_Return);
     settle();
     EXPECT_EQ(main->currentPage(), static_cast<CPage*>(list()));
-    EXPECT_FALSE(listState().m_suppressNextOpen);
+    EXPECT_FALSE(list()->swallowingEnter());
     QTest::keyClick(grid(), Qt::Key_Down);
     EXPECT_EQ(grid()->selectedRow(), 1);
     QTest::keyClick(grid(), Qt::Key_Return);
     settle();
     EXPECT_EQ(main->currentPage(), static_cast<CPage*>(card()));
-    EXPECT_EQ(card()->filialId(), dbZapisArray()[1].filialId());
+    EXPECT_EQ(card()->filialId(), main->listModel().rows().fullRows()[1].filialId());
+}
+
+// While the Enter that opened the list is held, a tap opens nothing either;
+// its release, wherever on the device screen it lands, ends that, and a list
+// opened by a tap swallows nothing.
+TEST_F(ListPageTest, HeldEnterKeepsTheListUntilReleased) {
+    city(3);
+    start();
+    list()->showList(filials(), 0, GridMode::List, main->startPage(), ListOpening::SwallowEnter);
+    settle();
+    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, grid()->rowRect(1).center());
+    settle();
+    EXPECT_EQ(main->currentPage(), static_cast<CPage*>(list()));
+    QTest::keyRelease(main->titleStrip(), Qt::Key_Return);
+    EXPECT_FALSE(list()->swallowingEnter());
+    show(filials());
+    EXPECT_FALSE(list()->swallowingEnter());
+    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, grid()->rowRect(1).center());
+    settle();
+    EXPECT_EQ(main->currentPage(), static_cast<CPage*>(card()));
 }
 
 // The grid and the count at both scales and orientations, and the move at a
@@ -540,7 +575,8 @@ TEST_F(ListPageTest, LayoutAtBothScalesAndATurn) {
                              .orgVip = id % 3});
         g.city().local("insert into mem_sprav values (1, 3, 1), (2, 2, 2), (3, 1, 0);");
         CVMDlg* m = g.start(c.scale, c.landscape);
-        m->listPage()->showList(CListQuery(CFavourites::listQuery(), 0), 0, 0, m->startPage());
+        m->listPage()->showList(CListQuery(CFavourites::listQuery(), ListKind::OwnOrder), 0,
+                                GridMode::Favourites, m->startPage());
         settle();
         CDbGrid* gr = m->listPage()->grid();
         ASSERT_NE(gr, nullptr);
@@ -557,7 +593,6 @@ TEST_F(ListPageTest, LayoutAtBothScalesAndATurn) {
         EXPECT_EQ(gr->geometry(), turned.gridRect);
         EXPECT_EQ(gr->columnWidth(0), turned.nameWidthWithoutRating);
         g.stop();
-        listState() = CListState();
     }
 }
 

@@ -6,6 +6,7 @@
 #include "GuiHarness.h"
 #include "app/VMDlg.h"
 #include "core/DbZapis.h"
+#include "core/ListModel.h"
 #include "core/ListQuery.h"
 #include "core/ListRows.h"
 #include "core/ListState.h"
@@ -30,15 +31,7 @@ constexpr int kFilials = 600;
 
 class ListScrollTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        listState() = CListState();
-        dbZapisArray().clear();
-    }
-    void TearDown() override {
-        h.stop();
-        listState() = CListState();
-        dbZapisArray().clear();
-    }
+    void TearDown() override { h.stop(); }
 
     // Every third filial is a "Фирма", the others "Контора"; names, address
     // and metro orders are each a different shuffle of the ids, and a few
@@ -79,14 +72,15 @@ protected:
         return CListQuery(q.m_text.toUtf8(), q.m_kind);
     }
     void show(const CListQuery& q, int rating = 0) {
-        list()->showList(q, rating, CListState::kModeList, main->startPage());
+        list()->showList(q, rating, GridMode::List, main->startPage());
         settle();
     }
     // The full statement's ids for the list shown, in its order.
     QList<int> full() const {
-        list()->query().requery(main->db(), listState().m_sortBits);
+        CDbZapisArray rows;
+        list()->query().requery(main->db(), main->listModel().state().m_sortBits, rows);
         QList<int> ids;
-        for (const CDbZapis& z : dbZapisArray())
+        for (const CDbZapis& z : rows)
             ids << z.filialId();
         return ids;
     }
@@ -96,13 +90,13 @@ protected:
         grid()->viewport()->repaint();
         const int top = grid()->topIndex();
         for (int i = top; i < qMin(top + 10, int(ids.size())); ++i) {
-            const CDbZapis* z = listRows().at(i);
+            const CDbZapis* z = main->listModel().rows().at(i);
             ASSERT_NE(z, nullptr) << i;
             EXPECT_EQ(z->filialId(), ids[i]) << i;
         }
         const int selected = grid()->selectedRow();
         ASSERT_GE(selected, 0);
-        EXPECT_EQ(listRows().at(selected)->filialId(), ids[selected]);
+        EXPECT_EQ(main->listModel().rows().at(selected)->filialId(), ids[selected]);
     }
     void key(Qt::Key k) {
         QTest::keyClick(grid(), k);
@@ -136,7 +130,7 @@ TEST_F(ListScrollTest, KeysAndBarLandOnTheFullStatementsRowsInEveryOrder) {
     city(true);
     start();
     show(search(QStringLiteral("Фирма")));
-    ASSERT_TRUE(listRows().streamed());
+    ASSERT_TRUE(main->listModel().rows().streamed());
     QList<int> ids = full();
     ASSERT_EQ(ids.size(), kFilials / 3);
     EXPECT_EQ(grid()->itemCount(), kFilials / 3);
@@ -146,7 +140,7 @@ TEST_F(ListScrollTest, KeysAndBarLandOnTheFullStatementsRowsInEveryOrder) {
     for (const int id : {ID_SORT_ADDRESS, ID_SORT_METRO, ID_SORT_ADDRESS}) {
         list()->onCommand(id);
         settle();
-        ASSERT_TRUE(listRows().streamed());
+        ASSERT_TRUE(main->listModel().rows().streamed());
         const QList<int> sorted = full();
         EXPECT_NE(sorted, ids);
         ids = sorted;
@@ -157,19 +151,19 @@ TEST_F(ListScrollTest, KeysAndBarLandOnTheFullStatementsRowsInEveryOrder) {
 TEST_F(ListScrollTest, ARatingChangedWhileShownReordersTheRubricList) {
     city(true);
     start();
-    listState().m_showRateAlways = 1;
-    listState().m_sortBits = CListState::kSortName | CListState::kSortRating;
+    main->listModel().state().m_showRateAlways = 1;
+    main->listModel().state().m_sortBits = SortKey::Name | SortKey::Rating;
     show(CListQuery::rubric(10), 1);
-    EXPECT_FALSE(listRows().streamed());
+    EXPECT_FALSE(main->listModel().rows().streamed());
     key(Qt::Key_End);
-    const int last = listRows().at(kFilials - 1)->filialId();
+    const int last = main->listModel().rows().at(kFilials - 1)->filialId();
     ASSERT_EQ(main->db().exec(CDatabase::format(
                   "update st.rubrika10 set rate = 9 where filial_id = %d;", last)),
               0);
     ASSERT_TRUE(main->db().commit().ok());
     list()->requery();
     settle();
-    EXPECT_EQ(listRows().at(0)->filialId(), last);
+    EXPECT_EQ(main->listModel().rows().at(0)->filialId(), last);
     const QList<int> ids = full();
     walk(ids);
 }
@@ -178,7 +172,7 @@ TEST_F(ListScrollTest, ADirectoryWithoutRanksShowsTheSameListWhole) {
     city(false);
     start();
     show(search(QStringLiteral("Фирма")));
-    EXPECT_FALSE(listRows().streamed());
+    EXPECT_FALSE(main->listModel().rows().streamed());
     const QList<int> ids = full();
     EXPECT_EQ(grid()->itemCount(), kFilials / 3);
     walk(ids);

@@ -369,14 +369,14 @@ TEST_F(RubrPageTest, GoSwitchesTheLetterToTheRubricsFirstLetter) {
 
 TEST_F(RubrPageTest, WithoutAutoSubTypingStaysAndGoCompletes) {
     open();
-    sizeW().m_useAutoSub = 0;
+    main->settings().m_useAutoSub = 0;
     focusEdit();
     type("Бан");
     EXPECT_EQ(edit()->text(), "Бан");
     command(CRubrDlg::ID_GO);
     EXPECT_EQ(edit()->text(), "Банки");
     EXPECT_EQ(page()->sheet().selected(), rubric(kBanks));
-    sizeW().m_useAutoSub = 1;
+    main->settings().m_useAutoSub = 1;
 }
 
 TEST_F(RubrPageTest, EnterOnALeafOpensItsListAndBackReturnsAsItWas) {
@@ -395,7 +395,7 @@ TEST_F(RubrPageTest, EnterOnALeafOpensItsListAndBackReturnsAsItWas) {
     EXPECT_EQ(main->listPage()->query().base(),
               "select a.rate, a.vip, a.filial_id from st.podrubrika11 a order by a.vip%2 desc");
     // The Enter that opened the list is over: the list takes the next one.
-    EXPECT_FALSE(listState().m_suppressNextOpen);
+    EXPECT_FALSE(main->listPage()->swallowingEnter());
 
     main->back();
     settle();

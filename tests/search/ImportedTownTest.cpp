@@ -4,6 +4,7 @@
 
 #include "SearchPageSupport.h"
 #include "core/DbZapis.h"
+#include "core/ListModel.h"
 #include "core/ListRows.h"
 #include "results/ListCtrlDlg.h"
 #include "search/SearchEdit.h"
@@ -60,9 +61,9 @@ TEST_F(ImportedTownTest, NameSearchFindsYoAndAnyCase) {
         typeText(name, QString::fromUtf8(typed));
         main->onCommand(ID_SEARCH_FIND);
         ASSERT_EQ(main->currentPage(), main->listPage()) << typed;
-        ASSERT_EQ(listRows().size(), 1) << typed;
-        ASSERT_NE(listRows().at(0), nullptr) << typed;
-        EXPECT_EQ(listRows().at(0)->filialId(), 2) << typed;
+        ASSERT_EQ(main->listModel().rows().size(), 1) << typed;
+        ASSERT_NE(main->listModel().rows().at(0), nullptr) << typed;
+        EXPECT_EQ(main->listModel().rows().at(0)->filialId(), 2) << typed;
         main->back();
         ASSERT_EQ(main->currentPage(), page) << typed;
     }

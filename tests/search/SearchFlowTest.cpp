@@ -1,5 +1,6 @@
 #include "SearchPageSupport.h"
 #include "core/DbZapis.h"
+#include "core/ListModel.h"
 #include "results/ListCtrlDlg.h"
 #include "search/SearchComboBox.h"
 #include "search/SearchEdit.h"
@@ -59,7 +60,7 @@ protected:
     QString nameText() { return qobject_cast<QLineEdit*>(page->form().control(kName))->text(); }
     QStringList shownIds() const {
         QStringList ids;
-        for (const CDbZapis& z : dbZapisArray())
+        for (const CDbZapis& z : main->listModel().rows().fullRows())
             ids << QString::number(z.filialId());
         return ids;
     }

@@ -303,7 +303,7 @@ TEST_F(SearchPageTest, AListOpensOnTheFirstTap) {
             QTest::mouseClick(list, Qt::LeftButton, {},
                               QPoint(list->width() - 4, list->height() / 2));
             QApplication::processEvents();
-            EXPECT_EQ(*list->checkFlag(), 1);
+            EXPECT_EQ(list->checkFlag().value(), 1);
             QWidget* popup = QApplication::activePopupWidget();
             ASSERT_TRUE(popup);
             const QPoint below = list->mapToGlobal(QPoint(0, list->height()));
@@ -405,14 +405,14 @@ TEST_F(SearchPageTest, KeywordCompletionAsTyped) {
     typeText(kw, "%*");
     EXPECT_EQ(kw->text(), "бар; ба");
 
-    sizeW().m_useAutoSub = 0;
+    main->settings().m_useAutoSub = 0;
     kw->clear();
     typeText(kw, "ба");
     EXPECT_EQ(kw->text(), "ба");
     kw->setCursorPosition(1);
     QTest::keyClick(kw, Qt::Key_Delete);
     EXPECT_EQ(kw->text(), "б");
-    sizeW().m_useAutoSub = 1;
+    main->settings().m_useAutoSub = 1;
 }
 
 // The keyword field under the keys a user presses. Each step is a typed text

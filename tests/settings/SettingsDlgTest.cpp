@@ -3,6 +3,7 @@
 #include "UpdateFiles.h"
 #include "app/VMDlg.h"
 #include "controls/GrButton.h"
+#include "core/ListModel.h"
 #include "core/ListState.h"
 #include "core/SizeW.h"
 #include "core/UpdateFlow.h"
@@ -132,35 +133,35 @@ TEST(SettingsLayout, RowsAtBothScalesAndOrientations) {
 TEST(SettingsDlg, OptionBoxesFlipTheirSettingsAndCaptionsDoNothing) {
     CGuiHarness h;
     CVMDlg* main = h.start();
-    const int rate = listState().m_showRateAlways;
-    const int autoSub = sizeW().m_useAutoSub;
+    const int rate = main->listModel().state().m_showRateAlways;
+    const int autoSub = main->settings().m_useAutoSub;
     withDialog(main, [&](CSettingsDlg* dlg) {
         const CSettingsLayout& l = dlg->layout();
         const QRect shown = l.rateBox.translated(dlg->clientRect().topLeft());
         const QImage before = dlg->grab(shown).toImage();
         QTest::mouseClick(dlg, Qt::LeftButton, {}, at(dlg, l.rateBox));
-        EXPECT_EQ(listState().m_showRateAlways, rate ? 0 : 1);
+        EXPECT_EQ(main->listModel().state().m_showRateAlways, rate ? 0 : 1);
         EXPECT_NE(dlg->grab(shown).toImage(), before);
         QTest::mouseClick(dlg, Qt::LeftButton, {}, at(dlg, l.autoSubBox));
-        EXPECT_EQ(sizeW().m_useAutoSub, autoSub ? 0 : 1);
+        EXPECT_EQ(main->settings().m_useAutoSub, autoSub ? 0 : 1);
         for (const QRect& inert : {l.rateCaption, l.autoSubCaption, l.phaseLabel})
             QTest::mouseClick(dlg, Qt::LeftButton, {}, at(dlg, inert));
-        EXPECT_EQ(listState().m_showRateAlways, rate ? 0 : 1);
-        EXPECT_EQ(sizeW().m_useAutoSub, autoSub ? 0 : 1);
+        EXPECT_EQ(main->listModel().state().m_showRateAlways, rate ? 0 : 1);
+        EXPECT_EQ(main->settings().m_useAutoSub, autoSub ? 0 : 1);
         EXPECT_EQ(dlg->updateButton()->toolTip(), "Обновление базы данных Zorvik");
         EXPECT_EQ(dlg->updateButton()->text(), "     Обновить базу данных");
         EXPECT_FALSE(dlg->progressBar()->isVisible());
         saveArtifact(dlg, "settings-dialog");
     });
-    listState().m_showRateAlways = rate;
-    sizeW().m_useAutoSub = autoSub;
+    main->listModel().state().m_showRateAlways = rate;
+    main->settings().m_useAutoSub = autoSub;
 }
 
 TEST(SettingsDlg, EveryControlIsReachedAndSwitchedByKeysWithAVisibleFocus) {
     CGuiHarness h;
     CVMDlg* main = h.start();
-    const int rate = listState().m_showRateAlways;
-    const int autoSub = sizeW().m_useAutoSub;
+    const int rate = main->listModel().state().m_showRateAlways;
+    const int autoSub = main->settings().m_useAutoSub;
     CFixedChooser chooser{QString()};
     withDialog(main, [&](CSettingsDlg* dlg) {
         EXPECT_EQ(dlg->windowTitle(), "Настройки");
@@ -184,14 +185,14 @@ TEST(SettingsDlg, EveryControlIsReachedAndSwitchedByKeysWithAVisibleFocus) {
         ASSERT_EQ(QApplication::focusWidget(), dlg->rateOption());
         EXPECT_TRUE(frameAround(l.rateBox.united(l.rateCaption)));
         key(Qt::Key_Space);
-        EXPECT_EQ(listState().m_showRateAlways, rate ? 0 : 1);
+        EXPECT_EQ(main->listModel().state().m_showRateAlways, rate ? 0 : 1);
         EXPECT_EQ(chooser.asked(), 0);
         key(Qt::Key_Tab);
         ASSERT_EQ(QApplication::focusWidget(), dlg->autoSubOption());
         EXPECT_TRUE(frameAround(l.autoSubBox.united(l.autoSubCaption)));
         EXPECT_FALSE(frameAround(l.rateBox.united(l.rateCaption)));
         key(Qt::Key_Return);
-        EXPECT_EQ(sizeW().m_useAutoSub, autoSub ? 0 : 1);
+        EXPECT_EQ(main->settings().m_useAutoSub, autoSub ? 0 : 1);
         key(Qt::Key_Tab);
         ASSERT_EQ(QApplication::focusWidget(), dlg->updateButton());
         EXPECT_TRUE(frameAround(l.updateButton));
@@ -212,8 +213,8 @@ TEST(SettingsDlg, EveryControlIsReachedAndSwitchedByKeysWithAVisibleFocus) {
         key(Qt::Key_Escape);
         EXPECT_FALSE(dlg->isVisible());
     });
-    listState().m_showRateAlways = rate;
-    sizeW().m_useAutoSub = autoSub;
+    main->listModel().state().m_showRateAlways = rate;
+    main->settings().m_useAutoSub = autoSub;
 }
 
 TEST(SettingsDlg, TurningTheDeviceMovesTheButtonAndTheBar) {
@@ -477,9 +478,9 @@ TEST(SettingsDlg, StoppedUpdatesLeaveTheDirectoryAsItWas) {
                     else
                         QTest::keyClick(dlg, Qt::Key_Escape);
                 });
-            const int showRate = listState().m_showRateAlways;
+            const int showRate = main->listModel().state().m_showRateAlways;
             dlg->installUpdate(path);
-            EXPECT_EQ(listState().m_showRateAlways, showRate);
+            EXPECT_EQ(main->listModel().state().m_showRateAlways, showRate);
             // Over the time limit or by the user's stop the user is told and
             // may go on; a stop request closes the dialog, and the program's
             // own path ends it.

@@ -2,6 +2,7 @@
 #include "app/VMDlg.h"
 #include "controls/GrButton.h"
 #include "core/DbZapis.h"
+#include "core/ListModel.h"
 #include "core/ListState.h"
 #include "platform/Display.h"
 #include "results/ListCtrlDlg.h"
@@ -168,14 +169,14 @@ TEST(StartPage, ListsGoThroughTheListOpener) {
     CGuiHarness h;
     CVMDlg* main = h.start();
     CStartDlg* start = main->startPage();
-    QList<int> modes;
-    start->setListOpener([&](CPage* returnPage, int mode) {
+    QList<GridMode> modes;
+    start->setListOpener([&](CPage* returnPage, GridMode mode) {
         EXPECT_EQ(returnPage, start);
         modes << mode;
     });
     start->onCommand(CommandIds::ID_START_FAVOURITES);
     start->onCommand(CommandIds::ID_START_HISTORY);
-    EXPECT_EQ(modes, (QList<int>{0, -1}));
+    EXPECT_EQ(modes, (QList<GridMode>{GridMode::Favourites, GridMode::History}));
 }
 
 // A tap that gives another button the focus takes the highlight away from the
@@ -243,10 +244,10 @@ TEST(StartPage, TabEnterAndSpaceAgree) {
 TEST(StartPage, FavouritesAndHistoryOpenTheirLists) {
     struct Case {
         int index;
-        int gridMode;
+        GridMode gridMode;
         QList<int> filials;
     };
-    for (const Case& c : {Case{3, 0, {7, 5}}, Case{4, -1, {}}}) {
+    for (const Case& c : {Case{3, GridMode::Favourites, {7, 5}}, Case{4, GridMode::History, {}}}) {
         SCOPED_TRACE(c.index);
         CGuiHarness h;
         CFixtureCity::Filial f;
@@ -264,10 +265,10 @@ TEST(StartPage, FavouritesAndHistoryOpenTheirLists) {
         QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
         ASSERT_EQ(main->currentPage(), static_cast<CPage*>(main->listPage()));
         EXPECT_EQ(main->listPage()->returnPage(), start);
-        EXPECT_EQ(listState().m_gridMode, c.gridMode);
-        EXPECT_EQ(listState().m_ratingAvailable, 0);
+        EXPECT_EQ(main->listModel().state().m_gridMode, c.gridMode);
+        EXPECT_EQ(main->listModel().state().m_ratingAvailable, 0);
         QList<int> shown;
-        for (const CDbZapis& row : dbZapisArray())
+        for (const CDbZapis& row : main->listModel().rows().fullRows())
             shown << row.filialId();
         EXPECT_EQ(shown, c.filials);
     }

@@ -196,7 +196,7 @@ TEST_F(ImportTool, CardDataShowsAddressHoursTelephonesAndLinks) {
     card.load(m_db,
               id(QStringLiteral("select filial_id from filial_sprav where filial_index = "
                                 "'190068';")),
-              2);
+              Vip::Second);
     EXPECT_EQ(card.m_displayName, QStringLiteral("Озерки"));
     EXPECT_EQ(card.m_address, QStringLiteral("190068, Садовая ул., д.12, корп.2"));
     EXPECT_EQ(card.m_metroLine, QStringLiteral(".   ст. м. Сенная площадь"));
@@ -212,21 +212,21 @@ TEST_F(ImportTool, CardDataShowsAddressHoursTelephonesAndLinks) {
     ASSERT_EQ(card.m_rubrics.size(), 1);
     EXPECT_EQ(card.m_rubrics[0].name, QStringLiteral("Аптеки"));
 
-    card.load(m_db, filial(QStringLiteral("Озерки")) + 1, 2);
+    card.load(m_db, filial(QStringLiteral("Озерки")) + 1, Vip::Second);
     EXPECT_EQ(card.m_hours, QStringLiteral("круглосуточно"));
     EXPECT_EQ(card.m_address, QStringLiteral("Невский пр., д.30, корп.3"));
     EXPECT_EQ(card.m_phones, QStringList{"(8812)2345678"});
 
-    card.load(m_db, filial(QStringLiteral("Д^Артаньян")), 0);
+    card.load(m_db, filial(QStringLiteral("Д^Артаньян")), Vip::Ordinary);
     EXPECT_EQ(card.m_displayName, QStringLiteral("Д'Артаньян"));
     EXPECT_EQ(card.m_note, QStringLiteral("Вход со двора"));
-    card.load(m_db, filial(QStringLiteral("Юрист Петров")), 4);
+    card.load(m_db, filial(QStringLiteral("Юрист Петров")), VipRules::fromNumber(4));
     EXPECT_EQ(card.m_address, QStringLiteral("Кадетская линия, д.3, кв.12"));
     EXPECT_EQ(card.m_phones, QStringList({"(8812)6000001", "(921)6000002"}));
-    card.load(m_db, filial(QStringLiteral("Продукты")), 2);
+    card.load(m_db, filial(QStringLiteral("Продукты")), Vip::Second);
     EXPECT_EQ(card.m_hours, QStringLiteral("закрыто"));
     EXPECT_EQ(card.m_phones, QStringList{"(81378)21234"});
-    card.load(m_db, filial(QStringLiteral("Кофе & Ко")), 0);
+    card.load(m_db, filial(QStringLiteral("Кофе & Ко")), Vip::Ordinary);
     EXPECT_EQ(card.m_address, QStringLiteral("190031, Гороховая ул., д.5, кв.2"));
 }
 
@@ -648,13 +648,13 @@ TEST_F(ImportedTown, SearchesFindTheTownAsItsPeopleTypeIt) {
 
 TEST_F(ImportedTown, CardsAndTheCityPageUseTheTownsCode) {
     CCardData card;
-    card.load(m_db, filial(QStringLiteral("Зелёный попугай")), 2);
+    card.load(m_db, filial(QStringLiteral("Зелёный попугай")), Vip::Second);
     EXPECT_EQ(card.m_phones, QStringList{"(8343)2100000"});
     EXPECT_EQ(card.m_address, QStringLiteral("Зелёная ул., д.3"));
     EXPECT_EQ(card.m_hours, QStringLiteral("пн-пт 10:00-19:00, сб 11:00-17:00, вс выходной"));
-    card.load(m_db, filial(QStringLiteral("Ёлочка")), 2);
+    card.load(m_db, filial(QStringLiteral("Ёлочка")), Vip::Second);
     EXPECT_EQ(card.m_phones, QStringList({"(8343)3551234", "(495)1234567"}));
-    card.load(m_db, filial(QStringLiteral("Пекарня Малышева")), 2);
+    card.load(m_db, filial(QStringLiteral("Пекарня Малышева")), Vip::Second);
     EXPECT_EQ(card.m_hours, QStringLiteral("пн-чт 08:00-20:00, пт-сб 08:00-02:00, вс выходной"));
     EXPECT_EQ(card.m_phones, QStringList{"(912)0001122"});
 
@@ -682,12 +682,12 @@ TEST_F(ImportedAbroad, NumbersKeepTheirCountryAndNoRussianServicesAreInvented) {
               QUrl(QStringLiteral("tel:911")));
 
     CCardData card;
-    card.load(m_db, filial(QStringLiteral("Blue Bottle Coffee")), 2);
+    card.load(m_db, filial(QStringLiteral("Blue Bottle Coffee")), Vip::Second);
     EXPECT_EQ(card.m_phones, QStringList{"+1(510)6250149"});
     EXPECT_EQ(CCardUrls::telephone(card.m_phones[0]), QUrl(QStringLiteral("tel:+1(510)6250149")));
     // Stray blanks around the street and the house are gone.
     EXPECT_EQ(card.m_address, QStringLiteral("7th Street, д.1612"));
-    card.load(m_db, filial(QStringLiteral("Pegasus Books")), 4);
+    card.load(m_db, filial(QStringLiteral("Pegasus Books")), VipRules::fromNumber(4));
     EXPECT_EQ(card.m_phones, QStringList({"+1(510)4441234", "+44(207)9460000"}));
 
     const QString blue = QStringLiteral("Blue Bottle Coffee");

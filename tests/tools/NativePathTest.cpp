@@ -1,11 +1,11 @@
 // A data folder whose name holds bytes that are not UTF-8 is an ordinary
 // folder to the tools: they search it and install updates in it.
 
+#include "platform/NativePath.h"
 #include "FixtureCity.h"
 #include "SearchCity.h"
 #include "TestEnv.h"
 #include "UpdateFiles.h"
-#include "platform/NativePath.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,7 +29,8 @@ struct Outcome {
 Outcome run(const char* tool, const QByteArray& folder, const QStringList& args) {
     QProcess p;
     p.start("/bin/sh",
-            QStringList{"-c", "folder=$(printf \"$1\"); shift; exec \"$0\" --data-dir \"$folder\" \"$@\"",
+            QStringList{"-c",
+                        "folder=$(printf \"$1\"); shift; exec \"$0\" --data-dir \"$folder\" \"$@\"",
                         tool, QString::fromLatin1(folder)} +
                 args);
     EXPECT_TRUE(p.waitForFinished(60000));
@@ -66,7 +67,8 @@ TEST(NativePaths, ToolsUseAFolderWhoseNameIsNotUtf8) {
     const QString update = writeUpdate(env.file("u.udb"), {"1", "insert into t values(1);"});
     // "q", the byte 0xff, "city": printf's escape in the shell, the bytes here.
     const QByteArray escaped = QFile::encodeName(env.dataDir()) + "/q\\377city";
-    const QByteArray bytes = QFile::encodeName(env.dataDir()) + "/q\xff" "city";
+    const QByteArray bytes = QFile::encodeName(env.dataDir()) + "/q\xff"
+                                                                "city";
     ASSERT_EQ(std::rename(QFile::encodeName(built).constData(), bytes.constData()), 0);
 
     const Outcome found = run(ZORVIK_QUERY_BIN, escaped, {"--name", "Ромашка"});

@@ -77,7 +77,7 @@ struct Options {
     CSearchCriteria criteria;
     QString db;
     QString dataDir;
-    int sortBits = CListState::kSortName;
+    SortKeys sortBits = SortKey::Name;
     Format format = Format::Tsv;
     bool explain = false;
     bool help = false;
@@ -90,16 +90,16 @@ std::optional<int> parseId(const QString& text) {
     return ok ? std::optional<int>(id) : std::nullopt;
 }
 
-std::optional<int> parseSort(const QString& text) {
-    int bits = CListState::kSortName;
+std::optional<SortKeys> parseSort(const QString& text) {
+    SortKeys bits = SortKey::Name;
     for (const QString& key : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const QString k = key.trimmed();
         if (k == QLatin1String("rating"))
-            bits |= CListState::kSortRating;
+            bits |= SortKey::Rating;
         else if (k == QLatin1String("address"))
-            bits |= CListState::kSortAddress;
+            bits |= SortKey::Address;
         else if (k == QLatin1String("metro"))
-            bits |= CListState::kSortMetro;
+            bits |= SortKey::Metro;
         else if (k != QLatin1String("name"))
             return std::nullopt;
     }
@@ -184,7 +184,7 @@ QString parse(const QStringList& args, Options& o) {
             return QStringLiteral("--%1 needs a number, not \"%2\"").arg(s.name, value);
     }
     if (given("sort", &value)) {
-        const std::optional<int> bits = parseSort(value);
+        const std::optional<SortKeys> bits = parseSort(value);
         if (!bits)
             return QStringLiteral("--sort takes rating, address and metro, not %1").arg(value);
         o.sortBits = *bits;
@@ -259,10 +259,10 @@ int main(int argc, char** argv) {
     const CListQuery list(query.m_text.toUtf8(), query.m_kind);
     if (o.explain) {
         write(stdout, query.m_text + QLatin1Char('\n'));
-        write(stdout, QStringLiteral("kind %1\n").arg(query.m_kind));
+        write(stdout, QStringLiteral("kind %1\n").arg(static_cast<int>(query.m_kind)));
         write(stdout, QString::fromUtf8(list.statement(o.sortBits)) + QLatin1Char('\n'));
     } else if (o.limit) {
-        CListRows& rows = listRows();
+        CListRows rows;
         if (const CDbStatus opened = rows.open(db, list, o.sortBits); !opened.ok())
             return searchFailed(opened);
         CDbZapisArray first;
@@ -277,12 +277,13 @@ int main(int argc, char** argv) {
             for (CDbZapis& row : first)
                 write(stdout, CQueryOutput::tsvLine(db, row));
     } else {
-        if (const CDbStatus read = list.requery(db, o.sortBits); !read.ok())
+        CDbZapisArray rows;
+        if (const CDbStatus read = list.requery(db, o.sortBits, rows); !read.ok())
             return searchFailed(read);
         if (o.format == Format::Json)
-            write(stdout, CQueryOutput::json(db, dbZapisArray()));
+            write(stdout, CQueryOutput::json(db, rows));
         else
-            for (CDbZapis& row : dbZapisArray())
+            for (CDbZapis& row : rows)
                 write(stdout, CQueryOutput::tsvLine(db, row));
     }
     db.endStanding();
