@@ -39,7 +39,7 @@ QUrl site(const QString& address) {
         hasScheme = true;
     if (!hasScheme)
         a.prepend(QStringLiteral("http://"));
-    const QUrl url(a, QUrl::StrictMode);
+    QUrl url(a, QUrl::StrictMode);
     const QString s = url.scheme().toLower();
     if (!url.isValid() || (s != QLatin1String("http") && s != QLatin1String("https")) ||
         url.host().isEmpty())

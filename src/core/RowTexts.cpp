@@ -83,7 +83,7 @@ QString CRowTexts::composeAddress(int streetId, bool hasMetro, const QString& me
 
 QString CRowTexts::address(CDatabase& db, CDbZapis& row) {
     bool hasMetro = false;
-    const QString text = address(db, row.filialId(), &hasMetro);
+    QString text = address(db, row.filialId(), &hasMetro);
     row.m_hasMetro = hasMetro;
     return text;
 }

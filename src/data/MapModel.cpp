@@ -52,9 +52,7 @@ int firstZoom(int kind, int cls) {
             return 11;
         case Residential:
             return 13;
-        case Service:
-            return 15;
-        default:
+        default: // service roads and the rest
             return 15;
         }
     default:

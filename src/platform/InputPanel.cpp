@@ -84,7 +84,7 @@ void CInputPanel::buildKeys() {
         longest = qMax(longest, static_cast<int>(r.size()));
     const int keyW = width() / qMax(longest, 1);
     for (int r = 0; r < rows.size(); ++r) {
-        const QString row = rows[r];
+        const QString& row = rows[r];
         const bool last = r == rows.size() - 1;
         const int extra = last ? 2 : 0; // shift and Backspace flank the last row
         const int rowW = (row.size() + extra) * keyW;

@@ -24,7 +24,7 @@ QString fromArgument(const char* raw) {
     const QByteArray bytes(raw);
     if (isUtf8(bytes))
         return QFile::decodeName(bytes);
-    if (const QString whole = descriptorPath(bytes); !whole.isEmpty())
+    if (QString whole = descriptorPath(bytes); !whole.isEmpty())
         return whole;
     const qsizetype slash = bytes.lastIndexOf('/');
     if (slash > 0) {

@@ -84,7 +84,7 @@ QString dbPath(const QString& setting) {
 }
 
 QString dbSetting(const QString& stored) {
-    const QString name = QString::fromLatin1(kDefaultDbName);
+    QString name = QString::fromLatin1(kDefaultDbName);
     if (stored.isEmpty())
         return name;
     const QString file = dbPath(stored);

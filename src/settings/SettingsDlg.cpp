@@ -20,17 +20,17 @@
 #include "shell/TitleStrip.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QEvent>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QMutex>
 #include <QPainter>
 #include <QProgressBar>
 #include <QScopeGuard>
-#include <QThread>
 #include <QTimer>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace {
 constexpr const char* kUpdateCaption = "     Обновить базу данных";
@@ -330,16 +330,29 @@ void CSettingsDlg::waitForWorker(const std::function<void()>& work,
                                  const std::function<void()>& onPoll) {
     // Only the worker touches the connection and the update file now; this
     // thread shows the progress and takes only the stop.
-    QThread* worker = QThread::create(work);
+    // A standard thread and condition, which every checker of threads can
+    // follow, rather than QThread's wait inside Qt.
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
     const CUpdateInputGate gate(m_update, [this] { requestStop(); });
-    worker->start();
-    while (!worker->wait(QDeadlineTimer(pollMs()))) {
+    std::thread worker([&] {
+        work();
+        const std::lock_guard<std::mutex> lock(mutex);
+        done = true;
+        ended.notify_one();
+    });
+    std::unique_lock<std::mutex> lock(mutex);
+    while (!ended.wait_for(lock, std::chrono::milliseconds(pollMs()), [&] { return done; })) {
+        lock.unlock();
         if (onPoll)
             onPoll();
         QCoreApplication::processEvents();
         repaint();
+        lock.lock();
     }
-    delete worker;
+    lock.unlock();
+    worker.join();
 }
 
 void CSettingsDlg::requestStop() {
@@ -353,17 +366,17 @@ void CSettingsDlg::requestStop() {
 CUpdateFlow::Result CSettingsDlg::runInstall(CUpdateFlow& flow, bool again) {
     // The worker tells which phase has started; this thread shows it at its
     // next look, so even a phase shorter than one poll is shown.
-    QMutex mutex;
+    std::mutex mutex;
     QList<QPair<CUpdateFlow::Phase, int>> started;
     flow.setPhaseHook([&](CUpdateFlow::Phase phase, int total) {
-        QMutexLocker lock(&mutex);
+        const std::lock_guard<std::mutex> lock(mutex);
         started.push_back({phase, total});
     });
     int pollMs = kStructurePollMs;
     const auto showStarted = [&] {
         QList<QPair<CUpdateFlow::Phase, int>> now;
         {
-            QMutexLocker lock(&mutex);
+            const std::lock_guard<std::mutex> lock(mutex);
             now.swap(started);
         }
         for (const auto& [phase, total] : now) {
