@@ -491,7 +491,9 @@ void CGrButton::keyPressEvent(QKeyEvent* e) {
         redraw();
         return;
     }
-    QWidget::keyPressEvent(e);
+    // Past QAbstractButton on purpose: its own Space and arrow handling
+    // would click or move the focus a second time.
+    QWidget::keyPressEvent(e); // NOLINT(bugprone-parent-virtual-call)
 }
 
 void CGrButton::keyReleaseEvent(QKeyEvent* e) {
@@ -502,5 +504,5 @@ void CGrButton::keyReleaseEvent(QKeyEvent* e) {
         sendCommand();
         return;
     }
-    QWidget::keyReleaseEvent(e);
+    QWidget::keyReleaseEvent(e); // NOLINT(bugprone-parent-virtual-call)
 }

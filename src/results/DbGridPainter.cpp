@@ -95,7 +95,7 @@ QString CDbGridPainter::displayText(int row, int column) {
         return column == nameColumn ? texts->m_name : texts->m_address;
     }
     if (column == nameColumn) {
-        const QString name = CRowTexts::name(m_db, z.filialId());
+        QString name = CRowTexts::name(m_db, z.filialId());
         m_address = CRowTexts::address(m_db, z);
         return name;
     }
@@ -283,7 +283,7 @@ void CDbGridPainter::drawRotated(QPainter& p, int x, int y, const QString& text)
     const QFontMetrics fm(p.font());
     const int length = fm.horizontalAdvance(text);
     p.save();
-    p.translate(x, y + (m_layout.rowPitch + length) / 2);
+    p.translate(QPoint(x, y + (m_layout.rowPitch + length) / 2));
     p.rotate(-90);
     p.drawText(QPoint(0, fm.ascent()), text);
     p.restore();

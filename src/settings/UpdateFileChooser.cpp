@@ -14,7 +14,7 @@ QString CQtUpdateFileChooser::choose(QWidget* parent) {
         parent->window()->activateWindow();
     if (!chosen)
         return {};
-    const QString path = QFileInfo(dialog.chosenPath()).absoluteFilePath();
+    QString path = QFileInfo(dialog.chosenPath()).absoluteFilePath();
     m_folder = QFileInfo(path).absolutePath();
     return path;
 }

@@ -294,7 +294,7 @@ void CCityBuilder::addOrganisation(int rubric, const QString& chain, int filials
         org.keywords.push_back(plan.keywords[i]);
     if (m_rnd.percent(30)) {
         const QStringList general = u8list(RubricCatalog::generalKeywords());
-        const QString word = general[m_rnd.below(static_cast<int>(general.size()))];
+        const QString& word = general[m_rnd.below(static_cast<int>(general.size()))];
         const auto it = std::find_if(m_city.keywords.begin(), m_city.keywords.end(),
                                      [&](const DirKeyword& k) { return k.name == word; });
         if (std::find(org.keywords.begin(), org.keywords.end(), it->id) == org.keywords.end())
@@ -641,7 +641,7 @@ DirPhone CCityBuilder::drawPhone(bool first) {
     else
         p.code = 495;
     static const char lead[] = "2345679";
-    QString digits(QLatin1Char(lead[m_rnd.below(7)]));
+    QString digits{QLatin1Char(lead[m_rnd.below(7)])};
     while (digits.size() < 7)
         digits += QChar('0' + m_rnd.below(10));
     // Numbers that end in zeros: the stored fraction loses them, the length keeps them.

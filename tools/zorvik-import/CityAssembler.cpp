@@ -37,7 +37,7 @@ bool inside(const std::vector<std::pair<double, double>>& ring, double lat, doub
 
 QString firstOf(const OsmObject& o, std::initializer_list<const char*> keys) {
     for (const char* k : keys) {
-        const QString v = COsmAddress::oneLine(o.tag(k));
+        QString v = COsmAddress::oneLine(o.tag(k));
         if (!v.isEmpty())
             return v;
     }
