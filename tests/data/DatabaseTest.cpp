@@ -226,7 +226,7 @@ TEST(Database, APathTooLongForSqliteIsToldApartFromADamagedFile) {
             need -= segment;
         }
         QDir().mkpath(dir);
-        const QString path = dir + name;
+        QString path = dir + name;
         QFile::copy(env.file("test.db"), path);
         return path;
     };

@@ -288,7 +288,7 @@ TEST_F(CityGenerator, SortRanksAreDistinctAndFollowTheAddress) {
                     "on (a.metro_id = m.metro_id) order by a.metro_seq;");
     QStringList byName = stations;
     std::stable_sort(byName.begin(), byName.end(), [](const QString& a, const QString& b) {
-        const auto key = [](QString s) {
+        const auto key = [](const QString& s) {
             return s.isEmpty() ? QString(QChar(0xFFFF))
                                : s.toUpper().replace(QChar(0x0401), QChar(0x0415));
         };

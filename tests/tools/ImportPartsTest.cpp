@@ -227,7 +227,7 @@ TEST(OsmTagTable, CoversTheCommonTagsInRussian) {
     EXPECT_STREQ(r->subrubric, "Супермаркеты");
     EXPECT_EQ(COsmTagTable::find(QStringLiteral("amenity"), QStringLiteral("bench")), nullptr);
 
-    const auto tagsOf = [](std::map<std::string, QString> m) {
+    const auto tagsOf = [](const std::map<std::string, QString>& m) {
         return [m](const char* key) { return m.count(key) ? m.at(key) : QString(); };
     };
     EXPECT_EQ(
