@@ -52,6 +52,40 @@ bool hasTokenCharacter(const QString& word) {
     return false;
 }
 
+bool isTokenCharacter(QChar c) {
+    return c.unicode() >= 0x80 || isAsciiLetter(c) || isAsciiDigit(c);
+}
+
+// How many tokens the tokenizer makes of a word: its runs of token
+// characters.
+int tokenCount(const QString& word) {
+    int count = 0;
+    bool inToken = false;
+    for (QChar c : word) {
+        const bool token = isTokenCharacter(c);
+        if (token && !inToken)
+            ++count;
+        inToken = token;
+    }
+    return count;
+}
+
+// The word up to the end of its first n tokens.
+QString firstTokens(const QString& word, int n) {
+    int count = 0;
+    qsizetype end = 0;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        if (!isTokenCharacter(word[i]))
+            continue;
+        if (i == 0 || !isTokenCharacter(word[i - 1])) {
+            if (++count > n)
+                break;
+        }
+        end = i + 1;
+    }
+    return word.left(end);
+}
+
 QString digitsOf(const QString& text) {
     QString out;
     for (QChar c : text) {
@@ -200,13 +234,21 @@ QString CQueryBuilder::plainFullText(const QString& text) {
     // for, but may still upset the full-text parser: leave it out.
     QStringList words = out.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     words.removeIf([](const QString& w) { return !hasTokenCharacter(w); });
-    // Each word is a node of the full-text expression, and the parser refuses
-    // a tree deeper than twelve: four spellings of a name and three address
-    // columns, each this long, still fit. No real name or address comes near
-    // it; the words past it only narrow the search further.
-    constexpr qsizetype kMaxWords = 16;
-    if (words.size() > kMaxWords)
-        words.resize(kMaxWords);
+    // Each token is a node of the full-text expression (the parser takes an
+    // unquoted word a token at a time, so "a.b" is two), and the parser
+    // refuses a tree deeper than twelve: four spellings of a name and three
+    // address columns, each this long, still fit. No real name or address
+    // comes near it; the words past it only narrow the search further.
+    constexpr int kMaxTokens = 16;
+    int left = kMaxTokens;
+    qsizetype kept = 0;
+    for (; kept < words.size() && left > 0; ++kept) {
+        const int n = tokenCount(words[kept]);
+        if (n > left)
+            words[kept] = firstTokens(words[kept], left);
+        left -= qMin(n, left);
+    }
+    words.resize(kept);
     return quietOperators(words.join(QLatin1Char(' ')));
 }
 

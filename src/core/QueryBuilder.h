@@ -53,7 +53,7 @@ public:
     // the tokenizer would skip) are left out; white space is collapsed; and
     // ASCII operator words (OR, AND, NOT, NEAR) are written in lower case,
     // which the tokenizer matches the same but the parser no longer reads as
-    // operators; past the sixteenth word the text is cut, so that any mix of
+    // operators; past the sixteenth token the text is cut, so that any mix of
     // criteria stays an expression the parser takes. Empty when nothing
     // searchable is left.
     static QString plainFullText(const QString& text);

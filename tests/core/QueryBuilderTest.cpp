@@ -226,6 +226,16 @@ TEST_F(QueryBuilderTest, ManyWordsInEveryColumnStillRun) {
     const CSearchQuery name = build({.m_name = on("Ромашка " + QString("Ромашка ").repeated(30))});
     EXPECT_EQ(run(name), Ids({1, 2}));
     EXPECT_EQ(CQueryBuilder::plainFullText(words).split(' ').size(), 16);
+
+    // The tokenizer splits a word at any sign that is no letter or digit, and
+    // each piece counts.
+    const QString glued = QString("w\x07or").repeated(40);
+    EXPECT_EQ(run(build({.m_name = on(glued + " " + glued),
+                         .m_house = on(words),
+                         .m_korpus = on(glued),
+                         .m_office = on(words)})),
+              Ids());
+    EXPECT_EQ(CQueryBuilder::plainFullText(glued), QString("w\x07or").repeated(15) + "w");
 }
 
 TEST_F(QueryBuilderTest, SubrubricWinsOverRubric) {
