@@ -67,7 +67,7 @@ namespace CReadTexts {
 
 QString cause(const CDbStatus& status) {
     if (status.busy())
-        return QStringLiteral("база данных занята другой программой");
+        return status.cause();
     switch (status.code & 0xff) {
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:

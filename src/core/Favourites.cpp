@@ -3,6 +3,22 @@
 #include "data/Database.h"
 #include "data/DbWrite.h"
 
+#include <utility>
+
+namespace {
+// How many entries a list holds and the filial's place in it (-1: not
+// there), read inside the write so that a failed read ends the write.
+std::pair<int, int> placeOf(CDbWrite& w, const char* table, int filialId) {
+    int count = 0;
+    int seq = -1;
+    w.readInt(CDatabase::format("select count(*) from l.%s;", table), count);
+    w.readInt(
+        CDatabase::format("select a.seq from l.%s a where a.filial_id = %d;", table, filialId),
+        seq);
+    return {count, seq};
+}
+} // namespace
+
 bool CFavourites::isFavourite(CDatabase& db, int filialId) {
     return db.queryInt(CDatabase::format("select count(*) from l.mem_sprav where filial_id = %d;",
                                          filialId),
@@ -23,12 +39,7 @@ CDbStatus CFavourites::addFromGrid(CDatabase& db, int filialId, int vip) {
 
 CDbStatus CFavourites::add(CDatabase& db, int filialId, int vip, bool cardOrder) {
     CDbWrite w(db);
-    int n = 0;
-    int seq = -1;
-    w.readInt("select count(*) from l.mem_sprav;", n);
-    w.readInt(
-        CDatabase::format("select a.seq from l.mem_sprav a where a.filial_id = %d;", filialId),
-        seq);
+    const auto [n, seq] = placeOf(w, "mem_sprav", filialId);
     if (w.failed())
         return w.finish();
     if (seq == -1) {
@@ -71,12 +82,7 @@ int CFavourites::historyCount(CDatabase& db) {
 
 CDbStatus CFavourites::recordViewed(CDatabase& db, int filialId, int vip) {
     CDbWrite w(db);
-    int n = 0;
-    int seq = -1;
-    w.readInt("select count(*) from l.last_sprav;", n);
-    w.readInt(
-        CDatabase::format("select a.seq from l.last_sprav a where a.filial_id = %d;", filialId),
-        seq);
+    const auto [n, seq] = placeOf(w, "last_sprav", filialId);
     if (w.failed())
         return w.finish();
     if (n < kCapacity) {
