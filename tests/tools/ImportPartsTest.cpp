@@ -1,12 +1,15 @@
-// The import's parsers one by one: opening hours, street kinds, house
-// numbers, telephones, the tag table.
+// The import's parts one by one: opening hours, street kinds, house
+// numbers, telephones, the tag table, the building index.
 
+#include "BuildingIndex.h"
+#include "CityAssembler.h"
 #include "OpeningHours.h"
 #include "OsmAddress.h"
 #include "OsmPhones.h"
 #include "OsmTagTable.h"
 
 #include <QDate>
+#include <QMap>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -236,4 +239,75 @@ TEST(OsmTagTable, CoversTheCommonTagsInRussian) {
                                        {"takeaway", QStringLiteral("no")}})),
         QStringList({QStringLiteral("пицца"), QStringLiteral("кофейня"),
                      QStringLiteral("tapas bar"), QStringLiteral("доставка")}));
+}
+
+// Outlines from a house to one drawn round half the earth: each is filed in
+// at most four cells and found from any point of its bounds, and only there.
+TEST(BuildingIndex, AnyOutlineTakesAFewCellsAndIsFoundInsideItsBounds) {
+    struct Case {
+        const char* what;
+        double minLat, minLon, maxLat, maxLon;
+        double inLat, inLon;   // inside the bounds
+        double outLat, outLon; // far outside them
+    };
+    const Case cases[] = {
+        {"house", 59.9300, 30.3600, 59.9302, 30.3603, 59.9301, 30.3601, 59.9400, 30.3601},
+        {"house on a cell's edge", 59.9999, 30.9999, 60.0001, 31.0001, 60.0001, 30.9999, 59.99,
+         31.0},
+        {"house west and south of zero", -0.0001, -0.0001, 0.0001, 0.0001, -0.0001, 0.0001, 0.01,
+         0.0},
+        {"a country's worth", 51.9302, 15.3603, 59.9302, 30.3603, 55.0, 20.0, 40.0, 20.0},
+        {"the whole earth", -90, -180, 90, 180, -89.9, 179.9, 91, 0},
+    };
+    for (const Case& c : cases) {
+        CBuildingIndex index;
+        index.add(7, c.minLat, c.minLon, c.maxLat, c.maxLon);
+        EXPECT_LE(index.entries(), 4U) << c.what;
+        for (const auto& [lat, lon] : {std::pair{c.minLat, c.minLon}, std::pair{c.maxLat, c.maxLon},
+                                       std::pair{c.inLat, c.inLon}})
+            EXPECT_EQ(index.near(lat, lon), std::vector<int>{7})
+                << c.what << " " << lat << "," << lon;
+        if (c.outLat <= 90) {
+            EXPECT_TRUE(index.near(c.outLat, c.outLon).empty()) << c.what;
+        }
+    }
+}
+
+// An outline drawn round most of the earth (a mapper's slip, or a hostile
+// extract) gives its address to what lies inside it, and a house inside it
+// still gives its own to what stands in the house.
+TEST(CityAssembler, AnOutlineOverTheEarthIsAssembledLikeAHouse) {
+    auto ring = [](double lat0, double lon0, double lat1, double lon1) {
+        return std::vector<std::pair<double, double>>{
+            {lat0, lon0}, {lat1, lon0}, {lat1, lon1}, {lat0, lon1}, {lat0, lon0}};
+    };
+    OsmExtract extract;
+    OsmBuilding house{ring(59.9300, 30.3600, 59.9302, 30.3603),
+                      59.9300,
+                      59.9302,
+                      30.3600,
+                      30.3603,
+                      QStringLiteral("Невский проспект"),
+                      QStringLiteral("5"),
+                      {},
+                      {}};
+    OsmBuilding earth{ring(-80, -170, 80, 170), -80, 80, -170, 170, QStringLiteral("улица Ленина"),
+                      QStringLiteral("1"),      {},  {}};
+    extract.buildings = {house, earth};
+    auto pharmacy = [](std::int64_t id, double lat, double lon, const char* name) {
+        return OsmObject{'n', id, lat, lon, {{"amenity", "pharmacy"}, {"name", name}}};
+    };
+    extract.objects = {pharmacy(1, 59.93011, 30.36015, "Аптека в доме"),
+                       pharmacy(2, 10.0, 10.0, "Аптека в поле")};
+
+    CCityAssembler assembler(extract, {});
+    const DirCity city = assembler.build();
+    EXPECT_EQ(assembler.summary().addressFromBuilding, 2);
+    QMap<QString, QString> addressOf;
+    for (const DirFilial& f : city.filials)
+        for (const DirStreet& st : city.streets)
+            if (st.id == f.streetId)
+                addressOf[f.name] = st.name + QLatin1Char(' ') + f.house;
+    EXPECT_EQ(s(addressOf.value(QStringLiteral("Аптека в доме"))), "Невский 5");
+    EXPECT_EQ(s(addressOf.value(QStringLiteral("Аптека в поле"))), "Ленина 1");
 }

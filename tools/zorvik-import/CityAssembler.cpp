@@ -15,14 +15,7 @@
 
 namespace {
 
-constexpr double kCellLat = 0.002;
 constexpr int kFirstStreetId = 10;
-constexpr double kCellLon = 0.004;
-
-std::pair<int, int> cellOf(double lat, double lon) {
-    return {static_cast<int>(std::floor(lat / kCellLat)),
-            static_cast<int>(std::floor(lon / kCellLon))};
-}
 
 bool inside(const std::vector<std::pair<double, double>>& ring, double lat, double lon) {
     bool in = false;
@@ -146,11 +139,7 @@ DirCity CCityAssembler::build() {
     addStations();
     for (size_t i = 0; i < m_extract.buildings.size(); ++i) {
         const OsmBuilding& b = m_extract.buildings[i];
-        const auto [a0, o0] = cellOf(b.minLat, b.minLon);
-        const auto [a1, o1] = cellOf(b.maxLat, b.maxLon);
-        for (int a = a0; a <= a1; ++a)
-            for (int o = o0; o <= o1; ++o)
-                m_buildingGrid.emplace(std::make_pair(a, o), static_cast<int>(i));
+        m_buildings.add(static_cast<int>(i), b.minLat, b.minLon, b.maxLat, b.maxLon);
     }
     collect();
     decideCountry();
@@ -190,9 +179,8 @@ void CCityAssembler::addStations() {
 }
 
 bool CCityAssembler::findBuilding(const OsmObject& o, Place* place) const {
-    const auto range = m_buildingGrid.equal_range(cellOf(o.lat, o.lon));
-    for (auto it = range.first; it != range.second; ++it) {
-        const OsmBuilding& b = m_extract.buildings[it->second];
+    for (const int i : m_buildings.near(o.lat, o.lon)) {
+        const OsmBuilding& b = m_extract.buildings[static_cast<size_t>(i)];
         if (o.lat < b.minLat || o.lat > b.maxLat || o.lon < b.minLon || o.lon > b.maxLon ||
             !inside(b.ring, o.lat, o.lon))
             continue;

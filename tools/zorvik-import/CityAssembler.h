@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BuildingIndex.h"
 #include "OldDirectory.h"
 #include "OsmExtract.h"
 #include "data/DirectoryModel.h"
@@ -79,5 +80,5 @@ private:
     Summary m_summary;
     DirCity m_city;
     std::vector<Candidate> m_candidates;
-    std::multimap<std::pair<int, int>, int> m_buildingGrid; // cell -> building index
+    CBuildingIndex m_buildings;
 };
