@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    cmake ninja-build g++ pkg-config
+    cmake ninja-build g++ pkg-config ccache
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev qt6-translations-l10n
     libsqlite3-dev sqlite3
     libosmium2-dev libprotozero-dev zlib1g-dev libbz2-dev libexpat1-dev

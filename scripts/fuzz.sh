@@ -44,6 +44,7 @@ build_targets() {
     # Optimised a little, with line tables for the sanitizers' stack traces.
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
         -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DZORVIK_FUZZ=ON \
+        -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
         "${launcher[@]}" >/dev/null
     cmake --build "$build" -j "${ZORVIK_FUZZ_JOBS:-2}" --target fuzz_targets
 }

@@ -16,6 +16,7 @@ if [ -z "$tidy" ]; then
 fi
 if [ ! -f "$build/compile_commands.json" ]; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 \
+        -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
         >/dev/null
 fi
 # The sources include what moc writes, so moc runs first.

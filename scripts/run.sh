@@ -7,13 +7,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-release"
 
 "$root/scripts/deps.sh"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZORVIK_TESTS=OFF >/dev/null
-cmake --build "$build"
-
-if [ ! -f "$build/test.db" ]; then
-    echo "Generating the demo city into $build ..."
-    "$build/tools/zorvik-gen/zorvik-gen" --out "$build" --update-file "$build/demo-update.udb"
-fi
+"$root/scripts/release-build.sh" "$build"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
     cat >&2 <<MSG

@@ -11,6 +11,7 @@ build="${ZORVIK_TSAN_BUILD:-$root/build-tsan}"
 tests=(test_settings_dlg test_update_runner test_update_hardening test_update_file test_database)
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
     -DZORVIK_SANITIZE=thread >/dev/null
 cmake --build "$build" -j2 --target "${tests[@]}"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/scripts/tsan.supp"

@@ -23,8 +23,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QSaveFile>
 #include <QScreen>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <csignal>
 #include <cstdio>
 #include <sys/socket.h>
@@ -54,11 +58,13 @@ CStartOptions CStartOptions::parse(const QStringList& args) {
     const QCommandLineOption portrait(QStringLiteral("portrait"));
     const QCommandLineOption dataDir(QStringLiteral("data-dir"), QString(), QStringLiteral("DIR"));
     const QCommandLineOption scale(QStringLiteral("scale"), QString(), QStringLiteral("1|2"));
+    const QCommandLineOption screenshot(QStringLiteral("screenshot"), QString(),
+                                        QStringLiteral("FILE"));
     const QCommandLineOption qtOptions(
         QStringList{QStringLiteral("platform"), QStringLiteral("platformtheme"),
                     QStringLiteral("style"), QStringLiteral("stylesheet")},
         QString(), QStringLiteral("value"));
-    parser.addOptions({help, version, landscape, portrait, dataDir, scale, qtOptions});
+    parser.addOptions({help, version, landscape, portrait, dataDir, scale, screenshot, qtOptions});
     const CCommandLine::Mistake mistake = CCommandLine::parse(parser, args);
     if (!mistake.ok()) {
         o.error = mistake.kind == CCommandLine::Mistake::MissingValue
@@ -77,6 +83,7 @@ CStartOptions CStartOptions::parse(const QStringList& args) {
             o.landscape = false;
     }
     o.dataDir = parser.value(dataDir);
+    o.screenshot = parser.value(screenshot);
     if (parser.isSet(scale)) {
         const QString v = parser.value(scale);
         if (v != QLatin1String("1") && v != QLatin1String("2")) {
@@ -90,12 +97,13 @@ CStartOptions CStartOptions::parse(const QStringList& args) {
 
 QString CStartOptions::usage() {
     return QStringLiteral(
-        "Usage: zorvik [--data-dir DIR] [--scale 1|2] [--landscape]\n"
+        "Usage: zorvik [--data-dir DIR] [--scale 1|2] [--landscape] [--screenshot FILE]\n"
         "Offline city business directory.\n\n"
         "  --data-dir DIR   folder with test.db, st.db and local.db (default: the program's\n"
         "                   folder; ~/.local/share/Zorvik for an installed copy)\n"
         "  --scale 1|2      240 x 320 or 480 x 640 screen (default: from the screen's DPI)\n"
         "  --landscape      start with the device turned\n"
+        "  --screenshot FILE  save the first page as a PNG picture in FILE and end\n"
         "  --help           show this text\n"
         "  --version        show the version\n");
 }
@@ -268,8 +276,30 @@ int CVMApp::run(int argc, char** argv) {
     QObject::connect(m_main.get(), &CVMDlg::finished, &app, &QCoreApplication::quit);
     installSignalHandlers();
     m_main->show();
+    int status = 0;
+    if (!options.screenshot.isEmpty()) {
+        // Once the event loop has shown the first page: what a person would
+        // see, then the ordinary end.
+        QTimer::singleShot(0, m_main.get(), [this, &status, path = options.screenshot] {
+            if (!saveScreenshot(path))
+                status = 1;
+            m_main->endOnSignal();
+        });
+    }
     if (!m_main->hasEnded())
         app.exec();
     shutDown();
-    return 0;
+    return status;
+}
+
+bool CVMApp::saveScreenshot(const QString& path) const {
+    const QImage picture = m_main->grab().toImage();
+    QSaveFile file(path);
+    if (picture.isNull() || !file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") ||
+        !file.commit()) {
+        std::fprintf(stderr, "zorvik: could not save the screenshot to %s: %s\n",
+                     QFile::encodeName(path).constData(), file.errorString().toUtf8().constData());
+        return false;
+    }
+    return true;
 }

@@ -14,7 +14,8 @@ class CVMDlg;
 
 struct CStartOptions {
     QString dataDir;
-    int scale = 0; // 0: from the screen's dots per inch
+    QString screenshot; // save the first page here, then end
+    int scale = 0;      // 0: from the screen's dots per inch
     bool landscape = false;
     bool help = false;
     bool version = false;
@@ -58,6 +59,9 @@ public:
 
 private:
     void installSignalHandlers();
+    // The main window as it stands, as a PNG file; false (and why, on
+    // standard error) when it could not be written whole.
+    bool saveScreenshot(const QString& path) const;
 
     CDatabase m_db;
     // The settings and the list shown, handed to the pages by the main window.

@@ -4,8 +4,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSet>
 #include <QSettings>
 #include <QThread>
 #include <csignal>
@@ -104,4 +106,44 @@ TEST(Process, TheInstanceKeyIsTheRealFolder) {
               CSingleInstance::key("s.ini", env.dataDir()));
     EXPECT_NE(CSingleInstance::key("t.ini", env.dataDir()),
               CSingleInstance::key("s.ini", env.dataDir()));
+}
+
+TEST(Process, ScreenshotSavesTheFirstPageAndEnds) {
+    CTestEnv env;
+    { CFixtureCity city(env.dataDir()); }
+    struct Case {
+        QStringList args;
+        QSize size; // empty: nothing may be left at the path
+        int exitCode;
+    };
+    const QString shot = env.configDir() + QStringLiteral("/first.png");
+    const Case cases[] = {
+        {{"--screenshot", shot, "--scale", "1"}, {240, 320}, 0},
+        {{"--screenshot", shot, "--scale", "2", "--landscape"}, {640, 480}, 0},
+        // A folder that is not there: said, and no success.
+        {{"--screenshot", env.configDir() + "/no/such/folder/first.png", "--scale", "1"}, {}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        QFile::remove(shot);
+        QProcess p;
+        p.setProcessEnvironment(envFor(env));
+        p.start(ZORVIK_BINARY, QStringList{"--data-dir", env.dataDir()} + c.args);
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitCode(), c.exitCode) << p.readAllStandardError().toStdString();
+        const QImage picture(shot);
+        if (c.size.isEmpty()) {
+            EXPECT_TRUE(picture.isNull());
+            EXPECT_TRUE(p.readAllStandardError().contains("could not save the screenshot"));
+            continue;
+        }
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_EQ(picture.size(), c.size);
+        // The start page's entries are drawn, not just the white page.
+        QSet<QRgb> colours;
+        for (int y = 0; y < picture.height(); y += 2)
+            for (int x = 0; x < picture.width(); x += 2)
+                colours.insert(picture.pixel(x, y));
+        EXPECT_GT(colours.size(), 8);
+    }
 }
