@@ -209,7 +209,8 @@ TEST(CityInfoPage, ASheetThatFitsShowsNoScrollBarAndDoesNotScroll) {
 
 TEST(CityInfoPage, AnotherCountrysServicesAreDialledAsItsPeopleDialThem) {
     CGuiHarness h;
-    h.city().main("insert into city_sprav values('510', '1');"
+    h.city().main(QString::fromLatin1(CCityDialling::kTableSql) +
+                  "insert into city_sprav values('510', '1');"
                   "insert into cityinfo_name_sprav values(1, 'Экстренные службы');"
                   "insert into cityinfo_phone_sprav values(1, '911');"
                   "insert into cityinfo_name_sprav values(2, 'Oakland Police Department');"
