@@ -3,8 +3,8 @@
 // numbers that name their code as written. The card (stored digits without
 // a code) and the city information page (a stored text) go through it.
 
-#include "core/CardData.h"
 #include "data/CityDialling.h"
+#include "core/CardData.h"
 
 #include <gtest/gtest.h>
 
