@@ -34,9 +34,9 @@ Outcome run(const char* bin, const QStringList& args) {
 }
 
 Outcome services(const QString& dir, QStringList more = {}) {
-    return run(ZORVIK_QUERY_BIN, QStringList{"--db", QDir(dir).filePath("test.db"), "--data-dir",
-                                             dir, "--services"} +
-                                     more);
+    return run(ZORVIK_QUERY_BIN,
+               QStringList{"--db", QDir(dir).filePath("test.db"), "--data-dir", dir, "--services"} +
+                   more);
 }
 
 TEST(CityServices, EachCountrysPageAsThePeopleThereDialIt) {
@@ -91,9 +91,8 @@ TEST(CityServices, EachCountrysPageAsThePeopleThereDialIt) {
         for (const QJsonValue& v : QJsonDocument::fromJson(json.out.toUtf8()).array()) {
             const QJsonObject s = v.toObject();
             for (const QJsonValue& t : s["telephones"].toArray())
-                fromJson << QStringList{QString::number(s["section"].toInt()),
-                                        s["name"].toString(), t["shown"].toString(),
-                                        t["dialled"].toString()}
+                fromJson << QStringList{QString::number(s["section"].toInt()), s["name"].toString(),
+                                        t["shown"].toString(), t["dialled"].toString()}
                                 .join('\t');
         }
         EXPECT_EQ(fromJson, c.page);
@@ -132,7 +131,8 @@ TEST(CityServices, AnEmptyPageSaysSoAFailedReadIsNoEmptyPage) {
     const Outcome failed = services(env.dataDir());
     EXPECT_EQ(failed.exitCode, 4);
     EXPECT_TRUE(failed.out.isEmpty());
-    EXPECT_TRUE(failed.err.contains("no such table: cityinfo_phone_sprav")) << failed.err.toStdString();
+    EXPECT_TRUE(failed.err.contains("no such table: cityinfo_phone_sprav"))
+        << failed.err.toStdString();
 
     // The page is no search: search options beside it are refused.
     for (const QStringList& extra :

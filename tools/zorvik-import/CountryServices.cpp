@@ -20,18 +20,18 @@ constexpr const char* kGas = "Аварийная газовая служба";
 constexpr const char* k112 = "Единая служба спасения";
 constexpr const char* kAll = "Экстренные службы";
 
-const Line kRussia[] = {
-    {kFire, "01|101"}, {kPolice, "02|102"}, {kAmbulance, "03|103"}, {kGas, "04|104"}, {k112, "112"}};
+const Line kRussia[] = {{kFire, "01|101"},
+                        {kPolice, "02|102"},
+                        {kAmbulance, "03|103"},
+                        {kGas, "04|104"},
+                        {k112, "112"}};
 // Belarus, Kazakhstan and Ukraine: the three-digit numbers only.
 const Line kFormerUnion[] = {
     {kFire, "101"}, {kPolice, "102"}, {kAmbulance, "103"}, {kGas, "104"}, {k112, "112"}};
 const Line kNorthAmerica[] = {{kAll, "911"}};
-const Line kGermany[] = {
-    {k112, "112"}, {kPolice, "110"}, {"Дежурная врачебная служба", "116117"}};
-const Line kAustria[] = {
-    {k112, "112"}, {kFire, "122"}, {kPolice, "133"}, {kAmbulance, "144"}};
-const Line kSwitzerland[] = {
-    {k112, "112"}, {kPolice, "117"}, {kFire, "118"}, {kAmbulance, "144"}};
+const Line kGermany[] = {{k112, "112"}, {kPolice, "110"}, {"Дежурная врачебная служба", "116117"}};
+const Line kAustria[] = {{k112, "112"}, {kFire, "122"}, {kPolice, "133"}, {kAmbulance, "144"}};
+const Line kSwitzerland[] = {{k112, "112"}, {kPolice, "117"}, {kFire, "118"}, {kAmbulance, "144"}};
 const Line kFrance[] = {{k112, "112"}, {kAmbulance, "15"}, {kPolice, "17"}, {kFire, "18"}};
 const Line kItaly[] = {{k112, "112"}, {kPolice, "113"}, {kFire, "115"}, {kAmbulance, "118"}};
 const Line kSpain[] = {{k112, "112"}, {kPolice, "091"}};
@@ -59,21 +59,21 @@ struct Country {
 // Russia before Kazakhstan and the United States before Canada: an extract
 // known only by its numbers' calling code takes the first.
 const Country kCountries[] = {
-    {"RU", "7", kRussia},           {"KZ", "7", kFormerUnion},      {"BY", "375", kFormerUnion},
-    {"UA", "380", kFormerUnion},    {"US", "1", kNorthAmerica},     {"CA", "1", kNorthAmerica},
-    {"MX", "52", kNorthAmerica},    {"DE", "49", kGermany},         {"AT", "43", kAustria},
-    {"CH", "41", kSwitzerland},     {"FR", "33", kFrance},          {"IT", "39", kItaly},
-    {"ES", "34", kSpain},           {"PL", "48", kPoland},          {"GB", "44", kBritain},
-    {"IE", "353", kIreland},        {"AU", "61", kAustralia},       {"NZ", "64", kNewZealand},
-    {"JP", "81", kJapan},           {"KR", "82", kKorea},           {"CN", "86", kChina},
-    {"IN", "91", kIndia},           {"BR", "55", kBrazil},          {"IL", "972", kIsrael},
+    {"RU", "7", kRussia},        {"KZ", "7", kFormerUnion},  {"BY", "375", kFormerUnion},
+    {"UA", "380", kFormerUnion}, {"US", "1", kNorthAmerica}, {"CA", "1", kNorthAmerica},
+    {"MX", "52", kNorthAmerica}, {"DE", "49", kGermany},     {"AT", "43", kAustria},
+    {"CH", "41", kSwitzerland},  {"FR", "33", kFrance},      {"IT", "39", kItaly},
+    {"ES", "34", kSpain},        {"PL", "48", kPoland},      {"GB", "44", kBritain},
+    {"IE", "353", kIreland},     {"AU", "61", kAustralia},   {"NZ", "64", kNewZealand},
+    {"JP", "81", kJapan},        {"KR", "82", kKorea},       {"CN", "86", kChina},
+    {"IN", "91", kIndia},        {"BR", "55", kBrazil},      {"IL", "972", kIsrael},
 };
 
 CCountryServices::Found found(const QString& country, std::span<const Line> lines) {
     CCountryServices::Found f{country, {}};
     for (const Line& l : lines)
-        f.lines.push_back({QString::fromUtf8(l.name),
-                           QString::fromLatin1(l.phones).split(QLatin1Char('|'))});
+        f.lines.push_back(
+            {QString::fromUtf8(l.name), QString::fromLatin1(l.phones).split(QLatin1Char('|'))});
     return f;
 }
 
