@@ -1,38 +1,32 @@
 #include "cityinfo/CityInfoData.h"
 
 #include "core/CardUrls.h"
-#include "data/Database.h"
-
-#include <QRegularExpression>
+#include "core/CityServices.h"
 
 namespace CCityInfoData {
 
-QList<CCIZapis> load(CDatabase& db, int wrapWidth, const CHyphenWrap::Measure& measure) {
+QList<CCIZapis> load(CDatabase& db, int wrapWidth, const CHyphenWrap::Measure& measure,
+                     CDbStatus* status) {
+    QList<CCityServices::Service> services;
+    const CDbStatus read = CCityServices::read(db, services);
+    if (status)
+        *status = read;
     QList<CCIZapis> entries;
-    db.exec(QByteArray(kNamesSql), [&entries](const CDbRow& row) {
+    for (const CCityServices::Service& s : services) {
         CCIZapis z;
-        z.orgId = row.toInt(0);
-        z.name = row.text(1);
-        entries.append(z);
-    });
-    // The telephones are read once the names are in, so no statement runs
-    // inside another one's row callback.
-    for (CCIZapis& z : entries) {
+        z.orgId = s.orgId;
+        z.name = s.name;
         z.lines = CHyphenWrap::wrap(z.name, wrapWidth, measure);
-        db.exec(CDatabase::format(kPhonesSql, z.orgId),
-                [&z](const CDbRow& row) { z.phones.append({row.text(0)}); });
+        for (const QString& phone : s.phones)
+            z.phones.append({phone});
+        entries.append(z);
     }
     return entries;
 }
 
 QUrl dialUrl(const QString& number, const CCityDialling& dialling) {
-    // The code alone is no number to call.
-    if (!number.contains(QRegularExpression(QStringLiteral("[0-9]"))))
-        return {};
-    static const QRegularExpression kWhole(QStringLiteral("^(\\+|8[0-9]{10}$)"));
-    if (kWhole.match(number).hasMatch() || (!dialling.russian() && number.size() <= 3))
-        return CCardUrls::telephone(number);
-    return CCardUrls::telephone(dialling.ownPrefix() + number);
+    const QString text = CCityServices::dialled(number, dialling);
+    return text.isEmpty() ? QUrl() : CCardUrls::telephone(text);
 }
 
 } // namespace CCityInfoData

@@ -3,6 +3,7 @@
 #include "cityinfo/CIZapis.h"
 #include "core/HyphenWrap.h"
 #include "data/CityDialling.h"
+#include "data/DbStatus.h"
 
 #include <QList>
 #include <QUrl>
@@ -10,20 +11,16 @@
 class CDatabase;
 
 // The city-wide services and their telephones, read from the directory in the
-// table's own order, each name wrapped to the page's width.
+// table's own order (CCityServices), each name wrapped to the page's width.
 namespace CCityInfoData {
-inline constexpr const char* kNamesSql = "select a.org_id, a.org_name from cityinfo_name_sprav a";
-inline constexpr const char* kPhonesSql =
-    "select a.org_phone from cityinfo_phone_sprav a where a.org_id = %d;";
-
 // A missing table or a failing query gives no entries (or entries without
-// telephones); nothing is reported.
-QList<CCIZapis> load(CDatabase& db, int wrapWidth, const CHyphenWrap::Measure& measure);
-// The address that dials a service number; invalid (never opened) when the
-// stored text is no telephone number. A number of the city is dialled with
-// the city's code in front of it ("(8812)" for a directory that does not
-// name its city); one written whole ("+...", or a Russian "8" and ten
-// digits) is dialled as it is, and so is a short emergency number outside
-// Russia, where no city code may stand before it.
+// telephones); `status`, when given, says whether the reading failed.
+QList<CCIZapis> load(CDatabase& db, int wrapWidth, const CHyphenWrap::Measure& measure,
+                     CDbStatus* status = nullptr);
+// The address that dials a service number (CCityDialling::dialled): the
+// city's own numbers behind the city's code ("(8812)" for a directory that
+// does not name its city), numbers written whole and short service numbers
+// (01, 112, 911) as written. Invalid (never opened) when the stored text is
+// no telephone number.
 QUrl dialUrl(const QString& number, const CCityDialling& dialling = {});
 } // namespace CCityInfoData

@@ -4,6 +4,7 @@
 #include "cityinfo/CityInfoIds.h"
 #include "controls/GrButtonPhone.h"
 #include "controls/ScrollMapping.h"
+#include "core/CityServices.h"
 #include "platform/Display.h"
 #include "platform/Launcher.h"
 #include "shell/CommandIds.h"
@@ -62,8 +63,16 @@ void CCityInfoDlg::load() {
     m_dial.clear();
 
     const QFontMetrics metrics(m_sheet.font());
+    CDbStatus read;
     m_entries = CCityInfoData::load(host().db(), m_sheet.layout().wrapWidth,
-                                    CHyphenWrap::fontMeasure(metrics));
+                                    CHyphenWrap::fontMeasure(metrics), &read);
+    // A list read in part would show services without the numbers that
+    // failed to come: the page says it was not read instead.
+    if (!read.ok())
+        m_entries.clear();
+    m_notice = !read.ok()            ? CCityServices::notRead(read)
+               : m_entries.isEmpty() ? CCityServices::nothingToShow()
+                                     : QString();
     m_dialling = CCityDialling::read(host().db());
 
     const CCityInfoLayout& l = m_sheet.layout();
@@ -123,7 +132,10 @@ void CCityInfoDlg::paint(QPainter& painter) {
         return;
     if (CDisplay::isLandscape(window()->size()) != m_landscape)
         applyTurn(!m_landscape);
-    m_sheet.paint(painter, m_entries, m_offset);
+    if (!m_notice.isEmpty())
+        m_sheet.paintNotice(painter, m_notice);
+    else
+        m_sheet.paint(painter, m_entries, m_offset);
 }
 
 // --- scrolling ---------------------------------------------------------------

@@ -22,12 +22,16 @@ public:
     CCityInfoDlg(IPageHost& host, INavigator& navigator, QObject* parent);
 
     const QList<CCIZapis>& entries() const { return m_entries; }
+    // What the page says in place of the entries: that the directory lists
+    // no service, or that the list could not be read; empty while it lists.
+    const QString& notice() const { return m_notice; }
     const CCityInfoSheet& sheet() const { return m_sheet; }
     int scrollOffset() const { return m_offset; }
     // The dial button of telephone `phone` of entry `entry`, or nullptr.
     CGrButtonPhone* dialButton(int entry, int phone) const;
 
-    // Calls telephone `phone` of entry `entry` with the city's code.
+    // Calls telephone `phone` of entry `entry`: a service number as
+    // written, the city's own numbers with the city's code.
     void dial(int entry, int phone);
 
     void paint(QPainter& painter) override;
@@ -51,6 +55,7 @@ private:
     void move(CCardScroll::Action action);
 
     QList<CCIZapis> m_entries;
+    QString m_notice;
     CCityDialling m_dialling;
     QList<QList<QPointer<CGrButtonPhone>>> m_dial;
     CCityInfoSheet m_sheet;

@@ -1,5 +1,6 @@
 #include "cityinfo/CityInfoSheet.h"
 
+#include "core/HyphenWrap.h"
 #include "platform/AppFonts.h"
 
 #include <QFontMetrics>
@@ -63,4 +64,17 @@ void CCityInfoSheet::paint(QPainter& p, const QList<CCIZapis>& entries, int offs
             p.drawText(QPoint(l.nameColumn + inset, top + inset + i * l.lineHeight + ascent),
                        z.phones[i].number);
     }
+}
+
+void CCityInfoSheet::paintNotice(QPainter& p, const QString& text) const {
+    const CCityInfoLayout& l = m_layout;
+    const QFontMetrics metrics(m_font);
+    const int inset = l.margin / 2;
+    const QStringList lines =
+        CHyphenWrap::wrap(text, l.right - l.margin, CHyphenWrap::fontMeasure(metrics));
+    p.setFont(m_font);
+    p.setPen(Qt::black);
+    p.setBackgroundMode(Qt::TransparentMode);
+    for (int i = 0; i < lines.size(); ++i)
+        p.drawText(QPoint(inset, inset + i * l.lineHeight + metrics.ascent()), lines[i]);
 }

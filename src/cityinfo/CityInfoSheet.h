@@ -32,6 +32,9 @@ public:
     QRect dialRect(int entryTop, int phone) const;
 
     void paint(QPainter& p, const QList<CCIZapis>& entries, int offset) const;
+    // A sentence in place of the entries (nothing to list, or the list not
+    // read), wrapped to the entries' width from the sheet's top.
+    void paintNotice(QPainter& p, const QString& text) const;
 
 private:
     CCityInfoLayout m_layout;

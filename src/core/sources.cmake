@@ -13,6 +13,7 @@ list(APPEND ZORVIK_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ListModel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RowTexts.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CardData.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CityServices.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Favourites.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QueryBuilder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UpdateFile.cpp

@@ -2,6 +2,8 @@
 
 #include "data/Database.h"
 
+#include <QRegularExpression>
+
 CCityDialling CCityDialling::read(CDatabase& db) {
     CCityDialling dialling;
     db.exec(QByteArray("select city_code, country_code from city_sprav limit 1;"),
@@ -26,7 +28,7 @@ QString CCityDialling::ownPrefix() const {
 
 QString CCityDialling::format(const QString* code, const QString& digits) const {
     if (!code)
-        return ownPrefix() + digits;
+        return isServiceNumber(digits) ? digits : ownPrefix() + digits;
     if (code->startsWith(QLatin1Char('+')))
         return *code + digits;
     if (russian())
@@ -49,4 +51,27 @@ bool CCityDialling::isOwnCode(const QString& typed) const {
     if (m_cityCode.isEmpty() || typed.isEmpty())
         return false;
     return typed == m_cityCode || nationalCode(typed) == m_cityCode;
+}
+
+bool CCityDialling::isServiceNumber(const QString& written) const {
+    // Digits, perhaps grouped by blanks or dashes ("1-1-2"); a "+" or a
+    // bracket writes a code, which no service number has.
+    static const QRegularExpression kShort(QStringLiteral("^[0-9][0-9 -]*$"));
+    if (!kShort.match(written).hasMatch())
+        return false;
+    QString digits = written;
+    digits.remove(QLatin1Char(' ')).remove(QLatin1Char('-'));
+    if (digits.size() <= 4)
+        return true;
+    if (russian())
+        return false;
+    return (digits.size() == 6 && digits.startsWith(QLatin1String("116"))) ||
+           ((digits.size() == 5 || digits.size() == 6) && digits.startsWith(QLatin1String("118")));
+}
+
+QString CCityDialling::dialled(const QString& written) const {
+    static const QRegularExpression kWhole(QStringLiteral("^(\\+|\\(|8[0-9]{10}$)"));
+    if (kWhole.match(written).hasMatch() || isServiceNumber(written))
+        return written;
+    return ownPrefix() + written;
 }

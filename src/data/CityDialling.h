@@ -31,8 +31,21 @@ public:
     // directory's own form: "(8812)1234567" for the city's own numbers,
     // "(343)2100000" for another city's; elsewhere the international form,
     // "+1(510)6250149". A code that begins with "+" already carries its
-    // country: "+44(20)7946000".
+    // country: "+44(20)7946000". A service number stored without a code
+    // stays as it is: "112", never "(8812)112".
     QString format(const QString* code, const QString& digits) const;
+    // Whether a written number is a short service number, which is dialled
+    // as written in every city and never behind a code: up to four digits
+    // (01, 112, 911, 999, 101, 1414), and outside
+    // Russia also the European 116xxx lines and 118xx(x) enquiries, which no
+    // area code may stand before either. Russia is left out of the longer
+    // ones because a small town's five-digit numbers may begin so.
+    bool isServiceNumber(const QString& written) const;
+    // A number of the city information page as it is dialled: as written
+    // when it names its own code ("+...", "(...)...", a Russian 8 and ten
+    // digits) or is a service number; any other number is the city's own
+    // and gets the city's prefix ("(8812)3094455").
+    QString dialled(const QString& written) const;
     // The prefix a short number of the city is dialled with: "(8812)",
     // "+1(510)"; empty when the city's code is not known.
     QString ownPrefix() const;

@@ -327,6 +327,24 @@ TEST_F(CardPageTest, LauncherGetsTheRightAddresses) {
                            QUrl("http://www.romashka.ru"), QUrl("mailto:info@romashka.ru")}));
 }
 
+TEST_F(CardPageTest, ServiceNumbersAreShownAndDialledAsWritten) {
+    // An emergency service listed as a filial: its short numbers stored
+    // without a code, beside a number of the city.
+    constexpr int kService = 3;
+    h.city().filial({.id = kService, .name = "Единая дежурная служба", .streetId = 2});
+    h.city()
+        .phone(kService, std::nullopt, "112")
+        .phone(kService, std::nullopt, "01")
+        .phone(kService, std::nullopt, "3094455");
+    CRecordingLauncher launcher;
+    open(kService, 1);
+    EXPECT_EQ(card()->data().m_phones, (QStringList{"112", "01", "(8812)3094455"}));
+    for (const char* b : {"cardDial0", "cardDial1", "cardDial2"})
+        click(QString::fromLatin1(b));
+    EXPECT_EQ(launcher.opened(),
+              (QList<QUrl>{QUrl("tel:112"), QUrl("tel:01"), QUrl("tel:(8812)3094455")}));
+}
+
 TEST_F(CardPageTest, LauncherRefusesOtherSchemes) {
     h.city().main("update filial_sprav set site_addr = 'javascript:alert(1)' where filial_id = 1;");
     h.city().main("update filial_sprav set site_addr = 'file:///etc/passwd' where filial_id = 2;");

@@ -65,18 +65,27 @@ TEST_F(CityInfoData, ServicesInTheTablesOrderWithWrappedNamesAndTelephones) {
 }
 
 TEST_F(CityInfoData, MissingTablesGiveNoEntriesOrNoTelephones) {
+    CDbStatus status;
+    EXPECT_EQ(CCityInfoData::load(db, 130, fixed, &status).size(), 3);
+    EXPECT_TRUE(status.ok());
     db.exec(QByteArray("drop table cityinfo_phone_sprav;"));
-    const QList<CCIZapis> e = CCityInfoData::load(db, 130, fixed);
+    const QList<CCIZapis> e = CCityInfoData::load(db, 130, fixed, &status);
     ASSERT_EQ(e.size(), 3);
     for (const CCIZapis& z : e)
         EXPECT_TRUE(z.phones.isEmpty());
+    // The page is told, so that it never shows a failed read as the list.
+    EXPECT_FALSE(status.ok());
+    EXPECT_TRUE(status.message.contains("cityinfo_phone_sprav")) << status.message.toStdString();
     db.exec(QByteArray("drop table cityinfo_name_sprav;"));
-    EXPECT_TRUE(CCityInfoData::load(db, 130, fixed).isEmpty());
+    EXPECT_TRUE(CCityInfoData::load(db, 130, fixed, &status).isEmpty());
+    EXPECT_FALSE(status.ok());
 }
 
-TEST(CityInfoDial, TheCityCodeGoesBeforeTheNumber) {
+TEST(CityInfoDial, ServiceNumbersAsWrittenTheCitysOwnWithItsCode) {
     EXPECT_EQ(CCityInfoData::dialUrl("3094455"), QUrl("tel:(8812)3094455"));
-    EXPECT_EQ(CCityInfoData::dialUrl("01"), QUrl("tel:(8812)01"));
+    EXPECT_EQ(CCityInfoData::dialUrl("01"), QUrl("tel:01"));
+    EXPECT_EQ(CCityInfoData::dialUrl("112"), QUrl("tel:112"));
+    EXPECT_EQ(CCityInfoData::dialUrl("911", CCityDialling("510", "1")), QUrl("tel:911"));
     // A stored text that is no number is never dialled.
     EXPECT_FALSE(CCityInfoData::dialUrl("01;reboot").isValid());
     EXPECT_FALSE(CCityInfoData::dialUrl("").isValid());

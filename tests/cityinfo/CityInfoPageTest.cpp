@@ -84,14 +84,31 @@ TEST_F(CityInfoPageTest, ListsEveryServiceWithItsTelephones) {
     h.saveArtifact(QStringLiteral("cityinfo-portrait"));
 }
 
-TEST_F(CityInfoPageTest, DialButtonCallsItsTelephoneWithTheCityCode) {
+TEST_F(CityInfoPageTest, DialButtonsCallServiceNumbersAsWrittenAndTheCitysWithItsCode) {
     CRecordingLauncher launcher;
-    // The second telephone of the fourth service.
-    auto* b = main->findChild<CGrButtonPhone*>(QStringLiteral("cityDial3_1"));
-    ASSERT_NE(b, nullptr);
-    QTest::mouseClick(b, Qt::LeftButton);
-    ASSERT_EQ(launcher.opened().size(), 1);
-    EXPECT_EQ(launcher.opened()[0], QUrl("tel:(8812)3243787"));
+    const struct {
+        const char* button;
+        const char* shown;
+        const char* dialled;
+    } cases[] = {
+        {"cityDial0_0", "01", "tel:01"},
+        {"cityDial0_1", "101", "tel:101"},
+        {"cityDial0_2", "112", "tel:112"},
+        {"cityDial2_0", "02", "tel:02"},
+        // the second telephone of the fourth service
+        {"cityDial3_1", "3243787", "tel:(8812)3243787"},
+    };
+    for (const auto& c : cases) {
+        auto* b = main->findChild<CGrButtonPhone*>(QString::fromLatin1(c.button));
+        ASSERT_NE(b, nullptr) << c.button;
+        const int entry = QString::fromLatin1(c.button).mid(8, 1).toInt();
+        const int phone = QString::fromLatin1(c.button).mid(10, 1).toInt();
+        EXPECT_EQ(page()->entries()[entry].phones[phone].number, c.shown);
+        const qsizetype before = launcher.opened().size();
+        QTest::mouseClick(b, Qt::LeftButton);
+        ASSERT_EQ(launcher.opened().size(), before + 1) << c.button;
+        EXPECT_EQ(launcher.opened().last(), QUrl(QString::fromLatin1(c.dialled))) << c.button;
+    }
 }
 
 TEST_F(CityInfoPageTest, ScrollBarMovesTheSheetByItsTable) {
@@ -187,5 +204,63 @@ TEST(CityInfoPage, ASheetThatFitsShowsNoScrollBarAndDoesNotScroll) {
                           QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(main->cityInfoPage()->window(), &wheel);
         EXPECT_EQ(main->cityInfoPage()->scrollOffset(), 0);
+    }
+}
+
+TEST(CityInfoPage, AnotherCountrysServicesAreDialledAsItsPeopleDialThem) {
+    CGuiHarness h;
+    h.city().main(QString::fromLatin1(CCityDialling::kTableSql) +
+                  "insert into city_sprav values('510', '1');"
+                  "insert into cityinfo_name_sprav values(1, 'Экстренные службы');"
+                  "insert into cityinfo_phone_sprav values(1, '911');"
+                  "insert into cityinfo_name_sprav values(2, 'Oakland Police Department');"
+                  "insert into cityinfo_phone_sprav values(2, '2383455');");
+    CVMDlg* main = h.start();
+    main->showPage(PageIds::kCityInfo, main->startPage());
+    QApplication::processEvents();
+    CRecordingLauncher launcher;
+    for (const char* name : {"cityDial0_0", "cityDial1_0"}) {
+        auto* b = main->findChild<CGrButtonPhone*>(QString::fromLatin1(name));
+        ASSERT_NE(b, nullptr) << name;
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    EXPECT_EQ(launcher.opened(), (QList<QUrl>{QUrl("tel:911"), QUrl("tel:+1(510)2383455")}));
+    EXPECT_TRUE(main->cityInfoPage()->notice().isEmpty());
+}
+
+TEST(CityInfoPage, APageWithNothingToShowSaysSo) {
+    const struct {
+        const char* what;
+        const char* sql;
+        const char* notice;
+    } cases[] = {
+        {"no services", "", "Нет сведений о городских службах"},
+        // a list that cannot be read is not an empty list, nor shown in part
+        {"telephones not read", "drop table cityinfo_phone_sprav;",
+         "Сведения о городских службах не прочитаны: в базе данных нет таблицы "
+         "cityinfo_phone_sprav."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CGuiHarness h;
+        if (*c.sql)
+            h.city().main("insert into cityinfo_name_sprav values(1, 'Полиция');"
+                          "insert into cityinfo_phone_sprav values(1, '02');" +
+                          QString::fromUtf8(c.sql));
+        CVMDlg* main = h.start();
+        main->showPage(PageIds::kCityInfo, main->startPage());
+        QApplication::processEvents();
+        CCityInfoDlg* page = main->cityInfoPage();
+        EXPECT_EQ(page->notice(), QString::fromUtf8(c.notice));
+        EXPECT_TRUE(page->entries().isEmpty());
+        EXPECT_EQ(page->dialButton(0, 0), nullptr);
+        // The sentence is drawn where the entries would stand.
+        const QImage sheet = page->window()->grab().toImage();
+        bool drawn = false;
+        for (int y = 0; y < 20 && !drawn; ++y)
+            for (int x = 0; x < 120 && !drawn; ++x)
+                drawn = qGray(sheet.pixel(x, y)) < 100;
+        EXPECT_TRUE(drawn);
+        h.saveArtifact(QStringLiteral("cityinfo-notice"));
     }
 }

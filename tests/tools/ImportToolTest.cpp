@@ -670,11 +670,12 @@ TEST_F(ImportedTown, CardsAndTheCityPageUseTheTownsCode) {
 }
 
 TEST_F(ImportedAbroad, NumbersKeepTheirCountryAndNoRussianServicesAreInvented) {
-    EXPECT_TRUE(s_run.out.contains(QStringLiteral("no Russian emergency numbers")))
+    EXPECT_TRUE(s_run.out.contains(QStringLiteral("emergency numbers of US written")))
         << s_run.out.toStdString();
-    // Only the police station the extract holds: no 01-04, no 101-104, and
-    // no 112, which is not the emergency number there.
-    EXPECT_EQ(services(), QStringList{"Oakland Police Department 2383455"});
+    // The country's 911 and the police station the extract holds: no 01-04,
+    // no 101-104, and no 112, which is not the emergency number there.
+    EXPECT_EQ(services(),
+              QStringList({"Экстренные службы 911", "Oakland Police Department 2383455"}));
     const CCityDialling dialling = CCityDialling::read(m_db);
     EXPECT_EQ(CCityInfoData::dialUrl(QStringLiteral("2383455"), dialling),
               QUrl(QStringLiteral("tel:+1(510)2383455")));

@@ -1,5 +1,6 @@
 #include "CityAssembler.h"
 
+#include "CountryServices.h"
 #include "OpeningHours.h"
 #include "OsmAddress.h"
 #include "OsmCountry.h"
@@ -69,18 +70,6 @@ QHash<QString, int> numberNames(QStringList names, const QHash<QString, int>& ol
         ids.insert(n, old.contains(n) ? old.value(n) : ++next);
     return ids;
 }
-
-struct Service {
-    const char* name;
-    const char* phones;
-};
-
-// The country's emergency numbers, old and new, first on the page.
-const Service kServices[] = {
-    {"Пожарная охрана", "01|101"},           {"Полиция", "02|102"},
-    {"Скорая медицинская помощь", "03|103"}, {"Аварийная газовая служба", "04|104"},
-    {"Единая служба спасения", "112"},
-};
 
 } // namespace
 
@@ -226,10 +215,12 @@ void CCityAssembler::collect() {
         c.phones = COsmPhones::parse(o.tag("phone") + QLatin1Char(';') + o.tag("contact:phone") +
                                      QLatin1Char(';') + o.tag("contact:mobile"));
         // Services of the city page: named police, fire and ambulance
-        // stations with a telephone, besides their place in the rubrics.
+        // stations and hospitals with a telephone, besides their place in
+        // the rubrics.
         const QString amenity = o.tag("amenity");
         const bool service = amenity == QLatin1String("police") ||
                              amenity == QLatin1String("fire_station") ||
+                             amenity == QLatin1String("hospital") ||
                              o.tag("emergency") == QLatin1String("ambulance_station");
         if (service && !rawName.isEmpty() && !c.phones.empty()) {
             QStringList phones;
@@ -334,8 +325,6 @@ void CCityAssembler::decideCountry() {
     }
     m_summary.country = iso;
     m_summary.countryCode = calling;
-    m_summary.russianServices =
-        iso == QLatin1String("RU") || (iso.isEmpty() && calling == QLatin1String("7"));
 
     // The city's own code: given, or the most common fixed-line code of the
     // country (in Russia not a mobile 9xx; nowhere the free 800).
@@ -360,17 +349,15 @@ void CCityAssembler::decideCountry() {
 void CCityAssembler::addServices() {
     std::vector<DirService> found = std::move(m_city.services);
     m_city.services.clear();
-    // A wrong emergency number is worse than none: the country's numbers go
-    // first only where the country is known to be Russia; elsewhere only
-    // 112, where it is the emergency number, and what the extract holds.
-    if (m_summary.russianServices) {
-        for (const Service& s : kServices)
-            m_city.services.push_back({0, QString::fromUtf8(s.name),
-                                       QString::fromUtf8(s.phones).split(QLatin1Char('|'))});
-    } else if (COsmCountry::has112(m_summary.country, m_summary.countryCode)) {
-        m_city.services.push_back(
-            {0, QString::fromUtf8(kServices[4].name), {QString::fromUtf8(kServices[4].phones)}});
-    }
+    // The numbers the country's people dial go first, then what the extract
+    // holds; a country the table does not know gets only 112, where that is
+    // the emergency number: a wrong emergency number is worse than none.
+    const CCountryServices::Found country =
+        CCountryServices::forCountry(m_summary.country, m_summary.countryCode);
+    if (!country.lines.empty())
+        m_summary.servicesOf = country.country;
+    for (const CCountryServices::Line& line : country.lines)
+        m_city.services.push_back({0, line.name, line.phones});
     std::stable_sort(found.begin(), found.end(), [](const DirService& a, const DirService& b) {
         return byKey(a.name, b.name);
     });
@@ -571,7 +558,8 @@ void CCityAssembler::addFilials() {
             const QString from = phone.section(QLatin1Char('\t'), 0, 0);
             const QString code = phone.section(QLatin1Char('\t'), 1, 1);
             const QString digits = phone.section(QLatin1Char('\t'), 2);
-            // The page dials the city's own code before a short text; a
+            // The page dials the city's own code before the city's own
+            // numbers and dials a service number as written; a
             // number of elsewhere is written whole, as it is dialled.
             if (!from.isEmpty() && from != country)
                 phone =

@@ -36,7 +36,9 @@ public:
         QString cityCode;
         QString countryCode; // the calling code ("7", "1"); empty: not known
         QString country;     // ISO code, given or most common in the extract
-        bool russianServices = false;
+        // Whose emergency numbers head the city page (an ISO code, or "+"
+        // and a calling code); empty: none were written.
+        QString servicesOf;
         int hoursUnderstood = 0;
         std::map<QString, int> skipped;   // reason -> objects
         std::map<QString, int> perRubric; // rubric -> filials

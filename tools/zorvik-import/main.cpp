@@ -131,9 +131,11 @@ void printSummary(const OsmExtract& extract, const CCityAssembler::Summary& s, c
     out += QStringLiteral("  country: %1, calling code %2; %3\n")
                .arg(s.country.isEmpty() ? QStringLiteral("not named") : s.country,
                     s.countryCode.isEmpty() ? QStringLiteral("not known") : s.countryCode,
-                    s.russianServices
+                    s.servicesOf == QLatin1String("RU")
                         ? QStringLiteral("Russia's emergency numbers written")
-                        : QStringLiteral("no Russian emergency numbers (not a city in Russia)"));
+                    : s.servicesOf.isEmpty()
+                        ? QStringLiteral("no emergency numbers written (none known for it)")
+                        : QStringLiteral("emergency numbers of %1 written").arg(s.servicesOf));
     write(stdout, out);
 }
 
@@ -164,8 +166,8 @@ int main(int argc, char** argv) {
         QStringLiteral("country"),
         QStringLiteral("The country the city is in, as its ISO 3166 code (RU, KZ, US...); "
                        "default: the most common addr:country of the extract, else the "
-                       "country the telephone numbers name. Russia's emergency numbers are "
-                       "written only for a city in Russia."),
+                       "country the telephone numbers name. The city page gets the "
+                       "emergency numbers that country dials (README)."),
         QStringLiteral("CC"));
     const QCommandLineOption bboxOption(
         QStringLiteral("bbox"),

@@ -2,7 +2,9 @@
 // the search page, for people who script the directory and for tests.
 
 #include "QueryOutput.h"
+#include "ServicesOutput.h"
 #include "ToolOutput.h"
+#include "core/CityServices.h"
 #include "core/DbTexts.h"
 #include "core/DbZapis.h"
 #include "core/GlobalSettings.h"
@@ -40,6 +42,7 @@ const char kUsage[] =
     "                    [--subrubric ID] [--brand ID] [--keywords TEXT]\n"
     "                    [--sort rating,address,metro] [--format tsv|json] [--explain]\n"
     "                    [--limit N]\n"
+    "       zorvik-query [--db FILE] [--data-dir DIR] --services [--format tsv|json]\n"
     "\n"
     "Searches the city directory as the search page does. Every option given is a\n"
     "checked criterion with that value; --street -1 and --metro -1 stand for a typed\n"
@@ -62,12 +65,19 @@ const char kUsage[] =
     "  --limit N        print only the first N rows, read as the list page reads\n"
     "                   them: a page at a time in list order, without running the\n"
     "                   whole search when the directory allows\n"
+    "  --services       print the city information page instead of searching: one\n"
+    "                   line per telephone with the section (the page's framed\n"
+    "                   entry, 1 first), the service, the number as shown and as\n"
+    "                   dialled (empty when it is no number); a service without\n"
+    "                   telephones is one line with both empty. With --format\n"
+    "                   json: an array of objects with section, name and\n"
+    "                   telephones (shown, dialled)\n"
     "  --help           print this text\n"
     "\n"
     "Exit status: 0 done (also with no rows), 1 nothing to search for, 2 bad\n"
     "arguments, 3 the database cannot be opened or its st.db and local.db not\n"
-    "attached, 4 the search failed (the database busy, damaged or missing a table;\n"
-    "SQLite's message is printed).\n";
+    "attached, 4 the search (or the city page) failed (the database busy, damaged\n"
+    "or missing a table; SQLite's message is printed).\n";
 
 using CToolOutput::write;
 
@@ -81,6 +91,7 @@ struct Options {
     Format format = Format::Tsv;
     bool explain = false;
     bool help = false;
+    bool services = false;
     std::optional<int> limit;
 };
 
@@ -112,8 +123,10 @@ QString parse(const QStringList& args, Options& o) {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption explain(QStringLiteral("explain"));
+    const QCommandLineOption services(QStringLiteral("services"));
     parser.addOption(help);
     parser.addOption(explain);
+    parser.addOption(services);
     const QStringList withValue = {
         QStringLiteral("db"),       QStringLiteral("data-dir"),  QStringLiteral("name"),
         QStringLiteral("street"),   QStringLiteral("house"),     QStringLiteral("korpus"),
@@ -130,6 +143,7 @@ QString parse(const QStringList& args, Options& o) {
 
     o.help = parser.isSet(help);
     o.explain = parser.isSet(explain);
+    o.services = parser.isSet(services);
     // The last of a repeated option wins.
     auto given = [&](const char* name, QString* value) {
         const QString n = QLatin1String(name);
@@ -203,6 +217,9 @@ QString parse(const QStringList& args, Options& o) {
         else
             return QStringLiteral("--format takes tsv or json, not %1").arg(value);
     }
+    if (o.services &&
+        (o.criteria.anyChecked() || o.explain || o.limit || parser.isSet(QStringLiteral("sort"))))
+        return QStringLiteral("--services takes no search options");
     return {};
 }
 
@@ -210,6 +227,25 @@ QString parse(const QStringList& args, Options& o) {
 int searchFailed(const CDbStatus& status) {
     write(stderr, QStringLiteral("zorvik-query: the search failed: %1\n").arg(status.message));
     return kExitSearchFailed;
+}
+
+// The city information page as the program shows it; an empty page says
+// so on stderr, as the page says it in place of its sheet.
+int printServices(CDatabase& db, bool json) {
+    QString out;
+    qsizetype services = 0;
+    const CDbStatus read = CServicesOutput::print(db, json, out, services);
+    if (!read.ok()) {
+        write(stderr, QStringLiteral("zorvik-query: the city information page could not be "
+                                     "read: %1\n")
+                          .arg(read.message));
+        return kExitSearchFailed;
+    }
+    write(stdout, out);
+    if (services == 0)
+        write(stderr, CCityServices::nothingToShow() + QLatin1Char('\n'));
+    db.endStanding();
+    return kExitOk;
 }
 
 } // namespace
@@ -225,7 +261,7 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return kExitOk;
     }
-    if (!o.criteria.anyChecked()) {
+    if (!o.services && !o.criteria.anyChecked()) {
         write(stderr, QStringLiteral("Для поиска не отмечено ни одно поле\n"));
         return kExitNothingToSearch;
     }
@@ -248,6 +284,9 @@ int main(int argc, char** argv) {
                           .arg(QDir::toNativeSeparators(folder), attached.message));
         return kExitNoDatabase;
     }
+
+    if (o.services)
+        return printServices(db, o.format == Format::Json);
 
     CQueryBuilder builder(db);
     const CSearchQuery query = builder.build(o.criteria);
