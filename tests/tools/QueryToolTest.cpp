@@ -3,6 +3,9 @@
 #include "TestEnv.h"
 #include "data/ListOrder.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -109,7 +112,9 @@ TEST_F(QueryToolTest, ErrorsAndExitCodes) {
         {{"--colour", "red"}, 2, "Usage:"},
         {{"--name"}, 2, "Usage:"},
         {{"--sort", "size", "--name", "x"}, 2, "Usage:"},
-        {{"--db", "/nonexistent/city.db", "--name", "x"}, 3, "/nonexistent/city.db"},
+        {{"--db", "/nonexistent/city.db", "--name", "x"},
+         3,
+         "no directory: the folder /nonexistent does not exist"},
         {{"--name", "x", "--format", "xml"}, 2, "Usage:"},
         {{"--name", "x", "--format"}, 2, "Usage:"},
         {{"--name", "x", "stray"}, 2, "Usage:"},
@@ -122,6 +127,51 @@ TEST_F(QueryToolTest, ErrorsAndExitCodes) {
         EXPECT_TRUE(o.err.contains(c.errContains)) << o.err.toStdString();
         EXPECT_TRUE(o.out.isEmpty());
     }
+}
+
+// A folder or directory file that is not there is named with the commands
+// that make a city; a file that is there and does not open keeps SQLite's
+// words. Nothing is created on the way.
+TEST(QueryToolData, AMissingFolderOrDirectoryIsNamedWithTheWayOut) {
+    CTestEnv env;
+    QDir().mkpath(env.file("empty"));
+    QDir().mkpath(env.file("damaged"));
+    {
+        QFile junk(env.file("damaged/test.db"));
+        ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+        junk.write(QByteArray(4096, '\x17'));
+    }
+    const QString nowhere = env.file("nowhere");
+    const QString empty = env.file("empty");
+    const struct {
+        QStringList args;
+        QStringList says;
+    } cases[] = {
+        {{"--data-dir", nowhere},
+         {"zorvik-query: no directory: the folder " + nowhere + " does not exist.\n",
+          "    zorvik-gen --out " + nowhere + "\n",
+          "    zorvik-import --out " + nowhere + " EXTRACT.osm.pbf\n"}},
+        {{"--data-dir", empty},
+         {"zorvik-query: no directory: the folder " + empty + " holds no test.db.\n",
+          "An update cannot make one.", "    zorvik-gen --out " + empty + "\n"}},
+        {{"--data-dir", empty, "--db", empty + "/city.db"},
+         {"the folder " + empty + " holds no city.db.", "    zorvik-gen --out " + empty + "\n"}},
+        {{"--data-dir", env.file("damaged")},
+         {"zorvik-query: cannot open the database " + env.file("damaged/test.db")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        QProcess p;
+        p.start(ZORVIK_QUERY_BIN, c.args + QStringList{"--name", "x"});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 3);
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        for (const QString& text : c.says)
+            EXPECT_TRUE(err.contains(text)) << err.toStdString();
+        EXPECT_TRUE(p.readAllStandardOutput().isEmpty());
+    }
+    EXPECT_FALSE(QFileInfo::exists(nowhere));
+    EXPECT_TRUE(QDir(empty).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }
 
 // A search that cannot be read is an error with SQLite's words, never an

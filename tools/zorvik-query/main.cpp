@@ -3,6 +3,7 @@
 
 #include "QueryOutput.h"
 #include "ToolOutput.h"
+#include "core/AbsentDirectory.h"
 #include "core/DbTexts.h"
 #include "core/DbZapis.h"
 #include "core/GlobalSettings.h"
@@ -235,6 +236,12 @@ int main(int argc, char** argv) {
     const QString folder = CProgramFolder::path();
     const QString dbPath = o.db.isEmpty() ? CGlobalSettings::mainDbFile(CSettingsStore()) : o.db;
 
+    if (const auto absent = CAbsentDirectory::of(dbPath);
+        absent != CAbsentDirectory::What::Present) {
+        write(stderr, QStringLiteral("zorvik-query: ") +
+                          CAbsentDirectory::toolMessage(absent, dbPath, folder));
+        return kExitNoDatabase;
+    }
     CDatabase db;
     if (!db.open(dbPath)) {
         const QString why =
