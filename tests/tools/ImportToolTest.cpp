@@ -166,8 +166,9 @@ TEST_F(ImportTool, TheProgramsSearchesFindEveryKindOfCriterion) {
         {{"--name", "Шаверма"}, {"\"Шаверма у Ашота\""}},
         {{"--street", sadovaya, "--house", "12", "--korpus", "2"}, {ozerki}},
         {{"--street", idOf(street.arg("Гороховая")), "--house", "5"}, {"Кофе & Ко"}},
-        {{"--street", idOf(street.arg("Ленина")), "--house", "12", "--korpus", "3"},
-         {"Банк Северный"}},
+        // A corner house is found by both its numbers or the first.
+        {{"--street", idOf(street.arg("Ленина")), "--house", "12/3"}, {"Банк Северный"}},
+        {{"--street", idOf(street.arg("Ленина")), "--house", "12"}, {"Банк Северный"}},
         {{"--street", idOf(street.arg("Просвещения")), "--house", "12А"}, {"Перекрёсток"}},
         {{"--office", "12"}, {"Юрист Петров"}},
         {{"--metro", nevsky}, {"Банк Северный", "Дом книги", ozerki}},

@@ -43,7 +43,7 @@ TEST_F(QueryToolTest, ListsRowsWithNameAndAddress) {
     const Outcome o = query({"--rubric", "12"});
     EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
     // vip 1 first, then the table's own order.
-    EXPECT_EQ(o.out, "5\t1\t1\tРомашка\tст. м. Гостиный двор, Садовая ул., 7\n"
+    EXPECT_EQ(o.out, "5\t1\t1\tРомашка\tст. м. Гостиный двор, Садовая ул., 7, корп.2\n"
                      "7\t0\t3\tИка\tст. м. Сенная площадь, Садовая ул., 7\n"
                      "2\t0\t5\tКафе Not Found\tст. м. Гостиный двор, Садовая ул.\n");
     EXPECT_TRUE(o.err.isEmpty());
@@ -52,15 +52,15 @@ TEST_F(QueryToolTest, ListsRowsWithNameAndAddress) {
 TEST_F(QueryToolTest, SortKeysAndNameOrder) {
     const Outcome byName = query({"--street", "345"});
     EXPECT_EQ(byName.exitCode, 0);
-    EXPECT_EQ(byName.out, "0\t0\t7\tАптека\t Садовая ул., 7\n"
+    EXPECT_EQ(byName.out, "0\t0\t7\tАптека\t Садовая ул., 7, корп.3\n"
                           "0\t0\t3\tИка\tст. м. Сенная площадь, Садовая ул., 7\n"
                           "0\t0\t5\tКафе Not Found\tст. м. Гостиный двор, Садовая ул.\n"
-                          "0\t0\t1\tРомашка\tст. м. Гостиный двор, Садовая ул., 7\n");
+                          "0\t0\t1\tРомашка\tст. м. Гостиный двор, Садовая ул., 7, корп.2\n");
     // The fixture's address ranks run backwards by filial id.
     const Outcome byAddress = query({"--street", "345", "--sort", "address"});
-    EXPECT_EQ(byAddress.out.section('\n', 0, 0), "0\t0\t7\tАптека\t Садовая ул., 7");
+    EXPECT_EQ(byAddress.out.section('\n', 0, 0), "0\t0\t7\tАптека\t Садовая ул., 7, корп.3");
     EXPECT_EQ(byAddress.out.section('\n', 3, 3),
-              "0\t0\t1\tРомашка\tст. м. Гостиный двор, Садовая ул., 7");
+              "0\t0\t1\tРомашка\tст. м. Гостиный двор, Садовая ул., 7, корп.2");
 }
 
 // --limit reads the list as the list page does: from the ranks when the
@@ -219,7 +219,7 @@ TEST_F(QueryToolTest, TabsLineEndsAndBackslashesInTextsAreEscaped) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         const QString expected =
-            QStringLiteral("0\t0\t%1\t%2\t Линия\\t1\\\\2 , 5").arg(c.id).arg(c.escaped);
+            QStringLiteral("0\t0\t%1\t%2\t Линия\\t1\\\\2, 5").arg(c.id).arg(c.escaped);
         EXPECT_TRUE(lines.contains(expected)) << o.out.toStdString();
     }
     for (const QString& line : lines)
@@ -244,7 +244,7 @@ TEST_F(QueryToolTest, JsonHasNamedFields) {
     EXPECT_EQ(first["vip"], QJsonValue(1));
     EXPECT_EQ(first["filial_id"], QJsonValue(1));
     EXPECT_EQ(first["name"], QJsonValue("Ромашка"));
-    EXPECT_EQ(first["address"], QJsonValue("ст. м. Гостиный двор, Садовая ул., 7"));
+    EXPECT_EQ(first["address"], QJsonValue("ст. м. Гостиный двор, Садовая ул., 7, корп.2"));
     // A vip card shows up to three numbers.
     EXPECT_EQ(first["telephones"].toArray().size(), 3);
     EXPECT_EQ(first["telephones"].toArray()[1].toString(), "(813)1112233");
