@@ -16,7 +16,9 @@ QString shown(const QString& path) {
     return text;
 }
 
-QString folderOf(const QString& dbPath) { return QFileInfo(dbPath).absolutePath(); }
+QString folderOf(const QString& dbPath) {
+    return QFileInfo(dbPath).absolutePath();
+}
 
 } // namespace
 
@@ -51,11 +53,11 @@ QString message(What what, const QString& dbPath, const QString& dataFolder) {
 }
 
 QString toolMessage(What what, const QString& dbPath, const QString& dataFolder) {
-    const QString missing =
-        what == What::NoFolder
-            ? QStringLiteral("no directory: the folder %1 does not exist").arg(shown(folderOf(dbPath)))
-            : QStringLiteral("no directory: the folder %1 holds no %2")
-                  .arg(shown(folderOf(dbPath)), QFileInfo(dbPath).fileName());
+    const QString missing = what == What::NoFolder
+                                ? QStringLiteral("no directory: the folder %1 does not exist")
+                                      .arg(shown(folderOf(dbPath)))
+                                : QStringLiteral("no directory: the folder %1 holds no %2")
+                                      .arg(shown(folderOf(dbPath)), QFileInfo(dbPath).fileName());
     return missing + QStringLiteral(".\nAn update cannot make one. Make the demo city with\n"
                                     "    zorvik-gen --out %1\n"
                                     "or a city from an OpenStreetMap extract with\n"

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -149,7 +150,9 @@ QByteArray pbf(const std::vector<PbfNode>& nodes, std::optional<std::uint64_t> g
 }
 
 // Degrees in the default granularity of 100 nanodegrees.
-std::int64_t deg(double d) { return static_cast<std::int64_t>(d * 1e7); }
+std::int64_t deg(double d) {
+    return static_cast<std::int64_t>(d * 1e7);
+}
 
 QStringList queryRows(const QString& dir, const QStringList& criteria) {
     const Outcome o =
@@ -166,15 +169,14 @@ QStringList queryRows(const QString& dir, const QStringList& criteria) {
 TEST(ImportedAddresses, HouseNumbersAndStreetsAsMappersWriteThem) {
     QTemporaryDir dir;
     const QString extract = dir.filePath(QStringLiteral("town.osm"));
-    writeFile(extract,
-              osm({
-                  {1, "56.84", "60.60", "Угловой", "улица Ленина", "5/2"},
-                  {2, "56.84", "60.61", "Корпусный", "улица Ленина", "12к1"},
-                  {3, "56.84", "60.62", "Вокзальный", "Вокзальная магистраль", "3"},
-                  {4, "56.84", "60.63", "Blue Bottle", "7th Street", "1612"},
-                  {5, "56.84", "60.64", "Bäckerei Kamps", "Hauptstraße", "5a"},
-                  {6, "56.84", "60.65", "Угол с корпусом", "улица Ленина", "5/2 к1"},
-              }));
+    writeFile(extract, osm({
+                           {1, "56.84", "60.60", "Угловой", "улица Ленина", "5/2"},
+                           {2, "56.84", "60.61", "Корпусный", "улица Ленина", "12к1"},
+                           {3, "56.84", "60.62", "Вокзальный", "Вокзальная магистраль", "3"},
+                           {4, "56.84", "60.63", "Blue Bottle", "7th Street", "1612"},
+                           {5, "56.84", "60.64", "Bäckerei Kamps", "Hauptstraße", "5a"},
+                           {6, "56.84", "60.65", "Угол с корпусом", "улица Ленина", "5/2 к1"},
+                       }));
     const QString out = dir.filePath(QStringLiteral("town"));
     const Outcome imported = run(ZORVIK_IMPORT_BIN, {QStringLiteral("--out"), out, extract});
     ASSERT_EQ(imported.exitCode, 0) << imported.err.toStdString();
@@ -204,10 +206,11 @@ TEST(ImportedAddresses, HouseNumbersAndStreetsAsMappersWriteThem) {
                                        .toUtf8(),
                                    -1);
         ASSERT_GT(id, 0);
-        EXPECT_EQ(db.queryText(CDatabase::format(
-                      "select house||'|'||coalesce(korpus, '') from filial_name_sprav where rowid = %d;",
-                      id)),
-                  QString::fromUtf8(c.house) + QLatin1Char('|') + QString::fromUtf8(c.korpus));
+        EXPECT_EQ(
+            db.queryText(CDatabase::format(
+                "select house||'|'||coalesce(korpus, '') from filial_name_sprav where rowid = %d;",
+                id)),
+            QString::fromUtf8(c.house) + QLatin1Char('|') + QString::fromUtf8(c.korpus));
         // The row as the grid draws it, one by one and a page at a time.
         EXPECT_EQ(CRowTexts::address(db, id), QString::fromUtf8(c.row));
         EXPECT_EQ(CListRows::readTexts(db, {id}).value(id).m_address, QString::fromUtf8(c.row));
@@ -279,8 +282,8 @@ TEST(ImportDamage, DamagedCoordinatesAreSkippedAndCounted) {
         EXPECT_EQ(o.out.contains(QStringLiteral("damaged coordinates\n")), c.damagedObjects > 0)
             << o.out.toStdString();
         if (c.damagedObjects) {
-            EXPECT_TRUE(o.out.contains(QStringLiteral("      %1  damaged coordinates\n")
-                                           .arg(c.damagedObjects)))
+            EXPECT_TRUE(o.out.contains(
+                QStringLiteral("      %1  damaged coordinates\n").arg(c.damagedObjects)))
                 << o.out.toStdString();
         }
         if (c.exitCode != 0) {
@@ -321,9 +324,9 @@ TEST(ImportPaths, AnExtractInAFolderWhoseNameIsNotUtf8) {
         QByteArray bytes;
     } cases[] = {
         {"city.osm", osm({a, b})},
-        {"city.osm.pbf", pbf({{1, deg(59.93), deg(30.31), "Кофейня"},
-                              {2, deg(59.94), deg(30.32), "Булочная"}},
-                             100)},
+        {"city.osm.pbf",
+         pbf({{1, deg(59.93), deg(30.31), "Кофейня"}, {2, deg(59.94), deg(30.32), "Булочная"}},
+             100)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -331,18 +334,20 @@ TEST(ImportPaths, AnExtractInAFolderWhoseNameIsNotUtf8) {
         {
             FILE* f = std::fopen(path.constData(), "wb");
             ASSERT_NE(f, nullptr);
-            ASSERT_EQ(std::fwrite(c.bytes.constData(), 1, static_cast<std::size_t>(c.bytes.size()), f),
-                      static_cast<std::size_t>(c.bytes.size()));
+            ASSERT_EQ(
+                std::fwrite(c.bytes.constData(), 1, static_cast<std::size_t>(c.bytes.size()), f),
+                static_cast<std::size_t>(c.bytes.size()));
             std::fclose(f);
         }
         // The shell passes the name's bytes as they are; QProcess passes text.
         QString escaped;
         for (const char ch : path)
-            escaped += QStringLiteral("\\%1").arg(static_cast<unsigned char>(ch), 3, 8, QLatin1Char('0'));
+            escaped +=
+                QStringLiteral("\\%1").arg(static_cast<unsigned char>(ch), 3, 8, QLatin1Char('0'));
         const QString out = dir.filePath(QStringLiteral("out"));
         QProcess p;
-        p.start("/bin/sh", {"-c", "exec \"$0\" --out \"$1\" \"$(printf \"$2\")\"", ZORVIK_IMPORT_BIN,
-                            out, escaped});
+        p.start("/bin/sh", {"-c", "exec \"$0\" --out \"$1\" \"$(printf \"$2\")\"",
+                            ZORVIK_IMPORT_BIN, out, escaped});
         const Outcome o = finish(p);
         EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
         EXPECT_FALSE(o.err.contains(QStringLiteral("Could not detect"))) << o.err.toStdString();
@@ -352,4 +357,53 @@ TEST(ImportPaths, AnExtractInAFolderWhoseNameIsNotUtf8) {
     }
     // QTemporaryDir cannot name this folder.
     ::rmdir(folder.constData());
+}
+
+// A way through a damaged node is drawn without it, and an organisation
+// drawn as an outline on one is skipped as damaged: the street map ends
+// where the good nodes end, as if the damaged one were not in the file.
+TEST(ImportDamage, WaysThroughADamagedNodeLeaveItOut) {
+    QTemporaryDir dir;
+    const auto extract = [&](const char* name, bool withDamaged) {
+        QString xml = QStringLiteral(
+            "<?xml version='1.0'?><osm version='0.6'>"
+            "<node id='1' lat='59.93' lon='30.31'><tag k='amenity' v='cafe'/>"
+            "<tag k='name' v='Кофейня'/></node>"
+            "<node id='2' lat='59.94' lon='30.32'/><node id='3' lat='59.95' lon='30.33'/>"
+            "<node id='4' lat='59.95' lon='30.32'/>");
+        if (withDamaged)
+            xml += QStringLiteral("<node id='9' lat='1e308' lon='30.34'/>");
+        xml += QStringLiteral("<way id='10'><nd ref='2'/><nd ref='3'/>%1"
+                              "<tag k='highway' v='residential'/><tag k='name' v='Садовая'/></way>")
+                   .arg(withDamaged ? QStringLiteral("<nd ref='9'/>") : QString());
+        if (withDamaged)
+            xml += QStringLiteral("<way id='11'><nd ref='2'/><nd ref='3'/><nd ref='9'/>"
+                                  "<nd ref='4'/><nd ref='2'/><tag k='shop' v='bakery'/>"
+                                  "<tag k='name' v='Булочная на нуле'/></way>");
+        const QString path = dir.filePath(QString::fromUtf8(name));
+        writeFile(path, (xml + QStringLiteral("</osm>")).toUtf8());
+        return path;
+    };
+    const auto extent = [&](const QString& file) {
+        const QString out = dir.filePath(QFileInfo(file).baseName());
+        const Outcome o = run(ZORVIK_IMPORT_BIN, {QStringLiteral("--out"), out, file});
+        EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
+        CDatabase db;
+        EXPECT_TRUE(db.open(QDir(out).filePath(QStringLiteral("test.db"))));
+        EXPECT_EQ(db.queryInt("select count(*) from filial_name_sprav where filial_name = "
+                              "'Булочная на нуле';",
+                              -1),
+                  0);
+        return std::make_pair(o.out, db.queryText("select min_x||' '||min_y||' '||max_x||' '||"
+                                                  "max_y from map_extent;"));
+    };
+    const auto [damagedOut, damaged] = extent(extract("damaged.osm", true));
+    const auto [cleanOut, clean] = extent(extract("clean.osm", false));
+    EXPECT_FALSE(clean.isEmpty());
+    EXPECT_EQ(damaged, clean);
+    EXPECT_TRUE(damagedOut.contains(QStringLiteral("      1  damaged coordinates\n")))
+        << damagedOut.toStdString();
+    EXPECT_TRUE(
+        damagedOut.contains(QStringLiteral("nodes with damaged coordinates, placed nowhere: 1")))
+        << damagedOut.toStdString();
 }

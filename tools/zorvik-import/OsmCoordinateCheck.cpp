@@ -329,7 +329,7 @@ void checkXml(const QByteArray& path, COsmCoordinateCheck::Compression compressi
             ? osmium::io::file_compression::bzip2
             : osmium::io::file_compression::none;
     std::unique_ptr<XML_ParserStruct, decltype(&XML_ParserFree)> parser(XML_ParserCreate(nullptr),
-                                                                         &XML_ParserFree);
+                                                                        &XML_ParserFree);
     if (!parser)
         return;
     XML_SetUserData(parser.get(), &out);
@@ -355,9 +355,13 @@ void checkXml(const QByteArray& path, COsmCoordinateCheck::Compression compressi
 
 namespace COsmCoordinateCheck {
 
-bool validLatitude(double degrees) { return std::isfinite(degrees) && std::fabs(degrees) <= 90; }
+bool validLatitude(double degrees) {
+    return std::isfinite(degrees) && std::fabs(degrees) <= 90;
+}
 
-bool validLongitude(double degrees) { return std::isfinite(degrees) && std::fabs(degrees) <= 180; }
+bool validLongitude(double degrees) {
+    return std::isfinite(degrees) && std::fabs(degrees) <= 180;
+}
 
 OsmDamage check(const QByteArray& path, Format format, Compression compression) {
     OsmDamage out;
