@@ -2,6 +2,7 @@
 
 #include "app/SingleInstance.h"
 #include "app/VMDlg.h"
+#include "core/AbsentDirectory.h"
 #include "core/CommandLine.h"
 #include "core/DbTexts.h"
 #include "core/GlobalSettings.h"
@@ -156,6 +157,16 @@ bool CVMApp::startUp(const CStartOptions& options) {
         dbPath == CProgramFolder::defaultDbPath()) {
         QDir().mkpath(CProgramFolder::path());
         CMessageBox::show(nullptr, noDirectoryMessage(CProgramFolder::path()),
+                          IMessageBox::Exclamation);
+        return false;
+    }
+
+    // A folder or file that is not there is no damage an update could mend:
+    // say what is missing and how a city is made, instead of empty pages.
+    if (const CAbsentDirectory::What absent = CAbsentDirectory::of(dbPath);
+        absent != CAbsentDirectory::What::Present) {
+        CMessageBox::show(nullptr,
+                          CAbsentDirectory::message(absent, dbPath, CProgramFolder::path()),
                           IMessageBox::Exclamation);
         return false;
     }

@@ -43,7 +43,8 @@ public:
     // The start-up in its order: fonts, settings, result-row list, database,
     // main window (which attaches local.db and st.db and begins the standing
     // transaction). Tests drive these two halves directly. False when there is
-    // nothing to run: the user's data folder holds no directory yet, which a
+    // nothing to run: the user's data folder holds no directory yet, or the
+    // folder or file the directory should be in is not there, which a
     // message has explained.
     bool startUp(const CStartOptions& options);
     void shutDown();

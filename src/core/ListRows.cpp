@@ -286,7 +286,7 @@ QHash<int, CRowTextSet> CListRows::readTexts(CDatabase& db, const QList<int>& fi
                 "(select m.metro_name||' ' from metro_sprav m where m.metro_id = a.metro_id), "
                 "(select ' '||s.street_name||' '||p.street_prefix_name " +
                 street + "), (select ', '||s.street_name||' '||p.street_prefix_name " + street +
-                "), a.work_time from filial_sprav a inner join filial_name_sprav b on "
+                "), a.work_time, b.korpus from filial_sprav a inner join filial_name_sprav b on "
                 "(a.filial_id = b.rowid) where a.filial_id in (" +
                 ids + ");"),
             [&](const CDbRow& row) {
@@ -295,7 +295,7 @@ QHash<int, CRowTextSet> CListRows::readTexts(CDatabase& db, const QList<int>& fi
                 t.m_hasMetro = !row.isNull(4);
                 t.m_address = CRowTexts::composeAddress(
                     row.isNull(3) ? 1 : row.toInt(3), t.m_hasMetro, row.text(6), row.text(7),
-                    row.text(8), row.toInt(5) > 0 ? row.text(5) : QString());
+                    row.text(8), row.toInt(5) > 0 ? row.text(5) : QString(), row.text(10));
                 t.m_hours = CWorkTime(row.text(9));
                 texts.insert(row.toInt(0), t);
             });

@@ -33,14 +33,16 @@ QString CRowTexts::address(CDatabase& db, int filialId, bool* hasMetro) {
     int streetId = 1;
     std::optional<int> metroId;
     QString house;
-    db.exec(CDatabase::format("select a.street_id, a.metro_id, b.house from filial_sprav a inner "
-                              "join filial_name_sprav b on (a.filial_id = b.rowid) where "
-                              "a.filial_id = %d;",
+    QString korpus;
+    db.exec(CDatabase::format("select a.street_id, a.metro_id, b.house, b.korpus from "
+                              "filial_sprav a inner join filial_name_sprav b on (a.filial_id = "
+                              "b.rowid) where a.filial_id = %d;",
                               filialId),
             [&](const CDbRow& row) {
                 streetId = row.isNull(0) ? 1 : row.toInt(0);
                 metroId = row.isNull(1) ? std::nullopt : std::optional<int>(row.toInt(1));
                 house = row.toInt(2) > 0 ? row.text(2) : QString();
+                korpus = row.text(3);
             });
     if (hasMetro)
         *hasMetro = metroId.has_value();
@@ -62,22 +64,33 @@ QString CRowTexts::address(CDatabase& db, int filialId, bool* hasMetro) {
                                 "streets_sprav a inner join street_prefix_sprav b on "
                                 "(a.street_prefix = b.street_prefix_id) where a.street_id = %d;",
                                 streetId));
-    return composeAddress(streetId, metroId.has_value(), metro, street, street, house);
+    return composeAddress(streetId, metroId.has_value(), metro, street, street, house, korpus);
 }
 
 QString CRowTexts::composeAddress(int streetId, bool hasMetro, const QString& metroText,
                                   const QString& streetAlone, const QString& streetAfterStation,
-                                  const QString& house) {
+                                  const QString& house, const QString& korpus) {
     QString address;
     if (hasMetro) {
         address = metroText.trimmed();
         if (!address.isEmpty())
             address.prepend(QStringLiteral("ст. м. "));
     }
-    address += address.isEmpty() || streetId == 1 ? streetAlone : streetAfterStation;
+    // A street of no known kind ends in the blank meant to come before its
+    // kind word; the leading blank or comma stays as it comes.
+    QString street = address.isEmpty() || streetId == 1 ? streetAlone : streetAfterStation;
+    qsizetype end = street.size();
+    while (end > 0 && street.at(end - 1).isSpace())
+        --end;
+    address += street.left(end);
     const QString h = house.trimmed();
-    if (!h.isEmpty())
+    if (!h.isEmpty()) {
         address += QStringLiteral(", ") + h;
+        // The building is part of the house, as on the card.
+        const QString k = korpus.trimmed();
+        if (!k.isEmpty())
+            address += QStringLiteral(", корп.") + k;
+    }
     return address;
 }
 

@@ -23,6 +23,7 @@ list(APPEND ZORVIK_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/UpdateStop.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SampleUpdate.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DbTexts.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/AbsentDirectory.cpp
 )
 list(APPEND ZORVIK_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/MapStyle.cpp

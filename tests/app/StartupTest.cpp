@@ -1,5 +1,6 @@
 #include "GuiHarness.h"
 #include "InstalledCopy.h"
+#include "TestEnv.h"
 #include "app/VMDlg.h"
 #include "core/DbTexts.h"
 #include "core/SizeW.h"
@@ -38,7 +39,14 @@ TEST(Startup, FirstRunOpensTheCityAndWritesDefaultsAtExit) {
 
 TEST(Startup, UnopenableDatabaseShowsTheMessageOnceAndGoesOn) {
     CGuiHarness h;
-    const QString bad = h.env().file("missing/folder/test.db");
+    // A file that is there but is no database: an update may still mend it.
+    const QString bad = h.env().file("damaged/test.db");
+    QDir().mkpath(h.env().file("damaged"));
+    {
+        QFile junk(bad);
+        ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+        junk.write(QByteArray(4096, '\x17'));
+    }
     {
         QSettings s(h.env().settingsFile(), QSettings::IniFormat);
         s.setValue("Global/DBPath", bad);
@@ -183,16 +191,91 @@ TEST_F(InstalledStartup, UserFolderWithADirectoryStartsOnIt) {
     app.shutDown();
 }
 
-TEST_F(InstalledStartup, DataDirWinsAndKeepsTheUsualMessage) {
+TEST_F(InstalledStartup, DataDirWinsAndNamesItsOwnMissingDirectory) {
     CStartOptions options;
     options.dataDir = m_env.dataDir(); // an empty folder
     CVMApp app;
-    ASSERT_TRUE(app.startUp(options));
+    EXPECT_FALSE(app.startUp(options));
     ASSERT_EQ(m_boxes.asked().size(), 1);
-    EXPECT_EQ(m_boxes.asked()[0].text, QString::fromUtf8(CVMApp::kOpenFailedMessage));
+    EXPECT_TRUE(m_boxes.asked()[0].text.contains("zorvik-gen --out " + m_env.dataDir()))
+        << m_boxes.asked()[0].text.toStdString();
     EXPECT_FALSE(QFileInfo::exists(userFolder()));
-    app.mainWindow()->endDialog();
-    app.shutDown();
+}
+
+// A data folder or directory file that is not there is named with the
+// commands that make a city, since no update can make one; the program
+// does not go on to empty pages, and creates nothing.
+TEST(Startup, AMissingFolderOrDirectoryFileIsNamedWithTheWayOut) {
+    CTestEnv env;
+    QDir().mkpath(env.file("empty"));
+    QDir().mkpath(env.file("with blanks"));
+    const struct {
+        const char* name;
+        QString dataDir; // --data-dir, or empty
+        QString dbPath;  // the DBPath setting, or empty
+        QString folder;  // the folder named as missing or without the file
+        QString file;    // the file named, or empty when the folder is missing
+        QString makeIn;  // the folder the commands make the city in
+    } cases[] = {
+        {"--data-dir a folder that is not there",
+         env.file("nowhere"),
+         {},
+         env.file("nowhere"),
+         {},
+         env.file("nowhere")},
+        {"--data-dir a folder without test.db",
+         env.file("empty"),
+         {},
+         env.file("empty"),
+         "test.db",
+         env.file("empty")},
+        {"a folder with blanks is quoted",
+         env.file("with blanks"),
+         {},
+         "\"" + env.file("with blanks") + "\"",
+         "test.db",
+         "\"" + env.file("with blanks") + "\""},
+        {"DBPath into a folder that is not there",
+         env.file("empty"),
+         env.file("gone/city.db"),
+         env.file("gone"),
+         {},
+         env.file("empty")},
+        {"DBPath a file that is not there", env.file("empty"), env.file("empty/city.db"),
+         env.file("empty"), "city.db", env.file("empty")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScriptedMessageBox boxes;
+        {
+            QSettings s(env.settingsFile(), QSettings::IniFormat);
+            s.setValue("Global/DBPath", c.dbPath);
+        }
+        CStartOptions options;
+        options.dataDir = c.dataDir;
+        CVMApp app;
+        EXPECT_FALSE(app.startUp(options));
+        EXPECT_EQ(app.mainWindow(), nullptr);
+        ASSERT_EQ(boxes.asked().size(), 1);
+        const QString text = boxes.asked()[0].text;
+        EXPECT_EQ(boxes.asked()[0].icon, IMessageBox::Exclamation);
+        EXPECT_TRUE(text.startsWith(c.file.isEmpty()
+                                        ? "Справочник не найден: папки " + c.folder + " нет."
+                                        : "Справочник не найден: в папке " + c.folder +
+                                              " нет файла " + c.file + "."))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains("Обновление базы данных его не создаст")) << text.toStdString();
+        EXPECT_TRUE(text.contains("    zorvik-gen --out " + c.makeIn + "\n")) << text.toStdString();
+        EXPECT_TRUE(text.contains("    zorvik-import --out " + c.makeIn + " ФАЙЛ.osm.pbf\n"))
+            << text.toStdString();
+        EXPECT_FALSE(text.contains(QString::fromUtf8(CVMApp::kOpenFailedMessage)));
+    }
+    // Nothing was made on the way: no folder, no directory file, no
+    // local.db or st.db beside a missing one.
+    EXPECT_FALSE(QFileInfo::exists(env.file("nowhere")));
+    EXPECT_FALSE(QFileInfo::exists(env.file("gone")));
+    EXPECT_TRUE(
+        QDir(env.file("empty")).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }
 
 TEST(Startup, NoDirectoryMessageQuotesAFolderWithSpaces) {

@@ -11,7 +11,7 @@ class RowTextsTest : public CitySessionTest {
 protected:
     void SetUp() override {
         m_city.streetPrefix(0, "").streetPrefix(1, "ул.");
-        m_city.street(1, "", 0).street(345, "Садовая", 1);
+        m_city.street(1, "", 0).street(345, "Садовая", 1).street(346, "Вокзальная магистраль", 0);
         m_city.metro(3, "Гостиный двор").metro(4, "   ");
     }
 };
@@ -47,6 +47,7 @@ TEST_F(RowTextsTest, Addresses) {
         std::optional<int> metro;
         QString house;
         QString address;
+        QString korpus = {};
     } cases[] = {
         {345, 3, "7", "ст. м. Гостиный двор, Садовая ул., 7"},
         {345, std::nullopt, "7", " Садовая ул., 7"},
@@ -55,8 +56,16 @@ TEST_F(RowTextsTest, Addresses) {
         {345, 3, "0", "ст. м. Гостиный двор, Садовая ул."},
         {345, 3, "", "ст. м. Гостиный двор, Садовая ул."},
         {345, 3, "корп", "ст. м. Гостиный двор, Садовая ул."},
-        // Street 1 has no street of its own: no comma after the station.
-        {1, 3, "5", "ст. м. Гостиный двор  , 5"},
+        // Street 1 has no street of its own: no comma after the station, and
+        // no blanks of the empty name and kind.
+        {1, 3, "5", "ст. м. Гостиный двор, 5"},
+        // The building follows its house; without a house it is not shown.
+        {345, std::nullopt, "12", " Садовая ул., 12, корп.1", "1"},
+        {345, std::nullopt, "5/2", " Садовая ул., 5/2, корп.А", " А "},
+        {345, std::nullopt, "", " Садовая ул.", "1"},
+        // A street of no known kind ends at its name.
+        {346, std::nullopt, "3", " Вокзальная магистраль, 3"},
+        {346, 3, "3", "ст. м. Гостиный двор, Вокзальная магистраль, 3"},
         // A station with a blank name counts as none for the text.
         {345, 4, "", " Садовая ул."},
         // A station id without a station row, and a street without a row.
@@ -71,6 +80,7 @@ TEST_F(RowTextsTest, Addresses) {
         f.streetId = c.street;
         f.metroId = c.metro;
         f.house = c.house;
+        f.korpus = c.korpus;
         m_city.filial(f);
     }
     id = 100;

@@ -166,8 +166,9 @@ TEST_F(ImportTool, TheProgramsSearchesFindEveryKindOfCriterion) {
         {{"--name", "Шаверма"}, {"\"Шаверма у Ашота\""}},
         {{"--street", sadovaya, "--house", "12", "--korpus", "2"}, {ozerki}},
         {{"--street", idOf(street.arg("Гороховая")), "--house", "5"}, {"Кофе & Ко"}},
-        {{"--street", idOf(street.arg("Ленина")), "--house", "12", "--korpus", "3"},
-         {"Банк Северный"}},
+        // A corner house is found by both its numbers or the first.
+        {{"--street", idOf(street.arg("Ленина")), "--house", "12/3"}, {"Банк Северный"}},
+        {{"--street", idOf(street.arg("Ленина")), "--house", "12"}, {"Банк Северный"}},
         {{"--street", idOf(street.arg("Просвещения")), "--house", "12А"}, {"Перекрёсток"}},
         {{"--office", "12"}, {"Юрист Петров"}},
         {{"--metro", nevsky}, {"Банк Северный", "Дом книги", ozerki}},
@@ -600,10 +601,10 @@ using ImportedAbroad = ImportedFrom<Fixture::Abroad>;
 
 TEST_F(ImportedTown, SummaryNamesTheTownsCodeAndWhatWasSkipped) {
     for (const char* line :
-         {"4 filials of 4 organisations", "3 streets", "1  no position",
-          "1  position outside the extract's bounds", "addresses taken from the building: 1",
-          "opening hours understood: 3 of 3 (100.0%)", "city dialling code (stored as absent): 343",
-          "Russia's emergency numbers written"})
+         {"4 filials of 4 organisations", "3 streets", "2  damaged coordinates",
+          "nodes with damaged coordinates, placed nowhere: 2",
+          "addresses taken from the building: 1", "opening hours understood: 3 of 3 (100.0%)",
+          "city dialling code (stored as absent): 343", "Russia's emergency numbers written"})
         EXPECT_TRUE(s_run.out.contains(QString::fromUtf8(line))) << line << "\n"
                                                                  << s_run.out.toStdString();
 }

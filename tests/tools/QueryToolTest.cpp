@@ -3,6 +3,9 @@
 #include "TestEnv.h"
 #include "data/ListOrder.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -40,7 +43,7 @@ TEST_F(QueryToolTest, ListsRowsWithNameAndAddress) {
     const Outcome o = query({"--rubric", "12"});
     EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
     // vip 1 first, then the table's own order.
-    EXPECT_EQ(o.out, "5\t1\t1\tРомашка\tст. м. Гостиный двор, Садовая ул., 7\n"
+    EXPECT_EQ(o.out, "5\t1\t1\tРомашка\tст. м. Гостиный двор, Садовая ул., 7, корп.2\n"
                      "7\t0\t3\tИка\tст. м. Сенная площадь, Садовая ул., 7\n"
                      "2\t0\t5\tКафе Not Found\tст. м. Гостиный двор, Садовая ул.\n");
     EXPECT_TRUE(o.err.isEmpty());
@@ -49,15 +52,15 @@ TEST_F(QueryToolTest, ListsRowsWithNameAndAddress) {
 TEST_F(QueryToolTest, SortKeysAndNameOrder) {
     const Outcome byName = query({"--street", "345"});
     EXPECT_EQ(byName.exitCode, 0);
-    EXPECT_EQ(byName.out, "0\t0\t7\tАптека\t Садовая ул., 7\n"
+    EXPECT_EQ(byName.out, "0\t0\t7\tАптека\t Садовая ул., 7, корп.3\n"
                           "0\t0\t3\tИка\tст. м. Сенная площадь, Садовая ул., 7\n"
                           "0\t0\t5\tКафе Not Found\tст. м. Гостиный двор, Садовая ул.\n"
-                          "0\t0\t1\tРомашка\tст. м. Гостиный двор, Садовая ул., 7\n");
+                          "0\t0\t1\tРомашка\tст. м. Гостиный двор, Садовая ул., 7, корп.2\n");
     // The fixture's address ranks run backwards by filial id.
     const Outcome byAddress = query({"--street", "345", "--sort", "address"});
-    EXPECT_EQ(byAddress.out.section('\n', 0, 0), "0\t0\t7\tАптека\t Садовая ул., 7");
+    EXPECT_EQ(byAddress.out.section('\n', 0, 0), "0\t0\t7\tАптека\t Садовая ул., 7, корп.3");
     EXPECT_EQ(byAddress.out.section('\n', 3, 3),
-              "0\t0\t1\tРомашка\tст. м. Гостиный двор, Садовая ул., 7");
+              "0\t0\t1\tРомашка\tст. м. Гостиный двор, Садовая ул., 7, корп.2");
 }
 
 // --limit reads the list as the list page does: from the ranks when the
@@ -109,7 +112,9 @@ TEST_F(QueryToolTest, ErrorsAndExitCodes) {
         {{"--colour", "red"}, 2, "Usage:"},
         {{"--name"}, 2, "Usage:"},
         {{"--sort", "size", "--name", "x"}, 2, "Usage:"},
-        {{"--db", "/nonexistent/city.db", "--name", "x"}, 3, "/nonexistent/city.db"},
+        {{"--db", "/nonexistent/city.db", "--name", "x"},
+         3,
+         "no directory: the folder /nonexistent does not exist"},
         {{"--name", "x", "--format", "xml"}, 2, "Usage:"},
         {{"--name", "x", "--format"}, 2, "Usage:"},
         {{"--name", "x", "stray"}, 2, "Usage:"},
@@ -122,6 +127,51 @@ TEST_F(QueryToolTest, ErrorsAndExitCodes) {
         EXPECT_TRUE(o.err.contains(c.errContains)) << o.err.toStdString();
         EXPECT_TRUE(o.out.isEmpty());
     }
+}
+
+// A folder or directory file that is not there is named with the commands
+// that make a city; a file that is there and does not open keeps SQLite's
+// words. Nothing is created on the way.
+TEST(QueryToolData, AMissingFolderOrDirectoryIsNamedWithTheWayOut) {
+    CTestEnv env;
+    QDir().mkpath(env.file("empty"));
+    QDir().mkpath(env.file("damaged"));
+    {
+        QFile junk(env.file("damaged/test.db"));
+        ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+        junk.write(QByteArray(4096, '\x17'));
+    }
+    const QString nowhere = env.file("nowhere");
+    const QString empty = env.file("empty");
+    const struct {
+        QStringList args;
+        QStringList says;
+    } cases[] = {
+        {{"--data-dir", nowhere},
+         {"zorvik-query: no directory: the folder " + nowhere + " does not exist.\n",
+          "    zorvik-gen --out " + nowhere + "\n",
+          "    zorvik-import --out " + nowhere + " EXTRACT.osm.pbf\n"}},
+        {{"--data-dir", empty},
+         {"zorvik-query: no directory: the folder " + empty + " holds no test.db.\n",
+          "An update cannot make one.", "    zorvik-gen --out " + empty + "\n"}},
+        {{"--data-dir", empty, "--db", empty + "/city.db"},
+         {"the folder " + empty + " holds no city.db.", "    zorvik-gen --out " + empty + "\n"}},
+        {{"--data-dir", env.file("damaged")},
+         {"zorvik-query: cannot open the database " + env.file("damaged/test.db")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        QProcess p;
+        p.start(ZORVIK_QUERY_BIN, c.args + QStringList{"--name", "x"});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 3);
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        for (const QString& text : c.says)
+            EXPECT_TRUE(err.contains(text)) << err.toStdString();
+        EXPECT_TRUE(p.readAllStandardOutput().isEmpty());
+    }
+    EXPECT_FALSE(QFileInfo::exists(nowhere));
+    EXPECT_TRUE(QDir(empty).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }
 
 // A search that cannot be read is an error with SQLite's words, never an
@@ -169,7 +219,7 @@ TEST_F(QueryToolTest, TabsLineEndsAndBackslashesInTextsAreEscaped) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         const QString expected =
-            QStringLiteral("0\t0\t%1\t%2\t Линия\\t1\\\\2 , 5").arg(c.id).arg(c.escaped);
+            QStringLiteral("0\t0\t%1\t%2\t Линия\\t1\\\\2, 5").arg(c.id).arg(c.escaped);
         EXPECT_TRUE(lines.contains(expected)) << o.out.toStdString();
     }
     for (const QString& line : lines)
@@ -194,7 +244,7 @@ TEST_F(QueryToolTest, JsonHasNamedFields) {
     EXPECT_EQ(first["vip"], QJsonValue(1));
     EXPECT_EQ(first["filial_id"], QJsonValue(1));
     EXPECT_EQ(first["name"], QJsonValue("Ромашка"));
-    EXPECT_EQ(first["address"], QJsonValue("ст. м. Гостиный двор, Садовая ул., 7"));
+    EXPECT_EQ(first["address"], QJsonValue("ст. м. Гостиный двор, Садовая ул., 7, корп.2"));
     // A vip card shows up to three numbers.
     EXPECT_EQ(first["telephones"].toArray().size(), 3);
     EXPECT_EQ(first["telephones"].toArray()[1].toString(), "(813)1112233");

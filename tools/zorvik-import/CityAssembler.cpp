@@ -191,6 +191,9 @@ void CCityAssembler::collect() {
         m_summary.skipped[QStringLiteral("way not closed")] += static_cast<int>(m_extract.openWays);
     if (m_extract.noPosition)
         m_summary.skipped[QStringLiteral("no position")] += static_cast<int>(m_extract.noPosition);
+    if (m_extract.damagedPosition)
+        m_summary.skipped[QStringLiteral("damaged coordinates")] +=
+            static_cast<int>(m_extract.damagedPosition);
     if (m_extract.outsideBounds)
         m_summary.skipped[QStringLiteral("position outside the extract's bounds")] +=
             static_cast<int>(m_extract.outsideBounds);

@@ -50,10 +50,12 @@ Street splitStreet(const QString& street) {
 
 House splitHouse(const QString& housenumber) {
     const QString text = oneLine(housenumber);
-    // number with an optional letter, then an optional building part
+    // number with an optional letter, then an optional building part. A
+    // corner house is numbered on both its streets: "5/2" is house 5 of one
+    // and 2 of the other, one house, no building of it.
     static const QRegularExpression kHouse(
-        QStringLiteral("^(\\d+(?:\\s?[А-Яа-яЁёA-Za-z])?)\\s*"
-                       "(?:(?:к|к\\.|корп\\.?|корпус|стр\\.?|строение|лит\\.?|литера|/)\\s*"
+        QStringLiteral("^(\\d+(?:\\s?[А-Яа-яЁёA-Za-z])?(?:/\\d+(?:\\s?[А-Яа-яЁёA-Za-z])?)?)\\s*"
+                       "(?:(?:к|к\\.|корп\\.?|корпус|стр\\.?|строение|лит\\.?|литера)\\s*"
                        "([0-9А-Яа-яЁёA-Za-z]+))?$"),
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = kHouse.match(text);

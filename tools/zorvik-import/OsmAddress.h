@@ -17,8 +17,9 @@ struct House {
 // like: the kind word (full or short, anywhere in the name) is taken out and
 // written the way the directory writes it.
 Street splitStreet(const QString& street);
-// "12к2", "12 корп. 2", "12 к. 2", "12 корпус 2", "12/3", "12 стр. 1",
-// "12А", "12 А": the house number (with its letter) and the building.
+// "12к2", "12 корп. 2", "12 к. 2", "12 корпус 2", "12 стр. 1", "12А",
+// "12 А": the house number (with its letter) and the building; a corner
+// house "12/3" keeps both numbers as its house.
 House splitHouse(const QString& housenumber);
 // Text cleaned for one line: runs of blanks, tabs and line ends become one
 // blank; the ends are trimmed.

@@ -1,5 +1,6 @@
 #include "OsmExtract.h"
 
+#include "OsmCoordinateCheck.h"
 #include "OsmMapExtract.h"
 #include "OsmTagTable.h"
 
@@ -16,7 +17,9 @@
 #include <osmium/relations/relations_manager.hpp>
 #include <osmium/visitor.hpp>
 
+#include <climits>
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -124,10 +127,27 @@ void keepTags(const osmium::TagList& tags, OsmObject& o) {
             o.tags.emplace_back(t.key(), t.value());
 }
 
+// Takes the place away from nodes whose stored coordinates are damaged,
+// before the ways keep their nodes' places.
+class CUnplaceDamaged : public osmium::handler::Handler {
+public:
+    explicit CUnplaceDamaged(const std::unordered_set<std::int64_t>& ids) : m_ids(ids) {}
+    void node(osmium::Node& node) const {
+        if (!m_ids.empty() && m_ids.count(node.id()))
+            node.set_location(osmium::Location{});
+    }
+
+private:
+    const std::unordered_set<std::int64_t>& m_ids;
+};
+
 class CHandler : public osmium::handler::Handler {
 public:
-    CHandler(OsmExtract& out, std::vector<osmium::Box> bounds)
-        : m_out(out), m_bounds(std::move(bounds)) {}
+    CHandler(OsmExtract& out, std::vector<osmium::Box> bounds,
+             const std::unordered_set<std::int64_t>& damaged)
+        : m_out(out), m_bounds(std::move(bounds)), m_damaged(damaged) {}
+
+    bool damaged(std::int64_t id) const { return !m_damaged.empty() && m_damaged.count(id); }
 
     // Inside one of the header's boxes, or the header declares none.
     bool inBounds(const osmium::Location& l) const {
@@ -147,6 +167,10 @@ public:
         const bool station = isStation(tags);
         if (!station && !isCandidate(tags))
             return;
+        if (damaged(node.id())) {
+            ++m_out.damagedPosition;
+            return;
+        }
         if (!node.location().valid()) {
             ++m_out.noPosition;
             return;
@@ -184,6 +208,10 @@ public:
         std::vector<std::pair<double, double>> ring;
         ring.reserve(nodes.size());
         for (const osmium::NodeRef& n : nodes) {
+            if (damaged(n.ref())) {
+                ++m_out.damagedPosition;
+                return;
+            }
             if (!n.location().valid()) {
                 if (candidate || station)
                     ++m_out.noPosition;
@@ -265,7 +293,29 @@ public:
 private:
     OsmExtract& m_out;
     std::vector<osmium::Box> m_bounds;
+    const std::unordered_set<std::int64_t>& m_damaged;
 };
+
+// The name the file really has: a path named by its open descriptor (a
+// name that is not UTF-8) leads back to it, for its suffix.
+std::string realName(const QByteArray& path) {
+    if (!path.startsWith("/proc/self/fd/"))
+        return path.toStdString();
+    char target[PATH_MAX];
+    const ssize_t n = ::readlink(path.constData(), target, sizeof target);
+    return n > 0 ? std::string(target, static_cast<std::size_t>(n)) : path.toStdString();
+}
+
+// The file with its format and packing taken from its real name's suffix,
+// since libosmium looks only at the name it is given.
+osmium::io::File extractFile(const QByteArray& path) {
+    osmium::io::File file(path.toStdString());
+    const std::string real = realName(path);
+    const osmium::io::File named(real.substr(real.rfind('/') + 1));
+    file.set_format(named.format());
+    file.set_compression(named.compression());
+    return file;
+}
 
 } // namespace
 
@@ -291,7 +341,21 @@ bool read(const QString& path, OsmExtract* out, QString* error, const Progress& 
         return false;
     }
     try {
-        const osmium::io::File file(QFile::encodeName(path).toStdString());
+        const QByteArray nativePath = QFile::encodeName(path);
+        const osmium::io::File file = extractFile(nativePath);
+        using Check = COsmCoordinateCheck::Compression;
+        const Check packing = file.compression() == osmium::io::file_compression::gzip ? Check::Gzip
+                              : file.compression() == osmium::io::file_compression::bzip2
+                                  ? Check::Bzip2
+                                  : Check::None;
+        OsmDamage damage;
+        if (file.format() == osmium::io::file_format::pbf)
+            damage =
+                COsmCoordinateCheck::check(nativePath, COsmCoordinateCheck::Format::Pbf, packing);
+        else if (file.format() == osmium::io::file_format::xml)
+            damage =
+                COsmCoordinateCheck::check(nativePath, COsmCoordinateCheck::Format::Xml, packing);
+        out->damagedNodes = static_cast<std::int64_t>(damage.nodes.size());
         CBuildingRelations relations;
         osmium::relations::read_relations(file, relations);
         osmium::io::Reader reader(file, osmium::osm_entity_bits::node |
@@ -304,14 +368,16 @@ bool read(const QString& path, OsmExtract* out, QString* error, const Progress& 
         locations.ignore_errors();
         std::vector<osmium::Box> bounds;
         const osmium::io::Header header = reader.header();
+        // Bounds whose stored values are damaged bound nothing.
         for (const osmium::Box& b : header.boxes())
-            if (b.valid())
+            if (b.valid() && !damage.bounds)
                 bounds.push_back(b);
-        CHandler handler(*out, std::move(bounds));
+        CUnplaceDamaged unplace(damage.nodes);
+        CHandler handler(*out, std::move(bounds), damage.nodes);
         auto& outlines = relations.handler(
             [&handler](osmium::memory::Buffer&& areas) { osmium::apply(areas, handler); });
         while (osmium::memory::Buffer buffer = reader.read()) {
-            osmium::apply(buffer, locations, handler, outlines);
+            osmium::apply(buffer, unplace, locations, handler, outlines);
             if (progress)
                 progress(reader.offset(), reader.file_size(), *out);
         }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -45,9 +46,13 @@ struct OsmExtract {
     std::int64_t relations = 0;
     std::int64_t openWays = 0; // organisation tags on a way that is not closed
     std::int64_t noPosition = 0;
-    // Objects placed outside the bounds the extract declares in its header,
-    // where a damaged coordinate ends up (a latitude of -1e308 reads as 0).
+    // Objects placed outside the bounds the extract declares in its header.
     std::int64_t outsideBounds = 0;
+    // Nodes whose stored coordinates name no place (a latitude of 900°, a
+    // block granularity that does not fit), and the objects skipped for
+    // standing on one.
+    std::int64_t damagedNodes = 0;
+    std::int64_t damagedPosition = 0;
 };
 
 namespace COsmExtractReader {

@@ -119,6 +119,9 @@ void printSummary(const OsmExtract& extract, const CCityAssembler::Summary& s, c
     out += QStringLiteral("  skipped objects:%1\n").arg(s.skipped.empty() ? " none" : "");
     for (const auto& [reason, n] : s.skipped)
         out += QStringLiteral("    %1  %2\n").arg(n, 7).arg(reason);
+    if (extract.damagedNodes)
+        out += QStringLiteral("  nodes with damaged coordinates, placed nowhere: %1\n")
+                   .arg(extract.damagedNodes);
     out += QStringLiteral("  addresses taken from the building: %1\n").arg(s.addressFromBuilding);
     const int hours = s.hoursUnderstood + s.hoursNotUnderstood;
     out += QStringLiteral("  opening hours understood: %1 of %2 (%3%)\n")

@@ -4,6 +4,7 @@
 #include "QueryOutput.h"
 #include "ServicesOutput.h"
 #include "ToolOutput.h"
+#include "core/AbsentDirectory.h"
 #include "core/CityServices.h"
 #include "core/DbTexts.h"
 #include "core/DbZapis.h"
@@ -271,6 +272,12 @@ int main(int argc, char** argv) {
     const QString folder = CProgramFolder::path();
     const QString dbPath = o.db.isEmpty() ? CGlobalSettings::mainDbFile(CSettingsStore()) : o.db;
 
+    if (const auto absent = CAbsentDirectory::of(dbPath);
+        absent != CAbsentDirectory::What::Present) {
+        write(stderr, QStringLiteral("zorvik-query: ") +
+                          CAbsentDirectory::toolMessage(absent, dbPath, folder));
+        return kExitNoDatabase;
+    }
     CDatabase db;
     if (!db.open(dbPath)) {
         const QString why =
