@@ -267,7 +267,6 @@ QImage CMapRenderer::render(const CMapView& view, Drawn* drawn) const {
     // little wider: the index rounds to single precision) and inside the
     // world: a row that reaches further was not written by the map writer.
     constexpr double kSlack = 1e-6;
-    const QRectF world(0, 0, 1, 1);
     QPolygonF decoded;
     out.ok = m_reader.rows(box, zoom, [&](const CMapReader::Row& r) {
         if (out.rows >= lim.viewRows || out.bytesRead + std::max(r.geomSize, 0) > lim.viewBytes ||
@@ -278,8 +277,12 @@ QImage CMapRenderer::render(const CMapView& view, Drawn* drawn) const {
         ++out.rows;
         out.bytesRead += r.bytes;
         const QRectF within = r.box.adjusted(-kSlack, -kSlack, kSlack, kSlack);
-        if (!r.geom || !(r.box.width() >= 0 && r.box.height() >= 0) ||
-            !world.adjusted(-kSlack, -kSlack, kSlack, kSlack).contains(r.box)) {
+        // Compared one by one: a box of no width (a station, a street due
+        // north) is no box to QRectF, and NaN fails every comparison.
+        const bool inWorld = r.box.left() >= -kSlack && r.box.top() >= -kSlack &&
+                             r.box.right() <= 1 + kSlack && r.box.bottom() <= 1 + kSlack &&
+                             r.box.width() >= 0 && r.box.height() >= 0;
+        if (!r.geom || !inWorld) {
             ++out.skipped;
             return true;
         }

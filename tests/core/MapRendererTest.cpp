@@ -161,16 +161,23 @@ struct Hostile {
     qint64 pointsRead = 0; // at most
     qint64 pointsDrawn = 0;
     qint64 bytesRead = 0;
+    qint64 atLeastDrawn = 0;
 };
 
 void addRows(const QString& path, const Hostile& h) {
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &raw), SQLITE_OK);
-    QRectF box = h.box;
-    if (box.isEmpty() && !h.points.empty()) {
-        box = QRectF(QPointF(h.points[0].x, h.points[0].y), QSizeF(0, 0));
-        for (const auto& p : h.points)
-            box |= QRectF(QPointF(p.x, p.y), QSizeF(1e-12, 1e-12));
+    // Kept as bounds: a QRectF of no width is no rectangle at all.
+    double bounds[4] = {h.box.left(), h.box.right(), h.box.top(), h.box.bottom()};
+    if (h.box.isEmpty() && !h.points.empty()) {
+        bounds[0] = bounds[1] = h.points[0].x;
+        bounds[2] = bounds[3] = h.points[0].y;
+        for (const auto& p : h.points) {
+            bounds[0] = std::min(bounds[0], p.x);
+            bounds[1] = std::max(bounds[1], p.x);
+            bounds[2] = std::min(bounds[2], p.y);
+            bounds[3] = std::max(bounds[3], p.y);
+        }
     }
     const QByteArray geom = MapModel::encode(h.points);
     const QByteArray sql = QByteArray("insert into map_feature values(?1, 4, 3, 'Зигзаг', ") +
@@ -187,10 +194,8 @@ void addRows(const QString& path, const Hostile& h) {
                                      &x, nullptr),
                   SQLITE_OK);
         sqlite3_bind_int(x, 1, 1000 + i);
-        sqlite3_bind_double(x, 2, box.left());
-        sqlite3_bind_double(x, 3, box.right());
-        sqlite3_bind_double(x, 4, box.top());
-        sqlite3_bind_double(x, 5, box.bottom());
+        for (int b = 0; b < 4; ++b)
+            sqlite3_bind_double(x, 2 + b, bounds[b]);
         EXPECT_EQ(sqlite3_step(x), SQLITE_DONE) << sqlite3_errmsg(raw);
         sqlite3_finalize(x);
     }
@@ -219,6 +224,9 @@ TEST_F(MapRendererTest, HostileRowsCostABoundedViewAndTheRealMapStillShows) {
     for (int i = 0; i <= 8500; ++i)
         poleToPole.push_back(fromLatLon(-85 + i * 0.02, kLon + 0.002));
     const QRectF tiny(QPointF(c.x - 1e-5, c.y - 1e-5), QSizeF(2e-5, 2e-5));
+    // A street due north on a meridian the index keeps exactly: a box of no width.
+    const double meridian = static_cast<float>(c.x + 3e-6);
+    const std::vector<Point> dueNorth = {{meridian, c.y - 1e-5}, {meridian, c.y + 1e-5}};
     const Hostile cases[] = {
         {"zig-zag across the world", acrossTheWorld, nullptr, {}, 1, 0, 100, 300, 1024},
         {"zig-zag in a box it lies about", acrossTheWorld, nullptr, tiny, 1, 1, 0, 0, 1024},
@@ -226,6 +234,7 @@ TEST_F(MapRendererTest, HostileRowsCostABoundedViewAndTheRealMapStillShows) {
         {"a road from pole to pole", poleToPole, nullptr, {}, 1, 0, 8501, 6, 64 * 1024},
         {"a geometry that is text", {}, "'0123456789'", tiny, 1, 1, 0, 0, 1024},
         {"steps past the grid", {}, "x'feffffffffffffff7f02'", tiny, 1, 1, 0, 0, 1024},
+        {"a street in a box of no width", dueNorth, nullptr, {}, 1, 0, 2, 2, 1024, 2},
     };
     const CMapView view = CMapView::around(kLat, kLon, 16, {240, 217}, 1);
     const QRectF frame = QRectF(0, 0, 240, 217).adjusted(-32, -32, 32, 32);
@@ -249,6 +258,7 @@ TEST_F(MapRendererTest, HostileRowsCostABoundedViewAndTheRealMapStillShows) {
         EXPECT_LE(drawn.pointsRead - plain.pointsRead, h.pointsRead);
         EXPECT_LE(drawn.pointsDrawn - plain.pointsDrawn, h.pointsDrawn);
         EXPECT_LE(drawn.bytesRead - plain.bytesRead, h.bytesRead);
+        EXPECT_GE(drawn.pointsDrawn - plain.pointsDrawn, h.atLeastDrawn);
         // Whatever was stroked was cut to the picture first.
         EXPECT_TRUE(frame.contains(drawn.reach)) << drawn.reach.x() << " " << drawn.reach.width();
         EXPECT_TRUE(names(drawn.streets).contains(QString::fromUtf8(MapFixture::kAcross)));
