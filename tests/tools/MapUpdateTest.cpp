@@ -58,8 +58,8 @@ TEST(MapUpdate, AnUpdateKeepsTheMapWithinItsBounds) {
         }
         MapFixture::write(env.file("test.db"));
         const qint64 sizeBefore = QFileInfo(env.file("test.db")).size();
-        const QString file =
-            writeUpdate(env.file("map.udb"), QStringList{QString::number(c.lines.size())} + c.lines);
+        const QString file = writeUpdate(env.file("map.udb"),
+                                         QStringList{QString::number(c.lines.size())} + c.lines);
         QProcess p;
         p.start(QStringLiteral(ZORVIK_UPDATE_BINARY), {"--data-dir", env.dataDir(), file});
         ASSERT_TRUE(p.waitForFinished(120000));
@@ -68,9 +68,10 @@ TEST(MapUpdate, AnUpdateKeepsTheMapWithinItsBounds) {
         EXPECT_TRUE(err.contains(QString::fromUtf8(c.message))) << err.toStdString();
         CDatabase db;
         ASSERT_TRUE(db.open(env.file("test.db")));
-        EXPECT_EQ(db.queryInt(QByteArray("select count(*) from map_feature where id >= 900;"), -1) +
-                      db.queryInt(QByteArray("select count(*) from map_index where id >= 900;"), -1),
-                  c.added);
+        EXPECT_EQ(
+            db.queryInt(QByteArray("select count(*) from map_feature where id >= 900;"), -1) +
+                db.queryInt(QByteArray("select count(*) from map_index where id >= 900;"), -1),
+            c.added);
         EXPECT_EQ(db.queryInt(QByteArray("select count(*) from map_extent where min_x >= 0 and "
                                          "max_x <= 1;"),
                               -1),
