@@ -107,6 +107,7 @@ namespace {
 constexpr const char* kTooLarge = "строка карты больше допустимого размера";
 constexpr const char* kOutside = "строка карты выходит за границы карты";
 constexpr const char* kBadBox = "границы карты выходят за пределы земного шара";
+constexpr const char* kUnreadable = "карта в базе данных повреждена";
 
 // Slack for the index, which keeps single-precision boxes rounded outward.
 constexpr double kSlack = 1e-6;
@@ -131,9 +132,17 @@ QByteArray guardSql() {
            extent;
 }
 
+// A read of the map tables that failed. Files that refuse (busy, full, an
+// I/O error) say so in their own words; anything else is a map that no
+// longer reads, named as such rather than as a refusing disk.
 CDbStatus status(sqlite3* db) {
     const int code = sqlite3_extended_errcode(db);
-    return {code == SQLITE_OK ? SQLITE_ERROR : code, QString::fromUtf8(sqlite3_errmsg(db))};
+    const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+    const CDbStatus failed{code == SQLITE_OK ? SQLITE_ERROR : code, message};
+    if (failed.refused() && (code & 0xff) != SQLITE_CORRUPT)
+        return failed;
+    return {SQLITE_CONSTRAINT_CHECK,
+            QString::fromUtf8(kUnreadable) + QStringLiteral(" (") + message + QLatin1Char(')')};
 }
 
 // One row or none from a statement with doubles to bind: 1 a row, 0 none,

@@ -8,9 +8,11 @@
 #include "UpdateFiles.h"
 #include "data/Database.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -19,8 +21,9 @@ TEST(MapUpdate, AnUpdateKeepsTheMapWithinItsBounds) {
         const char* what;
         QStringList lines;
         int code;
-        const char* message; // in stderr
-        int added;           // map rows from the update after it
+        const char* message;          // in stderr
+        int added;                    // map rows from the update after it
+        const char* before = nullptr; // done to the map before the update
     } cases[] = {
         {"a feature within bounds",
          {"insert into map_feature values(900, 4, 3, 'Новая улица', x'0102');"},
@@ -42,6 +45,12 @@ TEST(MapUpdate, AnUpdateKeepsTheMapWithinItsBounds) {
          7,
          "границы карты выходят за пределы земного шара",
          0},
+        {"a map whose index no longer reads",
+         {"create table t(x integer);"},
+         5,
+         "Обновление базы данных не выполнено: карта в базе данных повреждена (",
+         0,
+         "drop table map_index_node;"},
         {"the guard dropped first",
          {"drop trigger map_feature_bound_insert;",
           "insert into map_feature values(900, 4, 3, null, zeroblob(2000000));"},
@@ -57,6 +66,15 @@ TEST(MapUpdate, AnUpdateKeepsTheMapWithinItsBounds) {
             city.filial({.id = 10, .name = "Аптека"});
         }
         MapFixture::write(env.file("test.db"));
+        if (c.before) {
+            // Past the program's own connections, which keep the index's
+            // tables from being written or dropped.
+            sqlite3* raw = nullptr;
+            ASSERT_EQ(sqlite3_open(QFile::encodeName(env.file("test.db")).constData(), &raw),
+                      SQLITE_OK);
+            EXPECT_EQ(sqlite3_exec(raw, c.before, nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(raw);
+        }
         const qint64 sizeBefore = QFileInfo(env.file("test.db")).size();
         const QString file = writeUpdate(env.file("map.udb"),
                                          QStringList{QString::number(c.lines.size())} + c.lines);
@@ -68,6 +86,13 @@ TEST(MapUpdate, AnUpdateKeepsTheMapWithinItsBounds) {
         EXPECT_TRUE(err.contains(QString::fromUtf8(c.message))) << err.toStdString();
         CDatabase db;
         ASSERT_TRUE(db.open(env.file("test.db")));
+        if (c.before) {
+            // Nothing of the update is installed; the index still does not read.
+            EXPECT_EQ(
+                db.queryInt(QByteArray("select count(*) from sqlite_master where name = 't';"), -1),
+                0);
+            continue;
+        }
         EXPECT_EQ(
             db.queryInt(QByteArray("select count(*) from map_feature where id >= 900;"), -1) +
                 db.queryInt(QByteArray("select count(*) from map_index where id >= 900;"), -1),
