@@ -1,5 +1,6 @@
 // Drawing the street map: one 480 x 640 view at zoom 14, 16 and 17 at the
-// centre of a synthetic city of 300,000 buildings and about 50,000 road
+// centre of a synthetic city (and a view over rows no map writer makes,
+// below) of 300,000 buildings and about 50,000 road
 // segments (a grid of streets with houses in every block, a river, parks
 // and stations), written once with the map writer the tools use. Reports
 // how long the writing took and the map's size per 1,000 buildings.
@@ -166,6 +167,103 @@ BENCHMARK(drawView)
     ->Args({17, 2})
     ->Unit(benchmark::kMillisecond);
 
+// The same kind of view over a small map that also holds rows no map writer
+// makes, as an update could have written them before its check or a hand
+// could: a road zig-zagging across the world, a road from pole to pole with
+// a point every 2 km, a row whose index box lies about its geometry, and 16
+// geometries of 2 MB. The figure to hold is that of the plain city above.
+QString hostileFile() {
+    return mapFile() + QStringLiteral(".hostile.db");
+}
+
+bool makeHostile(const QString& path) {
+    QFile::remove(path);
+    sqlite3* db = nullptr;
+    if (sqlite3_open(QFile::encodeName(path).constData(), &db) != SQLITE_OK)
+        return false;
+    sqlite3_close(db);
+    const Point c = fromLatLon(kLat + 0.001, kLon + 0.001);
+    std::vector<Feature> plain = {{1,
+                                   Road,
+                                   Primary,
+                                   QStringLiteral("Невский проспект"),
+                                   {{c.x - 0.001, c.y}, {c.x + 0.001, c.y}}}};
+    QString error;
+    if (!CMapWriter::write(path, plain, &error))
+        return false;
+    if (sqlite3_open(QFile::encodeName(path).constData(), &db) != SQLITE_OK)
+        return false;
+    std::vector<Point> zigzag;
+    for (int i = 0; i < 200; ++i)
+        zigzag.push_back({i % 2 ? 1.0 : 0.0, c.y + (i - 100) * 1e-6});
+    std::vector<Point> poles;
+    for (int i = 0; i <= 8500; ++i)
+        poles.push_back(fromLatLon(-85 + i * 0.02, kLon + 0.0012));
+    const QByteArray zig = encode(zigzag);
+    const QByteArray pole = encode(poles);
+    bool ok = sqlite3_exec(db, "begin; drop trigger map_feature_bound_insert;", nullptr, nullptr,
+                           nullptr) == SQLITE_OK;
+    sqlite3_stmt* f = nullptr;
+    sqlite3_stmt* x = nullptr;
+    ok = ok && sqlite3_prepare_v2(db, "insert into map_feature values(?, 4, 3, 'X', ?);", -1, &f,
+                                  nullptr) == SQLITE_OK;
+    ok = ok && sqlite3_prepare_v2(db, "insert into map_index values(?, ?, ?, ?, ?, 7, 17);", -1, &x,
+                                  nullptr) == SQLITE_OK;
+    const auto add = [&](int id, const QByteArray& geom, double x0, double x1, double y0,
+                         double y1) {
+        sqlite3_bind_int(f, 1, id);
+        sqlite3_bind_blob(f, 2, geom.constData(), static_cast<int>(geom.size()), SQLITE_STATIC);
+        ok = ok && sqlite3_step(f) == SQLITE_DONE;
+        sqlite3_reset(f);
+        sqlite3_bind_int(x, 1, id);
+        sqlite3_bind_double(x, 2, x0);
+        sqlite3_bind_double(x, 3, x1);
+        sqlite3_bind_double(x, 4, y0);
+        sqlite3_bind_double(x, 5, y1);
+        ok = ok && sqlite3_step(x) == SQLITE_DONE;
+        sqlite3_reset(x);
+    };
+    if (ok) {
+        add(100, zig, 0, 1, c.y - 1e-4, c.y + 1e-4);
+        add(101, zig, c.x - 1e-5, c.x + 1e-5, c.y - 1e-5, c.y + 1e-5); // lies about its box
+        add(102, pole, c.x, c.x + 0.002, 0, 1);
+        const QByteArray big(2 * 1024 * 1024, '\0');
+        for (int i = 0; i < 16; ++i)
+            add(200 + i, big, c.x - 1e-5, c.x + 1e-5, c.y - 1e-5, c.y + 1e-5);
+    }
+    sqlite3_finalize(f);
+    sqlite3_finalize(x);
+    ok = ok && sqlite3_exec(db, "commit;", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+CDatabase& hostileSession() {
+    static CDatabase db;
+    return db;
+}
+
+void drawHostileView(benchmark::State& state) {
+    const int zoom = static_cast<int>(state.range(0));
+    const CMapRenderer renderer(hostileSession());
+    const CMapView view = CMapView::around(kLat + 0.001, kLon + 0.001, zoom, {480, 640}, 1);
+    CMapRenderer::Drawn drawn;
+    for (auto _ : state) {
+        const QImage image = renderer.render(view, &drawn);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["rows"] = drawn.rows;
+    state.counters["skipped"] = drawn.skipped;
+    state.counters["bytes"] = static_cast<double>(drawn.bytesRead);
+    state.counters["points"] = static_cast<double>(drawn.pointsDrawn);
+}
+BENCHMARK(drawHostileView)
+    ->ArgNames({"zoom"})
+    ->Arg(7)
+    ->Arg(14)
+    ->Arg(17)
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -182,6 +280,10 @@ int main(int argc, char** argv) {
                     g_made.bytes / 1024.0 / (g_made.buildings / 1000.0));
     }
     if (!session().open(path))
+        return 1;
+    if (!QFileInfo::exists(hostileFile()) && !makeHostile(hostileFile()))
+        return 1;
+    if (!hostileSession().open(hostileFile()))
         return 1;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

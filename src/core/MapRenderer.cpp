@@ -3,6 +3,7 @@
 #include "core/MapStyle.h"
 #include "platform/AppFonts.h"
 
+#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <vector>
 
@@ -68,15 +70,16 @@ void drawHaloText(QPainter& p, const QPointF& at, const QString& text, const QFo
     p.fillPath(path, colour);
 }
 
-// Cuts a line to the part inside the rectangle; false when none is.
-bool clipTo(const QRectF& r, QLineF* line) {
+// The part of a line inside the rectangle as the fractions of its length
+// where it enters and leaves; false when none is.
+bool clipSpan(const QRectF& r, const QLineF& line, qreal* enter, qreal* leave) {
     qreal t0 = 0;
     qreal t1 = 1;
-    const qreal dx = line->dx();
-    const qreal dy = line->dy();
+    const qreal dx = line.dx();
+    const qreal dy = line.dy();
     const qreal p[] = {-dx, dx, -dy, dy};
-    const qreal q[] = {line->x1() - r.left(), r.right() - line->x1(), line->y1() - r.top(),
-                       r.bottom() - line->y1()};
+    const qreal q[] = {line.x1() - r.left(), r.right() - line.x1(), line.y1() - r.top(),
+                       r.bottom() - line.y1()};
     for (int i = 0; i < 4; ++i) {
         if (p[i] == 0) {
             if (q[i] < 0)
@@ -89,10 +92,109 @@ bool clipTo(const QRectF& r, QLineF* line) {
         else
             t1 = std::min(t1, t);
     }
-    if (t0 >= t1)
+    if (!(t0 < t1))
+        return false;
+    *enter = t0;
+    *leave = t1;
+    return true;
+}
+
+// Cuts a line to the part inside the rectangle; false when none is.
+bool clipTo(const QRectF& r, QLineF* line) {
+    qreal t0 = 0;
+    qreal t1 = 1;
+    if (!clipSpan(r, *line, &t0, &t1))
         return false;
     *line = QLineF(line->pointAt(t0), line->pointAt(t1));
     return true;
+}
+
+// Longer than any street's or station's name: left unwritten.
+constexpr size_t kMaxNameBytes = 4 * kMaxNameChars;
+
+// Points closer than this to the last one kept add nothing a pen shows.
+constexpr qreal kLeast = 0.5;
+
+bool apart(const QPointF& a, const QPointF& b) {
+    return std::abs(a.x() - b.x()) >= kLeast || std::abs(a.y() - b.y()) >= kLeast;
+}
+
+// A line cut to the picture: the runs of it inside, each a line of its own.
+// Stroking a line far larger than the picture costs in proportion to its
+// length, however little of it shows.
+void clipLine(const QPolygonF& line, const QRectF& r, std::vector<QPolygonF>* runs) {
+    QPolygonF run;
+    const auto flush = [&] {
+        if (run.size() >= 2)
+            runs->push_back(std::move(run));
+        run = QPolygonF();
+    };
+    for (qsizetype k = 0; k + 1 < line.size(); ++k) {
+        const QLineF seg(line[k], line[k + 1]);
+        qreal t0 = 0;
+        qreal t1 = 1;
+        if (!clipSpan(r, seg, &t0, &t1)) {
+            flush();
+            continue;
+        }
+        if (t0 > 0 || run.isEmpty()) {
+            flush();
+            run << (t0 > 0 ? seg.pointAt(t0) : seg.p1());
+        }
+        const QPointF end = t1 < 1 ? seg.pointAt(t1) : seg.p2();
+        if (apart(end, run.last()) || t1 < 1 || k + 2 == line.size())
+            run << end;
+        if (t1 < 1)
+            flush();
+    }
+    flush();
+}
+
+// An area cut to the picture (Sutherland-Hodgman): the edges along the
+// rectangle lie outside the picture, so neither fill nor outline shows them.
+QPolygonF clipArea(const QPolygonF& ring, const QRectF& r) {
+    QPolygonF out = ring;
+    for (int edge = 0; edge < 4 && !out.isEmpty(); ++edge) {
+        const auto inside = [&](const QPointF& p) {
+            switch (edge) {
+            case 0:
+                return p.x() >= r.left();
+            case 1:
+                return p.x() <= r.right();
+            case 2:
+                return p.y() >= r.top();
+            default:
+                return p.y() <= r.bottom();
+            }
+        };
+        const auto cross = [&](const QPointF& a, const QPointF& b) {
+            const bool vertical = edge < 2;
+            const qreal at = edge == 0   ? r.left()
+                             : edge == 1 ? r.right()
+                             : edge == 2 ? r.top()
+                                         : r.bottom();
+            const qreal t =
+                vertical ? (at - a.x()) / (b.x() - a.x()) : (at - a.y()) / (b.y() - a.y());
+            return vertical ? QPointF(at, a.y() + t * (b.y() - a.y()))
+                            : QPointF(a.x() + t * (b.x() - a.x()), at);
+        };
+        const QPolygonF in = std::move(out);
+        out = QPolygonF();
+        for (qsizetype i = 0; i < in.size(); ++i) {
+            const QPointF& cur = in[i];
+            const QPointF& prev = in[(i + in.size() - 1) % in.size()];
+            const bool curIn = inside(cur);
+            if (curIn != inside(prev))
+                out << cross(prev, cur);
+            if (curIn)
+                out << cur;
+        }
+    }
+    QPolygonF kept;
+    for (const QPointF& p : out)
+        if (kept.isEmpty() || apart(p, kept.last()))
+            kept << p;
+    return kept.size() >= 3 ? kept : QPolygonF();
 }
 
 class CLabelPlacer {
@@ -149,64 +251,160 @@ QImage CMapRenderer::render(const CMapView& view, Drawn* drawn) const {
     const double toPx = 1.0 / (kGrid * unit);
     const double ox = left * kGrid;
     const double oy = top * kGrid;
+    // The picture with room for the widest pen and a station's sign.
+    const qreal reach = 32.0 * s;
+    const QRectF frame =
+        QRectF(QPointF(0, 0), QSizeF(view.size)).adjusted(-reach, -reach, reach, reach);
+    const Limits& lim = m_limits;
+    QElapsedTimer clock;
+    clock.start();
+    const auto late = [&] {
+        if (lim.deadlineMs > 0 && clock.elapsed() >= lim.deadlineMs)
+            out.cut = true;
+        return out.cut;
+    };
+    // A row's points must lie inside the box the index keeps for it (a
+    // little wider: the index rounds to single precision) and inside the
+    // world: a row that reaches further was not written by the map writer.
+    constexpr double kSlack = 1e-6;
+    QPolygonF decoded;
     out.ok = m_reader.rows(box, zoom, [&](const CMapReader::Row& r) {
+        if (out.rows >= lim.viewRows || out.bytesRead + std::max(r.geomSize, 0) > lim.viewBytes ||
+            out.pointsRead >= lim.viewPoints || late()) {
+            out.cut = true;
+            return false;
+        }
         ++out.rows;
-        QPolygonF poly;
+        out.bytesRead += r.bytes;
+        const QRectF within = r.box.adjusted(-kSlack, -kSlack, kSlack, kSlack);
+        // Compared one by one: a box of no width (a station, a street due
+        // north) is no box to QRectF, and NaN fails every comparison.
+        const bool inWorld = r.box.left() >= -kSlack && r.box.top() >= -kSlack &&
+                             r.box.right() <= 1 + kSlack && r.box.bottom() <= 1 + kSlack &&
+                             r.box.width() >= 0 && r.box.height() >= 0;
+        if (!r.geom || !inWorld) {
+            ++out.skipped;
+            return true;
+        }
+        const double minX = within.left() * kGrid;
+        const double maxX = within.right() * kGrid;
+        const double minY = within.top() * kGrid;
+        const double maxY = within.bottom() * kGrid;
+        const qint64 budget = std::min<qint64>(lim.featurePoints, lim.viewPoints - out.pointsRead);
+        bool lies = false;
+        bool full = false;
+        decoded.clear();
         decode(r.geom, r.geomSize, [&](std::int64_t x, std::int64_t y) {
-            poly << QPointF((static_cast<double>(x) - ox) * toPx,
-                            (static_cast<double>(y) - oy) * toPx);
+            const auto fx = static_cast<double>(x);
+            const auto fy = static_cast<double>(y);
+            if (fx < minX || fx > maxX || fy < minY || fy > maxY) {
+                lies = true;
+                return false;
+            }
+            if (decoded.size() >= budget) {
+                full = true;
+                return false;
+            }
+            decoded << QPointF((fx - ox) * toPx, (fy - oy) * toPx);
+            return true;
         });
-        if (poly.isEmpty())
-            return;
+        out.pointsRead += decoded.size();
+        if (full && budget < lim.featurePoints) {
+            // The picture's points ran out, not the row's.
+            out.cut = true;
+            return false;
+        }
+        if (lies || full) {
+            ++out.skipped;
+            return true;
+        }
+        if (decoded.isEmpty())
+            return true;
+        // A name longer than any street's is not written.
+        const char* name = r.name && std::strlen(r.name) <= kMaxNameBytes ? r.name : nullptr;
+        const auto took = [&](const QPolygonF& kept) {
+            out.pointsDrawn += kept.size();
+            if (!kept.isEmpty())
+                out.reach |= kept.boundingRect();
+        };
+        const auto lines = [&](auto&& put) {
+            std::vector<QPolygonF> runs;
+            clipLine(decoded, frame, &runs);
+            for (QPolygonF& run : runs) {
+                took(run);
+                put(std::move(run));
+            }
+        };
+        const auto area = [&]() {
+            QPolygonF cut = clipArea(decoded, frame);
+            took(cut);
+            return cut;
+        };
         switch (r.kind) {
         case Water:
-            layers.water.push_back(std::move(poly));
+            if (QPolygonF a = area(); !a.isEmpty())
+                layers.water.push_back(std::move(a));
             break;
         case Park:
-            layers.greens.emplace_back(r.cls, std::move(poly));
+            if (QPolygonF a = area(); !a.isEmpty())
+                layers.greens.emplace_back(r.cls, std::move(a));
             break;
         case Building:
-            layers.buildings.push_back(std::move(poly));
+            if (QPolygonF a = area(); !a.isEmpty())
+                layers.buildings.push_back(std::move(a));
             break;
         case Waterway:
-            layers.waterways.emplace_back(r.cls, std::move(poly));
+            lines([&](QPolygonF run) { layers.waterways.emplace_back(r.cls, std::move(run)); });
             break;
         case Railway:
-            layers.rails.emplace_back(r.cls, std::move(poly));
+            lines([&](QPolygonF run) { layers.rails.emplace_back(r.cls, std::move(run)); });
             break;
         case Road:
             if (r.cls < 1 || r.cls > kRoadClasses)
                 break;
-            if (r.name && zoom >= CMapStyle::kStreetNamesFrom) {
-                layers.namedRoads.emplace_back(r.cls, poly);
-                layers.roadNames.emplace_back(r.name);
-            }
-            layers.roads[static_cast<size_t>(r.cls)].push_back(std::move(poly));
+            lines([&](QPolygonF run) {
+                if (name && zoom >= CMapStyle::kStreetNamesFrom) {
+                    layers.namedRoads.emplace_back(r.cls, run);
+                    layers.roadNames.emplace_back(name);
+                }
+                layers.roads[static_cast<size_t>(r.cls)].push_back(std::move(run));
+            });
             break;
         case Station:
-            layers.stations.emplace_back(poly.first(), QString::fromUtf8(r.name ? r.name : ""));
+            if (frame.contains(decoded.first())) {
+                took(QPolygonF{decoded.first()});
+                layers.stations.emplace_back(decoded.first(), QString::fromUtf8(name ? name : ""));
+            }
             break;
         default:
             break;
         }
+        return true;
     });
 
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     for (const auto& [cls, poly] : layers.greens) {
+        if (late())
+            break;
         p.setBrush(CMapStyle::paint(Park, cls).fill);
         p.drawPolygon(poly);
     }
     p.setBrush(CMapStyle::paint(Water, 0).fill);
-    for (const QPolygonF& poly : layers.water)
+    for (const QPolygonF& poly : layers.water) {
+        if (late())
+            break;
         p.drawPolygon(poly);
+    }
     p.setBrush(Qt::NoBrush);
     for (const auto& [cls, line] : layers.waterways) {
         const CMapPaint& paint = CMapStyle::paint(Waterway, cls);
         const float w = CMapStyle::width(paint, zoom, s);
         if (w <= 0)
             continue;
+        if (late())
+            break;
         p.setPen(roundPen(paint.fill, w));
         p.drawPolyline(line);
     }
@@ -214,8 +412,11 @@ QImage CMapRenderer::render(const CMapView& view, Drawn* drawn) const {
         const CMapPaint& paint = CMapStyle::paint(Building, 0);
         p.setBrush(paint.fill);
         p.setPen(QPen(paint.line, paint.lineWidth * s));
-        for (const QPolygonF& poly : layers.buildings)
+        for (const QPolygonF& poly : layers.buildings) {
+            if (late())
+                break;
             p.drawPolygon(poly);
+        }
         p.setBrush(Qt::NoBrush);
     }
     for (const auto& [cls, line] : layers.rails) {
@@ -223,6 +424,8 @@ QImage CMapRenderer::render(const CMapView& view, Drawn* drawn) const {
         const float w = CMapStyle::width(paint, zoom, s);
         if (w <= 0)
             continue;
+        if (late())
+            break;
         p.setPen(QPen(paint.fill, w));
         p.drawPolyline(line);
     }
@@ -233,8 +436,11 @@ QImage CMapRenderer::render(const CMapView& view, Drawn* drawn) const {
         if (w < 2.0f * s || !paint.line.isValid() || paint.lineWidth <= 0)
             continue;
         p.setPen(roundPen(paint.line, w + 2 * paint.lineWidth * s));
-        for (const QPolygonF& line : layers.roads[static_cast<size_t>(cls)])
+        for (const QPolygonF& line : layers.roads[static_cast<size_t>(cls)]) {
+            if (late())
+                break;
             p.drawPolyline(line);
+        }
     }
     for (int cls = kRoadClasses; cls >= 1; --cls) {
         const CMapPaint& paint = CMapStyle::paint(Road, cls);
@@ -244,8 +450,11 @@ QImage CMapRenderer::render(const CMapView& view, Drawn* drawn) const {
         // A thin road without its casing shows in the casing's darker colour.
         const bool thin = w < 2.0f * s && paint.line.isValid();
         p.setPen(roundPen(thin ? paint.line : paint.fill, w));
-        for (const QPolygonF& line : layers.roads[static_cast<size_t>(cls)])
+        for (const QPolygonF& line : layers.roads[static_cast<size_t>(cls)]) {
+            if (late())
+                break;
             p.drawPolyline(line);
+        }
     }
 
     const QRectF room = QRectF(QPointF(0, 0), QSizeF(view.size)).adjusted(s, s, -s, -s);
@@ -262,6 +471,8 @@ QImage CMapRenderer::render(const CMapView& view, Drawn* drawn) const {
     const QFontMetricsF sfm(stationFont);
     const qreal sr = (zoom >= 13 ? CMapStyle::kStationRadius : CMapStyle::kStationRadius - 2) * s;
     for (const auto& [at, name] : layers.stations) {
+        if (late())
+            break;
         p.setPen(QPen(CMapStyle::kHalo, 1.5 * s));
         p.setBrush(CMapStyle::kStation);
         p.drawEllipse(at, sr, sr);
@@ -299,6 +510,8 @@ QImage CMapRenderer::render(const CMapView& view, Drawn* drawn) const {
         });
         const qreal apart = 200.0 * s;
         for (size_t i : order) {
+            if (late())
+                break;
             const QPolygonF& line = layers.namedRoads[i].second;
             const QString name = QString::fromUtf8(layers.roadNames[i]);
             const qreal textWidth = fm.horizontalAdvance(name);

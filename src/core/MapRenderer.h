@@ -46,12 +46,35 @@ public:
         QList<Label> streets;
         QList<Label> stations;
         QRectF marker;
-        bool ok = true; // false when the map could not be read
+        bool ok = true;         // false when the map could not be read
+        qint64 bytesRead = 0;   // geometry and names loaded
+        qint64 pointsRead = 0;  // points decoded from the rows
+        qint64 pointsDrawn = 0; // points left after cutting to the picture
+        int skipped = 0;        // rows too large, or reaching outside their box
+        bool cut = false;       // a limit ended the picture early
+        QRectF reach;           // the box of every point stroked or filled, in pixels
+    };
+
+    // What one picture may cost. The map's rows come from files and updates
+    // from anywhere: however they were made, a picture reads, decodes and
+    // strokes a bounded amount, and is given up drawing past its deadline
+    // (what was drawn by then stays, with the marker on top).
+    struct Limits {
+        qint64 viewBytes = 32 * 1024 * 1024;
+        qint64 viewPoints = 2'000'000;
+        int viewRows = 200'000;
+        int featurePoints = 600'000; // a row with more is left out
+        int deadlineMs = 500;        // 0: none
     };
 
     explicit CMapRenderer(CDatabase& db);
 
+    void setLimits(const Limits& limits) { m_limits = limits; }
+    const Limits& limits() const { return m_limits; }
+
     bool hasMap() const { return m_reader.hasMap(); }
+    // The map is there but its tables cannot be read.
+    bool damaged() const { return m_reader.damaged(); }
     bool covers(double lat, double lon) const;
     // Whether the directory has a map and the point lies inside it.
     static bool covers(CDatabase& db, double lat, double lon);
@@ -60,4 +83,5 @@ public:
 
 private:
     CMapReader m_reader;
+    Limits m_limits;
 };

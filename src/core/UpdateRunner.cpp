@@ -5,6 +5,7 @@
 #include "core/UpdateTexts.h"
 #include "data/Database.h"
 #include "data/ListOrder.h"
+#include "data/MapWriter.h"
 #include "data/Statement.h"
 #include "data/TextFold.h"
 
@@ -150,6 +151,10 @@ CUpdateRunner::StructureResult CUpdateRunner::runStructure(CUpdateFile& file, in
                 break;
         }
     }
+    // Whatever the file wrote into the street map stays within the map's
+    // bounds, or nothing is installed.
+    if (stop == CUpdateGuard::Stop::None && result.refused.ok() && !result.readFailed)
+        result.refused = CMapWriter::checkBounds(m_db.handle());
     if (stop == CUpdateGuard::Stop::None && result.refused.ok() && !result.readFailed) {
         // The update may have changed names, addresses or vip marks: the
         // folded search text, then the list ranks that order by it, follow

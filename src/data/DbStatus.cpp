@@ -30,6 +30,9 @@ bool CDbStatus::refused() const {
 QString CDbStatus::cause() const {
     if (busy())
         return QStringLiteral("база данных занята другой программой");
+    // A bound the directory keeps (the street map's) names itself.
+    if (code == SQLITE_CONSTRAINT_CHECK && !message.isEmpty())
+        return message;
     if (code == SQLITE_ABORT_ROLLBACK)
         return QStringLiteral("оператор файла обновления отменил обновление");
     if ((code & 0xff) == SQLITE_FULL)

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 // What the directory's street map is made of. Features are stored once per
@@ -40,6 +41,11 @@ enum GreenClass : int { Garden = 1, Forest = 2, Grass = 3 };
 enum WaterwayClass : int { River = 1, Canal = 2, Stream = 3 };
 enum RailClass : int { Rail = 1, Tram = 2 };
 
+// The most a row may hold: a geometry beyond this is neither written nor
+// read, and no name of a street or station is that long.
+inline constexpr int kMaxGeomBytes = 1024 * 1024;
+inline constexpr int kMaxNameChars = 400;
+
 struct Point {
     double x = 0; // 0..1, west to east
     double y = 0; // 0..1, north to south
@@ -73,7 +79,8 @@ std::vector<Point> simplify(const std::vector<Point>& points, double tolerance);
 
 // Points as zig-zag varint steps of a 2^31 grid per world side.
 QByteArray encode(const std::vector<Point>& points);
-// Calls sink(x, y) for each stored point, in grid units (0..2^31).
+// Calls sink(x, y) for each stored point, in grid units (0..2^31); a sink
+// that returns false ends the decoding there.
 template <class Sink> void decode(const char* data, int size, Sink&& sink) {
     std::int64_t x = 0;
     std::int64_t y = 0;
@@ -97,9 +104,18 @@ template <class Sink> void decode(const char* data, int size, Sink&& sink) {
     std::int64_t dx = 0;
     std::int64_t dy = 0;
     while (i < size && next(&dx) && next(&dy)) {
-        x += dx;
-        y += dy;
-        sink(x, y);
+        // Steps of a damaged row may run past any grid: they wrap rather
+        // than overflow, and the caller judges the point.
+        x = static_cast<std::int64_t>(static_cast<std::uint64_t>(x) +
+                                      static_cast<std::uint64_t>(dx));
+        y = static_cast<std::int64_t>(static_cast<std::uint64_t>(y) +
+                                      static_cast<std::uint64_t>(dy));
+        if constexpr (std::is_same_v<decltype(sink(x, y)), bool>) {
+            if (!sink(x, y))
+                return;
+        } else {
+            sink(x, y);
+        }
     }
 }
 inline constexpr double kGrid = 2147483648.0; // 2^31

@@ -27,22 +27,32 @@ CMapReader::CMapReader(CDatabase& db) {
         sqlite3_step(extent) == SQLITE_ROW) {
         const QPointF tl(sqlite3_column_double(extent, 0), sqlite3_column_double(extent, 1));
         const QPointF br(sqlite3_column_double(extent, 2), sqlite3_column_double(extent, 3));
-        if (br.x() >= tl.x() && br.y() >= tl.y())
+        // Nothing lies outside the world square, whatever the row says.
+        const QRectF world(0, 0, 1, 1);
+        if (br.x() >= tl.x() && br.y() >= tl.y() && world.contains(tl) && world.contains(br))
             m_extent = QRectF(tl, br);
         // A map of one point still covers that point.
-        if (m_extent.isEmpty() && br.x() >= tl.x() && br.y() >= tl.y())
+        if (m_extent.isEmpty() && br.x() >= tl.x() && br.y() >= tl.y() && world.contains(tl))
             m_extent = QRectF(tl, QSizeF(1e-9, 1e-9));
     }
     sqlite3_finalize(extent);
     if (m_extent.isEmpty())
         return;
-    sqlite3_prepare_v2(h,
-                       "select f.kind, f.cls, f.name, f.geom from main.map_index i join "
-                       "main.map_feature f on f.id = i.id where i.max_x >= ?1 and i.min_x <= ?2 "
-                       "and i.max_y >= ?3 and i.min_y <= ?4 and i.min_z <= ?5 and i.max_z >= ?5;",
-                       -1, &m_stmt, nullptr);
-    if (!m_stmt)
-        m_extent = QRectF();
+    // The geometry's size and type are known without loading it: a row too
+    // large to draw costs no read of its pages.
+    const QByteArray sql =
+        QByteArrayLiteral("select f.kind, f.cls, f.name, case when typeof(f.geom) = 'blob' "
+                          "then length(f.geom) else -1 end, case when typeof(f.geom) = 'blob' "
+                          "and length(f.geom) <= ") +
+        QByteArray::number(MapModel::kMaxGeomBytes) +
+        QByteArrayLiteral(" then f.geom end, i.min_x, i.max_x, i.min_y, i.max_y from "
+                          "main.map_index i join main.map_feature f on f.id = i.id where "
+                          "i.max_x >= ?1 and i.min_x <= ?2 and i.max_y >= ?3 and i.min_y <= ?4 "
+                          "and i.min_z <= ?5 and i.max_z >= ?5;");
+    // The box is there, so the map was written: tables that no longer
+    // read are a damaged map, not a missing one.
+    if (sqlite3_prepare_v2(h, sql.constData(), -1, &m_stmt, nullptr) != SQLITE_OK || !m_stmt)
+        m_damaged = true;
 }
 
 CMapReader::~CMapReader() {
@@ -68,9 +78,15 @@ bool CMapReader::rows(const QRectF& box, int zoom, const Sink& sink) const {
         r.kind = sqlite3_column_int(m_stmt, 0);
         r.cls = sqlite3_column_int(m_stmt, 1);
         r.name = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, 2));
-        r.geom = static_cast<const char*>(sqlite3_column_blob(m_stmt, 3));
-        r.geomSize = sqlite3_column_bytes(m_stmt, 3);
-        sink(r);
+        r.geomSize = sqlite3_column_int(m_stmt, 3);
+        r.geom = static_cast<const char*>(sqlite3_column_blob(m_stmt, 4));
+        r.bytes = sqlite3_column_bytes(m_stmt, 4) + sqlite3_column_bytes(m_stmt, 2);
+        r.box = QRectF(QPointF(sqlite3_column_double(m_stmt, 5), sqlite3_column_double(m_stmt, 7)),
+                       QPointF(sqlite3_column_double(m_stmt, 6), sqlite3_column_double(m_stmt, 8)));
+        if (!sink(r)) {
+            rc = SQLITE_DONE;
+            break;
+        }
     }
     sqlite3_reset(m_stmt);
     return rc == SQLITE_DONE;

@@ -16,10 +16,14 @@ public:
         int kind;
         int cls;
         const char* name; // UTF-8, null when the feature has none
+        // Null when the stored geometry is larger than MapModel::kMaxGeomBytes:
+        // such a row is not even loaded.
         const char* geom;
-        int geomSize;
+        int geomSize; // the stored size, loaded or not; -1 when it is no blob
+        int bytes;    // what reading the row cost: geometry and name
+        QRectF box;   // the box the index gives the row
     };
-    using Sink = std::function<void(const Row&)>;
+    using Sink = std::function<bool(const Row&)>; // false: read no further
 
     struct Position {
         bool found = false; // a coordinates row with a value
@@ -36,15 +40,20 @@ public:
     CMapReader(const CMapReader&) = delete;
     CMapReader& operator=(const CMapReader&) = delete;
 
-    // A directory has a map when its map tables exist and hold a box.
-    bool hasMap() const { return !m_extent.isEmpty(); }
+    // A directory has a map when its map tables exist, hold a box and can
+    // be read.
+    bool hasMap() const { return !m_extent.isEmpty() && !m_damaged; }
+    // The map's box is there but its index or features cannot be read.
+    bool damaged() const { return m_damaged; }
     // The map's box in world units (x east, y south).
     QRectF extent() const { return m_extent; }
     bool covers(const MapModel::Point& p) const;
-    // False when the query failed (a damaged map reads as no rows).
+    // False when the query failed (a damaged map reads as no rows). A sink
+    // that asks to stop ends the read early, which is no failure.
     bool rows(const QRectF& box, int zoom, const Sink& sink) const;
 
 private:
     sqlite3_stmt* m_stmt = nullptr;
     QRectF m_extent;
+    bool m_damaged = false;
 };

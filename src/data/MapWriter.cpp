@@ -1,8 +1,11 @@
 #include "data/MapWriter.h"
 
+#include <QByteArray>
 #include <QFile>
 #include <algorithm>
+#include <initializer_list>
 #include <sqlite3.h>
+#include <utility>
 
 using namespace MapModel;
 
@@ -98,6 +101,132 @@ std::vector<Row> rowsOf(const Feature& f) {
     return rows;
 }
 
+namespace {
+
+// The causes an update is refused with, in the words of its messages.
+constexpr const char* kTooLarge = "строка карты больше допустимого размера";
+constexpr const char* kOutside = "строка карты выходит за границы карты";
+constexpr const char* kBadBox = "границы карты выходят за пределы земного шара";
+constexpr const char* kUnreadable = "карта в базе данных повреждена";
+
+// Slack for the index, which keeps single-precision boxes rounded outward.
+constexpr double kSlack = 1e-6;
+
+QByteArray guardSql() {
+    const QByteArray tooLarge = QByteArray("select raise(abort, '") + kTooLarge + "');";
+    const QByteArray badBox = QByteArray("select raise(abort, '") + kBadBox + "');";
+    const QByteArray feature = "when typeof(new.geom) != 'blob' or length(new.geom) > " +
+                               QByteArray::number(kMaxGeomBytes) + " or length(new.name) > " +
+                               QByteArray::number(kMaxNameChars) + " begin " + tooLarge + " end;";
+    const QByteArray extent =
+        "when not coalesce(new.min_x >= 0 and new.max_x <= 1 and new.min_y >= 0 and new.max_y <= "
+        "1 and new.min_x <= new.max_x and new.min_y <= new.max_y, 0) begin " +
+        badBox + " end;";
+    return "create trigger if not exists map_feature_bound_insert before insert on map_feature " +
+           feature +
+           "create trigger if not exists map_feature_bound_update before update on map_feature " +
+           feature +
+           "create trigger if not exists map_extent_bound_insert before insert on map_extent " +
+           extent +
+           "create trigger if not exists map_extent_bound_update before update on map_extent " +
+           extent;
+}
+
+// A read of the map tables that failed. Files that refuse (busy, full, an
+// I/O error) say so in their own words; anything else is a map that no
+// longer reads, named as such rather than as a refusing disk.
+CDbStatus status(sqlite3* db) {
+    const int code = sqlite3_extended_errcode(db);
+    const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+    const CDbStatus failed{code == SQLITE_OK ? SQLITE_ERROR : code, message};
+    if (failed.refused() && (code & 0xff) != SQLITE_CORRUPT)
+        return failed;
+    return {SQLITE_CONSTRAINT_CHECK,
+            QString::fromUtf8(kUnreadable) + QStringLiteral(" (") + message + QLatin1Char(')')};
+}
+
+// One row or none from a statement with doubles to bind: 1 a row, 0 none,
+// -1 the read failed.
+int any(sqlite3* db, const char* sql, std::initializer_list<double> values) {
+    CStmt q(db, sql);
+    if (!q.get())
+        return -1;
+    int i = 0;
+    for (double v : values)
+        sqlite3_bind_double(q.get(), ++i, v);
+    const int rc = sqlite3_step(q.get());
+    return rc == SQLITE_ROW ? 1 : rc == SQLITE_DONE ? 0 : -1;
+}
+
+} // namespace
+
+bool guard(sqlite3* db, QString* error) {
+    if (sqlite3_exec(db, guardSql().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail(db, error);
+    return true;
+}
+
+CDbStatus checkBounds(sqlite3* db) {
+    const auto has = [&](const char* type, const char* name) {
+        const QByteArray sql = QByteArray("select 1 from main.sqlite_master where type = '") +
+                               type + "' and name = '" + name + "';";
+        return any(db, sql.constData(), {});
+    };
+    const int feature = has("table", "map_feature");
+    const int index = has("table", "map_index");
+    const int extent = has("table", "map_extent");
+    const int guarded = has("trigger", "map_feature_bound_insert") == 1 &&
+                        has("trigger", "map_feature_bound_update") == 1;
+    if (feature < 0 || index < 0 || extent < 0)
+        return status(db);
+    const CDbStatus tooLarge{SQLITE_CONSTRAINT_CHECK, QString::fromUtf8(kTooLarge)};
+    const CDbStatus outside{SQLITE_CONSTRAINT_CHECK, QString::fromUtf8(kOutside)};
+    const CDbStatus badBox{SQLITE_CONSTRAINT_CHECK, QString::fromUtf8(kBadBox)};
+    if (feature && !guarded) {
+        const QByteArray sql = "select 1 from main.map_feature where typeof(geom) != 'blob' or "
+                               "length(geom) > " +
+                               QByteArray::number(kMaxGeomBytes) + " or length(name) > " +
+                               QByteArray::number(kMaxNameChars) + " limit 1;";
+        const int found = any(db, sql.constData(), {});
+        if (found != 0)
+            return found < 0 ? status(db) : tooLarge;
+    }
+    if (!extent)
+        return {};
+    CStmt box(db, "select min_x, min_y, max_x, max_y, coalesce(min_x >= 0 and max_x <= 1 and "
+                  "min_y >= 0 and max_y <= 1 and min_x <= max_x and min_y <= max_y, 0), "
+                  "(select count(*) from main.map_extent) from main.map_extent limit 1;");
+    if (!box.get())
+        return status(db);
+    const int rc = sqlite3_step(box.get());
+    if (rc == SQLITE_DONE)
+        return {};
+    if (rc != SQLITE_ROW)
+        return status(db);
+    // The reader takes the first row only: a second one is a box nobody
+    // checked.
+    if (!sqlite3_column_int(box.get(), 4) || sqlite3_column_int(box.get(), 5) != 1)
+        return badBox;
+    if (!index)
+        return {};
+    const double minX = sqlite3_column_double(box.get(), 0) - kSlack;
+    const double minY = sqlite3_column_double(box.get(), 1) - kSlack;
+    const double maxX = sqlite3_column_double(box.get(), 2) + kSlack;
+    const double maxY = sqlite3_column_double(box.get(), 3) + kSlack;
+    // Each a search of the index itself: only boxes reaching past the edge
+    // are visited.
+    for (const auto& [sql, value] :
+         {std::pair{"select 1 from main.map_index where min_x < ?1 limit 1;", minX},
+          std::pair{"select 1 from main.map_index where max_x > ?1 limit 1;", maxX},
+          std::pair{"select 1 from main.map_index where min_y < ?1 limit 1;", minY},
+          std::pair{"select 1 from main.map_index where max_y > ?1 limit 1;", maxY}}) {
+        const int found = any(db, sql, {value});
+        if (found != 0)
+            return found < 0 ? status(db) : outside;
+    }
+    return {};
+}
+
 bool write(sqlite3* db, const std::vector<Feature>& features, QString* error) {
     if (sqlite3_exec(db, kDropSql, nullptr, nullptr, nullptr) != SQLITE_OK ||
         sqlite3_exec(db, kSchemaSql, nullptr, nullptr, nullptr) != SQLITE_OK)
@@ -108,11 +237,14 @@ bool write(sqlite3* db, const std::vector<Feature>& features, QString* error) {
         return fail(db, error);
     Box extent;
     for (const Feature& f : features) {
-        const QByteArray name = f.name.toUtf8();
+        const QByteArray name = f.name.left(kMaxNameChars).toUtf8();
         for (const Row& r : rowsOf(f)) {
+            const QByteArray geom = encode(r.points);
+            // Beyond what any reader takes: the row would only cost room.
+            if (geom.size() > kMaxGeomBytes)
+                continue;
             const Box box = boxOf(r.points);
             extent.add(box);
-            const QByteArray geom = encode(r.points);
             sqlite3_stmt* s = feature.get();
             sqlite3_bind_int64(s, 1, r.id);
             sqlite3_bind_int(s, 2, f.kind);
@@ -147,7 +279,7 @@ bool write(sqlite3* db, const std::vector<Feature>& features, QString* error) {
         if (!put.run())
             return fail(db, error);
     }
-    return true;
+    return guard(db, error);
 }
 
 bool write(const QString& dbPath, const std::vector<Feature>& features, QString* error) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/DbStatus.h"
 #include "data/MapModel.h"
 
 #include <QString>
@@ -31,6 +32,20 @@ struct Row {
     std::vector<MapModel::Point> points;
 };
 std::vector<Row> rowsOf(const MapModel::Feature& feature);
+
+// Triggers on map_feature and map_extent that make a statement fail when it
+// would store a geometry or name beyond the map's limits (MapModel), or a map box
+// outside the world square. write() adds them once the map is in; they
+// stay as long as the tables do.
+bool guard(sqlite3* db, QString* error);
+
+// Whether the map tables stay within bounds after an update: every index
+// box inside the map's box, every geometry and name within the limits, the
+// map's box inside the world. Cheap for the index (its own search) and for
+// guarded features; a scan of the features where their triggers are gone.
+// Not ok, with the cause in the user's words, when they do not; a read
+// that fails is its own status. No map tables at all is in bounds.
+CDbStatus checkBounds(sqlite3* db);
 
 bool write(sqlite3* db, const std::vector<MapModel::Feature>& features, QString* error);
 // Opens the file, writes the map in one transaction and closes it.

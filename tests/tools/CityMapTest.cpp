@@ -57,7 +57,7 @@ TEST(CityMap, FilialsStandBesideTheirOwnNamedStreets) {
                          [&](const CMapReader::Row& r) {
                              if (r.kind != MapModel::Road || !r.name ||
                                  QString::fromUtf8(r.name) != row.text(2))
-                                 return;
+                                 return true;
                              std::vector<MapModel::Point> line;
                              MapModel::decode(
                                  r.geom, r.geomSize, [&](std::int64_t x, std::int64_t y) {
@@ -65,6 +65,7 @@ TEST(CityMap, FilialsStandBesideTheirOwnNamedStreets) {
                                  });
                              for (size_t i = 0; i + 1 < line.size(); ++i)
                                  nearest = std::min(nearest, toSegment(at, line[i], line[i + 1]));
+                             return true;
                          });
                 // Houses stand 24 m from the street's middle.
                 EXPECT_LT(nearest * unit, 30) << row.text(2).toStdString();

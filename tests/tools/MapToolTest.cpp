@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -19,9 +20,21 @@ struct Outcome {
     QString err;
 };
 
+// When set, the tool may write no file larger than a kilobyte: its writes
+// past that fail as on a full disk (the signal that would end it is
+// ignored, and stays ignored in the program the shell starts).
+bool g_smallDisk = false;
+
 Outcome run(const QString& dir, const QStringList& args) {
     QProcess p;
-    p.start(QStringLiteral(ZORVIK_MAP_BIN), QStringList{"--data-dir", dir} + args);
+    const QStringList tool = QStringList{"--data-dir", dir} + args;
+    if (g_smallDisk)
+        p.start(QStringLiteral("/bin/sh"),
+                QStringList{"-c", "trap '' XFSZ; ulimit -f 2; exec \"$0\" \"$@\"",
+                            QStringLiteral(ZORVIK_MAP_BIN)} +
+                    tool);
+    else
+        p.start(QStringLiteral(ZORVIK_MAP_BIN), tool);
     EXPECT_TRUE(p.waitForFinished(60000));
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
             QString::fromUtf8(p.readAllStandardOutput()),
@@ -64,6 +77,19 @@ TEST(MapTool, ExitCodesForWhatItCannotDraw) {
     CTestEnv bare;
     city(bare.dataDir(), false);
     CTestEnv none;
+    // A map whose index no longer reads: its root node cut short, or gone.
+    CTestEnv cut;
+    city(cut.dataDir(), true);
+    CTestEnv gone;
+    city(gone.dataDir(), true);
+    for (const auto& [dir, sql] :
+         {std::pair{cut.dataDir(), "update map_index_node set data = x'0001' where nodeno = 1;"},
+          std::pair{gone.dataDir(), "drop table map_index_node;"}}) {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(dir + "/test.db").constData(), &raw), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(raw, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(raw);
+    }
     const QString png = env.file(QStringLiteral("map.png"));
     const struct {
         QString dir;
@@ -75,19 +101,60 @@ TEST(MapTool, ExitCodesForWhatItCannotDraw) {
         {env.dataDir(), {"--filial", "1", "--at", "59.9,30.3", "--out", png}, 2},
         {env.dataDir(), {"--filial", "1", "--zoom", "18", "--out", png}, 2},
         {env.dataDir(), {"--at", "59.9", "--out", png}, 2},
+        {env.dataDir(), {"--at", "nan,nan", "--out", png}, 2},
+        {env.dataDir(), {"--at", "59.93,inf", "--out", png}, 2},
         {bare.dataDir(), {"--filial", "1", "--out", png}, 3},
         {env.dataDir(), {"--filial", "99", "--out", png}, 4},
         {env.dataDir(), {"--filial", "2", "--out", png}, 5},
         {env.dataDir(), {"--filial", "3", "--out", png}, 6},
         {env.dataDir(), {"--filial", "1", "--out", env.file("no/such/folder/map.png")}, 7},
+        {cut.dataDir(), {"--filial", "1", "--out", png}, 8},
+        {gone.dataDir(), {"--filial", "1", "--out", png}, 8},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
         const Outcome o = run(c.dir, c.args);
         EXPECT_EQ(o.exitCode, c.code) << o.err.toStdString();
         EXPECT_TRUE(o.err.contains(QStringLiteral("zorvik-map: "))) << o.err.toStdString();
+        if (c.code == 8) {
+            EXPECT_TRUE(o.err.contains(QStringLiteral("the street map is damaged")))
+                << o.err.toStdString();
+        }
     }
     EXPECT_FALSE(QFile::exists(png));
+}
+
+TEST(MapTool, AFullDiskLeavesTheEarlierPictureWhole) {
+    CTestEnv env;
+    city(env.dataDir(), true);
+    const QString out = env.file(QStringLiteral("pictures/map.png"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(out).path()));
+    for (const bool earlier : {false, true}) {
+        SCOPED_TRACE(earlier ? "over an earlier picture" : "a new file");
+        const QByteArray before = "an earlier picture";
+        QFile::remove(out);
+        if (earlier) {
+            QFile f(out);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_EQ(f.write(before), before.size());
+        }
+        g_smallDisk = true; // the picture takes several kilobytes
+        const Outcome o = run(env.dataDir(), {"--filial", "1", "--zoom", "16", "--out", out});
+        g_smallDisk = false;
+        EXPECT_EQ(o.exitCode, 7) << o.err.toStdString();
+        EXPECT_TRUE(o.err.contains(QStringLiteral("zorvik-map: ") + out)) << o.err.toStdString();
+        // The folder holds what it held: no part of a picture, no leftover.
+        const QStringList files = QDir(QFileInfo(out).path()).entryList(QDir::Files | QDir::Hidden);
+        EXPECT_EQ(files, earlier ? QStringList{"map.png"} : QStringList{});
+        if (earlier) {
+            QFile f(out);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), before);
+        }
+    }
+    // With room the same command writes the picture.
+    EXPECT_EQ(run(env.dataDir(), {"--filial", "1", "--zoom", "16", "--out", out}).exitCode, 0);
+    EXPECT_FALSE(QImage(out).isNull());
 }
 
 } // namespace

@@ -14,12 +14,15 @@
 #include "platform/ProgramFolder.h"
 #include "platform/SettingsStore.h"
 
+#include <QBuffer>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <QRegularExpression>
+#include <QSaveFile>
+#include <cmath>
 
 namespace {
 
@@ -31,6 +34,7 @@ constexpr int kExitUnknownFilial = 4;
 constexpr int kExitNoPosition = 5;
 constexpr int kExitOutsideMap = 6;
 constexpr int kExitCannotWrite = 7;
+constexpr int kExitDamagedMap = 8;
 
 const char kUsage[] =
     "Usage: zorvik-map [--data-dir DIR] (--filial ID | --at LAT,LON) [--zoom Z]\n"
@@ -53,7 +57,8 @@ const char kUsage[] =
     "\n"
     "Exit status: 0 written; 1 the directory cannot be opened; 2 bad arguments;\n"
     "3 the directory has no street map; 4 no filial has that id; 5 the filial\n"
-    "has no position; 6 the place lies outside the map; 7 FILE cannot be written.\n";
+    "has no position; 6 the place lies outside the map; 7 FILE cannot be written\n"
+    "(an earlier FILE is left as it was); 8 the street map is damaged.\n";
 
 using CToolOutput::write;
 
@@ -110,8 +115,9 @@ QString parse(const QStringList& args, Options& o) {
             o.lat = parts[0].trimmed().toDouble(&ok);
             o.lon = parts[1].trimmed().toDouble(&okLon);
         }
-        if (parts.size() != 2 || !ok || !okLon || o.lat < -85 || o.lat > 85 || o.lon < -180 ||
-            o.lon > 180)
+        // "nan" and "inf" read as numbers; no comparison rules them out.
+        if (parts.size() != 2 || !ok || !okLon || !std::isfinite(o.lat) || !std::isfinite(o.lon) ||
+            o.lat < -85 || o.lat > 85 || o.lon < -180 || o.lon > 180)
             return QStringLiteral("--at takes LAT,LON in degrees, not %1").arg(parser.value(at));
         o.hasPlace = true;
     }
@@ -166,7 +172,14 @@ int main(int argc, char** argv) {
         return fail(kExitNoDirectory, QStringLiteral("%1 cannot be opened").arg(dbPath));
     CAppFonts::install();
 
-    const CMapRenderer renderer(db);
+    CMapRenderer renderer(db);
+    // A script can wait longer than a hand on the screen; the other limits
+    // stay.
+    CMapRenderer::Limits limits = renderer.limits();
+    limits.deadlineMs = 10000;
+    renderer.setLimits(limits);
+    if (renderer.damaged())
+        return fail(kExitDamagedMap, QStringLiteral("%1: the street map is damaged").arg(dbPath));
     if (!renderer.hasMap())
         return fail(kExitNoMap, QStringLiteral("%1 has no street map").arg(dbPath));
     if (o.hasFilial) {
@@ -190,10 +203,25 @@ int main(int argc, char** argv) {
     CMapRenderer::Drawn drawn;
     const QImage image = renderer.render(view, &drawn);
     if (!drawn.ok)
-        return fail(kExitNoMap, QStringLiteral("%1: the street map cannot be read").arg(dbPath));
-    QImageWriter writer(o.out, "png");
+        return fail(kExitDamagedMap, QStringLiteral("%1: the street map is damaged").arg(dbPath));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
     if (!writer.write(image))
         return fail(kExitCannotWrite, QStringLiteral("%1: %2").arg(o.out, writer.errorString()));
+    // Written beside the file and renamed over it only when whole: a full
+    // disk leaves the earlier picture, or none, never half of one. The
+    // flush is checked on its own: the commit does not notice a buffered
+    // write that failed.
+    QSaveFile file(o.out);
+    if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.flush()) {
+        const QString error = file.errorString();
+        file.cancelWriting();
+        return fail(kExitCannotWrite, QStringLiteral("%1: %2").arg(o.out, error));
+    }
+    if (!file.commit())
+        return fail(kExitCannotWrite, QStringLiteral("%1: %2").arg(o.out, file.errorString()));
     write(stdout, QStringLiteral("zorvik-map: %1 (%2x%3, zoom %4): %5 map rows, %6 street names, "
                                  "%7 stations named\n")
                       .arg(o.out)
@@ -203,5 +231,12 @@ int main(int argc, char** argv) {
                       .arg(drawn.rows)
                       .arg(drawn.streets.size())
                       .arg(drawn.stations.size()));
+    if (drawn.skipped > 0 || drawn.cut)
+        write(stdout,
+              QStringLiteral("zorvik-map: %1 map rows left out (too large, or reaching "
+                             "outside their box)%2\n")
+                  .arg(drawn.skipped)
+                  .arg(drawn.cut ? QStringLiteral("; the picture was cut short by its limits")
+                                 : QString()));
     return kExitOk;
 }
