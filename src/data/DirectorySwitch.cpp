@@ -14,7 +14,8 @@ const char* const kFiles[] = {"local.db", "st.db", "test.db"};
 
 QString said(const QByteArray& what, const QByteArray& path) {
     return QStringLiteral("%1 %2: %3")
-        .arg(QString::fromUtf8(what), QFile::decodeName(path), QString::fromLocal8Bit(strerror(errno)));
+        .arg(QString::fromUtf8(what), QFile::decodeName(path),
+             QString::fromLocal8Bit(strerror(errno)));
 }
 
 bool syncPath(const QByteArray& path, int flags) {
@@ -110,7 +111,8 @@ bool replace(const QString& staging, const QString& folder, QString* error,
     const QByteArray from = QFile::encodeName(staging);
     const QByteArray name = from.mid(from.lastIndexOf('/') + 1);
     if (!validName(name) || from != dir + '/' + name) {
-        *error = QStringLiteral("%1 is not a folder for a new directory in %2").arg(staging, folder);
+        *error =
+            QStringLiteral("%1 is not a folder for a new directory in %2").arg(staging, folder);
         return false;
     }
     // The new files reach the disk before anything points at them.
@@ -134,8 +136,8 @@ bool replace(const QString& staging, const QString& folder, QString* error,
         return false;
     }
     const QByteArray text = name + '\n';
-    const bool wrote = ::write(fd, text.constData(), size_t(text.size())) == text.size() &&
-                       ::fsync(fd) == 0;
+    const bool wrote =
+        ::write(fd, text.constData(), size_t(text.size())) == text.size() && ::fsync(fd) == 0;
     ::close(fd);
     // The one step that decides: before it the old directory stands, after
     // it the new one.

@@ -37,8 +37,8 @@ Outcome import(const QString& dir, const char* extract, const QStringList& more 
         env.insert(QStringLiteral("ZORVIK_IMPORT_KILL_AT"), QString::number(killAt));
         p.setProcessEnvironment(env);
     }
-    p.start(QStringLiteral(ZORVIK_IMPORT_BIN),
-            QStringList{QStringLiteral("--out"), dir} + more + QStringList{QString::fromUtf8(extract)});
+    p.start(QStringLiteral(ZORVIK_IMPORT_BIN), QStringList{QStringLiteral("--out"), dir} + more +
+                                                   QStringList{QString::fromUtf8(extract)});
     EXPECT_TRUE(p.waitForFinished(120000));
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
             QString::fromUtf8(p.readAllStandardOutput()),
@@ -155,8 +155,9 @@ TEST(Reimport, TheUsersFavouritesHistoryNotesAndRatingsComeOver) {
                           -1),
               4);
     for (const char* table : {"mem_sprav", "last_sprav", "notes_change_sprav", "rate_change_sprav"})
-        EXPECT_EQ(db.queryText(CDatabase::format("select group_concat(filial_id) from l.%s;", table)),
-                  QString::number(filial))
+        EXPECT_EQ(
+            db.queryText(CDatabase::format("select group_concat(filial_id) from l.%s;", table)),
+            QString::number(filial))
             << table;
     EXPECT_TRUE(leftovers(dir).isEmpty()) << leftovers(dir).join(' ').toStdString();
 }
@@ -187,8 +188,8 @@ TEST(Reimport, RefusesWhatItCannotCarryAndAFolderInUse) {
          [&] {
              // The program's single-instance lock, under the name it takes.
              program = std::make_unique<QLocalServer>();
-             ASSERT_TRUE(program->listen(CInstanceName::server(
-                 CInstanceName::key(CSettingsStore::defaultFile(), dir))));
+             ASSERT_TRUE(program->listen(
+                 CInstanceName::server(CInstanceName::key(CSettingsStore::defaultFile(), dir))));
          },
          {},
          6,
@@ -204,7 +205,8 @@ TEST(Reimport, RefusesWhatItCannotCarryAndAFolderInUse) {
          7,
          "--replace-local",
          false},
-        {"a local.db that is no database", [&] { sql("test.db", "drop table filial_source;"); },
+        {"a local.db that is no database",
+         [&] { sql("test.db", "drop table filial_source;"); },
          {},
          7,
          "cannot be read",

@@ -59,7 +59,7 @@ bool CLocalCarry::read(const QString& dir, QString* error) {
         int rows = 0;
         if (n > 0 && !db.read(CDatabase::format("select count(*) from main.%s;", s.table),
                               [&](const CDbRow& row) { rows = row.toInt(0); })
-                         .ok())
+                          .ok())
             return unreadable(db.lastError());
         if (rows > 0)
             present << &s;
@@ -85,22 +85,20 @@ bool CLocalCarry::read(const QString& dir, QString* error) {
     }
     for (const Source* s : present) {
         const Table table = static_cast<Table>(s - kSources);
-        if (!db.read(QByteArray(s->sql),
-                     [&](const CDbRow& row) {
-                         Row r;
-                         r.table = table;
-                         r.source = row.text(0);
-                         if (table == Notes)
-                             r.a = row.isNull(1) ? QVariant() : QVariant(row.text(1));
-                         else
-                             r.a = row.toInt(1);
-                         if (table == Ratings)
-                             r.rubric = row.isNull(2) ? QString() : row.text(2);
-                         else
-                             r.vip = row.toInt(2);
-                         m_rows << r;
-                     })
-                 .ok())
+        if (!db.read(QByteArray(s->sql), [&](const CDbRow& row) {
+                   Row r;
+                   r.table = table;
+                   r.source = row.text(0);
+                   if (table == Notes)
+                       r.a = row.isNull(1) ? QVariant() : QVariant(row.text(1));
+                   else
+                       r.a = row.toInt(1);
+                   if (table == Ratings)
+                       r.rubric = row.isNull(2) ? QString() : row.text(2);
+                   else
+                       r.vip = row.toInt(2);
+                   m_rows << r;
+               }).ok())
             return unreadable(db.lastError());
     }
     return true;
