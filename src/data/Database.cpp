@@ -3,6 +3,7 @@
 #include "data/ConnectionHardening.h"
 #include "data/DirectorySchema.h"
 #include "data/DirectorySwitch.h"
+#include "data/ListOrder.h"
 #include "data/TextFold.h"
 
 #include <QDir>
@@ -122,6 +123,7 @@ bool CDatabase::openNative(const QByteArray& path) {
 
 void CDatabase::close() {
     if (m_db) {
+        CListOrder::forget(m_db);
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
