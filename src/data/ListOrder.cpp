@@ -36,6 +36,8 @@ std::optional<qint64> number(CDatabase& db, const QByteArray& sql) {
     return value;
 }
 
+// What trusted() found, per connection; the update's worker thread closes
+// its own connection, so the table is shared under a lock.
 struct Known {
     qint64 version = 0;
     CListOrder::Trust trust;
@@ -116,12 +118,12 @@ Trust check(CDatabase& db) {
         return trust;
     // Each order walks its own index: all four unique, whole (not partial)
     // and on their own column alone, or a walk could skip or repeat rows.
-    QByteArray names;
+    QByteArray indexes;
     for (const char* column : kRankColumns)
-        names += QByteArray(names.isEmpty() ? "" : ", ") + "'idx_list_order_" + column + "'";
+        indexes += QByteArray(indexes.isEmpty() ? "" : ", ") + "'idx_list_order_" + column + "'";
     if (number(db, "select count(*) from pragma_index_list('list_order', 'main') l where "
                    "l.\"unique\" = 1 and l.partial = 0 and l.name in (" +
-                       names +
+                       indexes +
                        ") and (select count(*) from pragma_index_info(l.name, 'main')) = 1 and "
                        "(select 'idx_list_order_' || i.name from pragma_index_info(l.name, "
                        "'main') i) = l.name;") != 4)
@@ -147,19 +149,19 @@ Trust check(CDatabase& db) {
     // A row for every filial that a list shows: the filials' own count
     // settles it cheaply when every filial is listed; otherwise the join the
     // ranks are made from is counted.
-    const QByteArray names2 = nameTable(db);
+    const QByteArray names = nameTable(db);
     const std::optional<qint64> filials = number(db, "select count(*) from main.filial_sprav;");
     if (!filials)
         return trust;
     if (*filials != *ranked &&
         number(db, "select count(*) from main.filial_sprav a inner join main.org_name_sprav o on "
                    "(a.org_id = o.org_id) inner join main." +
-                       names2 + " b on (a.filial_id = b.rowid);") != *ranked)
+                       names + " b on (a.filial_id = b.rowid);") != *ranked)
         return trust;
     trust.usable = true;
     // The claim that every name row is listed is believed when the counts
     // agree (the full-text table counted through its plain content table).
-    trust.namesListed = namesListed(db) && number(db, "select count(*) from main.\"" + names2 +
+    trust.namesListed = namesListed(db) && number(db, "select count(*) from main.\"" + names +
                                                           "_content\";") == *ranked;
     return trust;
 }

@@ -264,4 +264,16 @@ TEST(Reimport, AKillAtAnyStageLeavesTheOldDirectoryOrTheNew) {
         EXPECT_EQ(fingerprint(dir), newPrint);
         EXPECT_TRUE(leftovers(dir).isEmpty()) << leftovers(dir).join(' ').toStdString();
     }
+    // A marker that names no folder of ours cannot be finished: the folder
+    // is not opened at all rather than opened half replaced.
+    QFile marker(QDir(dir).filePath(QLatin1String(CDirectorySwitch::kMarker)));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.write("../elsewhere\n");
+    marker.close();
+    QProcess query;
+    query.start(QStringLiteral(ZORVIK_QUERY_BIN),
+                {QStringLiteral("--data-dir"), dir, QStringLiteral("--name"), QStringLiteral("а")});
+    ASSERT_TRUE(query.waitForFinished(60000));
+    EXPECT_EQ(query.exitCode(), 3);
+    EXPECT_TRUE(query.readAllStandardError().contains("names no folder of a new directory"));
 }
