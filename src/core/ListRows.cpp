@@ -209,6 +209,7 @@ const CRowTextSet* CListRows::texts(int index) {
 
 bool CListRows::loadPage(int page) {
     const int pages = (m_count + kPageRows - 1) / kPageRows;
+    m_lied = false;
     bool ok;
     if (m_pages.contains(page - 1) && !m_pages[page - 1].keys.isEmpty())
         ok = fetch(page, ">", m_pages[page - 1].keys.last(), 0);
@@ -221,10 +222,12 @@ bool CListRows::loadPage(int page) {
                    m_count - qMin(m_count, (page + 1) * kPageRows));
     else
         ok = fetch(page, ">", 0, page * kPageRows);
-    m_lied = false;
     if (!ok && materialize()) {
-        // A rollback of the session drops the match set with it.
+        // A rollback of the session drops the match set with it. The page
+        // is read again from the start of the list: if it still comes short,
+        // the ranks lie.
         m_pages.clear();
+        m_lied = false;
         ok = fetch(page, ">", 0, page * kPageRows);
     }
     if (m_lied) {
