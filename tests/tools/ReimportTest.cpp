@@ -4,6 +4,7 @@
 // while Zorvik has it open; and a kill at every stage of the replacement
 // leaves a folder that opens wholly old or wholly new.
 
+#include "TestEnv.h"
 #include "core/Favourites.h"
 #include "data/Database.h"
 #include "data/DirectorySwitch.h"
@@ -14,7 +15,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QLocalServer>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <functional>
@@ -165,6 +166,9 @@ TEST(Reimport, TheUsersFavouritesHistoryNotesAndRatingsComeOver) {
 // What cannot be carried is refused, and nothing is replaced; a folder the
 // program has open is refused too.
 TEST(Reimport, RefusesWhatItCannotCarryAndAFolderInUse) {
+    // The program's settings, and so its single-instance name, are the
+    // test's own.
+    const CTestEnv settings;
     QTemporaryDir tmp;
     const QString pristine = tmp.filePath(QStringLiteral("pristine"));
     ASSERT_EQ(import(pristine, ZORVIK_IMPORT_FIXTURE).exitCode, 0);
@@ -182,22 +186,38 @@ TEST(Reimport, RefusesWhatItCannotCarryAndAFolderInUse) {
         const char* says;
         bool replaced;
     };
-    std::unique_ptr<QLocalServer> program;
+    // The program itself, on the folder, offscreen; it has the folder once
+    // its single-instance name answers.
+    QProcess program;
+    const auto startProgram = [&] {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(ZORVIK_BINARY), {QStringLiteral("--data-dir"), dir});
+        ASSERT_TRUE(program.waitForStarted(10000));
+        const QString name =
+            CInstanceName::server(CInstanceName::key(CSettingsStore::defaultFile(), dir));
+        for (int i = 0; i < 300; ++i) {
+            QLocalSocket probe;
+            probe.connectToServer(name);
+            if (probe.waitForConnected(100))
+                return;
+            ASSERT_FALSE(program.waitForFinished(100))
+                << program.readAllStandardError().toStdString();
+        }
+        FAIL() << "the program never took its name";
+    };
+    const auto stopProgram = [&] {
+        if (program.state() == QProcess::NotRunning)
+            return;
+        program.terminate();
+        ASSERT_TRUE(program.waitForFinished(10000));
+    };
     const Case cases[] = {
-        {"the program has the folder open",
-         [&] {
-             // The program's single-instance lock, under the name it takes.
-             program = std::make_unique<QLocalServer>();
-             ASSERT_TRUE(program->listen(
-                 CInstanceName::server(CInstanceName::key(CSettingsStore::defaultFile(), dir))));
-         },
-         {},
-         6,
-         "is open in Zorvik",
-         false},
+        {"the program has the folder open", startProgram, {}, 6, "is open in Zorvik", false},
         {"a favourite beside a directory zorvik-import did not make",
          [&] {
-             program.reset();
+             stopProgram();
              sql("test.db", "drop table filial_source;");
              sql("local.db", "insert into mem_sprav values (1, 1, 0);");
          },
