@@ -10,7 +10,8 @@
 #include <QLocalSocket>
 #include <QTemporaryDir>
 
-CImportTarget::CImportTarget(const QString& dir) : m_dir(QDir(dir).absolutePath()) {}
+CImportTarget::CImportTarget(const QString& dir)
+    : m_dir(QDir::cleanPath(QDir(dir).absolutePath())) {}
 
 CImportTarget::~CImportTarget() {
     if (m_server)
