@@ -1,23 +1,15 @@
 #include "app/SingleInstance.h"
 
-#include <QCryptographicHash>
-#include <QDir>
-#include <QFileInfo>
+#include "platform/InstanceName.h"
+
 #include <QLocalServer>
 #include <QLocalSocket>
 
-CSingleInstance::CSingleInstance(const QString& key, QObject* parent) : QObject(parent) {
-    const QByteArray hash =
-        QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
-    m_name = QStringLiteral("zorvik-") + QString::fromLatin1(hash);
-}
+CSingleInstance::CSingleInstance(const QString& key, QObject* parent)
+    : QObject(parent), m_name(CInstanceName::server(key)) {}
 
 QString CSingleInstance::key(const QString& settingsFile, const QString& dataFolder) {
-    QString folder = QFileInfo(dataFolder).canonicalFilePath();
-    // A folder that does not exist yet has no canonical form.
-    if (folder.isEmpty())
-        folder = QDir::cleanPath(QDir(dataFolder).absolutePath());
-    return settingsFile + QLatin1Char('|') + folder;
+    return CInstanceName::key(settingsFile, dataFolder);
 }
 
 CSingleInstance::~CSingleInstance() {

@@ -9,6 +9,7 @@
 #include "core/UpdateStop.h"
 #include "data/ConnectionHardening.h"
 #include "data/DirectoryCheck.h"
+#include "data/ListOrder.h"
 #include "platform/AppFonts.h"
 #include "platform/DeviceStyle.h"
 #include "platform/Display.h"
@@ -188,6 +189,9 @@ bool CVMApp::startUp(const CStartOptions& options) {
             attached = m_db.attachDefaults(CProgramFolder::path());
             if (attached.ok())
                 check = CDirectoryCheck::run(m_db);
+            // Whether the list ranks hold is known before the first list.
+            if (check.ok())
+                (void)CListOrder::trusted(m_db);
         }
         // Pages over a directory that lacks what they read would only be
         // empty; the user hears what is wrong and can still reach the

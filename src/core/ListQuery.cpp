@@ -7,6 +7,36 @@
 
 #include <sqlite3.h>
 
+namespace {
+
+// Whether a failure names the list table of a rubric or sub-rubric that the
+// directory holds (or cannot say it does not).
+bool listedRubric(CDatabase& db, const QString& message) {
+    static const QLatin1String kPrefix("no such table: st.");
+    if (!message.startsWith(kPrefix))
+        return true;
+    const QString table = message.mid(kPrefix.size());
+    const bool sub = table.startsWith(QLatin1String("podrubrika"));
+    if (!sub && !table.startsWith(QLatin1String("rubrika")))
+        return true;
+    bool number = false;
+    const int id = table.mid(sub ? 10 : 7).toInt(&number);
+    if (!number)
+        return true;
+    int known = 1;
+    // A rubric list that cannot be looked up counts as damaged too.
+    if (!db.read(sub ? CDatabase::format(
+                           "select count(*) from podrubrika_sprav where podrubrika_id = %d;", id)
+                     : CDatabase::format(
+                           "select count(*) from rubrika_sprav where rubrika_id = %d;", id),
+                 [&](const CDbRow& row) { known = row.toInt(0); })
+             .ok())
+        return true;
+    return known > 0;
+}
+
+} // namespace
+
 CListQuery CListQuery::rubric(int rubricId) {
     return {CDatabase::format(
                 "select a.rate, a.vip, a.filial_id from st.rubrika%d a order by a.vip%%2 desc",
@@ -82,9 +112,10 @@ CDbStatus CListQuery::requery(CDatabase& db, SortKeys sortBits, CDbZapisArray& r
                      db.handle() ? QString::fromUtf8(sqlite3_errmsg(db.handle()))
                                  : QStringLiteral("no database")};
     rows.clear();
-    // A rubric that lists no filial may have no list table at all.
+    // A list table asked for an id the directory does not know lists
+    // nothing; one missing for a rubric the directory has is damage.
     if (m_kind == ListKind::RubricTable && failed.code == SQLITE_ERROR &&
-        failed.message.startsWith(QLatin1String("no such table: st.")))
+        !listedRubric(db, failed.message))
         return {};
     return failed;
 }

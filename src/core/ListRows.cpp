@@ -77,9 +77,15 @@ CDbStatus CListRows::open(CDatabase& db, const CListQuery& query, SortKeys sortB
     m_count = 0;
     m_streamed = false;
     m_pageFailure = {};
+    m_query = query;
+    m_sortBits = sortBits;
     const std::optional<QByteArray> match = matchSet(query);
-    if (match && CListOrder::present(db)) {
+    CListOrder::Trust trust;
+    if (match)
+        trust = CListOrder::trusted(db);
+    if (match && trust.usable) {
         m_match = *match;
+        m_namesListed = trust.namesListed;
         m_rank = CListOrder::rankColumn(sortBits.testFlag(SortKey::Address),
                                         sortBits.testFlag(SortKey::Metro));
         m_streamed = materialize();
@@ -104,15 +110,38 @@ bool CListRows::materialize() {
     };
     m_count = 0;
     int total = 0;
-    if (!db.read(CListOrder::namesListed(db) ? QByteArray("select count(*) from temp.list_match;")
-                                             : QByteArray("select count(*) from main.list_order k "
-                                                          "where k.filial_id in temp.list_match;"),
+    if (!db.read(m_namesListed ? QByteArray("select count(*) from temp.list_match;")
+                               : QByteArray("select count(*) from main.list_order k "
+                                            "where k.filial_id in temp.list_match;"),
                  first(m_count))
              .ok() ||
         !db.read("select max(name_rank) from main.list_order;", first(total)).ok())
         return false;
     m_walk = m_count > kSortedAtMost || qint64(m_count) * kWalkDensity >= total;
     return true;
+}
+
+// The ranks turned out to lie: the list as the full statement gives it.
+void CListRows::readFully() {
+    m_streamed = false;
+    m_pages.clear();
+    m_texts.clear();
+    if (const CDbStatus read = m_query.requery(*m_db, m_sortBits, m_full); !read.ok())
+        m_pageFailure = read;
+}
+
+CDbZapisArray CListRows::first(int n) {
+    CDbZapisArray rows;
+    const bool streamed = m_streamed;
+    for (int i = 0; i < qMin(n, size()); ++i)
+        if (const CDbZapis* row = at(i))
+            rows.append(*row);
+    if (streamed && !m_streamed) {
+        rows.clear();
+        for (int i = 0; i < qMin(n, size()); ++i)
+            rows.append(m_full[i]);
+    }
+    return rows;
 }
 
 void CListRows::useFullRows() {
@@ -142,7 +171,7 @@ CDbZapis* CListRows::at(int index) {
         return &m_full[index];
     const int page = index / kPageRows;
     if (!m_pages.contains(page) && !loadPage(page))
-        return nullptr;
+        return !m_streamed && index < size() ? &m_full[index] : nullptr;
     Page& p = m_pages[page];
     p.used = ++m_clock;
     const int i = index - page * kPageRows;
@@ -180,6 +209,7 @@ const CRowTextSet* CListRows::texts(int index) {
 
 bool CListRows::loadPage(int page) {
     const int pages = (m_count + kPageRows - 1) / kPageRows;
+    m_lied = false;
     bool ok;
     if (m_pages.contains(page - 1) && !m_pages[page - 1].keys.isEmpty())
         ok = fetch(page, ">", m_pages[page - 1].keys.last(), 0);
@@ -193,9 +223,16 @@ bool CListRows::loadPage(int page) {
     else
         ok = fetch(page, ">", 0, page * kPageRows);
     if (!ok && materialize()) {
-        // A rollback of the session drops the match set with it.
+        // A rollback of the session drops the match set with it. The page
+        // is read again from the start of the list: if it still comes short,
+        // the ranks lie.
         m_pages.clear();
+        m_lied = false;
         ok = fetch(page, ">", 0, page * kPageRows);
+    }
+    if (m_lied) {
+        readFully();
+        return false;
     }
     evict(page);
     return ok;
@@ -219,14 +256,15 @@ bool CListRows::fetch(int page, const char* how, qint64 key, int offset) {
                      " cross join temp.list_match m on (m.filial_id = k.filial_id)"
                : "temp.list_match m cross join main.list_order k on (k.filial_id = m.filial_id)";
     const QByteArray direction = forward ? "" : " desc";
-    const QByteArray sql = "select 0, o.org_is_vip, a.filial_id, p.r from (select k.filial_id "
-                           "as id, " +
-                           rank + " as r from " + from + " where " + rank + " " + how +
-                           " ?1 order by " + (m_walk ? "" : "+") + rank + direction +
-                           " limit ?2 offset ?3) p cross join filial_sprav a on (a.filial_id = "
-                           "p.id) cross join org_name_sprav o on (a.org_id = o.org_id) order by "
-                           "p.r" +
-                           direction + ";";
+    const QByteArray sql =
+        "select 0, o.org_is_vip, a.filial_id, p.r, typeof(p.r) from (select k.filial_id "
+        "as id, " +
+        rank + " as r from " + from + " where " + rank + " " + how + " ?1 order by " +
+        (m_walk ? "" : "+") + rank + direction +
+        " limit ?2 offset ?3) p cross join filial_sprav a on (a.filial_id = "
+        "p.id) cross join org_name_sprav o on (a.org_id = o.org_id) order by "
+        "p.r" +
+        direction + ";";
     CStatement st(*m_db, sql);
     const auto failed = [&] {
         m_pageFailure = {st.resultCode() == SQLITE_OK ? SQLITE_ERROR : st.resultCode(),
@@ -237,18 +275,24 @@ bool CListRows::fetch(int page, const char* how, qint64 key, int offset) {
         return failed();
     st.bind(1, key).bind(2, want).bind(3, offset);
     Page p;
+    bool ranks = true;
     while (st.step()) {
         CDbZapis z;
         z.m_rate = st.isNull(0) ? QStringLiteral("0") : st.text(0);
         z.m_vip = st.text(1);
         z.m_filialId = st.text(2);
         p.rows << z;
+        // A key that is no whole number would be cut when the next page
+        // starts after it.
+        ranks = ranks && st.text(4) == QLatin1String("integer");
         p.keys << st.toInt64(3);
     }
     if (st.resultCode() != SQLITE_DONE)
         return failed();
-    if (p.rows.size() != want)
+    if (p.rows.size() != want || !ranks) {
+        m_lied = true;
         return false;
+    }
     if (!forward) {
         std::reverse(p.rows.begin(), p.rows.end());
         std::reverse(p.keys.begin(), p.keys.end());

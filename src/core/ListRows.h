@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DbZapis.h"
+#include "core/ListQuery.h"
 #include "core/ListState.h"
 #include "core/WorkTime.h"
 #include "data/DbStatus.h"
@@ -12,7 +13,6 @@
 #include <optional>
 
 class CDatabase;
-class CListQuery;
 
 // The texts a row shows, read for a whole page of rows at once.
 struct CRowTextSet {
@@ -27,8 +27,12 @@ struct CRowTextSet {
 // page at a time in list order: the count comes from the match set, and a
 // page is found by walking the rank index from a neighbouring page's key, so
 // the first screen costs the same whatever the result's size and memory stays
-// flat. Every other list, or a directory without the ranks, runs the full
-// statement into the full rows this holds, and reads those.
+// flat. Every other list, or a directory without the ranks or with ranks
+// that do not hold (CListOrder::trusted), runs the full statement into the
+// full rows this holds, and reads those. A page that comes back with fewer
+// rows than the count promised, or with keys that are no ranks, shows the
+// ranks lied after all: the list is then read again the full way, and its
+// size may change.
 class CListRows {
 public:
     // Rows fetched per statement; a screen shows ten.
@@ -54,6 +58,10 @@ public:
     // The row at an index, fetched with its page when needed; null past the
     // end or when the page cannot be read. Valid until the next fetch.
     CDbZapis* at(int index);
+    // The first rows of the list, at most n, as at() reads them; when the
+    // list falls back to the full statement on the way, they are the full
+    // statement's.
+    CDbZapisArray first(int n);
     // The row's texts, read with its page; null as for at().
     const CRowTextSet* texts(int index);
     // The last page of a streamed list that could not be read, and why
@@ -79,13 +87,18 @@ private:
     bool materialize();
     bool loadPage(int page);
     bool fetch(int page, const char* how, qint64 key, int offset);
+    void readFully();
     void evict(int keep);
 
     CDatabase* m_db = nullptr;
+    CListQuery m_query;
+    SortKeys m_sortBits = SortKey::Name;
     CDbZapisArray m_full;
     bool m_streamed = false;
     int m_count = 0;
     bool m_walk = true;
+    bool m_namesListed = false;
+    bool m_lied = false;
     QByteArray m_rank;
     QByteArray m_match;
     QHash<int, Page> m_pages;

@@ -162,6 +162,8 @@ CUpdateRunner::StructureResult CUpdateRunner::runStructure(CUpdateFile& file, in
         result.refused = refoldSearchText();
         if (result.refused.ok() && !CListOrder::refresh(m_db) && m_db.lastStatus().refused())
             result.refused = m_db.lastStatus();
+        if (result.refused.ok())
+            result.refused = CListOrder::checkAfterUpdate(m_db);
     }
     m_stopped = stop;
     if (stop != CUpdateGuard::Stop::None || !result.refused.ok() || result.readFailed)

@@ -2,6 +2,8 @@
 
 #include "data/ConnectionHardening.h"
 #include "data/DirectorySchema.h"
+#include "data/DirectorySwitch.h"
+#include "data/ListOrder.h"
 #include "data/TextFold.h"
 
 #include <QDir>
@@ -66,6 +68,15 @@ bool CDatabase::openNative(const QByteArray& path) {
     // error the user has to hear about, not a new empty directory. (The
     // connection itself may create files: attaching a missing st.db or
     // local.db makes an empty one.)
+    // An import cut short in the middle of replacing the folder's files is
+    // finished first, so no file of it is opened half old, half new.
+    const int slash = path.lastIndexOf('/');
+    if (QString why;
+        !CDirectorySwitch::settle(slash < 0 ? QByteArray(".") : path.left(qMax(slash, 1)), &why)) {
+        m_lastError = why;
+        m_openFailed = true;
+        return false;
+    }
     struct stat st = {};
     if (::stat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
         m_lastError = QStringLiteral("no such file");
@@ -112,6 +123,7 @@ bool CDatabase::openNative(const QByteArray& path) {
 
 void CDatabase::close() {
     if (m_db) {
+        CListOrder::forget(m_db);
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
@@ -172,6 +184,10 @@ CDbStatus CDatabase::attachDefaults(const QString& programFolder) {
     // The paths are the program's own, but a folder name may hold a quote:
     // each goes in as a string literal, as every attached path does.
     const QDir folder(programFolder);
+    if (QString why; !CDirectorySwitch::settle(programFolder, &why)) {
+        (void)beginStanding();
+        return {SQLITE_CANTOPEN, why};
+    }
     CDbStatus status = read(QStringLiteral("attach database %1 as l;")
                                 .arg(literal(folder.filePath(QStringLiteral("local.db"))))
                                 .toUtf8(),

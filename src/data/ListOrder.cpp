@@ -4,7 +4,48 @@
 #include "data/Statement.h"
 #include "data/TextFold.h"
 
+#include <optional>
+
+#include <QHash>
+#include <QMutex>
 #include <sqlite3.h>
+
+namespace {
+
+constexpr const char* kRankColumns[] = {"name_rank", "addr_rank", "metro_rank", "addr_metro_rank"};
+
+// The name table the ranks order by: the folded copy where there is one.
+QByteArray nameTable(CDatabase& db) {
+    return db.queryInt(QByteArray("select count(*) from main.sqlite_master where type = 'table' "
+                                  "and name = '") +
+                           CTextFold::kNameTable + "';",
+                       0) > 0
+               ? QByteArray(CTextFold::kNameTable)
+               : QByteArray("filial_name_sprav");
+}
+
+// One number, or nothing when the read fails or the value is not an integer.
+std::optional<qint64> number(CDatabase& db, const QByteArray& sql) {
+    std::optional<qint64> value;
+    if (!db.read(sql, [&](const CDbRow& row) {
+               bool ok = false;
+               const qint64 v = row.text(0).toLongLong(&ok);
+               value = ok && !row.isNull(0) ? std::optional<qint64>(v) : std::nullopt;
+           }).ok())
+        return std::nullopt;
+    return value;
+}
+
+// What trusted() found, per connection; the update's worker thread closes
+// its own connection, so the table is shared under a lock.
+struct Known {
+    qint64 version = 0;
+    CListOrder::Trust trust;
+};
+QMutex g_knownLock;
+QHash<sqlite3*, Known> g_known;
+
+} // namespace
 
 namespace CListOrder {
 
@@ -62,18 +103,107 @@ bool present(CDatabase& db) {
 bool refresh(CDatabase& db) {
     if (!present(db))
         return true;
-    const bool folded =
-        db.queryInt(QByteArray("select count(*) from main.sqlite_master where type = 'table' and "
-                               "name = '") +
-                        CTextFold::kNameTable + "';",
-                    0) > 0;
-    if (db.exec(folded ? rebuildSql(CTextFold::kNameTable) : rebuildSql()) == SQLITE_OK)
+    if (db.exec(rebuildSql(nameTable(db).constData())) == SQLITE_OK)
         return true;
     // Half-built ranks would order lists wrongly: without them the lists
     // take the full statement.
     db.exec(QByteArray("drop table if exists main.list_order; drop table if exists "
                        "main.list_order_info;"));
     return false;
+}
+
+Trust check(CDatabase& db) {
+    Trust trust;
+    if (!present(db))
+        return trust;
+    // Each order walks its own index: all four unique, whole (not partial)
+    // and on their own column alone, or a walk could skip or repeat rows.
+    QByteArray indexes;
+    for (const char* column : kRankColumns)
+        indexes += QByteArray(indexes.isEmpty() ? "" : ", ") + "'idx_list_order_" + column + "'";
+    if (number(db, "select count(*) from pragma_index_list('list_order', 'main') l where "
+                   "l.\"unique\" = 1 and l.partial = 0 and l.name in (" +
+                       indexes +
+                       ") and (select count(*) from pragma_index_info(l.name, 'main')) = 1 and "
+                       "(select 'idx_list_order_' || i.name from pragma_index_info(l.name, "
+                       "'main') i) = l.name;") != 4)
+        return trust;
+    const std::optional<qint64> ranked = number(db, "select count(*) from main.list_order;");
+    if (!ranked)
+        return trust;
+    // Unique ranks, none absent, from 1 to the count: every row has its own
+    // place, and a walk from 0 up, or from the top down, meets them all.
+    for (const char* column : kRankColumns) {
+        const QByteArray c(column);
+        const QByteArray sql = "select (select min(" + c +
+                               ") from main.list_order) = 1 and (select "
+                               "max(" +
+                               c + ") from main.list_order) = " + QByteArray::number(*ranked) +
+                               " and (select typeof(max(" + c +
+                               ")) from main.list_order) = 'integer' and not exists (select 1 "
+                               "from main.list_order where " +
+                               c + " is null);";
+        if (*ranked > 0 && number(db, sql) != 1)
+            return trust;
+    }
+    // A row for every filial that a list shows: the filials' own count
+    // settles it cheaply when every filial is listed; otherwise the join the
+    // ranks are made from is counted.
+    const QByteArray names = nameTable(db);
+    const std::optional<qint64> filials = number(db, "select count(*) from main.filial_sprav;");
+    if (!filials)
+        return trust;
+    if (*filials != *ranked &&
+        number(db, "select count(*) from main.filial_sprav a inner join main.org_name_sprav o on "
+                   "(a.org_id = o.org_id) inner join main." +
+                       names + " b on (a.filial_id = b.rowid);") != *ranked)
+        return trust;
+    trust.usable = true;
+    // The claim that every name row is listed is believed when the counts
+    // agree (the full-text table counted through its plain content table).
+    trust.namesListed = namesListed(db) && number(db, "select count(*) from main.\"" + names +
+                                                          "_content\";") == *ranked;
+    return trust;
+}
+
+Trust trusted(CDatabase& db) {
+    sqlite3* handle = db.handle();
+    if (!handle)
+        return {};
+    const std::optional<qint64> version = number(db, "pragma main.data_version;");
+    if (!version)
+        return {};
+    {
+        const QMutexLocker lock(&g_knownLock);
+        const auto it = g_known.constFind(handle);
+        if (it != g_known.constEnd() && it->version == *version)
+            return it->trust;
+    }
+    const Trust trust = check(db);
+    const QMutexLocker lock(&g_knownLock);
+    g_known.insert(handle, {*version, trust});
+    return trust;
+}
+
+void forget(sqlite3* db) {
+    const QMutexLocker lock(&g_knownLock);
+    g_known.remove(db);
+}
+
+CDbStatus checkAfterUpdate(CDatabase& db) {
+    if (!present(db) || check(db).usable)
+        return {};
+    if (db.exec(rebuildSql(nameTable(db).constData())) != SQLITE_OK) {
+        if (const CDbStatus s = db.lastStatus(); s.refused())
+            return s;
+    } else if (check(db).usable) {
+        return {};
+    }
+    // Ranks that cannot be made to hold must not stay behind.
+    if (db.exec(QByteArray("drop table if exists main.list_order; drop table if exists "
+                           "main.list_order_info;")) != SQLITE_OK)
+        return db.lastStatus();
+    return {};
 }
 
 } // namespace CListOrder

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/DbStatus.h"
+
 #include <QByteArray>
 
 struct sqlite3;
@@ -26,8 +28,33 @@ QByteArray rebuildSql(const char* nameTable = "filial_name_sprav");
 // Whether the main file carries the ranks. Older files do not.
 bool present(CDatabase& db);
 bool present(sqlite3* db);
-// Whether every name row of the directory is a listed filial.
+// Whether every name row of the directory is a listed filial, as the file
+// claims it (see Trust for what is believed).
 bool namesListed(CDatabase& db);
+
+// What the ranks of a directory are worth. A file may lie: rows of
+// list_order deleted, a rank NULL, negative or past the count, an index
+// gone or narrowed, list_order_info claiming every name is listed. A list
+// read a page at a time along such ranks would drop filials silently, so
+// the ranks are believed only when they hold (checked by counts and ranges,
+// a few index probes and counts of whole tables, no sort).
+struct Trust {
+    bool usable = false;      // the ranks order every listed filial exactly once
+    bool namesListed = false; // every name row is a listed filial
+};
+// Checks the ranks now.
+Trust check(CDatabase& db);
+// The check of the connection, made once and again only when another
+// connection (an update, an import tool) has committed to the main file
+// since.
+Trust trusted(CDatabase& db);
+// Forgets what trusted() knew of a connection that is being closed.
+void forget(sqlite3* db);
+// After an update, inside its transaction: ranks that do not hold are
+// rebuilt whole, and dropped when even that fails (the lists then take the
+// full statement). Not ok: a write was refused, and the update must not
+// be committed.
+CDbStatus checkAfterUpdate(CDatabase& db);
 // Rebuilds the ranks when the file carries them; true when it does not or
 // when the rebuild succeeded.
 bool refresh(CDatabase& db);

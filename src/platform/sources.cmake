@@ -1,5 +1,6 @@
 list(APPEND ZORVIK_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ProgramFolder.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/InstanceName.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NativePath.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SettingsStore.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WaitCursor.cpp

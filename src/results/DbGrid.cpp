@@ -156,6 +156,8 @@ void CDbGrid::paintEvent(QPaintEvent*) {
         p.drawText(viewport()->rect().adjusted(margin, margin, -margin, -margin),
                    Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_emptyText);
     }
+    if (m_model.rows().size() != m_count)
+        emit rowsChanged();
 }
 
 void CDbGrid::setEmptyText(const QString& text) {

@@ -69,6 +69,9 @@ public:
 
 signals:
     void openRequested();
+    // The rows came out other than counted (the list fell back to its full
+    // statement while drawing): the count and columns should follow.
+    void rowsChanged();
     void command(int id);
 
 protected:

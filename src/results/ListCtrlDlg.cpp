@@ -113,6 +113,7 @@ void CListCtrlDlg::setUpGrid() {
     m_grid = new CDbGrid(host().db(), model(), m_layout, window());
     connect(m_grid, &CDbGrid::openRequested, this, &CListCtrlDlg::openSelectedCard);
     connect(m_grid, &CDbGrid::command, this, [this](int id) { navigator().command(id); });
+    connect(m_grid, &CDbGrid::rowsChanged, this, &CListCtrlDlg::refreshGrid, Qt::QueuedConnection);
     m_grid->setItemCount(model().rows().size());
     m_grid->setEmptyText(failureText());
     setColumns();
@@ -152,7 +153,9 @@ void CListCtrlDlg::refreshGrid() {
 }
 
 QString CListCtrlDlg::failureText() const {
-    return m_readFailure.ok() ? QString() : CReadTexts::searchFailed(m_readFailure);
+    // A list that fell back to its full statement may have failed there.
+    const CDbStatus& failure = m_readFailure.ok() ? model().rows().pageFailure() : m_readFailure;
+    return failure.ok() ? QString() : CReadTexts::searchFailed(failure);
 }
 
 void CListCtrlDlg::paint(QPainter& painter) {

@@ -22,6 +22,7 @@
 #include <QHash>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -265,6 +266,47 @@ TEST(ListStreamTest, AnUpdateKeepsTheRanksInStepWithTheDirectory) {
         db.endStanding();
     }
     checkCity(env.dataDir(), 20);
+}
+
+// The ranks are believed while they hold: a change made by another
+// connection is seen at the next look, and the check after an update mends
+// ranks that lie by making them again, or drops them when that fails.
+TEST(ListStreamTest, RanksAreCheckedAgainAfterAChangeAndMendedAfterAnUpdate) {
+    CTestEnv env;
+    CCityGenerator::Options options;
+    options.outDir = env.dataDir();
+    options.filials = 300;
+    options.seed = 5;
+    QString error;
+    ASSERT_TRUE(CCityGenerator(options).run(&error)) << error.toStdString();
+    CDatabase db;
+    ASSERT_TRUE(db.open(env.file(QStringLiteral("test.db"))));
+    ASSERT_TRUE(db.attachDefaults(env.dataDir()).ok());
+    EXPECT_TRUE(CListOrder::trusted(db).usable);
+    EXPECT_TRUE(CListOrder::trusted(db).namesListed);
+    ASSERT_TRUE(db.endStanding().ok());
+    {
+        CDatabase other;
+        ASSERT_TRUE(other.open(env.file(QStringLiteral("test.db"))));
+        ASSERT_EQ(other.exec(QByteArray("delete from list_order where filial_id = (select "
+                                        "min(filial_id) from list_order);")),
+                  SQLITE_OK);
+    }
+    ASSERT_TRUE(db.beginStanding().ok());
+    EXPECT_FALSE(CListOrder::trusted(db).usable);
+
+    EXPECT_TRUE(CListOrder::checkAfterUpdate(db).ok());
+    EXPECT_TRUE(CListOrder::check(db).usable);
+    EXPECT_EQ(db.queryInt("select count(*) from list_order;", 0),
+              db.queryInt("select count(*) from filial_sprav;", -1));
+
+    ASSERT_EQ(db.exec(QByteArray("update list_order set addr_rank = -1 where filial_id = (select "
+                                 "min(filial_id) from list_order); alter table org_name_sprav "
+                                 "rename to gone;")),
+              SQLITE_OK);
+    EXPECT_TRUE(CListOrder::checkAfterUpdate(db).ok());
+    EXPECT_FALSE(CListOrder::present(db));
+    db.rollback();
 }
 
 // A city of the benchmarks, when one is named: ZORVIK_ORACLE_CITY=/tmp/city.

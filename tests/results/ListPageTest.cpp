@@ -315,6 +315,27 @@ TEST_F(ListPageTest, AFailedSearchSaysWhyInsteadOfAnEmptyList) {
     EXPECT_TRUE(grid()->emptyText().isEmpty());
 }
 
+// A rubric whose list table is missing is a failed list; a rubric id the
+// directory does not know lists nothing without a word.
+TEST_F(ListPageTest, AMissingRubricTableIsAFailedListNotAnEmptyOne) {
+    city(5);
+    start();
+    ASSERT_EQ(main->db().exec(QByteArray("drop table st.rubrika10;")), SQLITE_OK);
+    const struct {
+        int rubric;
+        QString says;
+    } cases[] = {
+        {10, QStringLiteral("Поиск не выполнен: в базе данных нет таблицы st.rubrika10.")},
+        {77, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rubric);
+        show(CListQuery::rubric(c.rubric), 1);
+        EXPECT_EQ(grid()->itemCount(), 0);
+        EXPECT_EQ(grid()->emptyText(), c.says);
+    }
+}
+
 TEST_F(ListPageTest, ContextMenuOfASearchList) {
     city(4);
     start();

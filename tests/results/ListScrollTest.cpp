@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QScrollBar>
+#include <QString>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -36,8 +37,8 @@ protected:
     // Every third filial is a "Фирма", the others "Контора"; names, address
     // and metro orders are each a different shuffle of the ids, and a few
     // organisations are vip.
-    void city(bool ranks) {
-        CFixtureCity& c = h.city();
+    void city(bool ranks) { fill(h.city(), ranks); }
+    static void fill(CFixtureCity& c, bool ranks) {
         c.main("begin;");
         c.st("begin;");
         c.rubric(10, QStringLiteral("Аптеки"));
@@ -166,6 +167,60 @@ TEST_F(ListScrollTest, ARatingChangedWhileShownReordersTheRubricList) {
     EXPECT_EQ(main->listModel().rows().at(0)->filialId(), last);
     const QList<int> ids = full();
     walk(ids);
+}
+
+// Ranks that lie are not believed: the check made when the directory opens
+// sends the list down the full statement, and ranks that pass it but come
+// short when a page is read (a filial without its organisation) make the
+// list read again the full way, its count following. Either way the list
+// holds the full statement's rows.
+TEST_F(ListScrollTest, RanksThatLieGiveTheFullStatementsRows) {
+    const struct {
+        const char* what;
+        const char* sql;
+        bool streamed;
+    } cases[] = {
+        {"a row of list_order deleted", "delete from list_order where filial_id = 3;", false},
+        {"a rank absent", "update list_order set name_rank = null where filial_id = 3;", false},
+        {"a rank negative", "update list_order set name_rank = -name_rank where filial_id = 3;",
+         false},
+        {"a rank index narrowed to part of the rows",
+         "drop index idx_list_order_name_rank; create unique index idx_list_order_name_rank on "
+         "list_order(name_rank) where filial_id <> 3;",
+         false},
+        {"list_order_info claims every name is listed",
+         "insert into filial_name_sprav(rowid, filial_name) values (9999, 'Фирма сирота'); "
+         "update list_order_info set names_listed = 1;",
+         true},
+        {"a filial's organisation gone, its rank kept",
+         "delete from org_name_sprav where org_id = (select org_id from filial_sprav where "
+         "filial_id = 6);",
+         false},
+    };
+    h.stop();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CGuiHarness g;
+        fill(g.city(), true);
+        g.city().main(QString::fromUtf8(c.sql));
+        main = g.start(1, false);
+        show(search(QStringLiteral("Фирма")));
+        const QList<int> ids = full();
+        // Every row read, as scrolling through the list would.
+        for (int i = 0; i < int(ids.size()); ++i) {
+            const CDbZapis* z = main->listModel().rows().at(i);
+            ASSERT_NE(z, nullptr) << i;
+            EXPECT_EQ(z->filialId(), ids[i]) << i;
+        }
+        EXPECT_EQ(main->listModel().rows().streamed(), c.streamed);
+        grid()->viewport()->repaint();
+        settle();
+        EXPECT_EQ(grid()->itemCount(), ids.size());
+        EXPECT_EQ(list()->countText(), QStringLiteral("Количество записей: %1").arg(ids.size()));
+        EXPECT_TRUE(grid()->emptyText().isEmpty());
+        g.stop();
+        main = nullptr;
+    }
 }
 
 TEST_F(ListScrollTest, ADirectoryWithoutRanksShowsTheSameListWhole) {

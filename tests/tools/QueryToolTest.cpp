@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -188,6 +189,103 @@ TEST_F(QueryToolTest, AFailedSearchIsNotNoRows) {
                                    "org_name_sprav"))
             << o.err.toStdString();
         EXPECT_TRUE(o.out.isEmpty());
+    }
+}
+
+// Hostile directories. A list table missing for a rubric the directory has
+// (or a st.db of no bytes) is a failed search, not an empty list; a rubric
+// id the directory does not know still lists nothing. List ranks that lie
+// are not believed: --limit prints the full statement's first rows.
+TEST_F(QueryToolTest, MissingListTablesFailAndLyingRanksAreNotBelieved) {
+    const QString ranks = QString::fromUtf8(CListOrder::rebuildSql());
+    const QStringList street = {"--street", "345"};
+    const QStringList byAddress = {"--street", "345", "--sort", "address"};
+    const QStringList named = {"--name", "Ромашка"};
+    const struct {
+        const char* what;
+        std::function<void(CFixtureCity&)> make;
+        QStringList args;
+        int exitCode;
+        const char* err;
+    } failing[] = {
+        {"rubric list table dropped",
+         [](CFixtureCity& c) { c.st("drop table rubrika12;"); },
+         {"--rubric", "12"},
+         4,
+         "the search failed: no such table: st.rubrika12"},
+        {"the same through --limit",
+         [](CFixtureCity& c) { c.st("drop table rubrika12;"); },
+         {"--rubric", "12", "--limit", "5"},
+         4,
+         "no such table: st.rubrika12"},
+        {"sub-rubric list table dropped",
+         [](CFixtureCity& c) { c.st("drop table podrubrika5;"); },
+         {"--subrubric", "5"},
+         4,
+         "no such table: st.podrubrika5"},
+        {"st.db of no bytes",
+         [](CFixtureCity& c) {
+             QFile f(QDir(c.dir()).filePath("st.db"));
+             ASSERT_TRUE(f.resize(0));
+         },
+         {"--rubric", "12"},
+         4,
+         "no such table: st.rubrika12"},
+        {"a rubric the directory does not know", [](CFixtureCity&) {}, {"--rubric", "99"}, 0, ""},
+    };
+    for (const auto& c : failing) {
+        SCOPED_TRACE(c.what);
+        CTestEnv env;
+        CFixtureCity city(env.dataDir());
+        fillSearchCity(city);
+        c.make(city);
+        const Outcome o = query(QStringList{"--data-dir", env.dataDir()} + c.args, false);
+        EXPECT_EQ(o.exitCode, c.exitCode) << o.err.toStdString();
+        EXPECT_TRUE(o.err.contains(QString::fromUtf8(c.err))) << o.err.toStdString();
+        EXPECT_TRUE(o.out.isEmpty()) << o.out.toStdString();
+    }
+
+    const struct {
+        const char* what;
+        const char* sql;
+        QStringList args;
+    } lying[] = {
+        {"a row of list_order deleted", "delete from list_order where filial_id = 3;", street},
+        {"a rank absent", "update list_order set name_rank = null where filial_id = 3;", street},
+        {"a rank negative", "update list_order set name_rank = -7 where filial_id = 3;", street},
+        {"a rank past the count", "update list_order set addr_rank = 1000 where filial_id = 3;",
+         byAddress},
+        {"a rank index narrowed to part of the rows",
+         "drop index idx_list_order_name_rank; create unique index idx_list_order_name_rank on "
+         "list_order(name_rank) where filial_id <> 3;",
+         street},
+        {"list_order_info claims every name is listed",
+         "insert into filial_name_sprav(rowid, filial_name) values (99, 'Ромашка'); update "
+         "list_order_info set names_listed = 1;",
+         named},
+        {"a filial's organisation gone, its rank kept",
+         "delete from org_name_sprav where org_id = (select org_id from filial_sprav where "
+         "filial_id = 7);",
+         street},
+    };
+    for (const auto& c : lying) {
+        SCOPED_TRACE(c.what);
+        CTestEnv env;
+        CFixtureCity city(env.dataDir());
+        fillSearchCity(city);
+        city.main(ranks);
+        city.main(QString::fromUtf8(c.sql));
+        const QStringList args = QStringList{"--data-dir", env.dataDir()} + c.args;
+        const Outcome whole = query(args, false);
+        ASSERT_EQ(whole.exitCode, 0) << whole.err.toStdString();
+        ASSERT_FALSE(whole.out.isEmpty());
+        for (int limit : {10, 2}) {
+            const Outcome o = query(args + QStringList{"--limit", QString::number(limit)}, false);
+            EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
+            EXPECT_EQ(o.out,
+                      whole.out.section('\n', 0, limit - 1, QString::SectionIncludeTrailingSep))
+                << limit;
+        }
     }
 }
 

@@ -3,6 +3,8 @@
 // up to the extract, so that anyone can have their own city in Zorvik.
 
 #include "CityAssembler.h"
+#include "ImportTarget.h"
+#include "LocalCarry.h"
 #include "OldDirectory.h"
 #include "OsmExtract.h"
 #include "OsmMapExtract.h"
@@ -17,10 +19,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <optional>
 
@@ -32,6 +34,8 @@ constexpr int kExitUsage = 2;
 constexpr int kExitBadOldDir = 3;
 constexpr int kExitCannotWrite = 4;
 constexpr int kExitNothingFound = 5;
+constexpr int kExitInUse = 6;
+constexpr int kExitLocalData = 7;
 
 const char kDescription[] =
     "Builds a Zorvik city directory from an OpenStreetMap extract (.osm.pbf, .osm\n"
@@ -47,7 +51,14 @@ const char kDescription[] =
     "Exit status: 0 done; 1 the extract is missing, not an extract, damaged or\n"
     "cut short; 2 bad arguments; 3 OLDDIR holds no directory of an earlier\n"
     "import; 4 DIR or the update file cannot be written; 5 the extract holds\n"
-    "no organisation the import knows.";
+    "no organisation the import knows; 6 Zorvik (or another import) has DIR\n"
+    "open; 7 DIR's local.db holds favourites, history, notes or ratings that\n"
+    "cannot be carried over (see --replace-local).\n"
+    "\n"
+    "The favourites, history, notes and ratings in DIR's local.db are carried\n"
+    "over to the filials and rubrics that are still there. The three files are\n"
+    "replaced as one step: an import stopped at any point leaves the old\n"
+    "directory or the new one.";
 
 using CToolOutput::write;
 
@@ -75,22 +86,11 @@ int fail(int code, const QString& message) {
     return code;
 }
 
-// The files move from the temporary folder into DIR, test.db last: a folder
-// that has it has the whole city.
-bool moveInto(const QString& from, const QString& to, QString* error) {
-    if (!QDir().mkpath(to)) {
-        *error = QStringLiteral("cannot create %1").arg(to);
-        return false;
-    }
-    for (const char* name : {"local.db", "st.db", "test.db"}) {
-        const QString target = QDir(to).filePath(QLatin1String(name));
-        if (std::rename(QFile::encodeName(QDir(from).filePath(QLatin1String(name))).constData(),
-                        QFile::encodeName(target).constData()) != 0) {
-            *error = QStringLiteral("cannot put %1 in place").arg(target);
-            return false;
-        }
-    }
-    return true;
+// A test stops the import here, killed as a power cut would: after the
+// stage of the replacement that ZORVIK_IMPORT_KILL_AT names.
+void killAt(int stage) {
+    if (qEnvironmentVariableIntValue("ZORVIK_IMPORT_KILL_AT") == stage)
+        std::raise(SIGKILL);
 }
 
 void printSummary(const OsmExtract& extract, const CCityAssembler::Summary& s, const QString& dir,
@@ -153,7 +153,8 @@ int main(int argc, char** argv) {
     const QCommandLineOption outOption(QStringLiteral("out"),
                                        QStringLiteral("Folder to write the directory into "
                                                       "(created when missing; its test.db, "
-                                                      "st.db and local.db are replaced)."),
+                                                      "st.db and local.db are replaced, the "
+                                                      "user's data in local.db carried over)."),
                                        QStringLiteral("DIR"));
     const QCommandLineOption cityOption(
         QStringLiteral("city"),
@@ -185,8 +186,12 @@ int main(int argc, char** argv) {
         QStringLiteral("from"),
         QStringLiteral("The directory an earlier import wrote; with --update-file."),
         QStringLiteral("OLDDIR"));
-    parser.addOptions(
-        {outOption, cityOption, codeOption, countryOption, bboxOption, updateOption, fromOption});
+    const QCommandLineOption replaceLocalOption(
+        QStringLiteral("replace-local"),
+        QStringLiteral("Replace DIR's local.db with an empty one even when its favourites, "
+                       "history, notes and ratings cannot be carried over."));
+    parser.addOptions({outOption, cityOption, codeOption, countryOption, bboxOption, updateOption,
+                       fromOption, replaceLocalOption});
     parser.addPositionalArgument(QStringLiteral("EXTRACT"),
                                  QStringLiteral("The OpenStreetMap extract."));
     if (!parser.parse(CNativePath::arguments(argc, argv)))
@@ -229,8 +234,20 @@ int main(int argc, char** argv) {
 
     QElapsedTimer clock;
     clock.start();
-    OldDirectory old;
     QString error;
+    // DIR is taken before anything is read, so nobody opens or changes its
+    // files until they are replaced.
+    CImportTarget target(out);
+    if (!target.take())
+        return fail(kExitInUse, QStringLiteral("%1 is open in Zorvik (or another import into it "
+                                               "is running): close it first")
+                                    .arg(target.dir()));
+    if (!target.tidy(&error))
+        return fail(kExitCannotWrite, error);
+    CLocalCarry carry;
+    if (!parser.isSet(replaceLocalOption) && !carry.read(target.dir(), &error))
+        return fail(kExitLocalData, error);
+    OldDirectory old;
     if (!from.isEmpty() && !old.read(from, &error))
         return fail(kExitBadOldDir, error);
 
@@ -260,36 +277,40 @@ int main(int argc, char** argv) {
     options.bbox = bbox;
     options.old = from.isEmpty() ? nullptr : &old;
     CCityAssembler assembler(extract, options);
-    const DirCity city = assembler.build();
+    DirCity city = assembler.build();
     if (city.filials.empty())
         return fail(kExitNothingFound,
                     QStringLiteral("%1 holds no organisation the import knows").arg(positional[0]));
 
-    // Everything is written beside DIR first and moved in at the end, so an
-    // interrupted run leaves DIR as it was.
-    const QString target = QDir(out).absolutePath();
-    QDir().mkpath(QFileInfo(target).absolutePath());
-    QTemporaryDir temp(QFileInfo(target).absolutePath() + QStringLiteral("/.zorvik-import-XXXXXX"));
-    if (!temp.isValid())
-        return fail(kExitCannotWrite,
-                    QStringLiteral("cannot make a temporary folder beside %1").arg(target));
+    // Everything is written in a folder of its own first and put in place
+    // as one step at the end, so an interrupted run leaves DIR as it was.
+    carry.applyTo(city);
+    const QString staging = target.makeStaging(&error);
+    if (staging.isEmpty())
+        return fail(kExitCannotWrite, error);
+    const auto failed = [&](const QString& why) {
+        target.discard(staging);
+        return fail(kExitCannotWrite, why);
+    };
     write(stderr, QStringLiteral("writing the directory\n"));
-    if (!CDirectoryWriter(city).write(temp.path(), &error))
-        return fail(kExitCannotWrite, error);
+    if (!CDirectoryWriter(city).write(staging, &error))
+        return failed(error);
     COsmMapExtract::stations(extract.stations, &extract.map);
-    if (!CMapWriter::write(QDir(temp.path()).filePath(QStringLiteral("test.db")), extract.map,
-                           &error))
-        return fail(kExitCannotWrite, error);
+    if (!CMapWriter::write(QDir(staging).filePath(QStringLiteral("test.db")), extract.map, &error))
+        return failed(error);
+    if (!carry.empty() && !carry.write(QDir(staging).filePath(QStringLiteral("local.db")), &error))
+        return failed(error);
     int statements = 0;
     if (!update.isEmpty()) {
         write(stderr, QStringLiteral("writing the update from %1\n").arg(from));
-        if (!CUpdateWriter::write(from, temp.path(), update, &statements, &error))
-            return fail(kExitCannotWrite, error);
+        if (!CUpdateWriter::write(from, staging, update, &statements, &error))
+            return failed(error);
     }
-    if (!moveInto(temp.path(), target, &error))
+    if (!target.replace(staging, &error, killAt))
         return fail(kExitCannotWrite, error);
 
-    printSummary(extract, assembler.summary(), target, clock.elapsed() / 1000.0);
+    printSummary(extract, assembler.summary(), target.dir(), clock.elapsed() / 1000.0);
+    write(stdout, carry.summary());
     if (!update.isEmpty())
         write(stdout, QStringLiteral("  update %1: %2 statements\n").arg(update).arg(statements));
     return kExitOk;

@@ -311,10 +311,7 @@ int main(int argc, char** argv) {
         CListRows rows;
         if (const CDbStatus opened = rows.open(db, list, o.sortBits); !opened.ok())
             return searchFailed(opened);
-        CDbZapisArray first;
-        for (int i = 0; i < qMin(*o.limit, rows.size()); ++i)
-            if (const CDbZapis* row = rows.at(i))
-                first.append(*row);
+        CDbZapisArray first = rows.first(*o.limit);
         if (!rows.pageFailure().ok())
             return searchFailed(rows.pageFailure());
         if (o.format == Format::Json)
