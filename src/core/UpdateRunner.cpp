@@ -43,9 +43,36 @@ CUpdateRunner::CountLine CUpdateRunner::readCount(CUpdateFile& file) {
     case CUpdateFile::Read::Line:
         break;
     }
-    result.count = CUpdateFile::countFromText(line);
-    // A negative count names no statements at all: as damaged as 0.
+    result.count = CUpdateFile::plainCount(line);
     result.valid = result.count > 0;
+    if (!result.valid)
+        result.count = 0;
+    return result;
+}
+
+CUpdateRunner::LineCount CUpdateRunner::countStatementLines(CUpdateFile& file, int count) {
+    LineCount result;
+    QString line;
+    while (!file.atEnd() && result.statements <= count) {
+        switch (file.readLine(line)) {
+        case CUpdateFile::Read::Line:
+            if (!CUpdateFile::isBlank(line))
+                ++result.statements;
+            break;
+        case CUpdateFile::Read::NoLine:
+            break;
+        case CUpdateFile::Read::Error:
+            // A line too long to hold is still a line of the file.
+            if (!file.overlong()) {
+                result.error = file.errorText();
+                return result;
+            }
+            ++result.statements;
+            break;
+        }
+        if (CUpdateStop::requested())
+            break;
+    }
     return result;
 }
 
@@ -90,13 +117,47 @@ CUpdateRunner::StructureResult CUpdateRunner::runStructure(CUpdateFile& file, in
     CUpdateGuard::Stop stop = CUpdateGuard::Stop::None;
     {
         CUpdateGuard guard(m_db.handle(), m_stepLimit, m_boundFunctions);
-        const qint64 lines = qint64(count) + 1;
-        for (qint64 i = 0; i < lines && (stop = guard.stop()) == CUpdateGuard::Stop::None; ++i) {
+        int statements = 0;
+        int lineNumber = 1; // line 1 is the count
+        for (;;) {
+            if ((stop = guard.stop()) != CUpdateGuard::Stop::None)
+                break;
+            if (file.atEnd()) {
+                // Blank lines aside, the file must hold exactly its count of
+                // statement lines: fewer is a file cut short.
+                result.countMismatch = statements < count;
+                break;
+            }
+            if (statements == count) {
+                // Anything but blank lines after the last counted statement
+                // means the count is not this file's.
+                QString rest;
+                const CUpdateFile::Read read = file.readLine(rest);
+                ++lineNumber;
+                if ((stop = guard.stop()) != CUpdateGuard::Stop::None)
+                    break;
+                if (read == CUpdateFile::Read::Error && !file.overlong()) {
+                    result.readErrors << file.errorText();
+                    result.readFailed = true;
+                    break;
+                }
+                if (read == CUpdateFile::Read::Error ||
+                    (read == CUpdateFile::Read::Line && !CUpdateFile::isBlank(rest))) {
+                    result.countMismatch = true;
+                    break;
+                }
+                continue;
+            }
             pause(m_structurePause);
             QString line;
             const CUpdateFile::Read read = file.readLine(line);
+            ++lineNumber;
             if ((stop = guard.stop()) != CUpdateGuard::Stop::None)
                 break;
+            if (read == CUpdateFile::Read::NoLine ||
+                (read == CUpdateFile::Read::Line && CUpdateFile::isBlank(line)))
+                continue;
+            ++statements;
             if (read == CUpdateFile::Read::Line) {
                 ++result.executed;
                 // SQLite reads a statement only up to a NUL: a line holding
@@ -119,9 +180,9 @@ CUpdateRunner::StructureResult CUpdateRunner::runStructure(CUpdateFile& file, in
                         break;
                     }
                     if (result.failedLines.size() < kNamedFailedLines)
-                        result.failedLines.push_back(
-                            {static_cast<int>(i + 2),
-                             hasNul ? CUpdateTexts::kLineHoldsNul : m_db.lastStatus().message});
+                        result.failedLines.push_back({lineNumber, hasNul
+                                                                      ? CUpdateTexts::kLineHoldsNul
+                                                                      : m_db.lastStatus().message});
                 }
                 if (!transactionKept()) {
                     // The statement rolled the update back (INSERT OR ROLLBACK,
@@ -130,7 +191,7 @@ CUpdateRunner::StructureResult CUpdateRunner::runStructure(CUpdateFile& file, in
                     result.refused = {SQLITE_ABORT_ROLLBACK, m_db.lastStatus().message};
                     break;
                 }
-            } else if (read == CUpdateFile::Read::Error) {
+            } else {
                 result.readErrors << file.errorText();
                 if (!file.overlong()) {
                     // The rest of the file is unknown: installing only the
@@ -141,25 +202,29 @@ CUpdateRunner::StructureResult CUpdateRunner::runStructure(CUpdateFile& file, in
                 // A line too long to hold is a line that did not run.
                 ++result.failed;
                 if (result.failedLines.size() < kNamedFailedLines)
-                    result.failedLines.push_back(
-                        {static_cast<int>(i + 2), CUpdateTexts::lineTooLongCause()});
+                    result.failedLines.push_back({lineNumber, CUpdateTexts::lineTooLongCause()});
             }
             step();
-            // Past the end every read is empty: no need to wait for them.
-            if (file.atEnd())
-                break;
+        }
+        if (stop == CUpdateGuard::Stop::None && result.refused.ok() && !result.readFailed &&
+            !result.countMismatch) {
+            // The update may have changed names, addresses or vip marks: the
+            // folded search text, then the list ranks that order by it,
+            // follow in the same transaction, under the same stop and time
+            // limit as the lines.
+            guard.startStep();
+            result.refused = refoldSearchText();
+            if ((stop = guard.stop()) == CUpdateGuard::Stop::None && result.refused.ok()) {
+                guard.startStep();
+                if (!CListOrder::refresh(m_db) && m_db.lastStatus().refused())
+                    result.refused = m_db.lastStatus();
+                stop = guard.stop();
+            }
         }
     }
-    if (stop == CUpdateGuard::Stop::None && result.refused.ok() && !result.readFailed) {
-        // The update may have changed names, addresses or vip marks: the
-        // folded search text, then the list ranks that order by it, follow
-        // in the same transaction.
-        result.refused = refoldSearchText();
-        if (result.refused.ok() && !CListOrder::refresh(m_db) && m_db.lastStatus().refused())
-            result.refused = m_db.lastStatus();
-    }
     m_stopped = stop;
-    if (stop != CUpdateGuard::Stop::None || !result.refused.ok() || result.readFailed)
+    if (stop != CUpdateGuard::Stop::None || !result.refused.ok() || result.readFailed ||
+        result.countMismatch)
         m_db.rollback();
     return result;
 }
@@ -321,7 +386,11 @@ CDbStatus CUpdateRunner::lock() {
     if (!status.ok())
         return status;
     m_db.endStanding();
-    if (m_db.exec(QByteArray("BEGIN IMMEDIATE;")) != SQLITE_OK) {
+    // Exclusive from the start: a reader of any of the files (the program
+    // open on the folder, the sqlite3 shell in a transaction) makes the
+    // update wait here, once and for a bounded time, before anything has
+    // run, rather than at every spill of the cache and at the commit.
+    if (m_db.exec(QByteArray("BEGIN EXCLUSIVE;")) != SQLITE_OK) {
         status = m_db.lastStatus();
         m_db.beginStanding();
         return status;

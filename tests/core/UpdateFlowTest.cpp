@@ -219,7 +219,7 @@ TEST(UpdateFlow, HostileFilesAndConditionsEndInstalledOrChangeNothing) {
         {"local.db held by another program",
          {"update filial_sprav set filial_notes = '';", "update rate_sprav set rate = 0;"},
          Outcome::NotWritten,
-         "Обновление базы данных не выполнено: не удалось прочитать оценки и заметки",
+         CUpdateTexts::notWritten({SQLITE_BUSY, {}}),
          {},
          [](const CTestEnv& env) {
              return std::make_shared<CHolder>(env.file("local.db"), "begin exclusive;");

@@ -191,17 +191,38 @@ int main(int argc, char** argv) {
     // From here on a signal stops the update the orderly way: the running
     // statement ends, the whole update is rolled back, the files are closed.
     installStopSignals();
+    // Every wait for another program's lock ends at the signal too.
+    CBusyWait::setStopCheck(&CUpdateStop::requested);
 
+    // A file another program holds locked is busy, not damaged or missing:
+    // nothing has run, and the same run succeeds once the lock is gone.
+    const auto lockedOut = [](const CDbStatus& status) -> std::optional<int> {
+        if (CUpdateStop::requested()) {
+            write(stderr,
+                  CUpdateTexts::stopped(CUpdateRunner::label(CUpdateFlow::Phase::Structure), 0) +
+                      QLatin1Char('\n'));
+            return kExitStopped;
+        }
+        if (status.busy()) {
+            write(stderr, CUpdateTexts::notWritten(status) + QLatin1Char('\n'));
+            return kExitNotWritten;
+        }
+        return std::nullopt;
+    };
     CDatabase db;
     const QString dbPath = o.db.isEmpty() ? CGlobalSettings::mainDbFile(CSettingsStore()) : o.db;
     if (!db.open(dbPath)) {
+        if (const std::optional<int> code = lockedOut(db.lastStatus()))
+            return *code;
         write(stderr,
               CDbPathLimit::tooLong(dbPath)
                   ? CDbPathTexts::tooLong(dbPath) + QLatin1Char('\n')
                   : QStringLiteral("Файл базы данных %1 поврежден или не найден\n").arg(dbPath));
         return kExitNoDatabase;
     }
-    db.attachDefaults(CProgramFolder::path());
+    if (const CDbStatus attached = db.attachDefaults(CProgramFolder::path()); !attached.ok())
+        if (const std::optional<int> code = lockedOut(attached))
+            return *code;
 
     CUpdateFlow flow(db);
     std::optional<CProgressLine> progress;
