@@ -7,6 +7,7 @@
 #include "OsmExtract.h"
 #include "OsmMapExtract.h"
 #include "ToolOutput.h"
+#include "UpdateFileTarget.h"
 #include "UpdateWriter.h"
 #include "data/DirectoryWriter.h"
 #include "data/MapWriter.h"
@@ -180,8 +181,11 @@ int main(int argc, char** argv) {
         QStringLiteral("from"),
         QStringLiteral("The directory an earlier import wrote; with --update-file."),
         QStringLiteral("OLDDIR"));
-    parser.addOptions(
-        {outOption, cityOption, codeOption, countryOption, bboxOption, updateOption, fromOption});
+    const QCommandLineOption forceOption(
+        QStringLiteral("force"),
+        QStringLiteral("Replace an existing update FILE (never a directory's own file)."));
+    parser.addOptions({outOption, cityOption, codeOption, countryOption, bboxOption, updateOption,
+                       fromOption, forceOption});
     parser.addPositionalArgument(QStringLiteral("EXTRACT"),
                                  QStringLiteral("The OpenStreetMap extract."));
     if (!parser.parse(CNativePath::arguments(argc, argv)))
@@ -219,6 +223,8 @@ int main(int argc, char** argv) {
                   return c.isLetter() && c.unicode() < 0x80;
               })))
         problem = QStringLiteral("--country takes a two-letter ISO 3166 code, not %1").arg(country);
+    else if (!update.isEmpty())
+        problem = CUpdateFileTarget::refusal(update, {out, from}, parser.isSet(forceOption));
     if (!problem.isEmpty())
         return fail(kExitUsage, problem + QStringLiteral("\n\n") + parser.helpText());
 
