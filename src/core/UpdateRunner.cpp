@@ -8,6 +8,7 @@
 #include "data/Statement.h"
 #include "data/TextFold.h"
 
+#include <cstring>
 #include <sqlite3.h>
 #include <thread>
 
@@ -115,8 +116,13 @@ CUpdateRunner::StructureResult CUpdateRunner::runStructure(CUpdateFile& file, in
     if (!result.refused.ok())
         return result;
     CUpdateGuard::Stop stop = CUpdateGuard::Stop::None;
+    Touched touched;
+    const int schemaBefore = m_db.queryInt("pragma main.schema_version;", -1);
     {
         CUpdateGuard guard(m_db.handle(), m_stepLimit, m_boundFunctions);
+        // Only the file's own writes are watched: what the update changed
+        // is what its refold and ranks have to follow.
+        sqlite3_update_hook(m_db.handle(), &CUpdateRunner::onRowChange, &touched);
         int statements = 0;
         int lineNumber = 1; // line 1 is the count
         for (;;) {
@@ -206,18 +212,23 @@ CUpdateRunner::StructureResult CUpdateRunner::runStructure(CUpdateFile& file, in
             }
             step();
         }
+        sqlite3_update_hook(m_db.handle(), nullptr, nullptr);
+        if (guard.listRowsDeleted())
+            touched.all = true;
         if (stop == CUpdateGuard::Stop::None && result.refused.ok() && !result.readFailed &&
             !result.countMismatch) {
+            if (schemaBefore < 0 ||
+                m_db.queryInt("pragma main.schema_version;", -1) != schemaBefore)
+                touched.all = true;
             // The update may have changed names, addresses or vip marks: the
             // folded search text, then the list ranks that order by it,
             // follow in the same transaction, under the same stop and time
             // limit as the lines.
             guard.startStep();
-            result.refused = refoldSearchText();
+            result.refused = refoldSearchText(touched);
             if ((stop = guard.stop()) == CUpdateGuard::Stop::None && result.refused.ok()) {
                 guard.startStep();
-                if (!CListOrder::refresh(m_db) && m_db.lastStatus().refused())
-                    result.refused = m_db.lastStatus();
+                result.refused = refreshRanks(touched);
                 stop = guard.stop();
             }
         }
@@ -229,27 +240,118 @@ CUpdateRunner::StructureResult CUpdateRunner::runStructure(CUpdateFile& file, in
     return result;
 }
 
-CDbStatus CUpdateRunner::refoldSearchText() {
+void CUpdateRunner::onRowChange(void* arg, int, const char* schema, const char* table,
+                                long long rowid) {
+    auto* touched = static_cast<Touched*>(arg);
+    if (touched->all || !schema || !table || std::strcmp(schema, "main") != 0)
+        return;
+    QSet<qint64>* rows = nullptr;
+    if (std::strcmp(table, "filial_sprav") == 0)
+        rows = &touched->filials;
+    else if (std::strcmp(table, "org_name_sprav") == 0)
+        rows = &touched->orgs;
+    else if (std::strcmp(table, "filial_name_sprav_content") == 0 ||
+             std::strcmp(table, "filial_fold_sprav_content") == 0)
+        rows = &touched->names;
+    else if (std::strcmp(table, "keyword_sprav_content") == 0 ||
+             std::strcmp(table, "keyword_fold_sprav_content") == 0)
+        rows = &touched->keywords;
+    if (!rows)
+        return;
+    rows->insert(rowid);
+    if (rows->size() > Touched::kMaxRows) {
+        touched->all = true;
+        touched->filials.clear();
+        touched->orgs.clear();
+        touched->names.clear();
+        touched->keywords.clear();
+    }
+}
+
+namespace {
+// Fills a temporary table of ids for the statements that follow.
+CDbStatus fillIds(CDatabase& db, const char* table, const QSet<qint64>& ids) {
+    if (db.exec(QByteArray("drop table if exists temp.") + table + "; create temp table " + table +
+                "(id integer primary key);") != SQLITE_OK)
+        return db.lastStatus();
+    CStatement insert(db, QByteArray("insert or ignore into temp.") + table + " values(?);");
+    for (const qint64 id : ids) {
+        insert.bind(1, id);
+        if (!insert.run())
+            return {insert.resultCode() ? insert.resultCode() : SQLITE_ERROR,
+                    QString::fromUtf8(sqlite3_errmsg(db.handle()))};
+        insert.reset();
+    }
+    return {};
+}
+} // namespace
+
+CDbStatus CUpdateRunner::refoldSearchText(const Touched& touched) {
     // An update file may change names and keywords without the folded copies
     // that the searches match (one written for a directory that had none):
-    // they are made again from the shown texts, within the update.
+    // they are made again from the shown texts, within the update, for the
+    // rows it wrote (all of them when it cannot say which).
     const auto has = [this](const char* table) {
         return m_db.queryInt(CDatabase::format("select count(*) from main.sqlite_master where "
                                                "type = 'table' and name = '%s';",
                                                table),
                              0) > 0;
     };
-    if (has(CTextFold::kNameTable) &&
-        m_db.exec(QByteArray("delete from main.filial_fold_sprav; insert into "
-                             "main.filial_fold_sprav(rowid, filial_name, house, korpus, office) "
-                             "select rowid, zorvik_fold(filial_name), zorvik_fold(house), "
-                             "zorvik_fold(korpus), zorvik_fold(office) from "
-                             "main.filial_name_sprav;")) != SQLITE_OK)
-        return m_db.lastStatus();
-    if (has(CTextFold::kKeywordTable) &&
-        m_db.exec(QByteArray("delete from main.keyword_fold_sprav; insert into "
-                             "main.keyword_fold_sprav(rowid, keyword_name) select rowid, "
-                             "zorvik_fold(keyword_name) from main.keyword_sprav;")) != SQLITE_OK)
+    const auto refold = [&](const char* fold, const QSet<qint64>& rows, const char* columns,
+                            const char* folded, const char* shown) -> CDbStatus {
+        if (!touched.all && rows.isEmpty())
+            return {};
+        if (!has(fold))
+            return {};
+        const QByteArray only = touched.all ? QByteArray() : " where rowid in temp.zorvik_rows";
+        if (!touched.all)
+            if (const CDbStatus s = fillIds(m_db, "zorvik_rows", rows); !s.ok())
+                return s;
+        if (m_db.exec(QByteArray("delete from main.") + fold + only + "; insert into main." + fold +
+                      "(rowid, " + columns + ") select rowid, " + folded + " from main." + shown +
+                      only + ";") != SQLITE_OK)
+            return m_db.lastStatus();
+        return {};
+    };
+    if (const CDbStatus s =
+            refold(CTextFold::kNameTable, touched.names, "filial_name, house, korpus, office",
+                   "zorvik_fold(filial_name), zorvik_fold(house), zorvik_fold(korpus), "
+                   "zorvik_fold(office)",
+                   "filial_name_sprav");
+        !s.ok())
+        return s;
+    return refold(CTextFold::kKeywordTable, touched.keywords, "keyword_name",
+                  "zorvik_fold(keyword_name)", "keyword_sprav");
+}
+
+CDbStatus CUpdateRunner::refreshRanks(const Touched& touched) {
+    if (!touched.any())
+        return {};
+    bool ok = true;
+    if (touched.all) {
+        ok = CListOrder::refresh(m_db);
+    } else {
+        // The filials whose place in a list the update may have moved: those
+        // it wrote, those whose name it wrote, those of the organisations it
+        // wrote.
+        QSet<qint64> filials = touched.filials;
+        filials.unite(touched.names);
+        if (!touched.orgs.isEmpty()) {
+            if (const CDbStatus s = fillIds(m_db, "zorvik_rows", touched.orgs); !s.ok())
+                return s;
+            if (const CDbStatus s =
+                    m_db.read("select filial_id from main.filial_sprav where org_id in "
+                              "temp.zorvik_rows;",
+                              [&](const CDbRow& row) { filials.insert(row.text(0).toLongLong()); });
+                !s.ok())
+                return s;
+        }
+        if (const CDbStatus s = fillIds(m_db, "zorvik_rows", filials); !s.ok())
+            return s;
+        ok = CListOrder::refresh(m_db, "temp.zorvik_rows");
+    }
+    m_db.exec(QByteArray("drop table if exists temp.zorvik_rows;"));
+    if (!ok && m_db.lastStatus().refused())
         return m_db.lastStatus();
     return {};
 }

@@ -3,6 +3,7 @@
 #include "core/UpdateGuard.h"
 #include "data/DbStatus.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <atomic>
@@ -134,8 +135,29 @@ public:
     int total() const { return m_total.load(std::memory_order_relaxed); }
     int done() const { return m_done.load(std::memory_order_relaxed); }
 
+    // Rows of the directory the file's statements wrote, as SQLite reports
+    // them; all when there were too many to keep, or the main file's schema
+    // changed (a table dropped or made again is not reported by rows).
+    struct Touched {
+        static constexpr int kMaxRows = 20000;
+        QSet<qint64> filials; // filial_sprav
+        QSet<qint64> orgs;    // org_name_sprav
+        QSet<qint64> names;   // the name table and its folded copy
+        QSet<qint64> keywords;
+        bool all = false;
+        bool any() const {
+            return all || !filials.isEmpty() || !orgs.isEmpty() || !names.isEmpty() ||
+                   !keywords.isEmpty();
+        }
+    };
+
 private:
-    CDbStatus refoldSearchText();
+    static void onRowChange(void* touched, int op, const char* schema, const char* table,
+                            long long rowid);
+    // Folds again the search text of the rows the update wrote (all of it
+    // when it cannot say which), then brings the list ranks up to date.
+    CDbStatus refoldSearchText(const Touched& touched);
+    CDbStatus refreshRanks(const Touched& touched);
     void begin(int total);
     void step();
     void pause(std::chrono::milliseconds ms) const;
