@@ -67,12 +67,14 @@ bool refresh(CDatabase& db, const char* touched) {
                                "name = '") +
                         CTextFold::kNameTable + "';",
                     0) > 0;
-    // The ranks still hold when every touched filial is listed exactly when
-    // it was and sits between its two neighbours in every order: the pairs
-    // of untouched neighbours were in order before and are unchanged. A
+    // An order's ranks still hold when every touched filial is listed
+    // exactly when it was and sits between its two neighbours: the pairs of
+    // untouched neighbours were in order before and are unchanged. A
     // one-line update then costs a few index lookups instead of sorting the
-    // city four times. Anything unsure (a key that is NULL, a read that
-    // fails) rebuilds.
+    // city four times, and a filial that moved in one order (a new name
+    // moves it in the name order, seldom in the others) costs that order's
+    // ranks alone. Anything unsure (membership changed, a key that is NULL,
+    // a read that fails) rebuilds everything.
     const auto stillHold = [&]() {
         const QByteArray names =
             QByteArray("main.") + (folded ? CTextFold::kNameTable : "filial_name_sprav");
@@ -96,6 +98,7 @@ bool refresh(CDatabase& db, const char* touched) {
                                                {"addr_rank", "a.addr_seq, "},
                                                {"metro_rank", "a.metro_seq, "},
                                                {"addr_metro_rank", "a.addr_metro_seq, "}};
+        QList<QPair<QByteArray, QByteArray>> moved;
         for (const auto& [rank, key] : kKeys) {
             const auto keyOf = [&](const char* alias) {
                 return QByteArray("(select coalesce(-(o.org_is_vip%2), 2), ") + key +
@@ -110,8 +113,21 @@ bool refresh(CDatabase& db, const char* touched) {
                       r + " + 1) where not ((p.filial_id is null or coalesce(" + keyOf("p") +
                       " < " + keyOf("k") + ", 0)) and (n.filial_id is null or coalesce(" +
                       keyOf("k") + " < " + keyOf("n") + ", 0)));"))
-                return false;
+                moved.append({r, QByteArray(key)});
         }
+        // Each order in which a filial moved is numbered again; its unique
+        // index is made anew, since a renumbering in place would pass
+        // through two filials holding one rank.
+        static const char* const kVip = "coalesce(-(o.org_is_vip%2), 2)";
+        for (const auto& [r, key] : moved)
+            if (db.exec("drop index if exists main.idx_list_order_" + r +
+                        "; update main.list_order set " + r +
+                        " = m.rn from (select a.filial_id as id, row_number() over (order by " +
+                        kVip + ", " + key + "b.filial_name, a.filial_id) as rn" + from +
+                        ") as m where main.list_order.filial_id = m.id and main.list_order." + r +
+                        " is not m.rn; create unique index main.idx_list_order_" + r +
+                        " on list_order(" + r + ");") != SQLITE_OK)
+                return false;
         return db.exec("update main.list_order_info set names_listed = (select count(*) from "
                        "main.list_order) = (select count(*) from " +
                        names + ");") == SQLITE_OK;

@@ -243,6 +243,8 @@ TEST(ListStreamTest, AnUpdateKeepsTheRanksInStepWithTheDirectory) {
                         "where filial_id = 3;"),
          QStringLiteral("insert into filial_name_sprav(docid, filial_name, house) values "
                         "(9001, 'Абв', '1');")},
+        // One filial that moves to the head of the name order only.
+        {QStringLiteral("update filial_name_sprav set filial_name = 'Аааа' where rowid = 700;")},
         // Nothing that orders a list: hours, a telephone, a note.
         {QStringLiteral("update filial_sprav set work_time = '9-18|9-18|31', filial_notes = 'x' "
                         "where filial_id between 10 and 40;"),
