@@ -1,13 +1,16 @@
 // The database update on a large generated city: the sample update file
-// (new filials, telephones, hours, one rubric dropped, re-rated filials)
-// and the replay of a journal of 1,000 ratings and 1,000 notes. Both run
+// (new filials, telephones, hours, one rubric dropped, re-rated filials),
+// a one-line update installed whole, and the replay of a journal of 1,000
+// ratings and 1,000 notes. Both run
 // without the dialog's pauses, which add 5 ms per statement and 50 ms per
 // journal row on top of what is measured here.
 
 #include "BenchCity.h"
 #include "core/SampleUpdate.h"
 #include "core/UpdateFile.h"
+#include "core/UpdateFlow.h"
 #include "core/UpdateRunner.h"
+#include "core/UpdateStop.h"
 #include "data/Database.h"
 
 #include <QCoreApplication>
@@ -72,6 +75,43 @@ void sampleUpdate(benchmark::State& state) {
     state.counters["statements"] = statements;
 }
 
+// A one-line update installed whole, as zorvik-update installs it: the
+// line, the refold and ranks that follow it, the journal (empty here), the
+// checks before the commit and the commit. range(0) picks the line: 0 new
+// hours for one filial, which moves it in no list; 1 a new name that moves
+// it to the head of every list, which rebuilds the ranks.
+void oneLine(benchmark::State& state) {
+    const QString line =
+        state.range(0) == 0
+            ? QStringLiteral("update filial_sprav set work_time = '10-19|10-19|31' where "
+                             "filial_id = 1000;")
+            : QStringLiteral("update filial_name_sprav set filial_name = 'Аааа' where rowid = "
+                             "1000;");
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto city = std::make_unique<CCityCopy>();
+        const QString path = city->file("one.udb");
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly) ||
+            out.write(CUpdateFile::encode({QStringLiteral("1"), line})) < 0)
+            state.SkipWithError("the update file cannot be written");
+        out.close();
+        CUpdateStop::clear();
+        state.ResumeTiming();
+
+        CUpdateFlow flow(city->db());
+        CUpdateFlow::Result r = flow.prepare(path);
+        if (r.outcome == CUpdateFlow::Outcome::Installed)
+            r = flow.install(false);
+        if (r.outcome != CUpdateFlow::Outcome::Installed)
+            state.SkipWithError(qPrintable(r.message));
+
+        state.PauseTiming();
+        city.reset();
+        state.ResumeTiming();
+    }
+}
+
 // 1,000 ratings spread over the city's rated filials and 1,000 notes, one
 // with an apostrophe in every ten.
 void fillJournal(CDatabase& db) {
@@ -117,6 +157,11 @@ int main(int argc, char** argv) {
     if (!CBenchCity::ensure(CBenchCity::folder()))
         return 1;
     benchmark::RegisterBenchmark("update/sample_file", sampleUpdate)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    benchmark::RegisterBenchmark("update/one_line", oneLine)
+        ->Arg(0)
+        ->Arg(1)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);
     benchmark::RegisterBenchmark("update/replay_1000_ratings", replayRatings)

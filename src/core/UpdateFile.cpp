@@ -164,6 +164,27 @@ int CUpdateFile::countFromText(QStringView text) {
     return static_cast<int>(value);
 }
 
+int CUpdateFile::plainCount(QStringView text) {
+    if (text.endsWith(u'\r'))
+        text.chop(1);
+    if (text.isEmpty() || text.size() > kMaxCountDigits)
+        return -1;
+    int value = 0;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return -1;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value > 0 ? value : -1;
+}
+
+bool CUpdateFile::isBlank(QStringView line) {
+    for (const QChar c : line)
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\r'))
+            return false;
+    return true;
+}
+
 QByteArray CUpdateFile::encode(const QStringList& lines) {
     QByteArray out;
     auto put = [&out](char16_t u) {

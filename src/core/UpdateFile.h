@@ -51,6 +51,15 @@ public:
     // leading white space, an optional sign, decimal digits, the rest
     // ignored; 0 when there are no digits. Clamped to the int range.
     static int countFromText(QStringView text);
+    // Line 1 as this reader takes it: a plain decimal of one to kMaxCountDigits
+    // digits and nothing else (a CR before the LF aside), not 0; -1 for
+    // anything else, which marks a damaged file: a sign, blanks, an exponent,
+    // trailing text, or a CR that ended lines on its own.
+    static constexpr int kMaxCountDigits = 9;
+    static int plainCount(QStringView text);
+    // A line of nothing but blanks (a CR before the LF included) holds no
+    // statement: it is skipped and not counted.
+    static bool isBlank(QStringView line);
     // The file form of lines: each followed by LF, UTF-16 little-endian.
     static QByteArray encode(const QStringList& lines);
 

@@ -2,6 +2,7 @@
 
 #include "core/UpdateStop.h"
 #include "core/UpdateTexts.h"
+#include "data/ConnectionHardening.h"
 #include "data/Database.h"
 #include "data/DirectoryCheck.h"
 #include "data/Statement.h"
@@ -49,6 +50,21 @@ QByteArray digestOf(QFile& file) {
         return {};
     return hash.result().toHex();
 }
+
+// While the update runs, every wait for another program's lock ends at a
+// stop request, the dialog's stop included.
+class CStopWaits {
+public:
+    CStopWaits() : m_before(CBusyWait::stopCheck()) {
+        CBusyWait::setStopCheck(&CUpdateStop::requested);
+    }
+    ~CStopWaits() { CBusyWait::setStopCheck(m_before); }
+    CStopWaits(const CStopWaits&) = delete;
+    CStopWaits& operator=(const CStopWaits&) = delete;
+
+private:
+    CBusyWait::StopCheck m_before;
+};
 
 QList<QPair<int, QString>> named(const CUpdateRunner::StructureResult& s) {
     QList<QPair<int, QString>> out;
@@ -134,6 +150,23 @@ CUpdateFlow::Result CUpdateFlow::prepare(const QString& path) {
         return fail(Outcome::Damaged, CUpdateTexts::damaged(path));
     }
     m_count = count.count;
+    {
+        // A download cut short, or a count that is not the file's, is found
+        // before anything runs.
+        CUpdateFile scan;
+        if (!scan.open(path))
+            return fail(Outcome::CannotOpen, scan.errorText());
+        const CUpdateRunner::CountLine again = CUpdateRunner::readCount(scan);
+        const CUpdateRunner::LineCount lines = CUpdateRunner::countStatementLines(scan, m_count);
+        if (!lines.error.isEmpty())
+            return fail(Outcome::CannotOpen, lines.error);
+        if (CUpdateStop::requested())
+            return fail(Outcome::Stopped, m_runner.stoppedText(Phase::Structure));
+        if (again.count != m_count || lines.statements != m_count) {
+            m_file.close();
+            return fail(Outcome::Damaged, CUpdateTexts::damaged(path));
+        }
+    }
     if (const QString why = checkFiles(); !why.isEmpty())
         return fail(Outcome::Unusable, why);
     // The file is read once more for its digest; the reading position of
@@ -145,7 +178,10 @@ CUpdateFlow::Result CUpdateFlow::prepare(const QString& path) {
         return fail(Outcome::CannotOpen, CUpdateTexts::cannotRead(path));
     bool installed = false;
     if (const CDbStatus s = wasInstalled(m_session, installed); !s.ok())
-        return fail(Outcome::NotWritten, CUpdateTexts::journalUnreadable(s));
+        return CUpdateStop::requested()
+                   ? fail(Outcome::Stopped, m_runner.stoppedText(Phase::Structure))
+                   : fail(Outcome::NotWritten, s.busy() ? CUpdateTexts::notWritten(s)
+                                                        : CUpdateTexts::journalUnreadable(s));
     if (installed)
         return fail(Outcome::AlreadyInstalled, CUpdateTexts::kAgainQuestion);
     return {};
@@ -156,8 +192,13 @@ CDbStatus CUpdateFlow::openUpdateConnection() {
     const char* main = session ? sqlite3_db_filename(session, "main") : nullptr;
     const char* local = session ? sqlite3_db_filename(session, "l") : nullptr;
     const char* st = session ? sqlite3_db_filename(session, "st") : nullptr;
-    if (!main || !local || !st || !m_db.openNative(QByteArray(main)))
+    if (!main || !local || !st)
         return {SQLITE_CANTOPEN, m_db.lastError()};
+    if (!m_db.openNative(QByteArray(main))) {
+        // Another program's lock is "busy", not a file that cannot be opened.
+        const CDbStatus s = m_db.lastStatus();
+        return s.busy() ? s : CDbStatus{SQLITE_CANTOPEN, m_db.lastError()};
+    }
     // The files' names go to SQLite as the system's bytes, whatever they hold.
     for (const auto& [path, schema] : {std::pair{st, "st"}, std::pair{local, "l"}}) {
         sqlite3_stmt* attach = nullptr;
@@ -180,6 +221,7 @@ CUpdateFlow::Result CUpdateFlow::install(bool again) {
     if (CUpdateStop::requested())
         return fail(Outcome::Stopped, CUpdateTexts::stopped(CUpdateRunner::label(Phase::Structure),
                                                             0, !CUpdateStop::programEnding()));
+    const CStopWaits stopWaits;
     // The session lets go of the files while the update has them.
     if (const CDbStatus s = m_session.commit(); !s.ok())
         return fail(Outcome::NotWritten, CUpdateTexts::notWritten(s));
@@ -190,6 +232,12 @@ CUpdateFlow::Result CUpdateFlow::install(bool again) {
     else
         r = run(again);
     m_file.close();
+    // A wait for a lock that a stop cut short is a stop, not a busy folder.
+    if (r.outcome == Outcome::NotWritten && CUpdateStop::requested()) {
+        r.outcome = Outcome::Stopped;
+        r.detail.clear();
+        r.message = m_runner.stoppedText(r.phase);
+    }
     if (!r.installed())
         if (const CDbStatus s = completeRollback(); !s.ok()) {
             r.outcome = Outcome::NotWritten;
@@ -253,6 +301,12 @@ CUpdateFlow::Result CUpdateFlow::run(bool again) {
     };
     if (m_runner.stopped() != CUpdateGuard::Stop::None)
         return stopped(Phase::Structure);
+    if (r.structure.countMismatch) {
+        // The file changed after it was checked.
+        r.outcome = Outcome::Damaged;
+        r.message = CUpdateTexts::damaged(m_path);
+        return r;
+    }
     if (r.structure.readFailed) {
         r.outcome = Outcome::CannotOpen;
         r.message = r.structure.readErrors.value(r.structure.readErrors.size() - 1);
@@ -276,6 +330,7 @@ CUpdateFlow::Result CUpdateFlow::run(bool again) {
         }
         if (rowids.isEmpty())
             continue;
+        r.phase = phase;
         if (m_phaseHook)
             m_phaseHook(phase, static_cast<int>(rowids.size()));
         const CDbStatus s = m_runner.replay(phase, rowids);
@@ -296,13 +351,36 @@ CUpdateFlow::Result CUpdateFlow::run(bool again) {
         r.message = message;
         return r;
     };
-    if (const CDbStatus s = m_runner.verifyReplay(); !s.ok())
-        return undo(CUpdateTexts::replayFailed(s));
-    if (const CDirectoryCheck check = CDirectoryCheck::run(m_db); !check.ok())
-        return undo(check.read.ok() ? CUpdateTexts::schemaBroken(check.missing)
-                                    : CUpdateTexts::notWritten(check.read));
+    {
+        // The checks read the whole directory: a stop or the time limit
+        // ends them as it ends a phase, and counts for the last phase run.
+        CUpdateGuard guard(m_db.handle(), m_runner.stepTimeLimit(), true);
+        const auto stoppedHere = [&] {
+            m_runner.noteStop(guard.stop());
+            m_db.rollback();
+            return stopped(r.phase);
+        };
+        const CDbStatus replayed = m_runner.verifyReplay();
+        if (guard.stop() != CUpdateGuard::Stop::None)
+            return stoppedHere();
+        if (!replayed.ok())
+            return undo(CUpdateTexts::replayFailed(replayed));
+        const CDirectoryCheck check = CDirectoryCheck::run(m_db);
+        if (guard.stop() != CUpdateGuard::Stop::None)
+            return stoppedHere();
+        if (!check.ok())
+            return undo(check.read.ok() ? CUpdateTexts::schemaBroken(check.missing)
+                                        : CUpdateTexts::notWritten(check.read));
+    }
     if (const CDbStatus s = remember(); !s.ok())
         return undo(CUpdateTexts::notWritten(s));
+    // The last moment a stop can still undo the update: after it, the
+    // commit is not interrupted.
+    if (CUpdateStop::requested()) {
+        m_runner.noteStop(CUpdateGuard::Stop::Interrupted);
+        m_db.rollback();
+        return stopped(r.phase);
+    }
     if (const CDbStatus s = m_runner.finish(); !s.ok()) {
         r.outcome = Outcome::NotWritten;
         r.detail = s.message;

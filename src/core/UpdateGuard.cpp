@@ -208,6 +208,14 @@ int CUpdateGuard::check(int action, const char* arg1, const char* arg2, const ch
                    : SQLITE_DENY;
     case SQLITE_FUNCTION:
         return oneOf(arg2, kDeniedFunctions) ? SQLITE_DENY : SQLITE_OK;
+    case SQLITE_DELETE:
+        // A DELETE without WHERE empties a table at once, unseen by a watch
+        // on the rows the update writes: it is noted here instead.
+        if (schema && !isDirectory(schema))
+            return SQLITE_DENY;
+        if (same(arg1, "filial_sprav") || same(arg1, "org_name_sprav"))
+            m_listRowsDeleted = true;
+        return SQLITE_OK;
     case SQLITE_ALTER_TABLE:
         // Here the schema comes first.
         return isDirectory(arg1) ? SQLITE_OK : SQLITE_DENY;

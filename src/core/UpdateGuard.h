@@ -65,6 +65,9 @@ public:
 
     // Why the phase must stop, if it must.
     Stop stop() const;
+    // Whether a statement of the file may have deleted rows of the tables
+    // that decide which filials a list holds (filial_sprav, org_name_sprav).
+    bool listRowsDeleted() const { return m_listRowsDeleted; }
 
 private:
     static int authorize(void* self, int action, const char* arg1, const char* arg2,
@@ -82,5 +85,6 @@ private:
     std::chrono::milliseconds m_stepLimit;
     std::chrono::steady_clock::time_point m_deadline;
     bool m_fromFile = false;
+    mutable bool m_listRowsDeleted = false;
     Stop m_stop = Stop::None;
 };

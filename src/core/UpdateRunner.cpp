@@ -9,6 +9,7 @@
 #include "data/Statement.h"
 #include "data/TextFold.h"
 
+#include <cstring>
 #include <sqlite3.h>
 #include <thread>
 
@@ -44,9 +45,36 @@ CUpdateRunner::CountLine CUpdateRunner::readCount(CUpdateFile& file) {
     case CUpdateFile::Read::Line:
         break;
     }
-    result.count = CUpdateFile::countFromText(line);
-    // A negative count names no statements at all: as damaged as 0.
+    result.count = CUpdateFile::plainCount(line);
     result.valid = result.count > 0;
+    if (!result.valid)
+        result.count = 0;
+    return result;
+}
+
+CUpdateRunner::LineCount CUpdateRunner::countStatementLines(CUpdateFile& file, int count) {
+    LineCount result;
+    QString line;
+    while (!file.atEnd() && result.statements <= count) {
+        switch (file.readLine(line)) {
+        case CUpdateFile::Read::Line:
+            if (!CUpdateFile::isBlank(line))
+                ++result.statements;
+            break;
+        case CUpdateFile::Read::NoLine:
+            break;
+        case CUpdateFile::Read::Error:
+            // A line too long to hold is still a line of the file.
+            if (!file.overlong()) {
+                result.error = file.errorText();
+                return result;
+            }
+            ++result.statements;
+            break;
+        }
+        if (CUpdateStop::requested())
+            break;
+    }
     return result;
 }
 
@@ -89,15 +117,54 @@ CUpdateRunner::StructureResult CUpdateRunner::runStructure(CUpdateFile& file, in
     if (!result.refused.ok())
         return result;
     CUpdateGuard::Stop stop = CUpdateGuard::Stop::None;
+    Touched touched;
+    const int schemaBefore = m_db.queryInt("pragma main.schema_version;", -1);
     {
         CUpdateGuard guard(m_db.handle(), m_stepLimit, m_boundFunctions);
-        const qint64 lines = qint64(count) + 1;
-        for (qint64 i = 0; i < lines && (stop = guard.stop()) == CUpdateGuard::Stop::None; ++i) {
+        // Only the file's own writes are watched: what the update changed
+        // is what its refold and ranks have to follow.
+        sqlite3_update_hook(m_db.handle(), &CUpdateRunner::onRowChange, &touched);
+        int statements = 0;
+        int lineNumber = 1; // line 1 is the count
+        for (;;) {
+            if ((stop = guard.stop()) != CUpdateGuard::Stop::None)
+                break;
+            if (file.atEnd()) {
+                // Blank lines aside, the file must hold exactly its count of
+                // statement lines: fewer is a file cut short.
+                result.countMismatch = statements < count;
+                break;
+            }
+            if (statements == count) {
+                // Anything but blank lines after the last counted statement
+                // means the count is not this file's.
+                QString rest;
+                const CUpdateFile::Read read = file.readLine(rest);
+                ++lineNumber;
+                if ((stop = guard.stop()) != CUpdateGuard::Stop::None)
+                    break;
+                if (read == CUpdateFile::Read::Error && !file.overlong()) {
+                    result.readErrors << file.errorText();
+                    result.readFailed = true;
+                    break;
+                }
+                if (read == CUpdateFile::Read::Error ||
+                    (read == CUpdateFile::Read::Line && !CUpdateFile::isBlank(rest))) {
+                    result.countMismatch = true;
+                    break;
+                }
+                continue;
+            }
             pause(m_structurePause);
             QString line;
             const CUpdateFile::Read read = file.readLine(line);
+            ++lineNumber;
             if ((stop = guard.stop()) != CUpdateGuard::Stop::None)
                 break;
+            if (read == CUpdateFile::Read::NoLine ||
+                (read == CUpdateFile::Read::Line && CUpdateFile::isBlank(line)))
+                continue;
+            ++statements;
             if (read == CUpdateFile::Read::Line) {
                 ++result.executed;
                 // SQLite reads a statement only up to a NUL: a line holding
@@ -120,9 +187,9 @@ CUpdateRunner::StructureResult CUpdateRunner::runStructure(CUpdateFile& file, in
                         break;
                     }
                     if (result.failedLines.size() < kNamedFailedLines)
-                        result.failedLines.push_back(
-                            {static_cast<int>(i + 2),
-                             hasNul ? CUpdateTexts::kLineHoldsNul : m_db.lastStatus().message});
+                        result.failedLines.push_back({lineNumber, hasNul
+                                                                      ? CUpdateTexts::kLineHoldsNul
+                                                                      : m_db.lastStatus().message});
                 }
                 if (!transactionKept()) {
                     // The statement rolled the update back (INSERT OR ROLLBACK,
@@ -131,7 +198,7 @@ CUpdateRunner::StructureResult CUpdateRunner::runStructure(CUpdateFile& file, in
                     result.refused = {SQLITE_ABORT_ROLLBACK, m_db.lastStatus().message};
                     break;
                 }
-            } else if (read == CUpdateFile::Read::Error) {
+            } else {
                 result.readErrors << file.errorText();
                 if (!file.overlong()) {
                     // The rest of the file is unknown: installing only the
@@ -142,56 +209,159 @@ CUpdateRunner::StructureResult CUpdateRunner::runStructure(CUpdateFile& file, in
                 // A line too long to hold is a line that did not run.
                 ++result.failed;
                 if (result.failedLines.size() < kNamedFailedLines)
-                    result.failedLines.push_back(
-                        {static_cast<int>(i + 2), CUpdateTexts::lineTooLongCause()});
+                    result.failedLines.push_back({lineNumber, CUpdateTexts::lineTooLongCause()});
             }
             step();
-            // Past the end every read is empty: no need to wait for them.
-            if (file.atEnd())
-                break;
+        }
+        sqlite3_update_hook(m_db.handle(), nullptr, nullptr);
+        if (guard.listRowsDeleted())
+            touched.all = true;
+        if (stop == CUpdateGuard::Stop::None && result.refused.ok() && !result.readFailed &&
+            !result.countMismatch) {
+            if (schemaBefore < 0 ||
+                m_db.queryInt("pragma main.schema_version;", -1) != schemaBefore)
+                touched.all = true;
+            // Whatever the file wrote into the street map stays within the
+            // map's bounds, or nothing is installed. Then the update may have
+            // changed names, addresses or vip marks: the folded search text,
+            // then the list ranks that order by it, follow in the same
+            // transaction, under the same stop and time limit as the lines;
+            // ranks that still do not hold are mended or dropped.
+            guard.startStep();
+            result.refused = CMapWriter::checkBounds(m_db.handle());
+            if ((stop = guard.stop()) == CUpdateGuard::Stop::None && result.refused.ok()) {
+                guard.startStep();
+                result.refused = refoldSearchText(touched);
+            }
+            if (stop == CUpdateGuard::Stop::None &&
+                (stop = guard.stop()) == CUpdateGuard::Stop::None && result.refused.ok()) {
+                guard.startStep();
+                result.refused = refreshRanks(touched);
+                if (result.refused.ok())
+                    result.refused = CListOrder::checkAfterUpdate(m_db);
+                stop = guard.stop();
+            }
         }
     }
-    // Whatever the file wrote into the street map stays within the map's
-    // bounds, or nothing is installed.
-    if (stop == CUpdateGuard::Stop::None && result.refused.ok() && !result.readFailed)
-        result.refused = CMapWriter::checkBounds(m_db.handle());
-    if (stop == CUpdateGuard::Stop::None && result.refused.ok() && !result.readFailed) {
-        // The update may have changed names, addresses or vip marks: the
-        // folded search text, then the list ranks that order by it, follow
-        // in the same transaction.
-        result.refused = refoldSearchText();
-        if (result.refused.ok() && !CListOrder::refresh(m_db) && m_db.lastStatus().refused())
-            result.refused = m_db.lastStatus();
-        if (result.refused.ok())
-            result.refused = CListOrder::checkAfterUpdate(m_db);
-    }
     m_stopped = stop;
-    if (stop != CUpdateGuard::Stop::None || !result.refused.ok() || result.readFailed)
+    if (stop != CUpdateGuard::Stop::None || !result.refused.ok() || result.readFailed ||
+        result.countMismatch)
         m_db.rollback();
     return result;
 }
 
-CDbStatus CUpdateRunner::refoldSearchText() {
+void CUpdateRunner::onRowChange(void* arg, int, const char* schema, const char* table,
+                                long long rowid) {
+    auto* touched = static_cast<Touched*>(arg);
+    if (touched->all || !schema || !table || std::strcmp(schema, "main") != 0)
+        return;
+    QSet<qint64>* rows = nullptr;
+    if (std::strcmp(table, "filial_sprav") == 0)
+        rows = &touched->filials;
+    else if (std::strcmp(table, "org_name_sprav") == 0)
+        rows = &touched->orgs;
+    else if (std::strcmp(table, "filial_name_sprav_content") == 0 ||
+             std::strcmp(table, "filial_fold_sprav_content") == 0)
+        rows = &touched->names;
+    else if (std::strcmp(table, "keyword_sprav_content") == 0 ||
+             std::strcmp(table, "keyword_fold_sprav_content") == 0)
+        rows = &touched->keywords;
+    if (!rows)
+        return;
+    rows->insert(rowid);
+    if (rows->size() > Touched::kMaxRows) {
+        touched->all = true;
+        touched->filials.clear();
+        touched->orgs.clear();
+        touched->names.clear();
+        touched->keywords.clear();
+    }
+}
+
+namespace {
+// Fills a temporary table of ids for the statements that follow.
+CDbStatus fillIds(CDatabase& db, const char* table, const QSet<qint64>& ids) {
+    if (db.exec(QByteArray("drop table if exists temp.") + table + "; create temp table " + table +
+                "(id integer primary key);") != SQLITE_OK)
+        return db.lastStatus();
+    CStatement insert(db, QByteArray("insert or ignore into temp.") + table + " values(?);");
+    for (const qint64 id : ids) {
+        insert.bind(1, id);
+        if (!insert.run())
+            return {insert.resultCode() ? insert.resultCode() : SQLITE_ERROR,
+                    QString::fromUtf8(sqlite3_errmsg(db.handle()))};
+        insert.reset();
+    }
+    return {};
+}
+} // namespace
+
+CDbStatus CUpdateRunner::refoldSearchText(const Touched& touched) {
     // An update file may change names and keywords without the folded copies
     // that the searches match (one written for a directory that had none):
-    // they are made again from the shown texts, within the update.
+    // they are made again from the shown texts, within the update, for the
+    // rows it wrote (all of them when it cannot say which).
     const auto has = [this](const char* table) {
         return m_db.queryInt(CDatabase::format("select count(*) from main.sqlite_master where "
                                                "type = 'table' and name = '%s';",
                                                table),
                              0) > 0;
     };
-    if (has(CTextFold::kNameTable) &&
-        m_db.exec(QByteArray("delete from main.filial_fold_sprav; insert into "
-                             "main.filial_fold_sprav(rowid, filial_name, house, korpus, office) "
-                             "select rowid, zorvik_fold(filial_name), zorvik_fold(house), "
-                             "zorvik_fold(korpus), zorvik_fold(office) from "
-                             "main.filial_name_sprav;")) != SQLITE_OK)
-        return m_db.lastStatus();
-    if (has(CTextFold::kKeywordTable) &&
-        m_db.exec(QByteArray("delete from main.keyword_fold_sprav; insert into "
-                             "main.keyword_fold_sprav(rowid, keyword_name) select rowid, "
-                             "zorvik_fold(keyword_name) from main.keyword_sprav;")) != SQLITE_OK)
+    const auto refold = [&](const char* fold, const QSet<qint64>& rows, const char* columns,
+                            const char* folded, const char* shown) -> CDbStatus {
+        if (!touched.all && rows.isEmpty())
+            return {};
+        if (!has(fold))
+            return {};
+        const QByteArray only = touched.all ? QByteArray() : " where rowid in temp.zorvik_rows";
+        if (!touched.all)
+            if (const CDbStatus s = fillIds(m_db, "zorvik_rows", rows); !s.ok())
+                return s;
+        if (m_db.exec(QByteArray("delete from main.") + fold + only + "; insert into main." + fold +
+                      "(rowid, " + columns + ") select rowid, " + folded + " from main." + shown +
+                      only + ";") != SQLITE_OK)
+            return m_db.lastStatus();
+        return {};
+    };
+    if (const CDbStatus s =
+            refold(CTextFold::kNameTable, touched.names, "filial_name, house, korpus, office",
+                   "zorvik_fold(filial_name), zorvik_fold(house), zorvik_fold(korpus), "
+                   "zorvik_fold(office)",
+                   "filial_name_sprav");
+        !s.ok())
+        return s;
+    return refold(CTextFold::kKeywordTable, touched.keywords, "keyword_name",
+                  "zorvik_fold(keyword_name)", "keyword_sprav");
+}
+
+CDbStatus CUpdateRunner::refreshRanks(const Touched& touched) {
+    if (!touched.any())
+        return {};
+    bool ok = true;
+    if (touched.all) {
+        ok = CListOrder::refresh(m_db);
+    } else {
+        // The filials whose place in a list the update may have moved: those
+        // it wrote, those whose name it wrote, those of the organisations it
+        // wrote.
+        QSet<qint64> filials = touched.filials;
+        filials.unite(touched.names);
+        if (!touched.orgs.isEmpty()) {
+            if (const CDbStatus s = fillIds(m_db, "zorvik_rows", touched.orgs); !s.ok())
+                return s;
+            if (const CDbStatus s =
+                    m_db.read("select filial_id from main.filial_sprav where org_id in "
+                              "temp.zorvik_rows;",
+                              [&](const CDbRow& row) { filials.insert(row.text(0).toLongLong()); });
+                !s.ok())
+                return s;
+        }
+        if (const CDbStatus s = fillIds(m_db, "zorvik_rows", filials); !s.ok())
+            return s;
+        ok = CListOrder::refresh(m_db, "temp.zorvik_rows");
+    }
+    m_db.exec(QByteArray("drop table if exists temp.zorvik_rows;"));
+    if (!ok && m_db.lastStatus().refused())
         return m_db.lastStatus();
     return {};
 }
@@ -328,7 +498,11 @@ CDbStatus CUpdateRunner::lock() {
     if (!status.ok())
         return status;
     m_db.endStanding();
-    if (m_db.exec(QByteArray("BEGIN IMMEDIATE;")) != SQLITE_OK) {
+    // Exclusive from the start: a reader of any of the files (the program
+    // open on the folder, the sqlite3 shell in a transaction) makes the
+    // update wait here, once and for a bounded time, before anything has
+    // run, rather than at every spill of the cache and at the commit.
+    if (m_db.exec(QByteArray("BEGIN EXCLUSIVE;")) != SQLITE_OK) {
         status = m_db.lastStatus();
         m_db.beginStanding();
         return status;

@@ -3,6 +3,7 @@
 #include "core/UpdateGuard.h"
 #include "data/DbStatus.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <atomic>
@@ -56,6 +57,7 @@ public:
         QList<FailedLine> failedLines; // the first kNamedFailedLines of them
         QStringList readErrors;        // read and memory errors, in file order
         bool readFailed = false;       // the file could not be read to its end: rolled back
+        bool countMismatch = false;    // more or fewer statement lines than the count: rolled back
         CDbStatus refused;             // not ok: the update stopped and was rolled back
     };
 
@@ -75,18 +77,29 @@ public:
     void setStepHook(std::function<void(int)> hook) { m_stepHook = std::move(hook); }
 
     // Reads line 1 of a freshly opened file. A file is an update when line
-    // 1 is not empty and gives a positive count.
+    // 1 is a plain positive count (CUpdateFile::plainCount).
     static CountLine readCount(CUpdateFile& file);
 
+    struct LineCount {
+        int statements = 0; // statement lines, counted up to count + 1
+        QString error;      // a read error (then statements is not known)
+    };
+    // Counts the statement lines from the reading position to the end of
+    // the file, blank lines aside, before anything runs: a file is an
+    // update only when they are exactly its count.
+    static LineCount countStatementLines(CUpdateFile& file, int count);
+
     // Commits the session's standing transaction and opens the update's own,
-    // holding the write lock on every file from now on, so that a second
-    // update of the same folder waits for this one (and then refuses as
-    // busy) instead of running beside it. runStructure() does it when it
+    // holding every file exclusively from now on, so that a second update
+    // of the same folder, or a reader, waits for this one (and then refuses
+    // as busy) instead of running beside it. runStructure() does it when it
     // has not been done.
     CDbStatus lock();
 
-    // Runs up to count + 1 further lines of the file, each as one text of
-    // statements; a failing statement is skipped and the rest go on.
+    // Runs the count statement lines of the file, each as one text of
+    // statements, skipping blank lines; a failing statement is skipped and
+    // the rest go on. A file that holds more or fewer statement lines than
+    // its count is damaged: the update is rolled back.
     StructureResult runStructure(CUpdateFile& file, int count);
 
     // Journal sizes (0 when a table is missing): the replay phases' totals.
@@ -114,14 +127,37 @@ public:
 
     // Why the last phase was stopped (and the update rolled back), or None.
     CUpdateGuard::Stop stopped() const { return m_stopped; }
+    // A stop met after the phases (in the checks before the commit).
+    void noteStop(CUpdateGuard::Stop stop) { m_stopped = stop; }
     // What to tell the user about a stopped phase.
     QString stoppedText(Phase phase) const;
 
     int total() const { return m_total.load(std::memory_order_relaxed); }
     int done() const { return m_done.load(std::memory_order_relaxed); }
 
+    // Rows of the directory the file's statements wrote, as SQLite reports
+    // them; all when there were too many to keep, or the main file's schema
+    // changed (a table dropped or made again is not reported by rows).
+    struct Touched {
+        static constexpr int kMaxRows = 20000;
+        QSet<qint64> filials; // filial_sprav
+        QSet<qint64> orgs;    // org_name_sprav
+        QSet<qint64> names;   // the name table and its folded copy
+        QSet<qint64> keywords;
+        bool all = false;
+        bool any() const {
+            return all || !filials.isEmpty() || !orgs.isEmpty() || !names.isEmpty() ||
+                   !keywords.isEmpty();
+        }
+    };
+
 private:
-    CDbStatus refoldSearchText();
+    static void onRowChange(void* touched, int op, const char* schema, const char* table,
+                            long long rowid);
+    // Folds again the search text of the rows the update wrote (all of it
+    // when it cannot say which), then brings the list ranks up to date.
+    CDbStatus refoldSearchText(const Touched& touched);
+    CDbStatus refreshRanks(const Touched& touched);
     void begin(int total);
     void step();
     void pause(std::chrono::milliseconds ms) const;

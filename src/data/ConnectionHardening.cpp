@@ -1,7 +1,9 @@
 #include "data/ConnectionHardening.h"
 
 #include <QFileInfo>
+#include <atomic>
 #include <sqlite3.h>
+#include <thread>
 
 namespace {
 // Each setting with the value that makes it safe.
@@ -15,6 +17,16 @@ constexpr Setting kSettings[] = {
     {SQLITE_DBCONFIG_DEFENSIVE, 1},
     {SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0},
 };
+
+std::atomic<CBusyWait::StopCheck> g_stopCheck{nullptr};
+
+int busyNap(void*, int count) {
+    // SQLite counts the calls of one wait from 0; each call naps once.
+    if (CBusyWait::stopRequested() || count >= CBusyWait::kLimit / CBusyWait::kNap)
+        return 0;
+    std::this_thread::sleep_for(CBusyWait::kNap);
+    return CBusyWait::stopRequested() ? 0 : 1;
+}
 
 // The journal's name is the database's with this appended; SQLite needs
 // room for it within the same limit.
@@ -56,4 +68,22 @@ int CDbPathLimit::bytes(const QString& path) {
     if (full.isEmpty())
         full = info.absoluteFilePath();
     return static_cast<int>(full.toUtf8().size());
+}
+
+void CBusyWait::install(sqlite3* db) {
+    if (db)
+        sqlite3_busy_handler(db, &busyNap, nullptr);
+}
+
+void CBusyWait::setStopCheck(StopCheck check) noexcept {
+    g_stopCheck.store(check);
+}
+
+CBusyWait::StopCheck CBusyWait::stopCheck() noexcept {
+    return g_stopCheck.load();
+}
+
+bool CBusyWait::stopRequested() noexcept {
+    const StopCheck check = g_stopCheck.load();
+    return check && check();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <chrono>
 
 struct sqlite3;
 
@@ -30,4 +31,24 @@ public:
     // The path as SQLite sees it (absolute, symlinks resolved), in bytes.
     static int bytes(const QString& path);
     static bool tooLong(const QString& path) { return bytes(path) > maxBytes(); }
+};
+
+// How a connection waits for another program's lock: in short naps, for at
+// most kLimit per wait, and not at all once the process has been asked to
+// stop (a tool's SIGTERM, the update dialog's stop), so that a lock held by
+// a reader that never lets go ends in "busy" or "stopped" within moments
+// instead of a wait without end.
+class CBusyWait {
+public:
+    static constexpr std::chrono::milliseconds kLimit{3000};
+    static constexpr std::chrono::milliseconds kNap{10};
+    // Asked from whichever thread waits: it must be async-signal-safe.
+    using StopCheck = bool (*)() noexcept;
+
+    // Installs the wait on a connection (every CDatabase has it).
+    static void install(sqlite3* db);
+    // What says that waits must end now, process-wide; none by default.
+    static void setStopCheck(StopCheck check) noexcept;
+    static StopCheck stopCheck() noexcept;
+    static bool stopRequested() noexcept;
 };

@@ -79,6 +79,7 @@ bool CDatabase::openNative(const QByteArray& path) {
     }
     struct stat st = {};
     if (::stat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        m_lastCode = SQLITE_CANTOPEN;
         m_lastError = QStringLiteral("no such file");
         m_openFailed = true;
         return false;
@@ -86,15 +87,18 @@ bool CDatabase::openNative(const QByteArray& path) {
     const int rc =
         sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
+        m_lastCode = db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
         m_lastError = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
         sqlite3_close(db);
         m_openFailed = true;
         return false;
     }
     // Another program's short read (the sqlite3 shell, zorvik-query, a
-    // second window) must not make a write fail at once.
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // second window) must not make a write fail at once; a lock that is not
+    // let go must not hold it for ever either.
+    CBusyWait::install(db);
     if (!CConnectionHardening::apply(db)) {
+        m_lastCode = SQLITE_ERROR;
         m_lastError = QStringLiteral("the connection cannot be made safe");
         sqlite3_close(db);
         m_openFailed = true;
@@ -102,6 +106,7 @@ bool CDatabase::openNative(const QByteArray& path) {
     }
     // Searches fold letter case of every alphabet and ё, not Latin alone.
     if (!CTextFold::registerFunctions(db)) {
+        m_lastCode = SQLITE_ERROR;
         m_lastError = QStringLiteral("the search functions cannot be registered");
         sqlite3_close(db);
         m_openFailed = true;
@@ -111,6 +116,9 @@ bool CDatabase::openNative(const QByteArray& path) {
     char* err = nullptr;
     if (sqlite3_exec(db, "select count(*) from sqlite_master;", nullptr, nullptr, &err) !=
         SQLITE_OK) {
+        // A file another program holds locked is not a damaged one: the
+        // code tells them apart.
+        m_lastCode = sqlite3_extended_errcode(db);
         m_lastError = QString::fromUtf8(err ? err : "");
         sqlite3_free(err);
         sqlite3_close(db);

@@ -100,10 +100,77 @@ bool present(CDatabase& db) {
     return db.handle() && present(db.handle());
 }
 
-bool refresh(CDatabase& db) {
+bool refresh(CDatabase& db, const char* touched) {
     if (!present(db))
         return true;
-    if (db.exec(rebuildSql(nameTable(db).constData())) == SQLITE_OK)
+    const QByteArray nameTbl = nameTable(db);
+    // An order's ranks still hold when every touched filial is listed
+    // exactly when it was and sits between its two neighbours: the pairs of
+    // untouched neighbours were in order before and are unchanged. A
+    // one-line update then costs a few index lookups instead of sorting the
+    // city four times, and a filial that moved in one order (a new name
+    // moves it in the name order, seldom in the others) costs that order's
+    // ranks alone. Anything unsure (membership changed, a key that is NULL,
+    // a read that fails) rebuilds everything.
+    const auto stillHold = [&]() {
+        const QByteArray names = "main." + nameTbl;
+        const QByteArray from = " from main.filial_sprav a inner join main.org_name_sprav o on "
+                                "(a.org_id = o.org_id) inner join " +
+                                names + " b on (a.filial_id = b.rowid)";
+        const QByteArray t(touched);
+        const auto none = [&](const QByteArray& sql) {
+            int n = -1;
+            return db.read(sql, [&](const CDbRow& row) { n = row.toInt(0); }).ok() && n == 0;
+        };
+        if (!none("select count(*) from " + t +
+                  " t where exists(select 1 from main.list_order l "
+                  "where l.filial_id = t.id) is not exists(select 1" +
+                  from + " where a.filial_id = t.id);") ||
+            !none("select count(*)" + from + " where a.filial_id in " + t +
+                  " and (a.addr_seq is null or a.metro_seq is null or a.addr_metro_seq is null or "
+                  "b.filial_name is null);"))
+            return false;
+        static const char* const kKeys[][2] = {{"name_rank", ""},
+                                               {"addr_rank", "a.addr_seq, "},
+                                               {"metro_rank", "a.metro_seq, "},
+                                               {"addr_metro_rank", "a.addr_metro_seq, "}};
+        QList<QPair<QByteArray, QByteArray>> moved;
+        for (const auto& [rank, key] : kKeys) {
+            const auto keyOf = [&](const char* alias) {
+                return QByteArray("(select coalesce(-(o.org_is_vip%2), 2), ") + key +
+                       "b.filial_name, a.filial_id" + from + " where a.filial_id = " + alias +
+                       ".filial_id)";
+            };
+            const QByteArray r(rank);
+            if (!none("select count(*) from " + t +
+                      " t inner join main.list_order k on "
+                      "(k.filial_id = t.id) left join main.list_order p on (p." +
+                      r + " = k." + r + " - 1) left join main.list_order n on (n." + r + " = k." +
+                      r + " + 1) where not ((p.filial_id is null or coalesce(" + keyOf("p") +
+                      " < " + keyOf("k") + ", 0)) and (n.filial_id is null or coalesce(" +
+                      keyOf("k") + " < " + keyOf("n") + ", 0)));"))
+                moved.append({r, QByteArray(key)});
+        }
+        // Each order in which a filial moved is numbered again; its unique
+        // index is made anew, since a renumbering in place would pass
+        // through two filials holding one rank.
+        static const char* const kVip = "coalesce(-(o.org_is_vip%2), 2)";
+        for (const auto& [r, key] : moved)
+            if (db.exec("drop index if exists main.idx_list_order_" + r +
+                        "; update main.list_order set " + r +
+                        " = m.rn from (select a.filial_id as id, row_number() over (order by " +
+                        kVip + ", " + key + "b.filial_name, a.filial_id) as rn" + from +
+                        ") as m where main.list_order.filial_id = m.id and main.list_order." + r +
+                        " is not m.rn; create unique index main.idx_list_order_" + r +
+                        " on list_order(" + r + ");") != SQLITE_OK)
+                return false;
+        return db.exec("update main.list_order_info set names_listed = (select count(*) from "
+                       "main.list_order) = (select count(*) from " +
+                       names + ");") == SQLITE_OK;
+    };
+    if (touched && stillHold())
+        return true;
+    if (db.exec(rebuildSql(nameTbl.constData())) == SQLITE_OK)
         return true;
     // Half-built ranks would order lists wrongly: without them the lists
     // take the full statement.

@@ -56,6 +56,8 @@ void forget(sqlite3* db);
 // be committed.
 CDbStatus checkAfterUpdate(CDatabase& db);
 // Rebuilds the ranks when the file carries them; true when it does not or
-// when the rebuild succeeded.
-bool refresh(CDatabase& db);
+// when the rebuild succeeded. touched names a table of filial ids (column
+// id) outside which nothing that orders the lists changed: the ranks are
+// then rebuilt only when one of those filials left its place.
+bool refresh(CDatabase& db, const char* touched = nullptr);
 } // namespace CListOrder

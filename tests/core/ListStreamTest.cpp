@@ -229,43 +229,86 @@ TEST(ListStreamTest, GeneratedCityGivesTheFullStatementsRowsForEverySearchAndSor
     checkCity(env.dataDir(), 80);
 }
 
-// An update file knows nothing of the ranks: installing it rebuilds them, so
-// renamed, moved and new filials take their places in the streamed lists.
+// An update file knows nothing of the ranks: installing it brings them up
+// to date (rebuilt only when a filial it wrote left its place), so renamed,
+// moved and new filials take their places in the streamed lists, and the
+// ranks are those a whole rebuild gives.
 TEST(ListStreamTest, AnUpdateKeepsTheRanksInStepWithTheDirectory) {
-    CTestEnv env;
-    CCityGenerator::Options options;
-    options.outDir = env.dataDir();
-    options.filials = 800;
-    options.seed = 3;
-    QString error;
-    ASSERT_TRUE(CCityGenerator(options).run(&error)) << error.toStdString();
-    {
-        CDatabase db;
-        ASSERT_TRUE(db.open(env.file(QStringLiteral("test.db"))));
-        db.attachDefaults(env.dataDir());
-        const QString path = writeUpdate(
-            env.file(QStringLiteral("u.udb")),
-            {QStringLiteral("5"),
-             QStringLiteral("update filial_name_sprav set filial_name = 'Аааа' where rowid = 700;"),
-             QStringLiteral("update filial_sprav set addr_seq = 0 where filial_id = 5;"),
-             QStringLiteral("update org_name_sprav set org_is_vip = 1 where org_id = (select "
-                            "org_id from filial_sprav where filial_id = 9);"),
-             QStringLiteral("insert into filial_sprav(filial_id, org_id, addr_seq, metro_seq, "
-                            "addr_metro_seq) select 9001, org_id, 1, 1, 1 from filial_sprav "
-                            "where filial_id = 3;"),
-             QStringLiteral("insert into filial_name_sprav(docid, filial_name, house) values "
-                            "(9001, 'Абв', '1');")});
-        CUpdateFile file;
-        ASSERT_TRUE(file.open(path));
-        const CUpdateRunner::CountLine count = CUpdateRunner::readCount(file);
-        CUpdateRunner runner(db);
-        const CUpdateRunner::StructureResult result = runner.runStructure(file, count.count);
-        EXPECT_EQ(result.failed, 0);
-        ASSERT_TRUE(runner.finish().ok());
-        EXPECT_EQ(db.queryInt("select count(*) from list_order where filial_id = 9001;", 0), 1);
-        db.endStanding();
+    const QStringList cases[] = {
+        {QStringLiteral("update filial_name_sprav set filial_name = 'Аааа' where rowid = 700;"),
+         QStringLiteral("update filial_sprav set addr_seq = 0 where filial_id = 5;"),
+         QStringLiteral("update org_name_sprav set org_is_vip = 1 where org_id = (select "
+                        "org_id from filial_sprav where filial_id = 9);"),
+         QStringLiteral("insert into filial_sprav(filial_id, org_id, addr_seq, metro_seq, "
+                        "addr_metro_seq) select 9001, org_id, 1, 1, 1 from filial_sprav "
+                        "where filial_id = 3;"),
+         QStringLiteral("insert into filial_name_sprav(docid, filial_name, house) values "
+                        "(9001, 'Абв', '1');")},
+        // One filial that moves to the head of the name order only.
+        {QStringLiteral("update filial_name_sprav set filial_name = 'Аааа' where rowid = 700;")},
+        // Nothing that orders a list: hours, a telephone, a note.
+        {QStringLiteral("update filial_sprav set work_time = '9-18|9-18|31', filial_notes = 'x' "
+                        "where filial_id between 10 and 40;"),
+         QStringLiteral("update phone_sprav set phone_number = 1 where rowid = 3;")},
+        // A house number that keeps the name, a name that keeps its place.
+        {QStringLiteral("update filial_name_sprav set house = '9' where rowid = 12;"),
+         QStringLiteral("update filial_name_sprav set filial_name = filial_name || ' ' where "
+                        "rowid = 13;")},
+        // An organisation's vip mark moves all its filials; a filial goes.
+        {QStringLiteral("update org_name_sprav set org_is_vip = 3 where org_id = (select org_id "
+                        "from filial_sprav where filial_id = 20);"),
+         QStringLiteral("delete from filial_sprav where filial_id = 21;")},
+        // Every organisation at once: no filial is listed any more.
+        {QStringLiteral("delete from org_name_sprav;")},
+        // Every name at once, in one statement without a WHERE.
+        {QStringLiteral("update filial_name_sprav set filial_name = upper(filial_name);"),
+         QStringLiteral("delete from filial_name_sprav;")},
+    };
+    for (const QStringList& lines : cases) {
+        SCOPED_TRACE(lines.first().toStdString());
+        CTestEnv env;
+        CCityGenerator::Options options;
+        options.outDir = env.dataDir();
+        options.filials = 800;
+        options.seed = 3;
+        QString error;
+        ASSERT_TRUE(CCityGenerator(options).run(&error)) << error.toStdString();
+        {
+            CDatabase db;
+            ASSERT_TRUE(db.open(env.file(QStringLiteral("test.db"))));
+            db.attachDefaults(env.dataDir());
+            const QString path = writeUpdate(env.file(QStringLiteral("u.udb")),
+                                             QStringList{QString::number(lines.size())} + lines);
+            CUpdateFile file;
+            ASSERT_TRUE(file.open(path));
+            const CUpdateRunner::CountLine count = CUpdateRunner::readCount(file);
+            CUpdateRunner runner(db);
+            const CUpdateRunner::StructureResult result = runner.runStructure(file, count.count);
+            EXPECT_EQ(result.failed, 0);
+            ASSERT_TRUE(runner.finish().ok());
+            const auto ranks = [&db] {
+                QStringList rows;
+                db.exec(QByteArray("select filial_id, name_rank, addr_rank, metro_rank, "
+                                   "addr_metro_rank from list_order order by filial_id;"),
+                        [&](const CDbRow& row) {
+                            rows << row.text(0) + ' ' + row.text(1) + ' ' + row.text(2) + ' ' +
+                                        row.text(3) + ' ' + row.text(4);
+                        });
+                rows << db.queryText("select names_listed from list_order_info;");
+                return rows;
+            };
+            const QStringList after = ranks();
+            ASSERT_TRUE(CListOrder::refresh(db));
+            EXPECT_EQ(after, ranks());
+            db.rollback();
+            if (lines.join(' ').contains(QStringLiteral("9001"))) {
+                EXPECT_EQ(db.queryInt("select count(*) from list_order where filial_id = 9001;", 0),
+                          1);
+            }
+            db.endStanding();
+        }
+        checkCity(env.dataDir(), 20);
     }
-    checkCity(env.dataDir(), 20);
 }
 
 // The ranks are believed while they hold: a change made by another

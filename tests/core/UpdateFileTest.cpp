@@ -153,11 +153,16 @@ TEST(UpdateFile, OnlyARegularFileIsOpenedAndNothingElseBlocksOrEndsNever) {
 TEST(UpdateFile, DamagedFirstLinesAreNotUpdates) {
     CTestEnv env;
     const QList<QByteArray> damaged = {
-        QByteArray(),
-        CUpdateFile::encode({"0", "select 1;"}),
-        CUpdateFile::encode({"", "1"}),
-        CUpdateFile::encode({"abc", "select 1;"}),
-        CUpdateFile::encode({"-2", "select 1;"}),
+        QByteArray(), CUpdateFile::encode({"0", "select 1;"}), CUpdateFile::encode({"", "1"}),
+        CUpdateFile::encode({"abc", "select 1;"}), CUpdateFile::encode({"-2", "select 1;"}),
+        CUpdateFile::encode({"+1", "select 1;"}), CUpdateFile::encode({" 1", "select 1;"}),
+        CUpdateFile::encode({"1 statement", "select 1;"}),
+        CUpdateFile::encode({"1e3", "select 1;"}),
+        CUpdateFile::encode({"99999999999999999999", "select 1;"}),
+        CUpdateFile::encode({"1000000000", "select 1;"}),
+        CUpdateFile::encode({"١", "select 1;"}), // an Arabic-Indic one
+        // Lines ended by CR alone: the whole file is line 1.
+        CUpdateFile::encode({"2\rselect 1;\rselect 2;\r"}),
         QByteArray("\x31", 1), // half of a code unit
     };
     for (const QByteArray& bytes : damaged) {
@@ -167,11 +172,14 @@ TEST(UpdateFile, DamagedFirstLinesAreNotUpdates) {
         EXPECT_FALSE(count.valid) << bytes.toHex().toStdString();
         EXPECT_TRUE(count.error.isEmpty());
     }
-    CUpdateFile file;
-    ASSERT_TRUE(file.open(writeUpdate(env.file("g.udb"), {" 2 statements", "select 1;"})));
-    const CUpdateRunner::CountLine count = CUpdateRunner::readCount(file);
-    EXPECT_TRUE(count.valid);
-    EXPECT_EQ(count.count, 2);
+    // CR LF line ends: the CR before the LF is no part of the count.
+    for (const char* line : {"2", "2\r", "000000002"}) {
+        CUpdateFile file;
+        ASSERT_TRUE(file.open(writeUpdate(env.file("g.udb"), {line, "select 1;"})));
+        const CUpdateRunner::CountLine count = CUpdateRunner::readCount(file);
+        EXPECT_TRUE(count.valid) << line;
+        EXPECT_EQ(count.count, 2);
+    }
 }
 
 // Random files made of the characters that matter to the reader, run through
@@ -203,7 +211,7 @@ TEST(UpdateFile, FuzzedFilesNeverHarmTheReaderOrTheRunner) {
             bytes.append(char(rnd() & 0xff)); // odd length
         if (rnd() % 4 == 0)
             bytes.prepend(
-                CUpdateFile::encode({QString::number(rnd() % 5 == 0 ? INT_MAX : rnd() % 9)}));
+                CUpdateFile::encode({QString::number(rnd() % 5 == 0 ? 999999999 : rnd() % 9)}));
         const QString path = writeBytes(env.file("fuzz.udb"), bytes);
 
         CUpdateFile file;
@@ -214,7 +222,12 @@ TEST(UpdateFile, FuzzedFilesNeverHarmTheReaderOrTheRunner) {
             CUpdateRunner runner(db);
             const CUpdateRunner::StructureResult r = runner.runStructure(file, count.count);
             EXPECT_LE(r.failed, r.executed);
-            EXPECT_TRUE(file.atEnd() || runner.done() == count.count + 1);
+            // Either every counted line ran to the file's end, or the file
+            // was damaged and nothing stayed.
+            if (!r.countMismatch && !r.readFailed && r.refused.ok()) {
+                EXPECT_EQ(runner.done(), count.count);
+            }
+            EXPECT_TRUE(file.atEnd() || r.countMismatch || r.readFailed || !r.refused.ok());
         }
         const Lines rest = readAll(file);
         EXPECT_TRUE(file.atEnd());

@@ -29,6 +29,7 @@
 namespace {
 
 using Outcome = CUpdateFlow::Outcome;
+using Phase = CUpdateFlow::Phase;
 using namespace std::chrono_literals;
 
 void buildCity(const QString& dir) {
@@ -219,7 +220,7 @@ TEST(UpdateFlow, HostileFilesAndConditionsEndInstalledOrChangeNothing) {
         {"local.db held by another program",
          {"update filial_sprav set filial_notes = '';", "update rate_sprav set rate = 0;"},
          Outcome::NotWritten,
-         "Обновление базы данных не выполнено: не удалось прочитать оценки и заметки",
+         CUpdateTexts::notWritten({SQLITE_BUSY, {}}),
          {},
          [](const CTestEnv& env) {
              return std::make_shared<CHolder>(env.file("local.db"), "begin exclusive;");
@@ -336,6 +337,63 @@ TEST(UpdateFlow, HostileFilesAndConditionsEndInstalledOrChangeNothing) {
 
 // The same file twice: asked about, refused unless wanted again, and then
 // installed again; the digest is remembered only with an installed update.
+// A stop that comes after the last line, or in the work after the phases,
+// is never followed by an installed update: the phase it met is named and
+// nothing stays.
+TEST(UpdateFlow, AStopAfterTheLastLineIsNeverInstalled) {
+    const struct {
+        const char* name;
+        bool journal;
+        Phase stopAt; // the stop is asked for when this phase's last step ends
+        Phase named;
+    } cases[] = {
+        {"last line, empty journal", false, Phase::Structure, Phase::Structure},
+        {"last line, a journal", true, Phase::Structure, Phase::Structure},
+        {"last note, then the checks", true, Phase::Notes, Phase::Notes},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CUpdateStop::clear();
+        CTestEnv env;
+        buildCity(env.dataDir());
+        if (!c.journal) {
+            CDatabase local;
+            ASSERT_TRUE(local.open(env.file("local.db")));
+            ASSERT_EQ(local.exec(QByteArray("delete from rate_change_sprav; delete from "
+                                            "notes_change_sprav;")),
+                      SQLITE_OK);
+        }
+        const QString path = writeUpdate(
+            env.file("u.udb"), {"2", "insert into t values(1);", "insert into t values(2);"});
+        const QByteArray mainBefore = digest(env.file("test.db"));
+        const QByteArray localBefore = digest(env.file("local.db"));
+        CDatabase session;
+        ASSERT_TRUE(session.open(env.file("test.db")));
+        session.attachDefaults(env.dataDir());
+        CUpdateFlow flow(session);
+        Phase current = Phase::Structure;
+        int total = 0;
+        flow.setPhaseHook([&](Phase phase, int n) {
+            current = phase;
+            total = n;
+        });
+        flow.setStepHook([&](int done) {
+            if (current == c.stopAt && done == total)
+                CUpdateStop::request();
+        });
+        CUpdateFlow::Result r = flow.prepare(path);
+        ASSERT_EQ(r.outcome, Outcome::Installed);
+        r = flow.install(false);
+        CUpdateStop::clear();
+        EXPECT_EQ(r.outcome, Outcome::Stopped) << r.message.toStdString();
+        EXPECT_EQ(r.message, CUpdateTexts::stopped(CUpdateRunner::label(c.named), 0, false));
+        session.endStanding();
+        session.close();
+        EXPECT_EQ(digest(env.file("test.db")), mainBefore);
+        EXPECT_EQ(digest(env.file("local.db")), localBefore);
+    }
+}
+
 TEST(UpdateFlow, TheSameFileTwiceIsAskedAbout) {
     CTestEnv env;
     buildCity(env.dataDir());

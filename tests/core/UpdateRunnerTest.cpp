@@ -88,17 +88,15 @@ int committedCount(const QString& path, const char* sql) {
 
 } // namespace
 
-TEST(UpdateRunner, RunsTheLinesThatFollowUpToCountPlusOneAndNoFurther) {
+TEST(UpdateRunner, RunsExactlyTheCountedLinesOrNothing) {
+    // A file whose statement lines are more or fewer than its count (cut
+    // short, or a count that is not its own) is damaged: nothing stays.
     const struct {
         const char* count;
         int lines;
         QList<int> rows;
     } cases[] = {
-        {"2", 5, {1, 2, 3}},
-        {"1", 1, {1}},
-        {"4", 2, {1, 2}},
-        {"2147483647", 3, {1, 2, 3}},
-        {"3 statements follow", 4, {1, 2, 3, 4}},
+        {"2", 2, {1, 2}}, {"1", 1, {1}}, {"4", 2, {}}, {"2", 3, {}}, {"002", 2, {1, 2}},
     };
     for (const auto& c : cases) {
         CTestEnv env;
@@ -109,19 +107,21 @@ TEST(UpdateRunner, RunsTheLinesThatFollowUpToCountPlusOneAndNoFurther) {
             lines << insert(i);
         const CUpdateRunner::StructureResult r =
             runFile(s.db(), writeUpdate(env.file("u.udb"), lines));
-        EXPECT_EQ(s.ints("select x from t order by rowid;"), c.rows) << c.count;
-        EXPECT_EQ(r.executed, c.rows.size());
+        EXPECT_EQ(s.ints("select x from t order by rowid;"), c.rows) << c.count << " " << c.lines;
+        EXPECT_EQ(r.countMismatch, c.rows.isEmpty());
         EXPECT_EQ(r.failed, 0);
     }
 }
 
-TEST(UpdateRunner, EmptyLinesAreSkippedAndTheCountingGoesOn) {
+TEST(UpdateRunner, BlankLinesAreSkippedAndNotCounted) {
     CTestEnv env;
     buildCity(env.dataDir());
     CSession s(env);
-    runFile(s.db(),
-            writeUpdate(env.file("u.udb"), {"3", insert(1), "", insert(2), insert(3), insert(4)}));
+    const CUpdateRunner::StructureResult r =
+        runFile(s.db(), writeUpdate(env.file("u.udb"),
+                                    {"3", insert(1), "", insert(2), " \t\r", insert(3), "", ""}));
     EXPECT_EQ(s.ints("select x from t order by rowid;"), (QList<int>{1, 2, 3}));
+    EXPECT_FALSE(r.countMismatch);
 }
 
 TEST(UpdateRunner, AFailingStatementIsSkippedAndTheOthersAreCommitted) {
@@ -132,7 +132,7 @@ TEST(UpdateRunner, AFailingStatementIsSkippedAndTheOthersAreCommitted) {
     withNul.insert(6, QChar(0)); // would run as "delete" alone: refused whole
     const CUpdateRunner::StructureResult r =
         runFile(s.db(), writeUpdate(env.file("u.udb"),
-                                    {"5", insert(1), "insert into no_such values(1);", "commit;",
+                                    {"6", insert(1), "insert into no_such values(1);", "commit;",
                                      withNul, insert(2), "select * from t;"}));
     EXPECT_EQ(r.executed, 6);
     // "commit;" is refused too: the update is one transaction, the runner's.

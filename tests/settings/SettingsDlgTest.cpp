@@ -297,7 +297,7 @@ TEST(SettingsDlg, UpdateReplaysTheJournalAndEndsTheProgram) {
             h.city().local("insert into notes_change_sprav values(10, 'It''s mine');");
         }
         const QString path =
-            writeUpdate(h.env().file("u.udb"), {"2", "insert into t values(1);",
+            writeUpdate(h.env().file("u.udb"), {"3", "insert into t values(1);",
                                                 "update filial_sprav set filial_notes = 'new';",
                                                 "update rate_sprav set rate = 1;"});
         CVMDlg* main = h.start();
@@ -385,11 +385,14 @@ TEST(SettingsDlg, AnUpdateThatCannotBeWrittenChangesNothing) {
 TEST(SettingsDlg, TheButtonAsksForAFileAndABigCountShowsItsTrueRange) {
     CGuiHarness h;
     fillCity(h.city());
-    // More than 16 bits of statements promised, two present.
-    const QString path = writeUpdate(
-        h.env().file("big.udb"), {"70000", "insert into t values(1);", "insert into t values(2);"});
+    // More than 16 bits of statements; the user stops the update once its
+    // phase shows.
+    QStringList lines{"70000"};
+    for (int i = 0; i < 70000; ++i)
+        lines << QStringLiteral("insert into t values(1);");
+    const QString path = writeUpdate(h.env().file("big.udb"), lines);
     CVMDlg* main = h.start();
-    h.boxes().script({Answer::Yes, Answer::No});
+    h.boxes().script({Answer::Yes});
     int range = 0;
     {
         CFixedChooser cancelled{QString()};
@@ -404,12 +407,15 @@ TEST(SettingsDlg, TheButtonAsksForAFileAndABigCountShowsItsTrueRange) {
         QObject::connect(dlg, &CSettingsDlg::phaseShown, dlg, [&](const QString&, int n) {
             EXPECT_EQ(n, 70000);
             range = dlg->progressBar()->maximum();
+            QTest::mouseClick(dlg->updateButton(), Qt::LeftButton);
         });
         QTest::mouseClick(dlg->updateButton(), Qt::LeftButton);
     });
     EXPECT_EQ(range, 70000);
-    EXPECT_EQ(main->db().queryInt("select count(*) from t;", -1), 2);
-    QTRY_VERIFY(main->hasEnded());
+    EXPECT_EQ(main->db().queryInt("select count(*) from t;", -1), 0);
+    EXPECT_EQ(h.boxes().texts(),
+              (QStringList{CUpdateTexts::kConfirm,
+                           CUpdateTexts::stopped(CUpdateTexts::kPhaseStructure, 0, true)}));
 }
 
 TEST(SettingsDlg, AnUpdateReachesTheDirectoryOnlyAndTheUsersDataStays) {

@@ -567,3 +567,75 @@ TEST(CityGeneratorTool, OptionsAndExitCodes) {
     EXPECT_EQ(run({QStringLiteral("--out"), plain.fileName() + QStringLiteral("/sub")}, &text), 3);
     EXPECT_TRUE(text.contains(QStringLiteral("plain/sub"))) << text.toStdString();
 }
+
+// --update-file never writes over a directory's own file, however the path
+// names it, and writes over another existing file only with --force.
+TEST(CityGeneratorTool, AnUpdateFileNeverReplacesADirectorysFile) {
+    QTemporaryDir dir;
+    const QString city = QDir(dir.path()).filePath(QStringLiteral("city"));
+    const QString fresh = QDir(dir.path()).filePath(QStringLiteral("fresh"));
+    const QString other = QDir(dir.path()).filePath(QStringLiteral("other.udb"));
+    const QString link = QDir(dir.path()).filePath(QStringLiteral("link.udb"));
+    const auto gen = [](const QStringList& extra, QString* err = nullptr) {
+        QProcess p;
+        p.start(QStringLiteral(ZORVIK_GEN_EXE), QStringList{"--filials", "40"} + extra);
+        EXPECT_TRUE(p.waitForFinished(60000));
+        if (err)
+            *err = QString::fromUtf8(p.readAllStandardError());
+        return p.exitCode();
+    };
+    ASSERT_EQ(gen({"--out", city}), 0);
+    ASSERT_TRUE(QFile::link(QDir(city).filePath("st.db"), link));
+    {
+        QFile f(other);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("keep me");
+    }
+    const auto bytes = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    QList<QByteArray> before;
+    for (const char* name : {"test.db", "st.db", "local.db"})
+        before << bytes(QDir(city).filePath(QLatin1String(name)));
+    const struct {
+        const char* name;
+        QStringList args;
+        int code;
+        const char* says;
+    } cases[] = {
+        {"its test.db",
+         {"--out", city, "--update-file", QDir(city).filePath("test.db")},
+         2,
+         "never replaces"},
+        {"its local.db through ..",
+         {"--out", city, "--force", "--update-file", city + "/../city/local.db"},
+         2,
+         "never replaces"},
+        {"a symlink to its st.db",
+         {"--out", city, "--force", "--update-file", link},
+         2,
+         "never replaces"},
+        {"a file it is about to write",
+         {"--out", fresh, "--update-file", fresh + "/st.db"},
+         2,
+         "never replaces"},
+        {"another existing file", {"--out", city, "--update-file", other}, 2, "--force"},
+        {"a folder", {"--out", city, "--force", "--update-file", dir.path()}, 2, "folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString err;
+        EXPECT_EQ(gen(c.args, &err), c.code) << err.toStdString();
+        EXPECT_TRUE(err.contains(QLatin1String(c.says))) << err.toStdString();
+        int i = 0;
+        for (const char* name : {"test.db", "st.db", "local.db"})
+            EXPECT_EQ(bytes(QDir(city).filePath(QLatin1String(name))), before[i++]) << name;
+        EXPECT_EQ(bytes(other), "keep me");
+        EXPECT_FALSE(QFile::exists(fresh));
+    }
+    // --force replaces a file that is none of the directory's.
+    EXPECT_EQ(gen({"--out", city, "--force", "--update-file", other}), 0);
+    EXPECT_TRUE(bytes(other).startsWith(QByteArray("4\0", 2)))
+        << bytes(other).left(8).toHex().toStdString();
+}

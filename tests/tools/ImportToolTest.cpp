@@ -721,3 +721,25 @@ TEST(ImportToolInput, BboxKeepsTheObjectsInsideItAndRefusesABadBox) {
         EXPECT_TRUE(o.err.contains(QStringLiteral("--bbox"))) << bad;
     }
 }
+
+// --update-file never writes over a file of DIR or of OLDDIR.
+TEST(ImportToolUpdate, TheUpdateFileNeverReplacesADirectorysFile) {
+    QTemporaryDir dir;
+    const QString old = dir.filePath(QStringLiteral("old"));
+    const QString fresh = dir.filePath(QStringLiteral("new"));
+    ASSERT_EQ(run(ZORVIK_IMPORT_BIN, {"--out", old, ZORVIK_IMPORT_FIXTURE}).exitCode, 0);
+    QFile test(QDir(old).filePath(QStringLiteral("test.db")));
+    ASSERT_TRUE(test.open(QIODevice::ReadOnly));
+    const QByteArray before = test.readAll();
+    test.close();
+    for (const QString& target :
+         {QDir(old).filePath(QStringLiteral("test.db")), fresh + QStringLiteral("/local.db")}) {
+        const Outcome o = run(ZORVIK_IMPORT_BIN, {"--out", fresh, "--force", "--update-file",
+                                                  target, "--from", old, ZORVIK_IMPORT_FIXTURE});
+        EXPECT_EQ(o.exitCode, 2) << target.toStdString();
+        EXPECT_TRUE(o.err.contains(QStringLiteral("never replaces"))) << o.err.toStdString();
+        EXPECT_FALSE(QFile::exists(fresh));
+    }
+    ASSERT_TRUE(test.open(QIODevice::ReadOnly));
+    EXPECT_EQ(test.readAll(), before);
+}

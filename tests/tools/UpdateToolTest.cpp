@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -60,14 +61,14 @@ TEST(UpdateTool, InstallsTheFileAndAppliesTheJournalAgain) {
     CTestEnv env;
     buildCity(env.dataDir());
     const QString path =
-        writeUpdate(env.file("u.udb"), {"2", "insert into t values(1);", "no sql here;",
+        writeUpdate(env.file("u.udb"), {"3", "insert into t values(1);", "no sql here;",
                                         "update filial_sprav set filial_notes = 'from update';"});
     const ToolRun r = runTool(env, {path});
     // Installed, with the line that failed named by its number in the file.
     EXPECT_EQ(r.exitCode, 7) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(QStringLiteral("Строка 3: near \"no\": syntax error")))
         << r.err.toStdString();
-    EXPECT_TRUE(r.err.contains(CUpdateTexts::kPhaseStructure + " 3/2")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(CUpdateTexts::kPhaseStructure + " 3/3")) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(CUpdateTexts::kPhaseRatings));
     EXPECT_TRUE(r.err.contains(CUpdateTexts::kPhaseNotes));
     expectInstalledWithJournal(env);
@@ -191,6 +192,128 @@ TEST(UpdateTool, ABusyDirectoryIsReportedAndLeftAsItWas) {
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_EQ(runTool(env, {path}).exitCode, 0);
     EXPECT_EQ(count(env, "select count(*) from t;"), 1);
+}
+
+namespace {
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+}
+
+// Another program holding a lock on one file of the folder until it ends.
+class CLockHolder {
+public:
+    CLockHolder(const QString& file, const char* mode) {
+        m_process.start(QStringLiteral(ZORVIK_LOCK_HOLDER), {file, QString::fromLatin1(mode)});
+        QByteArray out;
+        while (!out.contains("held") && m_process.waitForReadyRead(10000))
+            out += m_process.readAllStandardOutput();
+        m_held = out.contains("held");
+    }
+    ~CLockHolder() {
+        m_process.closeWriteChannel();
+        m_process.waitForFinished(10000);
+    }
+    bool held() const { return m_held; }
+
+private:
+    QProcess m_process;
+    bool m_held = false;
+};
+
+} // namespace
+
+// Hostile files and folders held by another program: each ends with its exit
+// code and message, and the files are as the code says: nothing changed
+// unless installed.
+TEST(UpdateTool, HostileCasesEndWithTheirCodeAndLeaveTheFilesAsItSays) {
+    const QStringList rows{"insert into t values(1);", "insert into t values(2);"};
+    const QByteArray crOnly = QStringLiteral("2\r%1\r%2\r").arg(rows[0], rows[1]).toUtf8();
+    QByteArray crOnlyUtf16;
+    for (const char c : crOnly)
+        crOnlyUtf16.append(c).append('\0');
+    const struct {
+        const char* name;
+        QByteArray file;
+        const char* lockedFile; // held by another program during the run
+        const char* lockMode;
+        bool stop; // SIGTERM while the tool runs
+        int exitCode;
+        QString message; // %1 the update file's path
+        int rows;        // of t afterwards; 0: every file unchanged
+    } cases[] = {
+        {"cut short", CUpdateFile::encode({"3", rows[0], rows[1]}), nullptr, nullptr, false, 1,
+         CUpdateTexts::damaged("%1"), 0},
+        {"more lines than the count", CUpdateFile::encode({"1", rows[0], rows[1]}), nullptr,
+         nullptr, false, 1, CUpdateTexts::damaged("%1"), 0},
+        {"CR-only line ends", crOnlyUtf16, nullptr, nullptr, false, 1, CUpdateTexts::damaged("%1"),
+         0},
+        {"count 1e3", CUpdateFile::encode({"1e3", rows[0]}), nullptr, nullptr, false, 1,
+         CUpdateTexts::damaged("%1"), 0},
+        {"count past the bound", CUpdateFile::encode({"99999999999999999999", rows[0]}), nullptr,
+         nullptr, false, 1, CUpdateTexts::damaged("%1"), 0},
+        {"blank lines are skipped, not counted",
+         CUpdateFile::encode({"2", "", rows[0], "", "  ", rows[1], ""}), nullptr, nullptr, false, 0,
+         QStringLiteral("Выполнено операторов: 2, с ошибкой: 0"), 2},
+        {"reader in a transaction on test.db", CUpdateFile::encode({"2", rows[0], rows[1]}),
+         "test.db", "read", false, 5, QStringLiteral("база данных занята другой программой"), 0},
+        {"reader on st.db", CUpdateFile::encode({"2", rows[0], rows[1]}), "st.db", "read", false, 5,
+         QStringLiteral("база данных занята другой программой"), 0},
+        {"BEGIN EXCLUSIVE on test.db", CUpdateFile::encode({"2", rows[0], rows[1]}), "test.db",
+         "exclusive", false, 5, QStringLiteral("база данных занята другой программой"), 0},
+        {"BEGIN EXCLUSIVE on st.db", CUpdateFile::encode({"2", rows[0], rows[1]}), "st.db",
+         "exclusive", false, 5, QStringLiteral("база данных занята другой программой"), 0},
+        {"BEGIN EXCLUSIVE on local.db", CUpdateFile::encode({"2", rows[0], rows[1]}), "local.db",
+         "exclusive", false, 5, QStringLiteral("база данных занята другой программой"), 0},
+        {"SIGTERM while a reader holds test.db", CUpdateFile::encode({"2", rows[0], rows[1]}),
+         "test.db", "read", true, 6, CUpdateTexts::stopped(CUpdateTexts::kPhaseStructure, 0), 0},
+        {"SIGTERM while test.db is held exclusively", CUpdateFile::encode({"2", rows[0], rows[1]}),
+         "test.db", "exclusive", true, 6, CUpdateTexts::stopped(CUpdateTexts::kPhaseStructure, 0),
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTestEnv env;
+        buildCity(env.dataDir());
+        const QString path = writeBytes(env.file("u.udb"), c.file);
+        QList<QByteArray> before;
+        for (const char* name : {"test.db", "st.db", "local.db"})
+            before << bytesOf(env.file(name));
+        ToolRun r;
+        {
+            std::optional<CLockHolder> holder;
+            if (c.lockedFile) {
+                holder.emplace(env.file(c.lockedFile), c.lockMode);
+                ASSERT_TRUE(holder->held());
+            }
+            QProcess p;
+            // A signal that comes before the tool listens is ignored, not
+            // fatal; the tool is signalled until it ends, wherever it waits.
+            if (c.stop)
+                p.setChildProcessModifier([] { ::signal(SIGTERM, SIG_IGN); });
+            p.start(QStringLiteral(ZORVIK_UPDATE_BINARY), {"--data-dir", env.dataDir(), path});
+            ASSERT_TRUE(p.waitForStarted());
+            while (c.stop && p.state() != QProcess::NotRunning) {
+                ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+                p.waitForFinished(200);
+            }
+            ASSERT_TRUE(p.waitForFinished(60000) || p.state() == QProcess::NotRunning);
+            r = {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                 QString::fromUtf8(p.readAllStandardError())};
+        }
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.message.arg(path))) << r.err.toStdString();
+        EXPECT_TRUE(QFile::exists(path));
+        if (c.rows > 0) {
+            EXPECT_EQ(count(env, "select count(*) from t;"), c.rows);
+            continue;
+        }
+        int i = 0;
+        for (const char* name : {"test.db", "st.db", "local.db"})
+            EXPECT_EQ(bytesOf(env.file(name)), before[i++]) << name;
+        EXPECT_FALSE(r.err.contains(QStringLiteral("Выполнено операторов")));
+    }
 }
 
 // Without --db the tool installs into the file the program shows: the

@@ -20,7 +20,8 @@ CCityGenerator::Parsed CCityGenerator::parse(const QStringList& args, Options* o
     const QCommandLineOption seed(QStringLiteral("seed"), QString(), QStringLiteral("S"));
     const QCommandLineOption updateFile(QStringLiteral("update-file"), QString(),
                                         QStringLiteral("FILE"));
-    parser.addOptions({help, out, filials, seed, updateFile});
+    const QCommandLineOption force(QStringLiteral("force"));
+    parser.addOptions({help, out, filials, seed, updateFile, force});
     const CCommandLine::Mistake mistake =
         CCommandLine::parse(parser, QStringList{QStringLiteral("zorvik-gen")} + args);
     if (!mistake.ok()) {
@@ -49,6 +50,7 @@ CCityGenerator::Parsed CCityGenerator::parse(const QStringList& args, Options* o
         if (options->updateFile.isEmpty())
             return bad(updateFile);
     }
+    options->force = parser.isSet(force);
     if (parser.isSet(filials)) {
         options->filials = parser.value(filials).toInt(&ok);
         if (!ok || options->filials < 1 || options->filials > kMaxFilials)
@@ -67,7 +69,8 @@ CCityGenerator::Parsed CCityGenerator::parse(const QStringList& args, Options* o
 }
 
 const char* CCityGenerator::usage() {
-    return "Usage: zorvik-gen --out DIR [--filials N] [--seed S] [--update-file FILE]\n"
+    return "Usage: zorvik-gen --out DIR [--filials N] [--seed S] [--update-file FILE "
+           "[--force]]\n"
            "\n"
            "Writes a sample St Petersburg directory into DIR: test.db (the directory),\n"
            "st.db (the per-rubric lists) and local.db (empty favourites, history and\n"
@@ -81,7 +84,9 @@ const char* CCityGenerator::usage() {
            "  --update-file FILE\n"
            "                 also write a sample database update (.udb) for the new\n"
            "                 city: new filials, changed telephones and hours, one\n"
-           "                 rubric dropped, some filials re-rated\n"
+           "                 rubric dropped, some filials re-rated; never one of the\n"
+           "                 directory's own files\n"
+           "  --force        replace an existing FILE\n"
            "  --help         this text\n";
 }
 

@@ -20,6 +20,7 @@ public:
         int filials = kDefaultFilials;
         std::uint64_t seed = 1;
         QString updateFile; // empty: no sample update
+        bool force = false; // replace an existing update file
     };
 
     enum class Parsed { Run, Help, Bad };

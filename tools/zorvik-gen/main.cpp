@@ -3,6 +3,7 @@
 
 #include "CityGenerator.h"
 #include "ToolOutput.h"
+#include "UpdateFileTarget.h"
 #include "platform/NativePath.h"
 
 #include <QDir>
@@ -34,6 +35,12 @@ int main(int argc, char** argv) {
     case CCityGenerator::Parsed::Run:
         break;
     }
+    if (!options.updateFile.isEmpty())
+        if (const QString refused =
+                CUpdateFileTarget::refusal(options.updateFile, {options.outDir}, options.force);
+            !refused.isEmpty())
+            return CToolOutput::usageError("zorvik-gen", refused,
+                                           QString::fromUtf8(CCityGenerator::usage()), 2);
 
     QElapsedTimer clock;
     clock.start();

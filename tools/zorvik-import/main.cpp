@@ -9,6 +9,7 @@
 #include "OsmExtract.h"
 #include "OsmMapExtract.h"
 #include "ToolOutput.h"
+#include "UpdateFileTarget.h"
 #include "UpdateWriter.h"
 #include "data/DirectoryWriter.h"
 #include "data/MapWriter.h"
@@ -190,8 +191,11 @@ int main(int argc, char** argv) {
         QStringLiteral("replace-local"),
         QStringLiteral("Replace DIR's local.db with an empty one even when its favourites, "
                        "history, notes and ratings cannot be carried over."));
+    const QCommandLineOption forceOption(
+        QStringLiteral("force"),
+        QStringLiteral("Replace an existing update FILE (never a directory's own file)."));
     parser.addOptions({outOption, cityOption, codeOption, countryOption, bboxOption, updateOption,
-                       fromOption, replaceLocalOption});
+                       fromOption, replaceLocalOption, forceOption});
     parser.addPositionalArgument(QStringLiteral("EXTRACT"),
                                  QStringLiteral("The OpenStreetMap extract."));
     if (!parser.parse(CNativePath::arguments(argc, argv)))
@@ -229,6 +233,8 @@ int main(int argc, char** argv) {
                   return c.isLetter() && c.unicode() < 0x80;
               })))
         problem = QStringLiteral("--country takes a two-letter ISO 3166 code, not %1").arg(country);
+    else if (!update.isEmpty())
+        problem = CUpdateFileTarget::refusal(update, {out, from}, parser.isSet(forceOption));
     if (!problem.isEmpty())
         return fail(kExitUsage, problem + QStringLiteral("\n\n") + parser.helpText());
 

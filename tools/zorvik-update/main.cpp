@@ -62,11 +62,16 @@ const char kUsage[] =
     "Before committing, the user's ratings and notes must be back in place and\n"
     "the directory must hold every table and column the program reads.\n"
     "\n"
+    "Line 1 is the count of statement lines: one to nine digits and nothing\n"
+    "else. Blank lines are skipped and not counted; a file with more or fewer\n"
+    "statement lines than its count is damaged and nothing of it runs.\n"
+    "\n"
     "Exit status: 0 installed, every line ran; 1 the file is damaged or not an\n"
     "update; 2 the file cannot be opened or read to its end (or is not a regular\n"
     "file); 3 a database file cannot be opened or is not a regular, readable,\n"
     "writable SQLite file; 4 bad arguments; 5 the update could not be written\n"
-    "(directory busy or another update running, disk refused, the journal\n"
+    "(directory busy: another program holds one of its files, even for reading,\n"
+    "for more than a few seconds, or another update is running; disk refused, the journal\n"
     "unreadable or not re-applied, tables missing afterwards, or a line rolled\n"
     "the update back); 6 update stopped (interrupted or a statement ran over\n"
     "its time limit); 7 installed, but some lines failed (named on stderr);\n"
@@ -191,17 +196,38 @@ int main(int argc, char** argv) {
     // From here on a signal stops the update the orderly way: the running
     // statement ends, the whole update is rolled back, the files are closed.
     installStopSignals();
+    // Every wait for another program's lock ends at the signal too.
+    CBusyWait::setStopCheck(&CUpdateStop::requested);
 
+    // A file another program holds locked is busy, not damaged or missing:
+    // nothing has run, and the same run succeeds once the lock is gone.
+    const auto lockedOut = [](const CDbStatus& status) -> std::optional<int> {
+        if (CUpdateStop::requested()) {
+            write(stderr,
+                  CUpdateTexts::stopped(CUpdateRunner::label(CUpdateFlow::Phase::Structure), 0) +
+                      QLatin1Char('\n'));
+            return kExitStopped;
+        }
+        if (status.busy()) {
+            write(stderr, CUpdateTexts::notWritten(status) + QLatin1Char('\n'));
+            return kExitNotWritten;
+        }
+        return std::nullopt;
+    };
     CDatabase db;
     const QString dbPath = o.db.isEmpty() ? CGlobalSettings::mainDbFile(CSettingsStore()) : o.db;
     if (!db.open(dbPath)) {
+        if (const std::optional<int> code = lockedOut(db.lastStatus()))
+            return *code;
         write(stderr,
               CDbPathLimit::tooLong(dbPath)
                   ? CDbPathTexts::tooLong(dbPath) + QLatin1Char('\n')
                   : QStringLiteral("Файл базы данных %1 поврежден или не найден\n").arg(dbPath));
         return kExitNoDatabase;
     }
-    db.attachDefaults(CProgramFolder::path());
+    if (const CDbStatus attached = db.attachDefaults(CProgramFolder::path()); !attached.ok())
+        if (const std::optional<int> code = lockedOut(attached))
+            return *code;
 
     CUpdateFlow flow(db);
     std::optional<CProgressLine> progress;
