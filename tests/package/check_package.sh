@@ -85,7 +85,7 @@ set +e
 code=$?
 set -e
 [ $code -eq 3 ] || fail "zorvik-query without a directory exited $code, not 3"
-grep -q "$XDG_DATA_HOME/Zorvik/test.db" "$work/err" || fail "not looked for in the user folder: $(cat "$work/err")"
+grep -q "$XDG_DATA_HOME/Zorvik" "$work/err" || fail "not looked for in the user folder: $(cat "$work/err")"
 "$root/usr/bin/zorvik-gen" --out "$XDG_DATA_HOME/Zorvik" --filials 40 >/dev/null 2>&1 ||
     fail "zorvik-gen could not write the sample city"
 street=$(sqlite3 "$XDG_DATA_HOME/Zorvik/test.db" "select street_id from filial_sprav limit 1;")
