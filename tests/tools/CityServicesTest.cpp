@@ -7,6 +7,7 @@
 #include "CountryServices.h"
 #include "FixtureCity.h"
 #include "TestEnv.h"
+#include "ToolOutcome.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -18,19 +19,10 @@
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Outcome = CToolOutcome;
 
 Outcome run(const char* bin, const QStringList& args) {
-    QProcess p;
-    p.start(QString::fromUtf8(bin), args);
-    EXPECT_TRUE(p.waitForFinished(120000));
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return runTool(QString::fromUtf8(bin), args);
 }
 
 Outcome services(const QString& dir, QStringList more = {}) {

@@ -3,6 +3,7 @@
 // zorvik-query; damaged coordinates in .osm and .pbf files; and an extract
 // whose folder name is not UTF-8.
 
+#include "ToolOutcome.h"
 #include "core/CardData.h"
 #include "core/ListRows.h"
 #include "core/RowTexts.h"
@@ -24,23 +25,10 @@
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Outcome finish(QProcess& p) {
-    EXPECT_TRUE(p.waitForFinished(120000));
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
+using Outcome = CToolOutcome;
 
 Outcome run(const char* bin, const QStringList& args) {
-    QProcess p;
-    p.start(QString::fromUtf8(bin), args);
-    return finish(p);
+    return runTool(QString::fromUtf8(bin), args);
 }
 
 void writeFile(const QString& path, const QByteArray& bytes) {
@@ -348,7 +336,7 @@ TEST(ImportPaths, AnExtractInAFolderWhoseNameIsNotUtf8) {
         QProcess p;
         p.start("/bin/sh", {"-c", "exec \"$0\" --out \"$1\" \"$(printf \"$2\")\"",
                             ZORVIK_IMPORT_BIN, out, escaped});
-        const Outcome o = finish(p);
+        const Outcome o = finishTool(p);
         EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
         EXPECT_FALSE(o.err.contains(QStringLiteral("Could not detect"))) << o.err.toStdString();
         EXPECT_EQ(queryRows(out, {QStringLiteral("--name"), QStringLiteral("Кофейня")}).size(), 1);

@@ -3,6 +3,7 @@
 // and city page tables; its bad-input exits; and an update file that turns
 // an older import into a newer one while a user's note and rating carry over.
 
+#include "ToolOutcome.h"
 #include "cityinfo/CityInfoData.h"
 #include "core/CardData.h"
 #include "core/CardUrls.h"
@@ -21,19 +22,10 @@
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Outcome = CToolOutcome;
 
 Outcome run(const char* bin, const QStringList& args) {
-    QProcess p;
-    p.start(QString::fromUtf8(bin), args);
-    EXPECT_TRUE(p.waitForFinished(120000));
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return runTool(QString::fromUtf8(bin), args);
 }
 
 QString fixture() {

@@ -4,6 +4,7 @@
 #include "FixtureCity.h"
 #include "MapFixture.h"
 #include "TestEnv.h"
+#include "ToolOutcome.h"
 #include "core/MapStyle.h"
 
 #include <QDir>
@@ -14,11 +15,7 @@
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Outcome = CToolOutcome;
 
 // When set, the tool may write no file larger than a kilobyte: its writes
 // past that fail as on a full disk (the signal that would end it is
@@ -35,10 +32,7 @@ Outcome run(const QString& dir, const QStringList& args) {
                     tool);
     else
         p.start(QStringLiteral(ZORVIK_MAP_BIN), tool);
-    EXPECT_TRUE(p.waitForFinished(60000));
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return finishTool(p, 60000);
 }
 
 void city(const QString& dir, bool withMap) {

@@ -5,6 +5,7 @@
 #include "FixtureCity.h"
 #include "SearchCity.h"
 #include "TestEnv.h"
+#include "ToolOutcome.h"
 #include "UpdateFiles.h"
 
 #include <QDir>
@@ -18,11 +19,7 @@
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Outcome = CToolOutcome;
 
 // Runs a tool through the shell, which passes the folder's bytes as they
 // are: QProcess can only pass text.
@@ -33,10 +30,7 @@ Outcome run(const char* tool, const QByteArray& folder, const QStringList& args)
                         "folder=$(printf \"$1\"); shift; exec \"$0\" --data-dir \"$folder\" \"$@\"",
                         tool, QString::fromLatin1(folder)} +
                 args);
-    EXPECT_TRUE(p.waitForFinished(60000));
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return finishTool(p, 60000);
 }
 
 int count(const QByteArray& db, const char* sql) {

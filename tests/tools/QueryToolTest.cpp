@@ -1,6 +1,7 @@
 #include "FixtureCity.h"
 #include "SearchCity.h"
 #include "TestEnv.h"
+#include "ToolOutcome.h"
 #include "data/ListOrder.h"
 
 #include <QDir>
@@ -15,11 +16,7 @@
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Outcome = CToolOutcome;
 
 class QueryToolTest : public ::testing::Test {
 protected:
@@ -30,10 +27,7 @@ protected:
             args.prepend(m_env.dataDir()), args.prepend("--data-dir");
         QProcess p;
         p.start(ZORVIK_QUERY_BIN, args);
-        EXPECT_TRUE(p.waitForFinished(60000));
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-                QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
+        return finishTool(p, 60000);
     }
 
     CTestEnv m_env;

@@ -5,6 +5,7 @@
 // leaves a folder that opens wholly old or wholly new.
 
 #include "TestEnv.h"
+#include "ToolOutcome.h"
 #include "core/Favourites.h"
 #include "data/Database.h"
 #include "data/DirectorySwitch.h"
@@ -24,11 +25,7 @@
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Outcome = CToolOutcome;
 
 Outcome import(const QString& dir, const char* extract, const QStringList& more = {},
                int killAt = 0) {
@@ -40,10 +37,7 @@ Outcome import(const QString& dir, const char* extract, const QStringList& more 
     }
     p.start(QStringLiteral(ZORVIK_IMPORT_BIN), QStringList{QStringLiteral("--out"), dir} + more +
                                                    QStringList{QString::fromUtf8(extract)});
-    EXPECT_TRUE(p.waitForFinished(120000));
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return finishTool(p);
 }
 
 // A fingerprint of what the program reads from a folder, opened as the
