@@ -1,20 +1,25 @@
 // The database update on a large generated city: the sample update file
 // (new filials, telephones, hours, one rubric dropped, re-rated filials),
 // a one-line update installed whole, and the replay of a journal of 1,000
-// ratings and 1,000 notes. Both run
-// without the dialog's pauses, which add 5 ms per statement and 50 ms per
-// journal row on top of what is measured here.
+// ratings and 1,000 notes, on its own and through the settings dialog,
+// from its confirmation to its last message.
 
 #include "BenchCity.h"
+#include "core/ListState.h"
 #include "core/SampleUpdate.h"
+#include "core/SizeW.h"
 #include "core/UpdateFile.h"
 #include "core/UpdateFlow.h"
 #include "core/UpdateRunner.h"
 #include "core/UpdateStop.h"
+#include "core/UpdateTexts.h"
 #include "data/Database.h"
+#include "platform/MessageBox.h"
+#include "settings/SettingsDlg.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -150,10 +155,77 @@ void replayNotes(benchmark::State& state) {
     state.counters["rows"] = runner.noteCount();
 }
 
+// The user's answers: yes to the update, no to deleting its file.
+class CYesThenNo : public IMessageBox {
+public:
+    CYesThenNo() { CMessageBox::setCurrent(this); }
+    ~CYesThenNo() override { CMessageBox::setCurrent(nullptr); }
+    CYesThenNo(const CYesThenNo&) = delete;
+    CYesThenNo& operator=(const CYesThenNo&) = delete;
+    Answer show(QWidget*, const QString& text, Icon, Buttons buttons) override {
+        last = text;
+        if (buttons == Ok)
+            return AnswerOk;
+        return text == CUpdateTexts::kDeleteQuestion ? No : Yes;
+    }
+    QString last;
+};
+
+// A one-line update installed through the dialog over a journal of 1,000
+// ratings and 1,000 notes: the worker, its queued reports and the bar
+// shown on the way, until the dialog has told the update done.
+void dialogReplay(benchmark::State& state) {
+    QWidget screen;
+    screen.resize(240, 320);
+    screen.show();
+    CSizeW settings;
+    CListState listState;
+    CYesThenNo boxes;
+    int rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto city = std::make_unique<CCityCopy>();
+        fillJournal(city->db());
+        rows = city->db().queryInt("select (select count(*) from l.rate_change_sprav) + "
+                                   "(select count(*) from l.notes_change_sprav);",
+                                   0);
+        const QString path = city->file("one.udb");
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly) ||
+            out.write(CUpdateFile::encode(
+                {QStringLiteral("1"), QStringLiteral("update filial_sprav set work_time = "
+                                                     "'10-19|10-19|31' where filial_id = "
+                                                     "1000;")})) < 0)
+            state.SkipWithError("the update file cannot be written");
+        out.close();
+        CUpdateStop::clear();
+        auto dlg = std::make_unique<CSettingsDlg>(city->db(), settings, listState, &screen, false,
+                                                  std::function<void()>());
+        dlg->show();
+        QEventLoop loop;
+        QObject::connect(dlg.get(), &CSettingsDlg::updateEnded, &loop, &QEventLoop::quit,
+                         Qt::QueuedConnection);
+        state.ResumeTiming();
+
+        dlg->installUpdate(path);
+        if (dlg->updating())
+            loop.exec();
+
+        state.PauseTiming();
+        if (boxes.last != CUpdateTexts::kDone)
+            state.SkipWithError(qPrintable(boxes.last));
+        dlg.reset();
+        city.reset();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = rows;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     if (!CBenchCity::ensure(CBenchCity::folder()))
         return 1;
     benchmark::RegisterBenchmark("update/sample_file", sampleUpdate)
@@ -168,6 +240,10 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("update/replay_1000_notes", replayNotes)
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("update/dialog_replay_1000_ratings_and_notes", dialogReplay)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(3);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

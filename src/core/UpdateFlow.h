@@ -60,9 +60,6 @@ public:
 
     explicit CUpdateFlow(CDatabase& db);
 
-    void setPauses(std::chrono::milliseconds structure, std::chrono::milliseconds replay) {
-        m_runner.setPauses(structure, replay);
-    }
     void setStepTimeLimit(std::chrono::milliseconds limit) { m_runner.setStepTimeLimit(limit); }
     // Called on the running thread when a phase starts, with its total; a
     // replay phase with an empty journal does not start.

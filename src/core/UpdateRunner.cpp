@@ -11,15 +11,8 @@
 
 #include <cstring>
 #include <sqlite3.h>
-#include <thread>
 
 CUpdateRunner::CUpdateRunner(CDatabase& db) : m_db(db) {}
-
-void CUpdateRunner::setPauses(std::chrono::milliseconds structure,
-                              std::chrono::milliseconds replay) {
-    m_structurePause = structure;
-    m_replayPause = replay;
-}
 
 QString CUpdateRunner::label(Phase phase) {
     switch (phase) {
@@ -90,11 +83,6 @@ void CUpdateRunner::step() {
         m_stepHook(done);
 }
 
-void CUpdateRunner::pause(std::chrono::milliseconds ms) const {
-    if (ms.count() > 0)
-        std::this_thread::sleep_for(ms);
-}
-
 bool CUpdateRunner::transactionKept() const {
     return m_db.handle() && !sqlite3_get_autocommit(m_db.handle());
 }
@@ -155,7 +143,6 @@ CUpdateRunner::StructureResult CUpdateRunner::runStructure(CUpdateFile& file, in
                 }
                 continue;
             }
-            pause(m_structurePause);
             QString line;
             const CUpdateFile::Read read = file.readLine(line);
             ++lineNumber;
@@ -410,7 +397,6 @@ CDbStatus CUpdateRunner::replay(Phase phase, const QList<int>& rowids) {
         for (int rowid : rowids) {
             if (!m_refused.ok())
                 break;
-            pause(m_replayPause);
             if ((stop = guard.stop()) != CUpdateGuard::Stop::None)
                 break;
             guard.startStep();

@@ -63,9 +63,6 @@ public:
 
     explicit CUpdateRunner(CDatabase& db);
 
-    // The pause before each step, which leaves the processor to the
-    // interface thread; none by default.
-    void setPauses(std::chrono::milliseconds structure, std::chrono::milliseconds replay);
     // How long one step may run (CUpdateGuard::kStepTimeLimit by default).
     void setStepTimeLimit(std::chrono::milliseconds limit) { m_stepLimit = limit; }
     std::chrono::milliseconds stepTimeLimit() const { return m_stepLimit; }
@@ -160,7 +157,6 @@ private:
     CDbStatus refreshRanks(const Touched& touched);
     void begin(int total);
     void step();
-    void pause(std::chrono::milliseconds ms) const;
     // False when a statement of the file ended the update's transaction by
     // an error that rolls it back (COMMIT and ROLLBACK themselves are denied).
     bool transactionKept() const;
@@ -177,8 +173,6 @@ private:
     void replayNote(int rowid);
 
     CDatabase& m_db;
-    std::chrono::milliseconds m_structurePause{0};
-    std::chrono::milliseconds m_replayPause{0};
     std::chrono::milliseconds m_stepLimit{CUpdateGuard::kStepTimeLimit};
     std::function<void(int)> m_stepHook;
     CDbStatus m_refused;

@@ -27,10 +27,8 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QScopeGuard>
+#include <QSocketNotifier>
 #include <QTimer>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 
 namespace {
 constexpr const char* kUpdateCaption = "     Обновить базу данных";
@@ -41,16 +39,28 @@ constexpr int kButtonFont = 12;  // at scale 1
 // While an update runs the interface thread keeps handling events, so the
 // dialog repaints, turns with the screen and its stop can be pressed; every
 // other input is swallowed, since the rest of the program must not touch the
-// files meanwhile. Escape stops the update from anywhere. The program's own
-// end (a signal) stops the update directly; its notice waits until the
-// update has returned.
+// files meanwhile. Nor does any other window paint: the list pages read the
+// directory as they draw. They are drawn again once the update has returned. Escape stops the
+// update from anywhere. The program's own end (a signal) stops the update directly; its notice
+// waits until the update has returned.
 class CUpdateInputGate : public QObject {
 public:
-    CUpdateInputGate(QWidget* stop, std::function<void()> onStop)
-        : m_stop(stop), m_onStop(std::move(onStop)) {
+    CUpdateInputGate(QWidget* dialog, QWidget* stop, std::function<void()> onStop)
+        : m_dialog(dialog), m_stop(stop), m_onStop(std::move(onStop)) {
         qApp->installEventFilter(this);
     }
-    ~CUpdateInputGate() override { qApp->removeEventFilter(this); }
+    ~CUpdateInputGate() override {
+        qApp->removeEventFilter(this);
+        for (QSocketNotifier* notifier : m_resting)
+            if (notifier)
+                notifier->setEnabled(true);
+        if (m_paintHeld)
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (window != m_dialog && window->isVisible())
+                    window->update();
+    }
+    CUpdateInputGate(const CUpdateInputGate&) = delete;
+    CUpdateInputGate& operator=(const CUpdateInputGate&) = delete;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -79,7 +89,21 @@ protected:
         case QEvent::ContextMenu:
             return watched != m_stop;
         case QEvent::Close:
+            return true;
+        case QEvent::Paint:
+            if (auto* widget = qobject_cast<QWidget*>(watched);
+                widget && widget->window() != m_dialog) {
+                m_paintHeld = true;
+                return true;
+            }
+            return false;
         case QEvent::SockAct:
+            // A notifier told of what waits on its socket keeps telling
+            // while it waits: it rests until the update has returned.
+            if (auto* notifier = qobject_cast<QSocketNotifier*>(watched)) {
+                notifier->setEnabled(false);
+                m_resting.append(notifier);
+            }
             return true;
         default:
             return false;
@@ -87,8 +111,11 @@ protected:
     }
 
 private:
+    QWidget* m_dialog;
     QWidget* m_stop;
     std::function<void()> m_onStop;
+    bool m_paintHeld = false;
+    QList<QPointer<QSocketNotifier>> m_resting;
 };
 
 } // namespace
@@ -145,7 +172,14 @@ QWidget* CSettingsDlg::addOption(const char* name) {
     return option;
 }
 
-CSettingsDlg::~CSettingsDlg() = default;
+CSettingsDlg::~CSettingsDlg() {
+    // A dialog destroyed under a running update (its window gone) stops it
+    // and waits: the worker uses the flow and this dialog to its end.
+    if (m_worker.joinable()) {
+        CUpdateStop::cancel();
+        joinWorker();
+    }
+}
 
 QRect CSettingsDlg::clientRect() const {
     const int strip = CDisplay::kStripHeight * CDisplay::scale();
@@ -325,36 +359,6 @@ void CSettingsDlg::chooseAndInstall() {
     installUpdate(path);
 }
 
-void CSettingsDlg::waitForWorker(const std::function<void()>& work,
-                                 const std::function<int()>& pollMs,
-                                 const std::function<void()>& onPoll) {
-    // Only the worker touches the connection and the update file now; this
-    // thread shows the progress and takes only the stop.
-    // A standard thread and condition, which every checker of threads can
-    // follow, rather than QThread's wait inside Qt.
-    std::mutex mutex;
-    std::condition_variable ended;
-    bool done = false;
-    const CUpdateInputGate gate(m_update, [this] { requestStop(); });
-    std::thread worker([&] {
-        work();
-        const std::lock_guard<std::mutex> lock(mutex);
-        done = true;
-        ended.notify_one();
-    });
-    std::unique_lock<std::mutex> lock(mutex);
-    while (!ended.wait_for(lock, std::chrono::milliseconds(pollMs()), [&] { return done; })) {
-        lock.unlock();
-        if (onPoll)
-            onPoll();
-        QCoreApplication::processEvents();
-        repaint();
-        lock.lock();
-    }
-    lock.unlock();
-    worker.join();
-}
-
 void CSettingsDlg::requestStop() {
     if (!m_running || CUpdateStop::cancelled())
         return;
@@ -363,48 +367,52 @@ void CSettingsDlg::requestStop() {
     repaint();
 }
 
-CUpdateFlow::Result CSettingsDlg::runInstall(CUpdateFlow& flow, bool again) {
-    // The worker tells which phase has started; this thread shows it at its
-    // next look, so even a phase shorter than one poll is shown.
-    std::mutex mutex;
-    QList<QPair<CUpdateFlow::Phase, int>> started;
-    flow.setPhaseHook([&](CUpdateFlow::Phase phase, int total) {
-        const std::lock_guard<std::mutex> lock(mutex);
-        started.push_back({phase, total});
+void CSettingsDlg::startWorker(std::function<void()> work, void (CSettingsDlg::*next)()) {
+    // A standard thread, which every checker of threads can follow; its end
+    // comes back as a queued call, so this thread stays in its own event
+    // loop meanwhile. The call is dropped if the dialog is gone, and the
+    // dialog joins the worker before it goes.
+    m_worker = std::thread([this, work = std::move(work), next] {
+        work();
+        QMetaObject::invokeMethod(
+            this,
+            [this, next] {
+                joinWorker();
+                (this->*next)();
+            },
+            Qt::QueuedConnection);
     });
-    int pollMs = kStructurePollMs;
-    const auto showStarted = [&] {
-        QList<QPair<CUpdateFlow::Phase, int>> now;
-        {
-            const std::lock_guard<std::mutex> lock(mutex);
-            now.swap(started);
-        }
-        for (const auto& [phase, total] : now) {
-            m_phaseLabel = CUpdateRunner::label(phase);
-            pollMs = phase == CUpdateFlow::Phase::Structure ? kStructurePollMs : kReplayPollMs;
-            m_progress->setRange(0, total);
-            m_progress->setValue(0);
-            m_progress->show();
-            emit phaseShown(m_phaseLabel, total);
-            repaint();
-        }
-    };
-    CUpdateFlow::Result result;
-    waitForWorker([&] { result = flow.install(again); }, [&] { return pollMs; },
-                  [&] {
-                      showStarted();
-                      if (m_progress->isVisible())
-                          m_progress->setValue(qMin(flow.done(), m_progress->maximum()));
-                  });
-    showStarted();
-    flow.setPhaseHook({});
-    m_phaseLabel.clear();
-    m_progress->hide();
-    repaint();
-    return result;
+}
+
+void CSettingsDlg::joinWorker() {
+    if (m_worker.joinable())
+        m_worker.join();
+}
+
+void CSettingsDlg::done(int result) {
+    if (m_worker.joinable())
+        return;
+    CDeviceDialog::done(result);
+}
+
+void CSettingsDlg::showPhase(CUpdateFlow::Phase phase, int total) {
+    m_phaseLabel = CUpdateRunner::label(phase);
+    m_progress->setRange(0, total);
+    m_progress->setValue(0);
+    m_progress->show();
+    emit phaseShown(m_phaseLabel, total);
+    update();
+}
+
+void CSettingsDlg::showProgress(int done) {
+    m_progressPosted.store(false, std::memory_order_release);
+    if (m_progress->isVisible())
+        m_progress->setValue(qMin(done, m_progress->maximum()));
 }
 
 void CSettingsDlg::installUpdate(const QString& path) {
+    if (m_running)
+        return;
     if (CMessageBox::show(this, CUpdateTexts::kConfirm, IMessageBox::Question,
                           IMessageBox::YesNo) != IMessageBox::Yes)
         return;
@@ -413,37 +421,82 @@ void CSettingsDlg::installUpdate(const QString& path) {
     CUpdateStop::clearCancel();
     m_running = true;
     m_update->setText(QString::fromUtf8(kStopCaption));
-    const auto restore = qScopeGuard([this] {
-        m_running = false;
-        m_update->setText(QString::fromUtf8(kUpdateCaption));
-        m_update->setEnabled(true);
-        update();
-    });
-    CUpdateFlow flow(m_db);
-    flow.setPauses(std::chrono::milliseconds(kStructurePauseMs),
-                   std::chrono::milliseconds(kReplayPauseMs));
+    m_gate = std::make_unique<CUpdateInputGate>(this, m_update, [this] { requestStop(); });
+    m_path = path;
+    m_result = {};
+    m_progressPosted.store(false, std::memory_order_relaxed);
+    m_flow = std::make_unique<CUpdateFlow>(m_db);
     if (m_stepTimeLimit.count() > 0)
-        flow.setStepTimeLimit(m_stepTimeLimit);
+        m_flow->setStepTimeLimit(m_stepTimeLimit);
+    // The worker reports each phase and its steps as queued calls, in the
+    // order it made them, so a step is never shown on the next phase's bar.
+    // Steps are not reported faster than this thread shows them, but a
+    // phase's last step always is.
+    m_flow->setPhaseHook([this](CUpdateFlow::Phase phase, int total) {
+        m_phaseTotal = total;
+        QMetaObject::invokeMethod(
+            this, [this, phase, total] { showPhase(phase, total); }, Qt::QueuedConnection);
+    });
+    m_flow->setStepHook([this](int done) {
+        if (!m_progressPosted.exchange(true, std::memory_order_acq_rel) || done >= m_phaseTotal)
+            QMetaObject::invokeMethod(
+                this, [this, done] { showProgress(done); }, Qt::QueuedConnection);
+    });
     // Even opening the file and reading its first line may take long (a
     // slow disk, a huge first line): the worker does it.
-    CUpdateFlow::Result result;
-    waitForWorker([&] { result = flow.prepare(path); }, [] { return kStructurePollMs; }, {});
+    startWorker([this] { m_result = m_flow->prepare(m_path); }, &CSettingsDlg::prepared);
+}
+
+void CSettingsDlg::prepared() {
     if (CUpdateStop::cancelled() && !CUpdateStop::programEnding()) {
         // Stopped while the file was opened: nothing has run.
-        CMessageBox::show(this, CUpdateTexts::stopped(CUpdateTexts::kPhaseStructure, 0, true),
-                          IMessageBox::Exclamation);
+        CUpdateFlow::Result stopped;
+        stopped.outcome = CUpdateFlow::Outcome::Stopped;
+        stopped.message = CUpdateTexts::stopped(CUpdateTexts::kPhaseStructure, 0, true);
+        conclude(stopped);
         return;
     }
     bool again = false;
-    if (result.outcome == CUpdateFlow::Outcome::AlreadyInstalled && !CUpdateStop::programEnding()) {
+    if (m_result.outcome == CUpdateFlow::Outcome::AlreadyInstalled &&
+        !CUpdateStop::programEnding()) {
+        m_gate.reset();
         if (CMessageBox::show(this, CUpdateTexts::kAgainQuestion, IMessageBox::Question,
-                              IMessageBox::YesNo) != IMessageBox::Yes)
+                              IMessageBox::YesNo) != IMessageBox::Yes) {
+            // Nothing is told: the dialog stays on the unchanged directory.
+            m_flow.reset();
+            endRunning();
             return;
+        }
+        m_gate = std::make_unique<CUpdateInputGate>(this, m_update, [this] { requestStop(); });
         again = true;
-        result = {};
+        m_result = {};
     }
-    if (result.outcome == CUpdateFlow::Outcome::Installed)
-        result = runInstall(flow, again);
+    if (m_result.outcome != CUpdateFlow::Outcome::Installed) {
+        conclude(m_result);
+        return;
+    }
+    startWorker([this, again] { m_result = m_flow->install(again); }, &CSettingsDlg::installed);
+}
+
+void CSettingsDlg::installed() {
+    m_phaseLabel.clear();
+    m_progress->hide();
+    repaint();
+    conclude(m_result);
+}
+
+void CSettingsDlg::endRunning() {
+    m_running = false;
+    m_update->setText(QString::fromUtf8(kUpdateCaption));
+    m_update->setEnabled(true);
+    update();
+    emit updateEnded();
+}
+
+void CSettingsDlg::conclude(const CUpdateFlow::Result& result) {
+    m_gate.reset();
+    m_flow.reset();
+    const auto restore = qScopeGuard([this] { endRunning(); });
     if (CUpdateStop::programEnding()) {
         // The program was asked to end: its own path ends it once this
         // flow has returned; nothing more is asked or told.
@@ -473,7 +526,7 @@ void CSettingsDlg::installUpdate(const QString& path) {
     if (CMessageBox::show(this, CUpdateTexts::kDeleteQuestion, IMessageBox::Question,
                           IMessageBox::YesNo) == IMessageBox::Yes) {
         CWaitCursor wait;
-        QFile::remove(path);
+        QFile::remove(m_path);
     }
     CMessageBox::show(this, CUpdateTexts::kDone, IMessageBox::NoIcon);
     accept();

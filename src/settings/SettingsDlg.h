@@ -7,7 +7,10 @@
 
 #include <QImage>
 #include <QPointer>
+#include <atomic>
 #include <functional>
+#include <memory>
+#include <thread>
 
 class CDatabase;
 class CGrButton;
@@ -22,11 +25,6 @@ class QProgressBar;
 class CSettingsDlg : public CDeviceDialog {
     Q_OBJECT
 public:
-    static constexpr int kStructurePauseMs = 5;
-    static constexpr int kReplayPauseMs = 50;
-    static constexpr int kStructurePollMs = 50;
-    static constexpr int kReplayPollMs = 10;
-
     // settings and listState: where the two options are kept (UseAutoSub and
     // ShowRateAlways). deviceScreen: the main window's screen, which the
     // dialog covers. endProgram: how a finished update closes the program (posted, so it
@@ -46,8 +44,11 @@ public:
     QProgressBar* progressBar() const { return m_progress; }
 
     // The update flow for a chosen file: confirmation, the three phases,
-    // the delete question, the closing message and the program's end.
+    // the delete question, the closing message and the program's end. It
+    // returns once the worker has started; updateEnded() tells its end.
     void installUpdate(const QString& path);
+    // From the confirmation to the last message of an update.
+    bool updating() const { return m_running; }
     // How long one step of the update may run; 0 keeps the runner's own.
     void setStepTimeLimit(std::chrono::milliseconds limit) { m_stepTimeLimit = limit; }
 
@@ -56,6 +57,12 @@ signals:
     void phaseShown(const QString& label, int total);
     // The user flipped ShowRateAlways (the new value is in the list state).
     void showRateAlwaysChanged();
+    // An update started by installUpdate() has ended and told its outcome.
+    void updateEnded();
+
+public slots:
+    // Not while the worker runs: the dialog stays until the update returns.
+    void done(int result) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -73,13 +80,22 @@ private:
     void toggleAutoSub();
     QWidget* addOption(const char* name);
     void drawFocus(QPainter& p);
-    // Runs the update's phases on a worker thread while this thread shows
-    // each phase's label and progress bar, then hides them again.
-    CUpdateFlow::Result runInstall(CUpdateFlow& flow, bool again);
-    // Runs work on a worker thread; this thread calls onPoll and repaints
-    // every pollMs() until it ends.
-    void waitForWorker(const std::function<void()>& work, const std::function<int()>& pollMs,
-                       const std::function<void()>& onPoll);
+    // Runs work on the worker thread; next runs on this thread, from the
+    // event loop, once the worker has ended.
+    void startWorker(std::function<void()> work, void (CSettingsDlg::*next)());
+    void joinWorker();
+    // After the file was opened and checked: asks about a file installed
+    // before and starts the phases.
+    void prepared();
+    // After the phases: hides their label and bar.
+    void installed();
+    // The button is the update's again; updateEnded() is emitted.
+    void endRunning();
+    // Tells the outcome and ends the update (and the dialog, when done).
+    void conclude(const CUpdateFlow::Result& result);
+    // Shown from the worker's queued reports.
+    void showPhase(CUpdateFlow::Phase phase, int total);
+    void showProgress(int done);
     // The user's stop of the running update (its button, or Escape).
     void requestStop();
 
@@ -97,4 +113,16 @@ private:
     QImage m_buffer;
     std::chrono::milliseconds m_stepTimeLimit{0};
     bool m_running = false;
+    // The running update. While the worker runs only it touches the
+    // connection, the flow and m_result; this thread reads m_result after
+    // joining it.
+    std::unique_ptr<CUpdateFlow> m_flow;
+    std::unique_ptr<QObject> m_gate;
+    std::thread m_worker;
+    QString m_path;
+    CUpdateFlow::Result m_result;
+    // A progress report is on its way to this thread: steps do not pile up
+    // events faster than the screen shows them.
+    std::atomic<bool> m_progressPosted{false};
+    int m_phaseTotal = 0; // the worker's own
 };

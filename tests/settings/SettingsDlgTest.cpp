@@ -16,7 +16,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProgressBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -29,8 +31,23 @@ namespace {
 
 using Answer = IMessageBox::Answer;
 
+// An update runs on from the dialog's own event loop: this waits there for
+// its end, which a stop or the time limit bounds.
+void waitForEnd(CSettingsDlg* dlg) {
+    if (!dlg->updating())
+        return;
+    QSignalSpy ended(dlg, &CSettingsDlg::updateEnded);
+    EXPECT_TRUE(ended.wait(120000));
+}
+
+void install(CSettingsDlg* dlg, const QString& path) {
+    dlg->installUpdate(path);
+    waitForEnd(dlg);
+}
+
 // Opens the dialog with the menu command and runs body while it is shown;
-// the dialog is closed afterwards unless the body ended it.
+// the dialog is closed afterwards (once an update it started has ended)
+// unless the body ended it.
 void withDialog(CVMDlg* main, const std::function<void(CSettingsDlg*)>& body) {
     bool seen = false;
     QTimer::singleShot(0, [&] {
@@ -38,6 +55,7 @@ void withDialog(CVMDlg* main, const std::function<void(CSettingsDlg*)>& body) {
         ASSERT_TRUE(dlg);
         seen = true;
         body(dlg);
+        waitForEnd(dlg);
         if (dlg->isVisible())
             dlg->reject();
     });
@@ -247,7 +265,7 @@ TEST(SettingsDlg, DamagedFilesAreRejectedAndNothingRuns) {
         CVMDlg* main = h.start();
         h.boxes().script({Answer::Yes});
         withDialog(main, [&](CSettingsDlg* dlg) {
-            dlg->installUpdate(path);
+            install(dlg, path);
             EXPECT_TRUE(dlg->isVisible());
         });
         ASSERT_EQ(h.boxes().asked().size(), 2);
@@ -264,7 +282,7 @@ TEST(SettingsDlg, AFileThatCannotBeOpenedIsNamedInTheError) {
     CVMDlg* main = h.start();
     const QString missing = h.env().file("gone.udb");
     h.boxes().script({Answer::Yes});
-    withDialog(main, [&](CSettingsDlg* dlg) { dlg->installUpdate(missing); });
+    withDialog(main, [&](CSettingsDlg* dlg) { install(dlg, missing); });
     ASSERT_EQ(h.boxes().asked().size(), 2);
     EXPECT_EQ(h.boxes().asked()[1].text, CUpdateTexts::notFound(missing));
     EXPECT_EQ(h.boxes().asked()[1].icon, IMessageBox::Error);
@@ -278,7 +296,7 @@ TEST(SettingsDlg, NoToTheQuestionChangesNothing) {
     const QString path = writeUpdate(h.env().file("u.udb"), {"1", "insert into t values(1);"});
     CVMDlg* main = h.start();
     h.boxes().script({Answer::No});
-    withDialog(main, [&](CSettingsDlg* dlg) { dlg->installUpdate(path); });
+    withDialog(main, [&](CSettingsDlg* dlg) { install(dlg, path); });
     EXPECT_EQ(h.boxes().texts(), QStringList{CUpdateTexts::kConfirm});
     EXPECT_EQ(main->db().queryInt("select count(*) from t;", -1), 0);
 }
@@ -310,7 +328,7 @@ TEST(SettingsDlg, UpdateReplaysTheJournalAndEndsTheProgram) {
                 EXPECT_EQ(dlg->progressBar()->maximum(), n);
                 EXPECT_EQ(dlg->phaseLabel(), l);
             });
-            dlg->installUpdate(path);
+            install(dlg, path);
             EXPECT_FALSE(dlg->isVisible());
             EXPECT_TRUE(dlg->phaseLabel().isEmpty());
         });
@@ -355,7 +373,7 @@ TEST(SettingsDlg, AnUpdateThatCannotBeWrittenChangesNothing) {
     sqlite3_exec(other, "begin; select count(*) from filial_sprav;", nullptr, nullptr, nullptr);
     h.boxes().script({Answer::Yes, Answer::Yes});
     withDialog(main, [&](CSettingsDlg* dlg) {
-        dlg->installUpdate(path);
+        install(dlg, path);
         EXPECT_TRUE(dlg->isVisible());
         EXPECT_TRUE(dlg->phaseLabel().isEmpty());
     });
@@ -374,7 +392,7 @@ TEST(SettingsDlg, AnUpdateThatCannotBeWrittenChangesNothing) {
 
     // Once the other program is gone the same file installs.
     h.boxes().script({Answer::Yes, Answer::No});
-    withDialog(main, [&](CSettingsDlg* dlg) { dlg->installUpdate(path); });
+    withDialog(main, [&](CSettingsDlg* dlg) { install(dlg, path); });
     EXPECT_EQ(h.boxes().texts().last(), CUpdateTexts::kDone);
     sqlite3_close(other);
     QTRY_VERIFY(main->hasEnded());
@@ -429,7 +447,7 @@ TEST(SettingsDlg, AnUpdateReachesTheDirectoryOnlyAndTheUsersDataStays) {
          "select fts3_tokenizer('simple', x'4141414141414141');", "insert into t values(1);"});
     CVMDlg* main = h.start();
     h.boxes().script({Answer::Yes, Answer::No});
-    withDialog(main, [&](CSettingsDlg* dlg) { dlg->installUpdate(path); });
+    withDialog(main, [&](CSettingsDlg* dlg) { install(dlg, path); });
     // The three refused lines are named before the update counts as done.
     const QStringList texts = h.boxes().texts();
     ASSERT_EQ(texts.size(), 4);
@@ -485,7 +503,7 @@ TEST(SettingsDlg, StoppedUpdatesLeaveTheDirectoryAsItWas) {
                         QTest::keyClick(dlg, Qt::Key_Escape);
                 });
             const int showRate = main->listModel().state().m_showRateAlways;
-            dlg->installUpdate(path);
+            install(dlg, path);
             EXPECT_EQ(main->listModel().state().m_showRateAlways, showRate);
             // Over the time limit or by the user's stop the user is told and
             // may go on; a stop request closes the dialog, and the program's
@@ -513,7 +531,7 @@ TEST(SettingsDlg, StoppedUpdatesLeaveTheDirectoryAsItWas) {
             const QString next =
                 writeUpdate(h.env().file("n.udb"), {"1", "insert into t values(2);"});
             h.boxes().script({Answer::Yes, Answer::No});
-            withDialog(main, [&](CSettingsDlg* dlg) { dlg->installUpdate(next); });
+            withDialog(main, [&](CSettingsDlg* dlg) { install(dlg, next); });
             EXPECT_EQ(h.boxes().texts().last(), CUpdateTexts::kDone);
             QTRY_VERIFY(main->hasEnded());
             EXPECT_EQ(main->db().queryInt("select count(*) from t;", -1), 1);
@@ -530,7 +548,7 @@ TEST(SettingsDlg, AFifoOrADeviceIsRefusedAndNothingHangs) {
     for (const QString& path : {fifo, QStringLiteral("/dev/zero")}) {
         h.boxes().script({Answer::Yes});
         withDialog(main, [&](CSettingsDlg* dlg) {
-            dlg->installUpdate(path);
+            install(dlg, path);
             EXPECT_TRUE(dlg->isVisible());
         });
         ASSERT_FALSE(h.boxes().asked().isEmpty());
@@ -555,7 +573,7 @@ TEST(SettingsDlg, TheSameUpdateAgainIsAskedAbout) {
     }
     h.boxes().script({Answer::Yes, Answer::No});
     withDialog(main, [&](CSettingsDlg* dlg) {
-        dlg->installUpdate(path);
+        install(dlg, path);
         EXPECT_TRUE(dlg->isVisible());
     });
     EXPECT_EQ(h.boxes().texts(),
@@ -564,8 +582,88 @@ TEST(SettingsDlg, TheSameUpdateAgainIsAskedAbout) {
     EXPECT_EQ(main->db().queryInt("select count(*) from t;", -1), 1);
 
     h.boxes().script({Answer::Yes, Answer::Yes, Answer::No});
-    withDialog(main, [&](CSettingsDlg* dlg) { dlg->installUpdate(path); });
+    withDialog(main, [&](CSettingsDlg* dlg) { install(dlg, path); });
     EXPECT_EQ(h.boxes().texts().last(), CUpdateTexts::kDone);
     QTRY_VERIFY(main->hasEnded());
     EXPECT_EQ(main->db().queryInt("select count(*) from t;", -1), 2);
+}
+
+// The update runs beside the dialog's own event loop: installUpdate returns
+// at once, and a timer set after it fires while the worker still runs; its
+// Escape stops the update, which is told as before.
+TEST(SettingsDlg, TheDialogsOwnLoopRunsWhileTheUpdateWorks) {
+    CGuiHarness h;
+    fillCity(h.city());
+    const QString path =
+        writeUpdate(h.env().file("u.udb"), {"2", "insert into t values(1);",
+                                            "with recursive c(n) as (select 1 union all select n + "
+                                            "1 from c) select count(*) from c;"});
+    CVMDlg* main = h.start();
+    h.boxes().script({Answer::Yes});
+    bool returnedWhileRunning = false;
+    bool timerWhileRunning = false;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<CSettingsDlg*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dlg);
+        QObject::connect(dlg, &CSettingsDlg::updateEnded, dlg, &CSettingsDlg::reject,
+                         Qt::QueuedConnection);
+        dlg->installUpdate(path);
+        returnedWhileRunning = dlg->updating();
+        QTimer::singleShot(0, dlg, [&, dlg] {
+            timerWhileRunning = dlg->updating();
+            // Closing is held off until the update has returned.
+            dlg->reject();
+            EXPECT_TRUE(dlg->isVisible());
+            QTest::keyClick(dlg, Qt::Key_Escape);
+        });
+    });
+    main->onCommand(CommandIds::ID_SETTINGS);
+    EXPECT_TRUE(returnedWhileRunning);
+    EXPECT_TRUE(timerWhileRunning);
+    EXPECT_EQ(h.boxes().texts(),
+              (QStringList{CUpdateTexts::kConfirm,
+                           CUpdateTexts::stopped(CUpdateTexts::kPhaseStructure, 0, true)}));
+    EXPECT_EQ(main->db().queryInt("select count(*) from t;", -1), 0);
+    EXPECT_FALSE(main->hasEnded());
+}
+
+// A thousand ratings and a thousand notes, in a script the user would not
+// type, are all replayed: each phase shows its full range and its bar
+// reaches the end.
+TEST(SettingsDlg, AThousandRatingsAndNotesAreReplayed) {
+    CGuiHarness h;
+    fillCity(h.city());
+    h.city().local("insert into rate_change_sprav with recursive c(n) as (select 1 union all "
+                   "select n + 1 from c where n < 1000) select 10, 1 + n % 9, 5 from c;");
+    h.city().local("insert into notes_change_sprav with recursive c(n) as (select 1 union all "
+                   "select n + 1 from c where n < 1000) select 10, 'ملاحظة ' || n from c;");
+    const QString path = writeUpdate(h.env().file("u.udb"), {"1", "insert into t values(1);"});
+    CVMDlg* main = h.start();
+    h.boxes().script({Answer::Yes, Answer::No});
+    QList<Phase> phases;
+    QMap<QString, int> reached;
+    withDialog(main, [&](CSettingsDlg* dlg) {
+        QString current;
+        QObject::connect(dlg, &CSettingsDlg::phaseShown, dlg, [&](const QString& l, int n) {
+            current = l;
+            phases.push_back({l, n});
+        });
+        QObject::connect(dlg->progressBar(), &QProgressBar::valueChanged, dlg,
+                         [&](int v) { reached[current] = qMax(reached.value(current), v); });
+        install(dlg, path);
+    });
+    EXPECT_EQ(h.boxes().texts(), (QStringList{CUpdateTexts::kConfirm, CUpdateTexts::kDeleteQuestion,
+                                              CUpdateTexts::kDone}));
+    ASSERT_EQ(phases.size(), 3);
+    EXPECT_EQ(phases[1].label, CUpdateTexts::kPhaseRatings);
+    EXPECT_EQ(phases[2].label, CUpdateTexts::kPhaseNotes);
+    for (const Phase& p : phases.mid(1)) {
+        EXPECT_EQ(p.total, 1000);
+        EXPECT_EQ(reached.value(p.label), 1000) << p.label.toStdString();
+    }
+    QTRY_VERIFY(main->hasEnded());
+    CDatabase& db = main->db();
+    EXPECT_EQ(db.queryInt("select count(*) from t;", -1), 1);
+    EXPECT_EQ(db.queryText("select filial_notes from filial_sprav;"), "ملاحظة 1000");
+    EXPECT_EQ(db.queryInt("select rate from st.rubrika5;", -1), 2);
 }
