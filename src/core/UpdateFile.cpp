@@ -191,8 +191,13 @@ QByteArray CUpdateFile::encode(const QStringList& lines) {
         out.append(char(u & 0xff));
         out.append(char(u >> 8));
     };
+    // One reservation for the whole text: reserving line by line would copy
+    // it again at every line.
+    qsizetype size = 0;
+    for (const QString& l : lines)
+        size += (l.size() + 1) * 2;
+    out.reserve(size);
     for (const QString& l : lines) {
-        out.reserve(out.size() + (l.size() + 1) * 2);
         for (QChar c : l)
             put(c.unicode());
         put(u'\n');

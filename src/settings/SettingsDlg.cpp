@@ -372,16 +372,41 @@ void CSettingsDlg::startWorker(std::function<void()> work, void (CSettingsDlg::*
     // comes back as a queued call, so this thread stays in its own event
     // loop meanwhile. The call is dropped if the dialog is gone, and the
     // dialog joins the worker before it goes.
-    m_worker = std::thread([this, work = std::move(work), next] {
+    m_next = next;
+    m_worker = std::thread([this, work = std::move(work)] {
         work();
-        QMetaObject::invokeMethod(
-            this,
-            [this, next] {
-                joinWorker();
-                (this->*next)();
-            },
-            Qt::QueuedConnection);
+        post({Report::Kind::Finished});
     });
+}
+
+void CSettingsDlg::post(const Report& report) {
+    {
+        const std::lock_guard<std::mutex> lock(m_reportsLock);
+        m_reports.push_back(report);
+    }
+    QMetaObject::invokeMethod(this, "takeReports", Qt::QueuedConnection);
+}
+
+void CSettingsDlg::takeReports() {
+    std::vector<Report> reports;
+    {
+        const std::lock_guard<std::mutex> lock(m_reportsLock);
+        reports.swap(m_reports);
+    }
+    for (const Report& r : reports) {
+        switch (r.kind) {
+        case Report::Kind::Phase:
+            showPhase(static_cast<CUpdateFlow::Phase>(r.value), r.total);
+            break;
+        case Report::Kind::Step:
+            showProgress(r.value);
+            break;
+        case Report::Kind::Finished:
+            joinWorker();
+            (this->*m_next)();
+            break;
+        }
+    }
 }
 
 void CSettingsDlg::joinWorker() {
@@ -434,13 +459,11 @@ void CSettingsDlg::installUpdate(const QString& path) {
     // phase's last step always is.
     m_flow->setPhaseHook([this](CUpdateFlow::Phase phase, int total) {
         m_phaseTotal = total;
-        QMetaObject::invokeMethod(
-            this, [this, phase, total] { showPhase(phase, total); }, Qt::QueuedConnection);
+        post({Report::Kind::Phase, static_cast<int>(phase), total});
     });
     m_flow->setStepHook([this](int done) {
         if (!m_progressPosted.exchange(true, std::memory_order_acq_rel) || done >= m_phaseTotal)
-            QMetaObject::invokeMethod(
-                this, [this, done] { showProgress(done); }, Qt::QueuedConnection);
+            post({Report::Kind::Step, done});
     });
     // Even opening the file and reading its first line may take long (a
     // slow disk, a huge first line): the worker does it.

@@ -10,7 +10,9 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 class CDatabase;
 class CGrButton;
@@ -93,7 +95,18 @@ private:
     void endRunning();
     // Tells the outcome and ends the update (and the dialog, when done).
     void conclude(const CUpdateFlow::Result& result);
-    // Shown from the worker's queued reports.
+    // The worker's reports, in the order it made them: it queues them under
+    // a lock and wakes this thread, which takes them all here. Nothing the
+    // worker made is handed over inside Qt's event, so every checker of
+    // threads sees the lock order them.
+    struct Report {
+        enum class Kind { Phase, Step, Finished } kind;
+        int value = 0;
+        int total = 0;
+    };
+    void post(const Report& report);
+    Q_INVOKABLE void takeReports();
+    // Shown from the worker's reports.
     void showPhase(CUpdateFlow::Phase phase, int total);
     void showProgress(int done);
     // The user's stop of the running update (its button, or Escape).
@@ -125,4 +138,7 @@ private:
     // events faster than the screen shows them.
     std::atomic<bool> m_progressPosted{false};
     int m_phaseTotal = 0; // the worker's own
+    std::mutex m_reportsLock;
+    std::vector<Report> m_reports;
+    void (CSettingsDlg::*m_next)() = nullptr; // set before the worker starts
 };
