@@ -135,7 +135,11 @@ bool refresh(CDatabase& db, const char* touched) {
                                                {"metro_rank", "a.metro_seq, "},
                                                {"addr_metro_rank", "a.addr_metro_seq, "}};
         QList<QPair<QByteArray, QByteArray>> moved;
-        for (const auto& [rank, key] : kKeys) {
+        for (const auto& keys : kKeys) {
+            // Plain names, not a structured binding: clang 14 lets no lambda
+            // capture one.
+            const char* const rank = keys[0];
+            const char* const key = keys[1];
             const auto keyOf = [&](const char* alias) {
                 return QByteArray("(select coalesce(-(o.org_is_vip%2), 2), ") + key +
                        "b.filial_name, a.filial_id" + from + " where a.filial_id = " + alias +
