@@ -3,12 +3,12 @@
 // own code is measured against.
 
 #include "BenchCity.h"
-#include "core/DbZapis.h"
-#include "core/ListQuery.h"
-#include "core/ListState.h"
-#include "core/QueryBuilder.h"
-#include "core/RowTexts.h"
 #include "data/Database.h"
+#include "listing/DbZapis.h"
+#include "listing/ListQuery.h"
+#include "listing/ListState.h"
+#include "listing/QueryBuilder.h"
+#include "listing/RowTexts.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "BenchCity.h"
 #include "card/CardLayout.h"
 #include "card/CardSheet.h"
-#include "core/CardData.h"
+#include "cardmodel/CardData.h"
 #include "data/Database.h"
 #include "platform/AppFonts.h"
 

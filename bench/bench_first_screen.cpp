@@ -8,14 +8,14 @@
 //   (the city defaults to ZORVIK_BENCH_CITY)
 
 #include "BenchCity.h"
-#include "core/DbZapis.h"
-#include "core/ListQuery.h"
-#include "core/ListRows.h"
-#include "core/ListState.h"
-#include "core/QueryBuilder.h"
-#include "core/RowTexts.h"
 #include "data/Database.h"
 #include "data/ListOrder.h"
+#include "listing/DbZapis.h"
+#include "listing/ListQuery.h"
+#include "listing/ListRows.h"
+#include "listing/ListState.h"
+#include "listing/QueryBuilder.h"
+#include "listing/RowTexts.h"
 
 #include <QCoreApplication>
 #include <QDir>

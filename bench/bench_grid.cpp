@@ -5,11 +5,11 @@
 // flat because a row holds its three values only.
 
 #include "BenchCity.h"
-#include "core/DbZapis.h"
-#include "core/ListQuery.h"
-#include "core/ListRows.h"
-#include "core/ListState.h"
 #include "data/Database.h"
+#include "listing/DbZapis.h"
+#include "listing/ListQuery.h"
+#include "listing/ListRows.h"
+#include "listing/ListState.h"
 #include "platform/AppFonts.h"
 #include "results/DbGridPainter.h"
 #include "results/ListLayout.h"

@@ -7,10 +7,10 @@
 //
 //   ZORVIK_BENCH_MAP   the map file (default: the build folder's map300k.db)
 
-#include "core/MapRenderer.h"
 #include "data/Database.h"
 #include "data/MapModel.h"
 #include "data/MapWriter.h"
+#include "mapdraw/MapRenderer.h"
 #include "platform/AppFonts.h"
 
 #include <QElapsedTimer>

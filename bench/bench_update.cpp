@@ -5,17 +5,17 @@
 // from its confirmation to its last message.
 
 #include "BenchCity.h"
-#include "core/ListState.h"
-#include "core/SampleUpdate.h"
-#include "core/SizeW.h"
-#include "core/UpdateFile.h"
-#include "core/UpdateFlow.h"
-#include "core/UpdateRunner.h"
-#include "core/UpdateStop.h"
-#include "core/UpdateTexts.h"
+#include "SampleUpdate.h"
+#include "config/SizeW.h"
 #include "data/Database.h"
+#include "listing/ListState.h"
 #include "platform/MessageBox.h"
 #include "settings/SettingsDlg.h"
+#include "update/UpdateFile.h"
+#include "update/UpdateFlow.h"
+#include "update/UpdateRunner.h"
+#include "update/UpdateStop.h"
+#include "update/UpdateTexts.h"
 
 #include <QApplication>
 #include <QDir>

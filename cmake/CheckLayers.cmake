@@ -5,20 +5,29 @@
 #   platform -> data -> core -> controls -> shell -> pages -> app
 #   tools    -> core (and what core stands on)
 #
+# core is a row of feature folders; a feature includes only the features
+# listed for it, so none reaches sideways into another's insides.
+#
 # Run with -DSRC=<source root>. A folder missing from the table fails too, so
 # a new folder is placed in the layers when it is made.
 cmake_minimum_required(VERSION 3.25)
 set(platform_allows "")
 set(data_allows platform)
-set(core_allows data platform)
-set(controls_allows core data platform)
-set(shell_allows controls core data platform)
+set(text_allows data platform)
+set(config_allows platform)
+set(update_allows data platform)
+set(mapdraw_allows data platform)
+set(listing_allows text data platform)
+set(cardmodel_allows listing text data platform)
+set(core text config update mapdraw listing cardmodel)
+set(controls_allows ${core} data platform)
+set(shell_allows controls ${core} data platform)
 set(pages start search results card rubricator cityinfo map settings)
 foreach(page ${pages})
-    set(${page}_allows shell controls core data platform)
+    set(${page}_allows shell controls ${core} data platform)
 endforeach()
-set(app_allows ${pages} shell controls core data platform)
-set(tools_allows core data platform)
+set(app_allows ${pages} shell controls ${core} data platform)
+set(tools_allows ${core} data platform)
 
 set(bad "")
 file(GLOB folders LIST_DIRECTORIES true ${SRC}/src/*)

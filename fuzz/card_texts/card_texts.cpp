@@ -9,10 +9,10 @@
 #include "FixtureCity.h"
 #include "FuzzCheck.h"
 #include "TestEnv.h"
-#include "core/CardData.h"
-#include "core/DbZapis.h"
-#include "core/RowTexts.h"
+#include "cardmodel/CardData.h"
 #include "data/Database.h"
+#include "listing/DbZapis.h"
+#include "listing/RowTexts.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 #include <sqlite3.h>

@@ -6,7 +6,7 @@
 // (UTF-8, or raw UTF-16 for unpaired surrogates and NULs).
 
 #include "FuzzCheck.h"
-#include "core/HyphenWrap.h"
+#include "text/HyphenWrap.h"
 
 #include <QString>
 #include <fuzzer/FuzzedDataProvider.h>

@@ -8,7 +8,7 @@
 #include "OpeningHours.h"
 #include "OsmAddress.h"
 #include "OsmPhones.h"
-#include "core/WorkTime.h"
+#include "text/WorkTime.h"
 
 #include <QStringList>
 

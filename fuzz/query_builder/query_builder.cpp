@@ -9,10 +9,10 @@
 #include "FuzzCheck.h"
 #include "SearchCity.h"
 #include "TestEnv.h"
-#include "core/ListQuery.h"
-#include "core/ListState.h"
-#include "core/QueryBuilder.h"
 #include "data/Database.h"
+#include "listing/ListQuery.h"
+#include "listing/ListState.h"
+#include "listing/QueryBuilder.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 #include <sqlite3.h>

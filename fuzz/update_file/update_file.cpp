@@ -6,8 +6,8 @@
 // file's bytes.
 
 #include "FuzzCheck.h"
-#include "core/UpdateFile.h"
-#include "core/UpdateRunner.h"
+#include "update/UpdateFile.h"
+#include "update/UpdateRunner.h"
 
 #include <QFile>
 #include <QStringList>

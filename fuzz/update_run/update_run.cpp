@@ -7,8 +7,8 @@
 
 #include "FixtureCity.h"
 #include "FuzzCheck.h"
-#include "core/UpdateFlow.h"
 #include "data/Database.h"
+#include "update/UpdateFlow.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,11 +2,9 @@
 
 #include "app/SingleInstance.h"
 #include "app/VMDlg.h"
-#include "core/AbsentDirectory.h"
-#include "core/CommandLine.h"
-#include "core/DbTexts.h"
-#include "core/GlobalSettings.h"
-#include "core/UpdateStop.h"
+#include "config/AbsentDirectory.h"
+#include "config/CommandLine.h"
+#include "config/GlobalSettings.h"
 #include "data/ConnectionHardening.h"
 #include "data/DirectoryCheck.h"
 #include "data/ListOrder.h"
@@ -19,6 +17,8 @@
 #include "platform/QtTranslations.h"
 #include "platform/SettingsStore.h"
 #include "platform/WaitCursor.h"
+#include "text/DbTexts.h"
+#include "update/UpdateStop.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

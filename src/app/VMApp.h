@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/ListModel.h"
-#include "core/SizeW.h"
+#include "config/SizeW.h"
 #include "data/Database.h"
+#include "listing/ListModel.h"
 
 #include <QString>
 #include <QStringList>

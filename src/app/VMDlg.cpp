@@ -3,7 +3,7 @@
 #include "card/InfoDlg.h"
 #include "cityinfo/CityInfoDlg.h"
 #include "controls/PictureResources.h"
-#include "core/ListModel.h"
+#include "listing/ListModel.h"
 #include "map/GoogleMapDlg.h"
 #include "platform/DeviceStyle.h"
 #include "platform/Display.h"

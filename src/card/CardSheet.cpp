@@ -1,8 +1,8 @@
 #include "card/CardSheet.h"
 
-#include "core/CardData.h"
-#include "core/HyphenWrap.h"
+#include "cardmodel/CardData.h"
 #include "platform/AppFonts.h"
+#include "text/HyphenWrap.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "card/CardLayout.h"
-#include "core/Vip.h"
+#include "data/Vip.h"
 
 #include <QFont>
 #include <QImage>

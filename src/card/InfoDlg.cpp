@@ -6,14 +6,12 @@
 #include "controls/GrButtonPhone.h"
 #include "controls/GrButtonSpin.h"
 #include "controls/ScrollMapping.h"
-#include "core/CardUrls.h"
-#include "core/DbTexts.h"
-#include "core/Favourites.h"
-#include "core/ListModel.h"
-#include "core/ListQuery.h"
-#include "core/ListState.h"
 #include "data/Database.h"
 #include "data/LocalEdits.h"
+#include "listing/Favourites.h"
+#include "listing/ListModel.h"
+#include "listing/ListQuery.h"
+#include "listing/ListState.h"
 #include "platform/Display.h"
 #include "platform/InputPanel.h"
 #include "platform/Launcher.h"
@@ -23,6 +21,8 @@
 #include "shell/CommandIds.h"
 #include "shell/Navigator.h"
 #include "shell/PageHost.h"
+#include "text/CardUrls.h"
+#include "text/DbTexts.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -2,8 +2,8 @@
 
 #include "card/CardSheet.h"
 #include "card/InfoDlgOldWindow.h"
-#include "core/CardData.h"
-#include "core/CardScroll.h"
+#include "cardmodel/CardData.h"
+#include "cardmodel/CardScroll.h"
 #include "data/DbStatus.h"
 #include "shell/Page.h"
 

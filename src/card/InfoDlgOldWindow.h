@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Vip.h"
+#include "data/Vip.h"
 
 // One entry of the card history: the card that was opened.
 struct CInfoDlgOldWindow {

@@ -1,7 +1,7 @@
 #include "cityinfo/CityInfoData.h"
 
-#include "core/CardUrls.h"
-#include "core/CityServices.h"
+#include "cardmodel/CityServices.h"
+#include "text/CardUrls.h"
 
 namespace CCityInfoData {
 

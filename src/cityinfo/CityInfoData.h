@@ -1,9 +1,9 @@
 #pragma once
 
 #include "cityinfo/CIZapis.h"
-#include "core/HyphenWrap.h"
 #include "data/CityDialling.h"
 #include "data/DbStatus.h"
+#include "text/HyphenWrap.h"
 
 #include <QList>
 #include <QUrl>

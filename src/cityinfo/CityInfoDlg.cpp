@@ -1,10 +1,10 @@
 #include "cityinfo/CityInfoDlg.h"
 
+#include "cardmodel/CityServices.h"
 #include "cityinfo/CityInfoData.h"
 #include "cityinfo/CityInfoIds.h"
 #include "controls/GrButtonPhone.h"
 #include "controls/ScrollMapping.h"
-#include "core/CityServices.h"
 #include "platform/Display.h"
 #include "platform/Launcher.h"
 #include "shell/CommandIds.h"

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "cardmodel/CardScroll.h"
 #include "cityinfo/CIZapis.h"
 #include "cityinfo/CityInfoSheet.h"
-#include "core/CardScroll.h"
 #include "data/CityDialling.h"
 #include "shell/Page.h"
 

@@ -1,7 +1,7 @@
 #include "cityinfo/CityInfoSheet.h"
 
-#include "core/HyphenWrap.h"
 #include "platform/AppFonts.h"
+#include "text/HyphenWrap.h"
 
 #include <QFontMetrics>
 #include <QPainter>

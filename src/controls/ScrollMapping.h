@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/CardScroll.h"
+#include "cardmodel/CardScroll.h"
 
 // A scroll bar's action on a page that scrolls itself (card, city page): the
 // position the page moves to. The thumb's position matters only to a track.

@@ -1,8 +1,7 @@
 #include "map/GoogleMapDlg.h"
 
-#include "core/HyphenWrap.h"
-#include "core/MapService.h"
-#include "core/SizeW.h"
+#include "config/MapService.h"
+#include "config/SizeW.h"
 #include "map/GoogleSlider.h"
 #include "map/HtmlView.h"
 #include "map/MapCanvas.h"
@@ -12,6 +11,7 @@
 #include "platform/AppFonts.h"
 #include "platform/Display.h"
 #include "platform/MessageBox.h"
+#include "text/HyphenWrap.h"
 
 #include <QEvent>
 #include <QFontMetrics>

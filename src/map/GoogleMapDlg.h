@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/MapRenderer.h"
 #include "map/GoogleSlider.h"
 #include "map/MapCanvas.h"
 #include "map/MapCoords.h"
 #include "map/MapLayout.h"
 #include "map/STHtmlDialog.h"
+#include "mapdraw/MapRenderer.h"
 
 #include <QFont>
 #include <QPointer>

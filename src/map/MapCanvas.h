@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/MapRenderer.h"
+#include "mapdraw/MapRenderer.h"
 
 #include <QImage>
 #include <QPoint>

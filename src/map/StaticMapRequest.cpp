@@ -1,6 +1,6 @@
 #include "map/StaticMapRequest.h"
 
-#include "core/MapService.h"
+#include "config/MapService.h"
 
 namespace CStaticMapRequest {
 

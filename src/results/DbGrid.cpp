@@ -1,10 +1,10 @@
 #include "results/DbGrid.h"
 
 #include "controls/PictureResources.h"
-#include "core/DbZapis.h"
-#include "core/Favourites.h"
-#include "core/ListModel.h"
 #include "data/Database.h"
+#include "listing/DbZapis.h"
+#include "listing/Favourites.h"
+#include "listing/ListModel.h"
 #include "platform/AppFonts.h"
 #include "platform/TapAndHold.h"
 #include "results/DbGridHeader.h"

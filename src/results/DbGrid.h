@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Vip.h"
 #include "data/DbStatus.h"
+#include "data/Vip.h"
 #include "results/DbGridPainter.h"
 
 #include <QAbstractScrollArea>

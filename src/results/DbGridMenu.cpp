@@ -1,6 +1,6 @@
 #include "results/DbGridMenu.h"
 
-#include "core/ListState.h"
+#include "listing/ListState.h"
 #include "results/ListIds.h"
 
 #include <QAction>

@@ -1,11 +1,11 @@
 #include "results/DbGridPainter.h"
 
-#include "core/DbZapis.h"
-#include "core/ListRows.h"
-#include "core/RowTexts.h"
-#include "core/WorkTime.h"
+#include "listing/DbZapis.h"
+#include "listing/ListRows.h"
+#include "listing/RowTexts.h"
 #include "platform/AppFonts.h"
 #include "platform/Pictures.h"
+#include "text/WorkTime.h"
 
 #include <QFontMetrics>
 #include <QPainter>

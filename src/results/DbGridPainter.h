@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Vip.h"
+#include "data/Vip.h"
 #include "results/ListLayout.h"
 
 #include <QFont>

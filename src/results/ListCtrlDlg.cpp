@@ -1,9 +1,8 @@
 #include "results/ListCtrlDlg.h"
 
-#include "core/DbTexts.h"
-#include "core/DbZapis.h"
-#include "core/Favourites.h"
-#include "core/ListModel.h"
+#include "listing/DbZapis.h"
+#include "listing/Favourites.h"
+#include "listing/ListModel.h"
 #include "platform/AppFonts.h"
 #include "platform/Display.h"
 #include "platform/MessageBox.h"
@@ -13,6 +12,7 @@
 #include "shell/CommandIds.h"
 #include "shell/Navigator.h"
 #include "shell/PageHost.h"
+#include "text/DbTexts.h"
 
 #include <QEvent>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ListQuery.h"
+#include "listing/ListQuery.h"
 #include "results/ListCtrlDlgOldWindow.h"
 #include "results/ListLayout.h"
 #include "shell/Navigator.h"

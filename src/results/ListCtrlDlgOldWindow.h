@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/ListQuery.h"
-#include "core/ListState.h"
+#include "listing/ListQuery.h"
+#include "listing/ListState.h"
 
 class CPage;
 

@@ -2,7 +2,7 @@
 // user types, the Delete key that takes a proposed completion away again, and
 // the go button that selects the completed category in the tree.
 
-#include "core/SizeW.h"
+#include "config/SizeW.h"
 #include "data/Database.h"
 #include "rubricator/LetterIndex.h"
 #include "rubricator/RubrDlg.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/HyphenWrap.h"
 #include "rubricator/TreeNode.h"
+#include "text/HyphenWrap.h"
 
 #include <QByteArray>
 #include <QFont>

@@ -1,10 +1,10 @@
 #include "search/SearchDlg.h"
 
 #include "controls/PictureResources.h"
-#include "core/ListQuery.h"
-#include "core/ListState.h"
-#include "core/QueryBuilder.h"
 #include "data/Database.h"
+#include "listing/ListQuery.h"
+#include "listing/ListState.h"
+#include "listing/QueryBuilder.h"
 #include "platform/AppFonts.h"
 #include "platform/Display.h"
 #include "platform/InputPanel.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/SearchCriteria.h"
+#include "listing/SearchCriteria.h"
 #include "search/SearchDlgOldWindow.h"
 #include "search/SearchIds.h"
 #include "search/SearchLayout.h"

@@ -1,7 +1,7 @@
 #include "search/ZVKeyWordEdit.h"
 
+#include "config/SizeW.h"
 #include "controls/BackspaceHook.h"
-#include "core/SizeW.h"
 #include "search/KeywordCompletion.h"
 #include "search/SearchIds.h"
 

@@ -1,14 +1,9 @@
 #include "settings/SettingsDlg.h"
 
+#include "config/SizeW.h"
 #include "controls/GrButton.h"
-#include "core/ListState.h"
-#include "core/SizeW.h"
-#include "core/UpdateFile.h"
-#include "core/UpdateFlow.h"
-#include "core/UpdateRunner.h"
-#include "core/UpdateStop.h"
-#include "core/UpdateTexts.h"
 #include "data/Database.h"
+#include "listing/ListState.h"
 #include "platform/AppFonts.h"
 #include "platform/Display.h"
 #include "platform/Hints.h"
@@ -18,6 +13,11 @@
 #include "settings/SettingsIds.h"
 #include "settings/UpdateFileChooser.h"
 #include "shell/TitleStrip.h"
+#include "update/UpdateFile.h"
+#include "update/UpdateFlow.h"
+#include "update/UpdateRunner.h"
+#include "update/UpdateStop.h"
+#include "update/UpdateTexts.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/UpdateFlow.h"
 #include "settings/SettingsLayout.h"
+#include "update/UpdateFlow.h"
 
 #include "shell/DeviceDialog.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/ListState.h"
-#include "core/Vip.h"
+#include "data/Vip.h"
+#include "listing/ListState.h"
 
 class CListQuery;
 class CPage;

@@ -2,9 +2,9 @@
 
 #include "controls/GrButton.h"
 #include "controls/PictureResources.h"
-#include "core/Favourites.h"
-#include "core/ListQuery.h"
-#include "core/ListState.h"
+#include "listing/Favourites.h"
+#include "listing/ListQuery.h"
+#include "listing/ListState.h"
 #include "platform/AppFonts.h"
 #include "platform/PictureIds.h"
 #include "platform/Pictures.h"

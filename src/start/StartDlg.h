@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ListState.h"
+#include "listing/ListState.h"
 #include "shell/Page.h"
 
 #include <QImage>

@@ -2,12 +2,12 @@
 #include "InstalledCopy.h"
 #include "TestEnv.h"
 #include "app/VMDlg.h"
-#include "core/DbTexts.h"
-#include "core/SizeW.h"
+#include "config/SizeW.h"
 #include "data/ConnectionHardening.h"
 #include "data/Database.h"
 #include "platform/ProgramFolder.h"
 #include "start/StartDlg.h"
+#include "text/DbTexts.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "GuiHarness.h"
 #include "app/VMDlg.h"
 #include "card/InfoDlg.h"
-#include "core/ListModel.h"
+#include "listing/ListModel.h"
 #include "platform/AppFonts.h"
 #include "platform/DeviceStyle.h"
 #include "results/DbGrid.h"

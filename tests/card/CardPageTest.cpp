@@ -3,9 +3,9 @@
 #include "app/VMDlg.h"
 #include "card/InfoDlg.h"
 #include "controls/GrButton.h"
-#include "core/DbZapis.h"
-#include "core/ListModel.h"
 #include "data/Database.h"
+#include "listing/DbZapis.h"
+#include "listing/ListModel.h"
 #include "results/ListCtrlDlg.h"
 #include "shell/CommandIds.h"
 

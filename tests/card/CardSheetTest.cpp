@@ -1,5 +1,5 @@
 #include "card/CardSheet.h"
-#include "core/CardData.h"
+#include "cardmodel/CardData.h"
 #include "data/Database.h"
 #include "platform/AppFonts.h"
 

@@ -4,7 +4,7 @@
 // a code) and the city information page (a stored text) go through it.
 
 #include "data/CityDialling.h"
-#include "core/CardData.h"
+#include "cardmodel/CardData.h"
 
 #include <gtest/gtest.h>
 

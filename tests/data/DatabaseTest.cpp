@@ -1,10 +1,10 @@
 #include "data/Database.h"
 #include "FixtureCity.h"
 #include "TestEnv.h"
-#include "core/DbTexts.h"
 #include "data/ConnectionHardening.h"
 #include "data/Statement.h"
 #include "data/TextFold.h"
+#include "text/DbTexts.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 #include "FixtureCity.h"
 #include "TestEnv.h"
 #include "UpdateFiles.h"
-#include "core/Favourites.h"
-#include "core/UpdateRunner.h"
 #include "data/Database.h"
 #include "data/LocalEdits.h"
+#include "listing/Favourites.h"
+#include "update/UpdateRunner.h"
 
 #include <functional>
 #include <gtest/gtest.h>

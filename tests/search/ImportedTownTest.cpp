@@ -3,9 +3,9 @@
 // street type-ahead ignore case and ё as a Russian user types.
 
 #include "SearchPageSupport.h"
-#include "core/DbZapis.h"
-#include "core/ListModel.h"
-#include "core/ListRows.h"
+#include "listing/DbZapis.h"
+#include "listing/ListModel.h"
+#include "listing/ListRows.h"
 #include "results/ListCtrlDlg.h"
 #include "search/SearchEdit.h"
 #include "search/ZVComboBox.h"

@@ -1,6 +1,6 @@
 #include "SearchPageSupport.h"
-#include "core/DbZapis.h"
-#include "core/ListModel.h"
+#include "listing/DbZapis.h"
+#include "listing/ListModel.h"
 #include "results/ListCtrlDlg.h"
 #include "search/SearchComboBox.h"
 #include "search/SearchEdit.h"

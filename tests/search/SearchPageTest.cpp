@@ -1,5 +1,5 @@
 #include "SearchPageSupport.h"
-#include "core/SizeW.h"
+#include "config/SizeW.h"
 #include "platform/AppFonts.h"
 #include "platform/InputPanel.h"
 #include "platform/SettingsStore.h"

@@ -2,16 +2,16 @@
 #include "GuiHarness.h"
 #include "UpdateFiles.h"
 #include "app/VMDlg.h"
+#include "config/SizeW.h"
 #include "controls/GrButton.h"
-#include "core/ListModel.h"
-#include "core/ListState.h"
-#include "core/SizeW.h"
-#include "core/UpdateFlow.h"
-#include "core/UpdateStop.h"
-#include "core/UpdateTexts.h"
 #include "data/Database.h"
+#include "listing/ListModel.h"
+#include "listing/ListState.h"
 #include "settings/UpdateFileChooser.h"
 #include "shell/CommandIds.h"
+#include "update/UpdateFlow.h"
+#include "update/UpdateStop.h"
+#include "update/UpdateTexts.h"
 
 #include <QApplication>
 #include <QDir>

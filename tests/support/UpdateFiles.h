@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/UpdateFile.h"
+#include "update/UpdateFile.h"
 
 #include <QFile>
 #include <QString>

@@ -4,9 +4,9 @@
 // sub-rubric rows, telephone fractions, positions).
 
 #include "CityGenerator.h"
-#include "core/UpdateFile.h"
 #include "data/Database.h"
 #include "data/DirectoryWriter.h"
+#include "update/UpdateFile.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

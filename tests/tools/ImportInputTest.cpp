@@ -4,10 +4,10 @@
 // whose folder name is not UTF-8.
 
 #include "ToolOutcome.h"
-#include "core/CardData.h"
-#include "core/ListRows.h"
-#include "core/RowTexts.h"
+#include "cardmodel/CardData.h"
 #include "data/Database.h"
+#include "listing/ListRows.h"
+#include "listing/RowTexts.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,14 +4,14 @@
 // an older import into a newer one while a user's note and rating carry over.
 
 #include "ToolOutcome.h"
+#include "cardmodel/CardData.h"
 #include "cityinfo/CityInfoData.h"
-#include "core/CardData.h"
-#include "core/CardUrls.h"
-#include "core/MapRenderer.h"
-#include "core/MapStyle.h"
 #include "data/Database.h"
 #include "data/DirectorySchema.h"
 #include "data/MapWriter.h"
+#include "mapdraw/MapRenderer.h"
+#include "mapdraw/MapStyle.h"
+#include "text/CardUrls.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "MapFixture.h"
 #include "TestEnv.h"
 #include "ToolOutcome.h"
-#include "core/MapStyle.h"
+#include "mapdraw/MapStyle.h"
 
 #include <QDir>
 #include <QImage>

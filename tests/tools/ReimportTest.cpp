@@ -6,10 +6,10 @@
 
 #include "TestEnv.h"
 #include "ToolOutcome.h"
-#include "core/Favourites.h"
 #include "data/Database.h"
 #include "data/DirectorySwitch.h"
 #include "data/LocalEdits.h"
+#include "listing/Favourites.h"
 #include "platform/InstanceName.h"
 #include "platform/SettingsStore.h"
 

@@ -1,10 +1,10 @@
 #include "FixtureCity.h"
 #include "TestEnv.h"
 #include "UpdateFiles.h"
-#include "core/DbTexts.h"
-#include "core/UpdateTexts.h"
 #include "data/ConnectionHardening.h"
 #include "data/Database.h"
+#include "text/DbTexts.h"
+#include "update/UpdateTexts.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,8 @@
 
 #include "CityPlaces.h"
 #include "NameParts.h"
-#include "core/RowTexts.h"
 #include "data/DirectoryRanks.h"
+#include "listing/RowTexts.h"
 
 #include <algorithm>
 #include <cmath>

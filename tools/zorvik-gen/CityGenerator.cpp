@@ -2,8 +2,8 @@
 
 #include "CityBuilder.h"
 #include "CityMap.h"
-#include "core/CommandLine.h"
-#include "core/SampleUpdate.h"
+#include "SampleUpdate.h"
+#include "config/CommandLine.h"
 #include "data/DirectoryWriter.h"
 #include "data/MapWriter.h"
 

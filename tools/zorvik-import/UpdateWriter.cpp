@@ -2,12 +2,12 @@
 
 #include "MapUpdate.h"
 
-#include "core/UpdateFile.h"
 #include "data/CityDialling.h"
 #include "data/Database.h"
 #include "data/DirectorySchema.h"
 #include "data/Statement.h"
 #include "data/TextFold.h"
+#include "update/UpdateFile.h"
 
 #include <QDir>
 #include <QFile>

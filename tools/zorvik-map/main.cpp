@@ -3,12 +3,12 @@
 // checking an import without starting the program.
 
 #include "ToolOutput.h"
-#include "core/CommandLine.h"
-#include "core/GlobalSettings.h"
-#include "core/MapRenderer.h"
+#include "config/CommandLine.h"
+#include "config/GlobalSettings.h"
 #include "data/Database.h"
 #include "data/MapModel.h"
 #include "data/MapReader.h"
+#include "mapdraw/MapRenderer.h"
 #include "platform/AppFonts.h"
 #include "platform/NativePath.h"
 #include "platform/ProgramFolder.h"

@@ -9,7 +9,7 @@
 #include "PictureSet.h"
 #include "ToolOutput.h"
 
-#include "core/CommandLine.h"
+#include "config/CommandLine.h"
 #include "platform/AppFonts.h"
 #include "platform/NativePath.h"
 

@@ -1,8 +1,8 @@
 #include "QueryOutput.h"
 
-#include "core/CardData.h"
-#include "core/RowTexts.h"
-#include "core/WorkTime.h"
+#include "cardmodel/CardData.h"
+#include "listing/RowTexts.h"
+#include "text/WorkTime.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

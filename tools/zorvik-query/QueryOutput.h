@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/DbZapis.h"
+#include "listing/DbZapis.h"
 
 #include <QString>
 

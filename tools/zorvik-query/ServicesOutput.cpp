@@ -1,7 +1,7 @@
 #include "ServicesOutput.h"
 
 #include "QueryOutput.h"
-#include "core/CityServices.h"
+#include "cardmodel/CityServices.h"
 #include "data/CityDialling.h"
 
 #include <QJsonArray>

@@ -4,17 +4,17 @@
 // of ratings and notes applied again, all of it one transaction.
 
 #include "ToolOutput.h"
-#include "core/CommandLine.h"
-#include "core/DbTexts.h"
-#include "core/GlobalSettings.h"
-#include "core/UpdateFlow.h"
-#include "core/UpdateStop.h"
-#include "core/UpdateTexts.h"
+#include "config/CommandLine.h"
+#include "config/GlobalSettings.h"
 #include "data/ConnectionHardening.h"
 #include "data/Database.h"
 #include "platform/NativePath.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SettingsStore.h"
+#include "text/DbTexts.h"
+#include "update/UpdateFlow.h"
+#include "update/UpdateStop.h"
+#include "update/UpdateTexts.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,0 +1,227 @@
+#include "cardmodel/CardData.h"
+
+#include "data/Database.h"
+#include "data/MapReader.h"
+#include "listing/Favourites.h"
+#include "listing/RowTexts.h"
+#include "text/WorkTime.h"
+
+namespace {
+bool present(const CDbRow& row, int i) {
+    return !row.isNull(i);
+}
+bool presentNotEmpty(const CDbRow& row, int i) {
+    return !row.isNull(i) && !row.text(i).isEmpty();
+}
+} // namespace
+
+QString CCardData::formatPhone(const QString* code, const QString* number, int length,
+                               const CCityDialling& dialling) {
+    // No telephone number has more digits than E.164's fifteen: a larger
+    // stored length is damaged data, and padding to it would hold the card
+    // for as long as it takes to append two thousand million zeros.
+    constexpr int kMostDigits = 15;
+    QString digits;
+    if (number && !number->isEmpty()) {
+        digits = number->mid(2);
+        const qsizetype padTo = qMin(length, kMostDigits);
+        if (digits.size() < padTo)
+            digits += QString(padTo - digits.size(), QLatin1Char('0'));
+    }
+    return dialling.format(code, digits);
+}
+
+QString CCardData::displayName(const QString& storedName, int hasQuot) {
+    // The list rows show the same name; Qt draws "&" as it is, so it is not
+    // doubled for the text drawing.
+    return CRowTexts::displayName(storedName, hasQuot);
+}
+
+void CCardData::clear() {
+    m_inFavourites = 0;
+    m_hasMap = m_onMap = false;
+    m_displayName.clear();
+    m_address.clear();
+    m_metroLine.clear();
+    m_site.clear();
+    m_mail.clear();
+    m_hours.clear();
+    m_orgName.clear();
+    m_orgNote.clear();
+    m_note.clear();
+    m_summary.clear();
+    m_phones.clear();
+    m_rubrics.clear();
+    m_brands.clear();
+    m_keywords.clear();
+}
+
+void CCardData::load(CDatabase& db, int filialId, Vip vip) {
+    clear();
+    m_filialId = filialId;
+    m_vip = vip;
+    m_inFavourites = CFavourites::isFavourite(db, filialId) ? 1 : 0;
+    loadMainRow(db);
+    loadOrganisation(db);
+    loadMetro(db);
+    loadPhones(db);
+    loadBrands(db);
+    loadKeywords(db);
+    loadRubrics(db);
+    loadMapPlace(db);
+}
+
+void CCardData::loadMapPlace(CDatabase& db) {
+    const CMapReader map(db);
+    m_hasMap = map.hasMap();
+    if (!m_hasMap)
+        return;
+    const CMapReader::Position at = CMapReader::filialPosition(db, m_filialId);
+    m_onMap = !at.missing() && map.covers(MapModel::fromLatLon(at.lat, at.lon));
+}
+
+void CCardData::loadMainRow(CDatabase& db) {
+    const QByteArray sql = CDatabase::format(
+        "select distinct a.filial_index, b.street_name||' '||c.street_prefix_name, d.house, "
+        "d.korpus, d.office, a.site_addr, a.mail_addr, d.filial_name, a.filial_notes, a.has_quot "
+        "from filial_sprav a inner join streets_sprav b on (a.street_id = b.street_id) inner join "
+        "street_prefix_sprav c on (b.street_prefix = c.street_prefix_id) inner join "
+        "filial_name_sprav d on (a.filial_id = d.rowid) where a.filial_id = %d;",
+        m_filialId);
+    db.exec(sql, [this](const CDbRow& row) {
+        QString address;
+        if (present(row, 0))
+            address += row.text(0);
+        if (present(row, 1)) {
+            // A street without a kind word ends in the blank before the kind.
+            const QString street = row.text(1).trimmed();
+            if (street.trimmed().isEmpty()) {
+                address.clear();
+            } else {
+                if (!address.isEmpty())
+                    address += QStringLiteral(", ");
+                address += street;
+                const struct {
+                    int column;
+                    const char16_t* label;
+                } parts[] = {{2, u", д."}, {3, u", корп."}, {4, u", кв."}};
+                for (const auto& part : parts) {
+                    if (presentNotEmpty(row, part.column))
+                        address += QString::fromUtf16(part.label) + row.text(part.column);
+                }
+            }
+        } else {
+            address.clear();
+        }
+        m_address = address;
+        if (present(row, 5))
+            m_site = row.text(5);
+        if (present(row, 6))
+            m_mail = row.text(6);
+        m_displayName = displayName(row.text(7), row.toInt(9));
+        m_summary = m_displayName;
+        if (!m_address.isEmpty())
+            m_summary += QStringLiteral("; Адрес: ") + m_address;
+        if (present(row, 8))
+            m_note = row.text(8);
+    });
+}
+
+void CCardData::loadOrganisation(CDatabase& db) {
+    const QByteArray sql =
+        CDatabase::format("select a.work_time, o.org_name, o.org_notes from filial_sprav a inner "
+                          "join org_name_sprav o on (a.org_id = o.org_id) where a.filial_id = %d;",
+                          m_filialId);
+    db.exec(sql, [this](const CDbRow& row) {
+        m_hours = CWorkTime(row.text(0)).cardText();
+        m_orgName = present(row, 1) ? row.text(1) : m_displayName;
+        if (present(row, 2))
+            m_orgNote = row.text(2);
+    });
+}
+
+void CCardData::loadMetro(CDatabase& db) {
+    const QByteArray sql =
+        CDatabase::format("select b.metro_name from filial_sprav a inner join metro_sprav b on "
+                          "(a.metro_id = b.metro_id) where a.filial_id = %d;",
+                          m_filialId);
+    db.exec(sql, [this](const CDbRow& row) {
+        const QString name = row.text(0);
+        m_metroLine = name.isEmpty() ? QString() : QStringLiteral(".   ст. м. ") + name;
+    });
+}
+
+QStringList CCardData::phones(CDatabase& db, int filialId, Vip vip) {
+    const QByteArray sql = CDatabase::format("select a.phone_code, a.phone_number, a.phone_length "
+                                             "from phone_sprav a where a.filial_id = %d limit %d;",
+                                             filialId, phoneLimit(vip));
+    QStringList list;
+    const CCityDialling dialling = CCityDialling::read(db);
+    db.exec(sql, [&list, &dialling](const CDbRow& row) {
+        const QString code = row.text(0);
+        const QString number = row.text(1);
+        list << formatPhone(present(row, 0) ? &code : nullptr, present(row, 1) ? &number : nullptr,
+                            row.toInt(2), dialling);
+    });
+    return list;
+}
+
+void CCardData::loadPhones(CDatabase& db) {
+    m_phones = phones(db, m_filialId, m_vip);
+    if (!m_phones.isEmpty())
+        m_summary += QStringLiteral("; Телефон: ") + m_phones.join(QStringLiteral(", "));
+}
+
+void CCardData::loadBrands(CDatabase& db) {
+    const QByteArray sql = CDatabase::format(
+        "select distinct a.podrubrika_id, b.podrubrika_name||' : '||c.rubrika_name from "
+        "filial_podrubrika_sprav a inner join podrubrika_sprav b on (a.podrubrika_id = "
+        "b.podrubrika_id) inner join rubrika_sprav c on (b.rubrika_id = c.rubrika_id) where "
+        "a.filial_id = %d and b.pdrubrika_is_brand=1 and length(trim(b.podrubrika_name)) > 0  "
+        "order by b.podrubrika_name;",
+        m_filialId);
+    db.exec(sql, [this](const CDbRow& row) {
+        if (present(row, 1))
+            m_brands.append({row.toInt(0), row.text(1), {}, {}, {}});
+    });
+}
+
+void CCardData::loadKeywords(CDatabase& db) {
+    const QByteArray sql = CDatabase::format(
+        "select distinct a.keyword_id, b.keyword_name from filial_keyword_sprav a inner join "
+        "keyword_sprav b on (a.keyword_id = b.rowid) where a.filial_id = %d order by "
+        "b.keyword_name;",
+        m_filialId);
+    db.exec(sql, [this](const CDbRow& row) {
+        if (present(row, 1))
+            m_keywords.append({row.toInt(0), row.text(1), {}, {}, {}});
+    });
+}
+
+void CCardData::loadRubrics(CDatabase& db) {
+    const QByteArray sql = CDatabase::format(
+        "select distinct a.rubrika_id, b.rubrika_name, a.rate from rate_sprav a inner join "
+        "rubrika_sprav b on (a.rubrika_id = b.rubrika_id) where a.filial_id = %d and "
+        "length(trim(b.rubrika_name)) > 0 order by b.rubrika_name;",
+        m_filialId);
+    db.exec(sql, [this](const CDbRow& row) {
+        CRubrika r;
+        r.id = row.toInt(0);
+        r.name = row.text(1);
+        r.rating = row.toInt(2);
+        m_rubrics.append(r);
+    });
+    // Each rubric's sub-rubrics, in a statement of their own per rubric.
+    for (CRubrika& r : m_rubrics) {
+        const QByteArray sub = CDatabase::format(
+            "select a.podrubrika_id, b.podrubrika_name from filial_podrubrika_sprav a inner join "
+            "podrubrika_sprav b on (a.podrubrika_id = b.podrubrika_id) where a.filial_id = %d and "
+            "b.rubrika_id = %d and b.pdrubrika_is_brand=0 and length(trim(b.podrubrika_name)) > "
+            "0  order by b.podrubrika_name;",
+            m_filialId, r.id);
+        db.exec(sub, [&r](const CDbRow& row) {
+            if (present(row, 1))
+                r.subrubrics.append({row.toInt(0), row.text(1), {}, {}, {}});
+        });
+    }
+}

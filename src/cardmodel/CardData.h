@@ -1,0 +1,77 @@
+#pragma once
+
+#include "cardmodel/CardEntry.h"
+#include "cardmodel/Rubrika.h"
+#include "data/CityDialling.h"
+#include "data/Vip.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class CDatabase;
+
+// Everything a card shows about one filial, read from the directory as
+// ready-to-draw texts and lists. Reloading discards whatever the user changed
+// on the previous card without saving.
+class CCardData {
+public:
+    // Telephones a card shows: three for the special (vip) filials, one for
+    // the ordinary ones.
+    static int phoneLimit(Vip vip) { return VipRules::isSpecial(vip) ? 3 : 1; }
+    // The subscriber number the directory keeps as the fraction 0.d1d2...dn,
+    // as digits again with the trailing zeros the fraction lost, behind its
+    // code in brackets ("(8812)" for the city's own), or in international
+    // form for a city outside Russia (CCityDialling).
+    static QString formatPhone(const QString* code, const QString* number, int length,
+                               const CCityDialling& dialling = {});
+    // The name as shown: the leading quote or apostrophe has_quot stands
+    // for, and "^" shown as the apostrophe it stores.
+    static QString displayName(const QString& storedName, int hasQuot);
+    // The telephones a card of this filial shows, formatted, in their order.
+    static QStringList phones(CDatabase& db, int filialId, Vip vip);
+
+    void clear();
+    void load(CDatabase& db, int filialId, Vip vip);
+
+    int filialId() const { return m_filialId; }
+    Vip vip() const { return m_vip; }
+    bool inFavourites() const { return m_inFavourites != 0; }
+    void setInFavourites(bool in) { m_inFavourites = in ? 1 : 0; }
+    // The map button: with a street map in the directory, every filial whose
+    // place lies on it has one; without a map, the vip 1 filials, whose
+    // picture the web service draws.
+    bool showsMapButton() const { return m_hasMap ? m_onMap : VipRules::isFirst(m_vip); }
+    bool hasMap() const { return m_hasMap; }
+
+    QString m_displayName;
+    QString m_address;
+    QString m_metroLine;
+    QString m_site;
+    QString m_mail;
+    QString m_hours;
+    QString m_orgName;
+    QString m_orgNote;
+    QString m_note;
+    QString m_summary;
+    QStringList m_phones;
+    QList<CRubrika> m_rubrics;
+    QList<CCardEntry> m_brands;
+    QList<CCardEntry> m_keywords;
+
+private:
+    void loadMainRow(CDatabase& db);
+    void loadOrganisation(CDatabase& db);
+    void loadMetro(CDatabase& db);
+    void loadPhones(CDatabase& db);
+    void loadBrands(CDatabase& db);
+    void loadKeywords(CDatabase& db);
+    void loadRubrics(CDatabase& db);
+    void loadMapPlace(CDatabase& db);
+
+    int m_filialId = -1;
+    Vip m_vip = Vip::Ordinary;
+    int m_inFavourites = 0;
+    bool m_hasMap = false;
+    bool m_onMap = false;
+};

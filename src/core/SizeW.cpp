@@ -1,9 +1,0 @@
-#include "core/SizeW.h"
-
-#include "platform/ProgramFolder.h"
-
-void CSizeW::setDefaults() {
-    m_dbPath = QString::fromLatin1(CProgramFolder::kDefaultDbName);
-    m_useAutoSub = 1;
-    m_googleMapZoom = kDefaultZoom;
-}

@@ -1,0 +1,122 @@
+#include "listing/Favourites.h"
+
+#include "data/Database.h"
+#include "data/DbWrite.h"
+
+#include <utility>
+
+namespace {
+// How many entries a list holds and the filial's place in it (-1: not
+// there), read inside the write so that a failed read ends the write.
+std::pair<int, int> placeOf(CDbWrite& w, const char* table, int filialId) {
+    int count = 0;
+    int seq = -1;
+    w.readInt(CDatabase::format("select count(*) from l.%s;", table), count);
+    w.readInt(
+        CDatabase::format("select a.seq from l.%s a where a.filial_id = %d;", table, filialId),
+        seq);
+    return {count, seq};
+}
+} // namespace
+
+bool CFavourites::isFavourite(CDatabase& db, int filialId) {
+    return db.queryInt(CDatabase::format("select count(*) from l.mem_sprav where filial_id = %d;",
+                                         filialId),
+                       0) != 0;
+}
+
+int CFavourites::count(CDatabase& db) {
+    return db.queryInt(QByteArray("select count(*) from l.mem_sprav;"), 0);
+}
+
+CDbStatus CFavourites::addFromCard(CDatabase& db, int filialId, int vip) {
+    return add(db, filialId, vip, true);
+}
+
+CDbStatus CFavourites::addFromGrid(CDatabase& db, int filialId, int vip) {
+    return add(db, filialId, vip, false);
+}
+
+CDbStatus CFavourites::add(CDatabase& db, int filialId, int vip, bool cardOrder) {
+    CDbWrite w(db);
+    const auto [n, seq] = placeOf(w, "mem_sprav", filialId);
+    if (w.failed())
+        return w.finish();
+    if (seq == -1) {
+        if (n < kCapacity) {
+            if (cardOrder)
+                w.exec(CDatabase::format(
+                    "insert into l.mem_sprav (filial_id, vip, seq) values (%d, %d, %d);", filialId,
+                    vip, n + 1));
+            else
+                w.exec(CDatabase::format(
+                    "insert into l.mem_sprav (filial_id, seq, vip) values (%d, %d, %d);", filialId,
+                    n + 1, vip));
+        } else {
+            w.exec(CDatabase::format(
+                "update l.mem_sprav set filial_id = %d, seq = 101, vip = %d where seq = 1;",
+                filialId, vip));
+            w.exec(QByteArray("update l.mem_sprav set seq = seq-1 where seq > 1;"));
+        }
+    }
+    return w.finish();
+}
+
+CDbStatus CFavourites::remove(CDatabase& db, int filialId) {
+    CDbWrite w(db);
+    int seq = -1;
+    w.readInt(
+        CDatabase::format("select a.seq from l.mem_sprav a where a.filial_id = %d;", filialId),
+        seq);
+    w.exec(CDatabase::format("delete from l.mem_sprav where filial_id = %d;", filialId));
+    // Closing the gap keeps the next addition's seq N + 1 unique and the
+    // oldest entry at seq 1 for the replacement of a full list.
+    if (seq != -1)
+        w.exec(CDatabase::format("update l.mem_sprav set seq = seq-1 where seq > %d;", seq));
+    return w.finish();
+}
+
+int CFavourites::historyCount(CDatabase& db) {
+    return db.queryInt(QByteArray("select count(*) from l.last_sprav;"), 0);
+}
+
+CDbStatus CFavourites::recordViewed(CDatabase& db, int filialId, int vip) {
+    CDbWrite w(db);
+    const auto [n, seq] = placeOf(w, "last_sprav", filialId);
+    if (w.failed())
+        return w.finish();
+    if (n < kCapacity) {
+        if (seq == -1) {
+            w.exec(CDatabase::format(
+                "insert into l.last_sprav(filial_id, vip, seq) values (%d, %s, %d);", filialId,
+                QByteArray::number(vip).constData(), n + 1));
+        } else {
+            w.exec(
+                CDatabase::format("update l.last_sprav set seq = %d where seq = %d;", n + 1, seq));
+            w.exec(CDatabase::format("update l.last_sprav set seq = seq-1 where seq > %d;", seq));
+        }
+    } else if (seq == -1) {
+        w.exec(CDatabase::format(
+            "update l.last_sprav set filial_id = %d, seq = 101, vip = %d where seq = 1;", filialId,
+            vip));
+        w.exec(QByteArray("update l.last_sprav set seq = seq-1 where seq > 1;"));
+    } else {
+        w.exec(CDatabase::format(
+            "update l.last_sprav set filial_id = %d, seq = 101, vip = %d where seq = %d;", filialId,
+            vip, seq));
+        w.exec(CDatabase::format("update l.last_sprav set seq = seq-1 where seq > %d;", seq));
+    }
+    return w.finish();
+}
+
+QByteArray CFavourites::listQuery() {
+    return QByteArray("select 0, b.org_is_vip, a.filial_id from l.mem_sprav a inner join "
+                      "filial_sprav f on (a.filial_id = f.filial_id) inner join org_name_sprav b "
+                      "on (f.org_id = b.org_id) order by a.seq desc;");
+}
+
+QByteArray CFavourites::historyListQuery() {
+    return QByteArray("select 0, b.org_is_vip, a.filial_id from l.last_sprav a inner join "
+                      "filial_sprav f on (a.filial_id = f.filial_id) inner join org_name_sprav b "
+                      "on (f.org_id = b.org_id) order by a.seq desc;");
+}

@@ -1,0 +1,137 @@
+#include "CitySession.h"
+#include "data/Database.h"
+#include "listing/DbZapis.h"
+#include "listing/Favourites.h"
+#include "listing/ListModel.h"
+
+#include <QList>
+#include <gtest/gtest.h>
+
+namespace {
+
+class HistoryTest : public CitySessionTest {
+protected:
+    // The list the refreshes fill, as the list page's model.
+    CListModel m_list;
+
+    // filial ids by seq, oldest first, and the seqs themselves
+    QList<int> stored(const char* table) {
+        QList<int> out;
+        db().exec(CDatabase::format("select filial_id from l.%s order by seq;", table),
+                  [&out](const CDbRow& r) { out << r.toInt(0); });
+        return out;
+    }
+    QList<int> seqs(const char* table) {
+        QList<int> out;
+        db().exec(CDatabase::format("select seq from l.%s order by seq;", table),
+                  [&out](const CDbRow& r) { out << r.toInt(0); });
+        return out;
+    }
+    static QList<int> oneTo(int n) {
+        QList<int> out;
+        for (int i = 1; i <= n; ++i)
+            out << i;
+        return out;
+    }
+    QList<int> shown() const {
+        QList<int> out;
+        for (const CDbZapis& z : m_list.rows().fullRows())
+            out << z.filialId();
+        return out;
+    }
+};
+
+TEST_F(HistoryTest, ReopenedFilialMovesToTheTop) {
+    for (int f : {1, 2, 3, 4})
+        CFavourites::recordViewed(db(), f, 0);
+    CFavourites::recordViewed(db(), 2, 1);
+    EXPECT_EQ(stored("last_sprav"), (QList<int>{1, 3, 4, 2}));
+    EXPECT_EQ(seqs("last_sprav"), oneTo(4));
+    // The newest already on top stays there.
+    CFavourites::recordViewed(db(), 2, 1);
+    EXPECT_EQ(stored("last_sprav"), (QList<int>{1, 3, 4, 2}));
+}
+
+TEST_F(HistoryTest, FullHistoryDropsTheOldestOrMovesTheReopened) {
+    for (int f = 1; f <= CFavourites::kCapacity; ++f)
+        CFavourites::recordViewed(db(), f, 0);
+    CFavourites::recordViewed(db(), 500, 2); // the 101st
+    QList<int> expected = oneTo(CFavourites::kCapacity).mid(1);
+    expected << 500;
+    EXPECT_EQ(stored("last_sprav"), expected);
+    EXPECT_EQ(seqs("last_sprav"), oneTo(CFavourites::kCapacity));
+
+    CFavourites::recordViewed(db(), 40, 0); // already there: moves, nothing drops
+    expected.removeOne(40);
+    expected << 40;
+    EXPECT_EQ(stored("last_sprav"), expected);
+    EXPECT_EQ(seqs("last_sprav"), oneTo(CFavourites::kCapacity));
+}
+
+TEST_F(HistoryTest, WritesAreCommittedAtOnce) {
+    CFavourites::recordViewed(db(), 7, 0);
+    CFavourites::addFromGrid(db(), 8, 1);
+    CDatabase other;
+    ASSERT_TRUE(other.open(m_city.dbPath()));
+    other.attachDefaults(m_city.dir());
+    EXPECT_EQ(other.queryInt("select filial_id from l.last_sprav;", -1), 7);
+    EXPECT_EQ(other.queryInt("select seq from l.mem_sprav where filial_id = 8;", -1), 1);
+    other.endStanding();
+}
+
+// Removals anywhere in a full list, then additions past 100: every new
+// favourite is kept, the oldest go first, and seq runs 1 to N throughout.
+TEST_F(HistoryTest, FavouritesRemovalsThenAdditionsLoseNothing) {
+    for (int f = 1; f <= CFavourites::kCapacity; ++f)
+        CFavourites::addFromGrid(db(), f, 0);
+    for (int f : {1, 50, 100})
+        CFavourites::remove(db(), f);
+    EXPECT_EQ(seqs("mem_sprav"), oneTo(97));
+    for (int f = 201; f <= 206; ++f)
+        CFavourites::addFromCard(db(), f, 0);
+    QList<int> expected = oneTo(CFavourites::kCapacity);
+    for (int f : {1, 50, 100, 2, 3, 4})
+        expected.removeOne(f);
+    for (int f = 201; f <= 206; ++f)
+        expected << f;
+    EXPECT_EQ(stored("mem_sprav"), expected);
+    EXPECT_EQ(seqs("mem_sprav"), oneTo(CFavourites::kCapacity));
+}
+
+// Only the list that is shown follows a change: the favourites in grid mode
+// 0, the history in grid mode -1, both newest first.
+TEST_F(HistoryTest, RefreshFollowsTheGridMode) {
+    for (int id : {5, 6})
+        m_city.filial({.id = id, .orgId = 100 + id, .name = "Кафе", .orgVip = id - 4});
+    CFavourites::addFromGrid(db(), 5, 0);
+    CFavourites::addFromGrid(db(), 6, 0);
+    CFavourites::recordViewed(db(), 6, 0);
+    CFavourites::recordViewed(db(), 5, 0);
+
+    struct Case {
+        GridMode mode;
+        QList<int> afterFavourites;
+        QList<int> afterHistory;
+    };
+    const Case cases[] = {{GridMode::Favourites, {6, 5}, {6, 5}},
+                          {GridMode::History, {}, {5, 6}},
+                          {GridMode::List, {}, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        m_list.state().m_gridMode = c.mode;
+        m_list.rows().clear();
+        m_list.refreshFavourites(db());
+        EXPECT_EQ(shown(), c.afterFavourites);
+        m_list.refreshHistory(db());
+        EXPECT_EQ(shown(), c.afterHistory);
+    }
+    // The vip comes from each filial's own organisation.
+    m_list.state().m_gridMode = GridMode::History;
+    m_list.refreshHistory(db());
+    const CDbZapisArray& rows = m_list.rows().fullRows();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].vip(), Vip::First);
+    EXPECT_EQ(rows[1].vip(), Vip::Second);
+}
+
+} // namespace

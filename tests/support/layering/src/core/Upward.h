@@ -1,4 +1,0 @@
-#pragma once
-
-// A core file reaching up into the shell: the layering check must refuse it.
-#include "shell/Page.h"

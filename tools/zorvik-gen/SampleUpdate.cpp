@@ -1,0 +1,252 @@
+#include "SampleUpdate.h"
+
+#include "data/Database.h"
+#include "update/UpdateFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <algorithm>
+
+namespace CSampleUpdate {
+namespace {
+
+QString lit(const QString& text) {
+    return CDatabase::literal(text);
+}
+
+QList<int> ints(CDatabase& db, const QByteArray& sql) {
+    QList<int> out;
+    db.exec(sql, [&](const CDbRow& row) { out << row.toInt(0); });
+    return out;
+}
+
+// Every step-th row, so that the changes spread over the whole city.
+int stepFor(int rows, int wanted) {
+    return std::max(1, rows / std::max(1, wanted));
+}
+
+const char* const kNames[] = {
+    "Пекарня \"Утро\"",      "Аптека \"Здоровье рядом\"", "Книжный магазин \"Строка\"",
+    "Кофейня \"Зерно\"",     "Мастерская \"Каблучок\"",   "Цветы \"Незабудка\"",
+    "Копицентр \"Оттиск\"",  "Ветклиника \"Лапа\"",       "Салон оптики \"Линза\"",
+    "Химчистка \"Белизна\"",
+};
+
+const char* const kHours[] = {
+    "пн-пт 09:00-21:00, сб-вс 10:00-18:00|9-21|127",
+    "пн-пт 10:00-19:00|10-19|31",
+    "ежедневно 08:00-23:00|8-23|127",
+    "пн-сб 09:00-20:00|9-20|63",
+};
+
+void addFilials(CDatabase& db, int dropped, const Options& o, QStringList& out) {
+    if (o.newFilials <= 0)
+        return;
+    const int lastFilial = db.queryInt("select max(filial_id) from filial_sprav;", 0);
+    const int lastOrg = db.queryInt("select max(org_id) from org_name_sprav;", 0);
+    const int lastCoord = db.queryInt("select max(coord_id) from coord_sprav;", 0);
+    const int lastAddr = db.queryInt("select max(addr_seq) from filial_sprav;", 0);
+    const int lastMetro = db.queryInt("select max(metro_seq) from filial_sprav;", 0);
+    const int lastAddrMetro = db.queryInt("select max(addr_metro_seq) from filial_sprav;", 0);
+    const QList<int> streets = ints(db, "select street_id from streets_sprav where street_id > 1 "
+                                        "order by street_id limit 50;");
+    const QList<int> rubrics = ints(db, CDatabase::format("select rubrika_id from rubrika_sprav "
+                                                          "where rubrika_id <> %d order by "
+                                                          "filial_count desc, rubrika_id limit 5;",
+                                                          dropped));
+    double x = 59.93, y = 30.33;
+    db.exec(QByteArray("select coord_x, coord_y from coord_sprav order by coord_id limit 1;"),
+            [&](const CDbRow& row) {
+                x = row.toDouble(0);
+                y = row.toDouble(1);
+            });
+    QList<int> added(rubrics.size(), 0);
+    const int nameCount = static_cast<int>(std::size(kNames));
+    for (int i = 1; i <= o.newFilials; ++i) {
+        const int id = lastFilial + i;
+        const int org = lastOrg + i;
+        const int coord = lastCoord + i;
+        const int street = streets.isEmpty() ? 1 : streets[i % streets.size()];
+        const QString name = QString::fromUtf8(kNames[(i - 1) % nameCount]);
+        out << QStringLiteral("insert into org_name_sprav values(%1, %2, '', 0);")
+                   .arg(org)
+                   .arg(lit(name));
+        out << QStringLiteral("insert into coord_sprav values(%1, %2, %3);")
+                   .arg(coord)
+                   .arg(x + 0.001 * (i % 17), 0, 'f', 6)
+                   .arg(y + 0.002 * (i % 13), 0, 'f', 6);
+        out << QStringLiteral("insert into filial_sprav values(%1, %2, %3, NULL, %4, '190000', '', "
+                              "'', '', 0, %5, %6, %7, %8);")
+                   .arg(id)
+                   .arg(org)
+                   .arg(street)
+                   .arg(coord)
+                   .arg(lit(QString::fromUtf8(kHours[i % std::size(kHours)])))
+                   .arg(lastAddr + i)
+                   .arg(lastMetro + i)
+                   .arg(lastAddrMetro + i);
+        out << QStringLiteral("insert into filial_name_sprav(rowid, filial_name, house, korpus, "
+                              "office) values(%1, %2, '%3', '', '');")
+                   .arg(id)
+                   .arg(lit(name))
+                   .arg(1 + i % 40);
+        out << QStringLiteral("insert into phone_sprav values(%1, NULL, 0.%2, 7);")
+                   .arg(id)
+                   .arg(4000000 + 137 * i);
+        if (!rubrics.isEmpty()) {
+            const int r = static_cast<int>(i % rubrics.size());
+            const int rubric = rubrics[r];
+            ++added[r];
+            out << QStringLiteral("insert into rate_sprav values(%1, %2, 0);").arg(id).arg(rubric);
+            out << QStringLiteral("insert into rubrika%1 values(0, 0, %2, %3, %4, %5);")
+                       .arg(rubric)
+                       .arg(id)
+                       .arg(lastAddr + i)
+                       .arg(lastMetro + i)
+                       .arg(lastAddrMetro + i);
+        }
+    }
+    for (int r = 0; r < rubrics.size(); ++r)
+        if (added[r])
+            out << QStringLiteral("update rubrika_sprav set filial_count = filial_count + %1 where "
+                                  "rubrika_id = %2;")
+                       .arg(added[r])
+                       .arg(rubrics[r]);
+}
+
+void changePhones(CDatabase& db, const Options& o, QStringList& out) {
+    if (o.phoneChanges <= 0)
+        return;
+    const int rows = db.queryInt("select count(*) from phone_sprav;", 0);
+    const QList<int> rowids = ints(
+        db, CDatabase::format("select rowid from phone_sprav where rowid %% %d = 0 order by rowid "
+                              "limit %d;",
+                              stepFor(rows, o.phoneChanges), o.phoneChanges));
+    int n = 0;
+    for (int rowid : rowids) {
+        ++n;
+        out << QStringLiteral("update phone_sprav set phone_number = 0.%1, phone_length = 7 "
+                              "where rowid = %2;")
+                   .arg(5000000 + 211 * n)
+                   .arg(rowid);
+    }
+}
+
+void changeHours(CDatabase& db, const Options& o, QStringList& out) {
+    if (o.hourChanges <= 0)
+        return;
+    const int rows = db.queryInt("select count(*) from filial_sprav;", 0);
+    const QList<int> filials =
+        ints(db, CDatabase::format("select filial_id from filial_sprav where filial_id %% %d = 0 "
+                                   "order by filial_id limit %d;",
+                                   stepFor(rows, o.hourChanges), o.hourChanges));
+    int n = 0;
+    for (int id : filials)
+        out << QStringLiteral("update filial_sprav set work_time = %1 where filial_id = %2;")
+                   .arg(lit(QString::fromUtf8(kHours[n++ % std::size(kHours)])))
+                   .arg(id);
+}
+
+// The smallest rubric that has filials: a loss that shows without emptying
+// the demo city.
+int rubricToDrop(CDatabase& db) {
+    return db.queryInt("select rubrika_id from rubrika_sprav where filial_count > 0 order by "
+                       "filial_count, rubrika_id limit 1;",
+                       -1);
+}
+
+void dropRubric(CDatabase& db, int rubric, QStringList& out) {
+    if (rubric < 0)
+        return;
+    const QList<int> subs = ints(
+        db, CDatabase::format("select podrubrika_id from podrubrika_sprav where rubrika_id = %d "
+                              "order by podrubrika_id;",
+                              rubric));
+    for (int sub : subs) {
+        out << QStringLiteral("delete from filial_podrubrika_sprav where podrubrika_id = %1;")
+                   .arg(sub);
+        out << QStringLiteral("drop table podrubrika%1;").arg(sub);
+    }
+    out << QStringLiteral("delete from podrubrika_sprav where rubrika_id = %1;").arg(rubric);
+    out << QStringLiteral("delete from rate_sprav where rubrika_id = %1;").arg(rubric);
+    out << QStringLiteral("delete from rubrika_sprav where rubrika_id = %1;").arg(rubric);
+    out << QStringLiteral("drop table rubrika%1;").arg(rubric);
+}
+
+void reRate(CDatabase& db, int dropped, const Options& o, QStringList& out) {
+    if (o.reRates <= 0)
+        return;
+    struct Rate {
+        int filial, rubric, rate;
+    };
+    QList<Rate> rates;
+    const int rows = db.queryInt("select count(*) from rate_sprav;", 0);
+    db.exec(CDatabase::format("select filial_id, rubrika_id, rate from rate_sprav where rowid %% "
+                              "%d = 0 and rubrika_id <> %d order by rowid limit %d;",
+                              stepFor(rows, o.reRates), dropped, o.reRates),
+            [&](const CDbRow& row) {
+                rates.push_back({row.toInt(0), row.toInt(1), row.toInt(2)});
+            });
+    for (const Rate& r : rates) {
+        const int rate = (r.rate + 3) % 11;
+        out << QStringLiteral("update rate_sprav set rate = %1 where filial_id = %2 and "
+                              "rubrika_id = %3;")
+                   .arg(rate)
+                   .arg(r.filial)
+                   .arg(r.rubric);
+        out << QStringLiteral("update rubrika%1 set rate = %2 where filial_id = %3;")
+                   .arg(r.rubric)
+                   .arg(rate)
+                   .arg(r.filial);
+        const QList<int> subs =
+            ints(db, CDatabase::format("select a.podrubrika_id from filial_podrubrika_sprav a, "
+                                       "podrubrika_sprav b where a.filial_id = %d and "
+                                       "b.podrubrika_id = a.podrubrika_id and b.rubrika_id = %d;",
+                                       r.filial, r.rubric));
+        for (int sub : subs)
+            out << QStringLiteral("update podrubrika%1 set rate = %2 where filial_id = %3;")
+                       .arg(sub)
+                       .arg(rate)
+                       .arg(r.filial);
+    }
+}
+
+} // namespace
+
+QStringList statements(CDatabase& db, const Options& options) {
+    QStringList out;
+    const int dropped = rubricToDrop(db);
+    addFilials(db, dropped, options, out);
+    changePhones(db, options, out);
+    changeHours(db, options, out);
+    reRate(db, dropped, options, out);
+    dropRubric(db, dropped, out);
+    out << QStringLiteral("update preferences set ver = ver + 1;");
+    return out;
+}
+
+bool write(CDatabase& db, const QString& updateFile, QString* error, const Options& options) {
+    QStringList lines = statements(db, options);
+    lines.prepend(QString::number(lines.size()));
+    QSaveFile file(updateFile);
+    if (!file.open(QIODevice::WriteOnly) || file.write(CUpdateFile::encode(lines)) < 0 ||
+        !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool writeForDirectory(const QString& directoryFile, const QString& updateFile, QString* error,
+                       const Options& options) {
+    CDatabase db;
+    if (!db.open(directoryFile)) {
+        if (error)
+            *error = db.lastError();
+        return false;
+    }
+    return write(db, updateFile, error, options);
+}
+
+} // namespace CSampleUpdate
