@@ -111,7 +111,7 @@ struct RawStatements {
 RawStatements rawStatements(const SearchCase& c) {
     const CSearchQuery q = CQueryBuilder(session()).build(c.criteria);
     RawStatements raw;
-    raw.list = CListQuery(q.m_text.toUtf8(), q.m_kind).statement(SortKey::Name).toStdString();
+    raw.list = CListQuery::search(q).statement(SortKey::Name).toStdString();
     const QByteArray phone = CQueryBuilder::phoneStatement(
         c.criteria.m_phone.m_checked ? CQueryBuilder::splitPhone(c.criteria.m_phone.m_text)
                                      : CQueryBuilder::PhoneParts{});
@@ -124,7 +124,7 @@ RawStatements rawStatements(const SearchCase& c) {
 void ourSearch(const SearchCase& c) {
     CDatabase& db = session();
     const CSearchQuery q = CQueryBuilder(db).build(c.criteria);
-    CListQuery(q.m_text.toUtf8(), q.m_kind).requery(db, SortKey::Name, g_rows);
+    benchmark::DoNotOptimize(CListQuery::search(q).requery(db, SortKey::Name, g_rows).ok());
 }
 
 void rawSearch(benchmark::State& state, const SearchCase& c) {

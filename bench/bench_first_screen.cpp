@@ -107,9 +107,11 @@ double median(std::vector<double> v) {
 Times fullFirstScreen(CDatabase& db, const Case& c, SortKeys sortBits) {
     const CStopwatch t;
     const CSearchQuery q = CQueryBuilder(db).build(c.criteria);
-    CListQuery(q.m_text.toUtf8(), q.m_kind).requery(db, sortBits, g_rows.fullRows());
-    for (int i = 0; i < qMin(kScreenRows, int(g_rows.fullRows().size())); ++i) {
-        CDbZapis& z = g_rows.fullRows()[i];
+    CDbZapisArray full;
+    if (const CDbStatus read = CListQuery::search(q).requery(db, sortBits, full); !read.ok())
+        std::fprintf(stderr, "%s: %s\n", c.label, qPrintable(read.message));
+    for (int i = 0; i < qMin(kScreenRows, int(full.size())); ++i) {
+        CDbZapis& z = full[i];
         (void)CRowTexts::name(db, z.filialId());
         (void)CRowTexts::address(db, z);
         (void)CRowTexts::workTime(db, z.filialId());
@@ -124,7 +126,8 @@ void streamedFirstScreen(CDatabase& db, const Case& c, SortKeys sortBits, Times*
     const CStopwatch t;
     const CSearchQuery q = CQueryBuilder(db).build(c.criteria);
     CListRows& rows = g_rows;
-    rows.open(db, CListQuery(q.m_text.toUtf8(), q.m_kind), sortBits);
+    if (rows.open(db, CListQuery::search(q), sortBits).ok())
+        rows.countRows();
     *count = t.lap();
     for (int i = 0; i < qMin(kScreenRows, rows.size()); ++i)
         (void)rows.texts(i);
@@ -216,7 +219,7 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
         }
     }
-    g_rows.useFullRows();
+    g_rows.clear();
     db.endStanding();
     return 0;
 }

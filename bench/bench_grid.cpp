@@ -10,6 +10,7 @@
 #include "listing/ListQuery.h"
 #include "listing/ListRows.h"
 #include "listing/ListState.h"
+#include "listing/QueryBuilder.h"
 #include "platform/AppFonts.h"
 #include "results/DbGridPainter.h"
 #include "results/ListLayout.h"
@@ -44,11 +45,18 @@ long residentKb() {
     return fields.size() > 1 ? fields[1].toLong() * 4 : 0;
 }
 
+// Every filial: a search whose only criterion, the keywords, holds no piece.
 CListQuery allFilials() {
-    return CListQuery("select 0, o.org_is_vip, a.filial_id from filial_sprav a inner join "
-                      "filial_name_sprav b on (a.filial_id = b.rowid) inner join org_name_sprav o "
-                      "on (a.org_id = o.org_id) order by o.org_is_vip%2 desc",
-                      ListKind::Filials);
+    CSearchCriteria c;
+    c.m_keywords = {true, QStringLiteral(" ; ")};
+    return CListQuery::search(CQueryBuilder(session()).build(c));
+}
+
+// Opens a list and counts it, as the list page does by its next paint.
+int openCounted(const CListQuery& list) {
+    if (!g_rows.open(session(), list, SortKey::Name).ok() || !g_rows.countRows().ok())
+        return 0;
+    return g_rows.size();
 }
 
 QImage screenBuffer(const CListLayout& l) {
@@ -59,10 +67,9 @@ QImage screenBuffer(const CListLayout& l) {
 // Ten rows from a top row that moves down the list a page at a time, so
 // every screenful asks for rows it has not drawn just before.
 void paintScreenful(benchmark::State& state, int scale, bool rating) {
-    CListQuery::rubric(g_largestRubric).requery(session(), SortKey::Name, g_rows.fullRows());
-    const int count = g_rows.fullRows().size();
+    const int count = openCounted(CListQuery::rubric(g_largestRubric));
     const CListLayout l = CListLayout::make(scale, false);
-    CDbGridPainter painter(session(), g_rows, l);
+    CDbGridPainter painter(g_rows, l);
     if (rating)
         painter.setColumns(l.ratingColumnWidth, l.nameWidthWithRating - l.scrollBarWidth, true);
     else
@@ -82,22 +89,22 @@ void paintScreenful(benchmark::State& state, int scale, bool rating) {
 
 void openLargestRubric(benchmark::State& state, SortKeys sortBits) {
     const CListQuery list = CListQuery::rubric(g_largestRubric);
+    CDbZapisArray rows;
     for (auto _ : state) {
-        list.requery(session(), sortBits, g_rows.fullRows());
-        benchmark::DoNotOptimize(g_rows.fullRows().size());
+        benchmark::DoNotOptimize(list.requery(session(), sortBits, rows).ok());
+        benchmark::DoNotOptimize(rows.size());
     }
-    state.counters["rows"] = g_rows.fullRows().size();
+    state.counters["rows"] = rows.size();
 }
 
 // The whole city as one list, drawn a screenful at a time from the first row
 // to the last: the memory that the drawing adds is what the counters show.
 void scrollWholeCity(benchmark::State& state) {
     const long before = residentKb();
-    allFilials().requery(session(), SortKey::Name, g_rows.fullRows());
+    const int count = openCounted(allFilials());
     const long loaded = residentKb();
-    const int count = g_rows.fullRows().size();
     const CListLayout l = CListLayout::make(1, false);
-    CDbGridPainter painter(session(), g_rows, l);
+    CDbGridPainter painter(g_rows, l);
     painter.setColumns(l.nameWidthWithoutRating - l.scrollBarWidth, 0, false);
     QImage buffer = screenBuffer(l);
     const int step = qMax(l.rowsPerPage, count / 2000);

@@ -11,7 +11,7 @@
 set -eu
 SRC=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${ZORVIK_BENCH_BUILD:-$SRC/build-bench}
-ALL="bench_query bench_update bench_card bench_grid bench_startup bench_tree bench_import"
+ALL="bench_query bench_update bench_card bench_grid bench_list_pages bench_startup bench_tree bench_import"
 BENCHES=${ZORVIK_BENCH_ONLY:-$ALL}
 cmake -S "$SRC" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZORVIK_BENCH=ON \
     -DZORVIK_TESTS=OFF >/dev/null

@@ -108,15 +108,3 @@ CDbStatus CFavourites::recordViewed(CDatabase& db, int filialId, int vip) {
     }
     return w.finish();
 }
-
-QByteArray CFavourites::listQuery() {
-    return QByteArray("select 0, b.org_is_vip, a.filial_id from l.mem_sprav a inner join "
-                      "filial_sprav f on (a.filial_id = f.filial_id) inner join org_name_sprav b "
-                      "on (f.org_id = b.org_id) order by a.seq desc;");
-}
-
-QByteArray CFavourites::historyListQuery() {
-    return QByteArray("select 0, b.org_is_vip, a.filial_id from l.last_sprav a inner join "
-                      "filial_sprav f on (a.filial_id = f.filial_id) inner join org_name_sprav b "
-                      "on (f.org_id = b.org_id) order by a.seq desc;");
-}

@@ -31,11 +31,6 @@ public:
     static CDbStatus recordViewed(CDatabase& db, int filialId, int vip);
     static int historyCount(CDatabase& db);
 
-    // The list statements (rate, vip, filial id) with their own order, newest
-    // first: each stored filial through its organisation's vip.
-    static QByteArray listQuery();
-    static QByteArray historyListQuery();
-
 private:
     static CDbStatus add(CDatabase& db, int filialId, int vip, bool cardOrder);
 };

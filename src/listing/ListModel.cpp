@@ -1,19 +1,17 @@
 #include "listing/ListModel.h"
 
-#include "listing/Favourites.h"
 #include "listing/ListQuery.h"
 
-void CListModel::refreshFavourites(CDatabase& db) {
-    refresh(db, GridMode::Favourites, CFavourites::listQuery());
+CDbStatus CListModel::refreshFavourites(CDatabase& db) {
+    return refresh(db, GridMode::Favourites, CListQuery::favourites());
 }
 
-void CListModel::refreshHistory(CDatabase& db) {
-    refresh(db, GridMode::History, CFavourites::historyListQuery());
+CDbStatus CListModel::refreshHistory(CDatabase& db) {
+    return refresh(db, GridMode::History, CListQuery::history());
 }
 
-void CListModel::refresh(CDatabase& db, GridMode gridMode, const QByteArray& statement) {
+CDbStatus CListModel::refresh(CDatabase& db, GridMode gridMode, const CListQuery& query) {
     if (m_state.m_gridMode != gridMode)
-        return;
-    CListQuery(statement, ListKind::OwnOrder).requery(db, m_state.m_sortBits, m_rows.fullRows());
-    m_rows.useFullRows();
+        return {};
+    return m_rows.open(db, query, m_state.m_sortBits);
 }

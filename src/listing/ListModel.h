@@ -23,9 +23,9 @@ public:
 
     // The rows follow a change of the list they show: the favourites list in
     // grid mode 0, the history in grid mode -1. Other lists are left as they
-    // are.
-    void refreshFavourites(CDatabase& db);
-    void refreshHistory(CDatabase& db);
+    // are. Not ok when the list could not be read.
+    [[nodiscard]] CDbStatus refreshFavourites(CDatabase& db);
+    [[nodiscard]] CDbStatus refreshHistory(CDatabase& db);
 
     // The stored favourites changed (a card added or removed its filial).
     void announceFavouritesChanged() { emit favouritesChanged(); }
@@ -34,7 +34,7 @@ signals:
     void favouritesChanged();
 
 private:
-    void refresh(CDatabase& db, GridMode gridMode, const QByteArray& statement);
+    CDbStatus refresh(CDatabase& db, GridMode gridMode, const CListQuery& query);
 
     CListState m_state;
     CListRows m_rows;

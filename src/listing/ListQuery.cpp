@@ -3,7 +3,9 @@
 #include "data/Database.h"
 #include "data/Statement.h"
 #include "listing/DbZapis.h"
+#include "listing/ListSql.h"
 #include "listing/ListState.h"
+#include "listing/SearchQuery.h"
 
 #include <sqlite3.h>
 
@@ -37,64 +39,24 @@ bool listedRubric(CDatabase& db, const QString& message) {
 
 } // namespace
 
-CListQuery CListQuery::rubric(int rubricId) {
-    return {CDatabase::format(
-                "select a.rate, a.vip, a.filial_id from st.rubrika%d a order by a.vip%%2 desc",
-                rubricId),
-            ListKind::RubricTable};
+CListQuery CListQuery::search(const CSearchQuery& query) {
+    CListQuery list(query.m_source);
+    list.m_failure = query.m_failure;
+    return list;
 }
 
-CListQuery CListQuery::subrubric(int subrubricId) {
-    return {CDatabase::format(
-                "select a.rate, a.vip, a.filial_id from st.podrubrika%d a order by a.vip%%2 desc",
-                subrubricId),
-            ListKind::RubricTable};
+QByteArray CListQuery::base() const {
+    return CListSql::base(m_source);
 }
 
-CListQuery CListQuery::keyword(int keywordId) {
-    return {CDatabase::format(
-                "select 0, o.org_is_vip, a.filial_id from filial_sprav a inner join "
-                "filial_keyword_sprav b on (a.filial_id = b.filial_id) inner join "
-                "filial_name_sprav c on (a.filial_id = c.rowid) inner join org_name_sprav o on "
-                "(a.org_id = o.org_id) where b.keyword_id = %d order by o.org_is_vip%%2 desc",
-                keywordId),
-            ListKind::Keyword};
-}
-
-QByteArray CListQuery::orderTail(ListKind kind, SortKeys sortBits) {
-    // The tail starts with a blank so that every key follows ", " after the
-    // base's own "order by ... desc".
-    QByteArray tail(" ");
-    if (sortBits.testFlag(SortKey::Rating) && ratingKeyAllowed(kind))
-        tail += ",  a.rate desc";
-    if (placeKeysAllowed(kind)) {
-        const bool address = sortBits.testFlag(SortKey::Address);
-        const bool metro = sortBits.testFlag(SortKey::Metro);
-        if (address && metro)
-            tail += ",  a.addr_metro_seq";
-        else if (address)
-            tail += ",  a.addr_seq";
-        else if (metro)
-            tail += ",  a.metro_seq";
-    }
-    switch (kind) {
-    case ListKind::RubricTable:
-        tail += ", a.rowid;";
-        break;
-    case ListKind::Filials:
-        tail += ", b.filial_name;";
-        break;
-    case ListKind::Keyword:
-        tail += ", c.filial_name;";
-        break;
-    case ListKind::OwnOrder:
-        break;
-    }
-    return tail;
+QByteArray CListQuery::statement(SortKeys sortBits) const {
+    return CListSql::statement(m_source, sortBits);
 }
 
 CDbStatus CListQuery::requery(CDatabase& db, SortKeys sortBits, CDbZapisArray& rows) const {
     rows.clear();
+    if (!m_failure.ok())
+        return m_failure;
     // Stepped by hand rather than through the row callback: a long search
     // list has tens of thousands of rows, and the callback's per-row copy of
     // every column name would cost more than the statement itself.
@@ -112,10 +74,12 @@ CDbStatus CListQuery::requery(CDatabase& db, SortKeys sortBits, CDbZapisArray& r
                      db.handle() ? QString::fromUtf8(sqlite3_errmsg(db.handle()))
                                  : QStringLiteral("no database")};
     rows.clear();
-    // A list table asked for an id the directory does not know lists
-    // nothing; one missing for a rubric the directory has is damage.
-    if (m_kind == ListKind::RubricTable && failed.code == SQLITE_ERROR &&
-        !listedRubric(db, failed.message))
+    return judged(db, failed);
+}
+
+CDbStatus CListQuery::judged(CDatabase& db, const CDbStatus& failure) const {
+    if (kind() == ListKind::RubricTable && failure.code == SQLITE_ERROR &&
+        !listedRubric(db, failure.message))
         return {};
-    return failed;
+    return failure;
 }

@@ -2,41 +2,56 @@
 
 #include "data/DbStatus.h"
 #include "listing/ListKind.h"
+#include "listing/ListSource.h"
 #include "listing/ListState.h"
 
 #include <QByteArray>
 
 class CDatabase;
 class CDbZapisArray;
+struct CSearchQuery;
 
-// The query of the list that is shown: its base statement, as the opener
-// hands it over, and its list kind, which decides the order tail. Every tail keeps the base's vip
-// order first and ends with the name (or the table's own row order), so a sort choice only adds
-// keys in between.
+// The list that is shown, as its opener hands it over: its typed source, or
+// the failure that kept it from being made. Every order keeps the base's vip
+// order first and ends with the name (or the table's own row order), so a
+// sort choice only adds keys in between.
 class CListQuery {
 public:
     CListQuery() = default;
-    CListQuery(const QByteArray& base, ListKind kind) : m_base(base), m_kind(kind) {}
+    explicit CListQuery(const CListSource& source) : m_source(source) {}
 
-    // The base statements of the openers that the list page knows by id.
-    static CListQuery rubric(int rubricId);
-    static CListQuery subrubric(int subrubricId);
-    static CListQuery keyword(int keywordId);
+    // The lists the pages open by id, and the stored ones.
+    static CListQuery rubric(int rubricId) { return CListQuery(CListSource::rubric(rubricId)); }
+    static CListQuery subrubric(int subrubricId) {
+        return CListQuery(CListSource::subrubric(subrubricId));
+    }
+    static CListQuery keyword(int keywordId) { return CListQuery(CListSource::keyword(keywordId)); }
+    static CListQuery favourites() { return CListQuery(CListSource::favourites()); }
+    static CListQuery history() { return CListQuery(CListSource::history()); }
+    // What a search found; a search whose lookups failed opens a list that
+    // shows the failure.
+    static CListQuery search(const CSearchQuery& query);
 
-    const QByteArray& base() const { return m_base; }
-    ListKind kind() const { return m_kind; }
+    const CListSource& source() const { return m_source; }
+    ListKind kind() const { return m_source.m_kind; }
+    // Not ok when the list could not be made at all.
+    const CDbStatus& failure() const { return m_failure; }
 
     static bool ratingKeyAllowed(ListKind kind) { return kind == ListKind::RubricTable; }
     static bool placeKeysAllowed(ListKind kind) { return kind != ListKind::OwnOrder; }
 
-    static QByteArray orderTail(ListKind kind, SortKeys sortBits);
-    QByteArray statement(SortKeys sortBits) const { return m_base + orderTail(m_kind, sortBits); }
+    QByteArray base() const;
+    QByteArray statement(SortKeys sortBits) const;
 
-    // Empties the rows and fills them from the statement; a failing
+    // Empties the rows and fills them from the whole statement; a failing
     // statement leaves them empty and says why.
     CDbStatus requery(CDatabase& db, SortKeys sortBits, CDbZapisArray& rows) const;
+    // A failure of one of the list's statements as the list shows it: a
+    // list table asked for an id the directory does not know lists nothing
+    // (ok); one missing for a rubric the directory has is damage.
+    CDbStatus judged(CDatabase& db, const CDbStatus& failure) const;
 
 private:
-    QByteArray m_base;
-    ListKind m_kind = ListKind::OwnOrder;
+    CListSource m_source;
+    CDbStatus m_failure;
 };

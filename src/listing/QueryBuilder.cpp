@@ -5,6 +5,8 @@
 #include "data/TextFold.h"
 
 #include <QStringList>
+#include <algorithm>
+#include <sqlite3.h>
 
 namespace {
 
@@ -97,58 +99,61 @@ QString digitsOf(const QString& text) {
 
 // A directory written with the folded search text has its tables; an older
 // one is searched as it always was.
-bool hasTable(CDatabase& db, const char* name) {
-    return db.queryInt(CDatabase::format("select count(*) from sqlite_master where type = 'table' "
-                                         "and name = '%s';",
-                                         name),
-                       0) > 0;
+CDbStatus hasTable(CDatabase& db, const char* name, bool& has) {
+    has = false;
+    return db.read(CDatabase::format("select count(*) from sqlite_master where type = 'table' "
+                                     "and name = '%s';",
+                                     name),
+                   [&](const CDbRow& row) { has = row.toInt(0) > 0; });
 }
 
-// The working texts of one build; every build starts from empty ones.
+// The working state of one build; every build starts from an empty one.
 struct BuildState {
     // The full-text table of the name criteria: the folded one where the
     // directory has it, so that case and ё do not matter.
-    QString nameTable = QStringLiteral("filial_name_sprav");
+    QByteArray nameTable = "filial_name_sprav";
     bool folded = false;
-    QString from;
-    QString where;
-    // The open full-text literal's rest: the name's spellings, then the
-    // column pieces that continue it.
+    CListSource source;
+    // The one full-text expression: the column that opens it, the name's
+    // spellings, then the column pieces that continue it.
+    QByteArray matchColumn;
+    QString columnHead;
     QString nameSpellings;
     QString columnTail;
-    bool literalOpen = false;
     bool nothingFilled = true;
     // A full-text criterion whose text held nothing searchable: the search
     // must then find nothing rather than ignore the criterion.
     bool matchesNothing = false;
 
-    void andWhere(const QString& condition) {
-        if (!where.isEmpty())
-            where += QStringLiteral(" and");
-        where += condition;
+    bool joined(const QByteArray& table) const {
+        return std::any_of(source.m_joins.begin(), source.m_joins.end(),
+                           [&](const CListJoin& j) { return j.m_table == table; });
     }
 
+    // The filial row of a search: the base itself, or joined as c to a
+    // rubric table.
+    bool hasFilial() const { return source.m_baseTable == "filial_sprav" || source.join("c"); }
+
     void joinNameTable() {
-        if (from.contains(nameTable))
+        if (joined(nameTable))
             return;
-        if (!from.contains(QLatin1String("filial_sprav")) ||
-            from.contains(QLatin1String("filial_sprav a")))
-            from += QStringLiteral(" inner join %1 b on (a.filial_id = b.rowid)").arg(nameTable);
-        else
-            from += QStringLiteral(" inner join %1 b on (c.filial_id = b.rowid)").arg(nameTable);
+        source.m_joins.append({nameTable, "b",
+                               source.m_baseTable != "filial_sprav" && source.join("c")
+                                   ? "c.filial_id = b.rowid"
+                                   : "a.filial_id = b.rowid"});
     }
 
     void equality(const CSearchCriteria::Choice& c, const char* column) {
         if (!c.m_checked || c.m_text.trimmed().isEmpty())
             return;
         nothingFilled = false;
-        if (!from.contains(QLatin1String("filial_sprav")))
-            from += QStringLiteral(" inner join filial_sprav c on (a.filial_id = c.filial_id)");
-        andWhere(QStringLiteral(" %1=%2").arg(QLatin1String(column)).arg(c.m_id));
+        if (!hasFilial())
+            source.m_joins.append({"filial_sprav", "c", "a.filial_id = c.filial_id"});
+        source.m_predicates.append({CListPredicate::Kind::Selected, column, c.m_id, {}, {}});
     }
 
     // House, korpus and office: the first full-text criterion opens the one
-    // MATCH literal in the where clause, later ones continue it by column.
+    // expression, later ones continue it by column.
     void column(const CSearchCriteria::Text& c, const char* name) {
         if (!c.m_checked || c.m_text.trimmed().isEmpty())
             return;
@@ -161,12 +166,11 @@ struct BuildState {
             matchesNothing = true;
             return;
         }
-        text.replace(QLatin1Char('\''), QStringLiteral("''"));
-        if (literalOpen) {
+        if (!matchColumn.isEmpty()) {
             columnTail += QStringLiteral(" %1:%2*").arg(QLatin1String(name), text);
         } else {
-            andWhere(QStringLiteral(" %1 match '%2*").arg(QLatin1String(name), text));
-            literalOpen = true;
+            matchColumn = name;
+            columnHead = text + QLatin1Char('*');
         }
     }
 
@@ -184,8 +188,7 @@ struct BuildState {
             matchesNothing = true;
             return;
         }
-        andWhere(QStringLiteral(" filial_name match '"));
-        literalOpen = true;
+        matchColumn = "filial_name";
         if (folded) {
             nameSpellings = quietOperators(CTextFold::fold(t)) + QLatin1Char('*');
             return;
@@ -204,15 +207,21 @@ struct BuildState {
         nameSpellings = variants.join(QStringLiteral(" OR "));
     }
 
-    // The literal's rest after the where text. The parser binds the implicit
-    // AND of the column pieces tighter than OR, so the spellings are grouped
-    // when pieces follow; otherwise a house would narrow only the last one.
-    QString matchTail() const {
+    // The whole expression. The parser binds the implicit AND of the column
+    // pieces tighter than OR, so the spellings are grouped when pieces
+    // follow; otherwise a house would narrow only the last one.
+    QString matchExpression() const {
         if (nameSpellings.isEmpty())
-            return columnTail;
+            return columnHead + columnTail;
         if (columnTail.isEmpty())
             return nameSpellings;
         return QLatin1Char('(') + nameSpellings + QLatin1Char(')') + columnTail;
+    }
+
+    void closeMatch() {
+        if (!matchColumn.isEmpty())
+            source.m_predicates.append(
+                {CListPredicate::Kind::Match, matchColumn, 0, {}, matchExpression()});
     }
 };
 
@@ -252,13 +261,12 @@ QString CQueryBuilder::plainFullText(const QString& text) {
     return quietOperators(words.join(QLatin1Char(' ')));
 }
 
-QString CQueryBuilder::keywordIds(const CSearchCriteria::Text& keywords, bool* contributed) {
-    if (contributed)
-        *contributed = false;
+std::optional<QList<qint64>> CQueryBuilder::keywordIdList(const CSearchCriteria::Text& keywords,
+                                                          CDbStatus* status) {
+    if (status)
+        *status = {};
     if (!keywords.m_checked || keywords.m_text.trimmed().isEmpty())
-        return {};
-    if (contributed)
-        *contributed = true;
+        return std::nullopt;
     QStringList pieces;
     for (const QString& part : keywords.m_text.split(QLatin1Char(';'))) {
         const QString piece = part.trimmed();
@@ -266,28 +274,45 @@ QString CQueryBuilder::keywordIds(const CSearchCriteria::Text& keywords, bool* c
             pieces << piece;
     }
     if (pieces.isEmpty())
-        return {};
-    QStringList ids;
-    const bool folded = hasTable(m_db, CTextFold::kKeywordTable);
+        return std::nullopt;
+    bool folded = false;
+    if (const CDbStatus read = hasTable(m_db, CTextFold::kKeywordTable, folded); !read.ok()) {
+        if (status)
+            *status = read;
+        return std::nullopt;
+    }
     CStatement look(m_db,
                     CDatabase::format("select a.rowid from %s a where a.keyword_name match ?;",
                                       folded ? CTextFold::kKeywordTable : "keyword_sprav"));
+    QList<qint64> ids;
     for (const QString& piece : pieces) {
         const QString expression =
             folded ? CTextFold::fold(plainFullText(piece)) : plainFullText(piece);
         if (expression.isEmpty())
             continue;
-        look.reset();
-        look.bind(1, expression);
-        std::optional<qint64> id;
-        while (look.step())
-            id = look.toInt64(0);
+        const std::optional<qint64> id = lastKeyword(look, expression, status);
+        if (status && !status->ok())
+            return std::nullopt;
         // An unknown piece is left out so that the other keywords still find
         // their filials.
         if (id)
-            ids << QString::number(*id);
+            ids << *id;
     }
-    return QLatin1Char('(') + ids.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return ids;
+}
+
+std::optional<qint64> CQueryBuilder::lastKeyword(CStatement& look, const QString& expression,
+                                                 CDbStatus* status) {
+    look.reset();
+    look.bind(1, expression);
+    std::optional<qint64> id;
+    while (look.step())
+        id = look.toInt64(0);
+    if (look.resultCode() != SQLITE_DONE && status)
+        *status = {look.resultCode() == SQLITE_OK ? SQLITE_ERROR : look.resultCode(),
+                   m_db.handle() ? QString::fromUtf8(sqlite3_errmsg(m_db.handle()))
+                                 : QStringLiteral("no database")};
+    return id;
 }
 
 CQueryBuilder::PhoneParts CQueryBuilder::splitPhone(const QString& text) {
@@ -403,115 +428,113 @@ QByteArray CQueryBuilder::phoneStatement(const PhoneParts& parts, const CCityDia
     return sql.toLatin1();
 }
 
-CSearchQuery CQueryBuilder::build(const CSearchCriteria& c) {
-    BuildState s;
-    if (hasTable(m_db, CTextFold::kNameTable)) {
-        s.folded = true;
-        s.nameTable = QString::fromLatin1(CTextFold::kNameTable);
-    }
-    CSearchQuery result;
+namespace {
 
-    auto selected = [](const CSearchCriteria::Selection& sel) {
-        return sel.m_checked ? sel.m_id : std::nullopt;
-    };
+const CListJoin kKeywordJoin{"filial_keyword_sprav", "a2", "a.filial_id = a2.filial_id"};
+
+std::optional<int> selected(const CSearchCriteria::Selection& sel) {
+    return sel.m_checked ? sel.m_id : std::nullopt;
+}
+
+// The precomputed rubric tables are the fastest base; a rubric counts only
+// when neither a sub-rubric nor a brand narrows it. False when none is
+// chosen.
+bool rubricBase(const CSearchCriteria& c, CListSource& s) {
     const std::optional<int> sub = selected(c.m_subrubric);
     const std::optional<int> brand = selected(c.m_brand);
     const std::optional<int> rubric = selected(c.m_rubric);
+    if (!sub && !brand && !rubric)
+        return false;
+    s = sub || brand ? CListSource::subrubric(sub ? *sub : *brand) : CListSource::rubric(*rubric);
+    s.m_distinct = true;
+    if (sub && brand)
+        s.m_joins.append(
+            {"st.podrubrika" + QByteArray::number(*brand), "a1", "a.filial_id = a1.filial_id"});
+    return true;
+}
 
-    // The precomputed rubric tables are the fastest base; a rubric counts only
-    // when neither a sub-rubric nor a brand narrows it.
-    if (sub || brand || rubric) {
-        s.nothingFilled = false;
-        result.m_kind = ListKind::RubricTable;
-        if (sub && brand)
-            s.from = QString::fromLatin1(CDatabase::format(
-                " st.podrubrika%d a inner join st.podrubrika%d a1 on (a.filial_id = a1.filial_id)",
-                *sub, *brand));
-        else if (sub || brand)
-            s.from =
-                QString::fromLatin1(CDatabase::format(" st.podrubrika%d a", sub ? *sub : *brand));
-        else
-            s.from = QString::fromLatin1(CDatabase::format(" st.rubrika%d a", *rubric));
-    }
+// A search over the filials with their organisation and name rows.
+CListSource filialBase(const QByteArray& nameTable) {
+    CListSource s;
+    s.m_kind = ListKind::Filials;
+    s.m_distinct = true;
+    s.m_rate = "0";
+    s.m_vip = "o.org_is_vip";
+    s.m_baseTable = "filial_sprav";
+    s.m_joins = {{"org_name_sprav", "o", "a.org_id = o.org_id"},
+                 {nameTable, "b", "a.filial_id = b.rowid"}};
+    s.m_leadKey = "o.org_is_vip%2 desc";
+    return s;
+}
 
-    bool keywordsGiven = false;
-    const QString keywordList = keywordIds(c.m_keywords, &keywordsGiven);
-    if (keywordsGiven)
-        s.nothingFilled = false;
-    const QString keywordJoin =
-        QStringLiteral(" inner join filial_keyword_sprav a2 on (a.filial_id = a2.filial_id)");
-    if (!keywordList.isEmpty() && !s.from.isEmpty()) {
-        s.from += keywordJoin;
-        s.where = QStringLiteral(" a2.keyword_id in ") + keywordList;
+} // namespace
+
+CDbStatus CQueryBuilder::fillPhoneSearch(const QByteArray& fill) {
+    for (const QByteArray& sql :
+         {QByteArray("drop table if exists phone_search_sprav;"), fill,
+          QByteArray("create unique index idx_pss_fid on phone_search_sprav (filial_id);")}) {
+        if (const CDbStatus done = m_db.read(sql, {}); !done.ok())
+            return done;
     }
-    if (s.from.isEmpty()) {
-        s.from = QStringLiteral(" filial_sprav a inner join org_name_sprav o on (a.org_id = "
-                                "o.org_id) inner join %1 b on (a.filial_id = b.rowid)")
-                     .arg(s.nameTable);
-        result.m_kind = ListKind::Filials;
-        if (!keywordList.isEmpty()) {
-            s.from += keywordJoin;
-            s.where = QStringLiteral(" a2.keyword_id in ") + keywordList;
-        }
+    return {};
+}
+
+CSearchQuery CQueryBuilder::build(const CSearchCriteria& c) {
+    CSearchQuery result;
+    BuildState s;
+    const CDbStatus folded = hasTable(m_db, CTextFold::kNameTable, s.folded);
+    if (!folded.ok())
+        return failed(folded);
+    if (s.folded)
+        s.nameTable = CTextFold::kNameTable;
+
+    const bool rubric = rubricBase(c, s.source);
+    if (rubric)
+        s.nothingFilled = false;
+    else
+        s.source = filialBase(s.nameTable);
+
+    CDbStatus looked;
+    const std::optional<QList<qint64>> keywords = keywordIdList(c.m_keywords, &looked);
+    if (!looked.ok())
+        return failed(looked);
+    if (c.m_keywords.m_checked && !c.m_keywords.m_text.trimmed().isEmpty())
+        s.nothingFilled = false;
+    if (keywords) {
+        s.source.m_joins.append(kKeywordJoin);
+        s.source.m_predicates.append({CListPredicate::Kind::KeywordIn, {}, 0, *keywords, {}});
     }
 
     s.equality(c.m_street, "street_id");
     s.equality(c.m_metro, "metro_id");
-
     s.name(c.m_name);
     s.column(c.m_house, "house");
     s.column(c.m_korpus, "korpus");
     s.column(c.m_office, "office");
+    s.closeMatch();
 
-    // Close the one full-text literal, wherever its last piece went.
-    QString matchTail = s.matchTail();
-    if (s.literalOpen) {
-        if (matchTail.isEmpty())
-            s.where += QLatin1Char('\'');
-        else
-            matchTail += QLatin1Char('\'');
-    }
-
-    QString wherePart = s.where + matchTail;
-    if (c.m_phone.m_checked && !c.m_phone.m_text.trimmed().isEmpty()) {
-        const QByteArray fill =
-            phoneStatement(splitPhone(c.m_phone.m_text), CCityDialling::read(m_db));
-        if (!fill.isEmpty()) {
-            s.nothingFilled = false;
-            m_db.exec(QByteArray("drop table if exists phone_search_sprav;"));
-            m_db.exec(fill);
-            m_db.exec(
-                QByteArray("create unique index idx_pss_fid on phone_search_sprav (filial_id);"));
-            if (!wherePart.isEmpty())
-                wherePart += QStringLiteral(" and");
-            wherePart +=
-                QStringLiteral(" a.filial_id in (select p.filial_id from phone_search_sprav p)");
-        }
-    }
-    if (s.matchesNothing) {
-        if (!wherePart.isEmpty())
-            wherePart += QStringLiteral(" and");
-        wherePart += QStringLiteral(" 0");
-    }
-
-    QString select;
-    QString order;
-    // A rubric table base is the one whose rows carry their own rate and vip.
-    if (result.m_kind == ListKind::RubricTable) {
-        select = QStringLiteral("select distinct a.rate, a.vip, a.filial_id");
-        order = QStringLiteral(" order by a.vip%2 desc");
-    } else {
-        select = QStringLiteral("select distinct 0, o.org_is_vip, a.filial_id");
-        order = QStringLiteral(" order by o.org_is_vip%2 desc");
-    }
-
+    if (const CDbStatus phone = phoneCriterion(c.m_phone, s.source, s.nothingFilled); !phone.ok())
+        return failed(phone);
+    if (s.matchesNothing)
+        s.source.m_predicates.append({CListPredicate::Kind::Nothing, {}, 0, {}, {}});
     if (s.nothingFilled)
-        return CSearchQuery{};
-
+        return result;
     result.m_nothingFilled = false;
-    result.m_text = select + QStringLiteral(" from") + s.from;
-    if (!wherePart.isEmpty())
-        result.m_text += QStringLiteral(" where") + wherePart;
-    result.m_text += order;
+    result.m_source = s.source;
     return result;
+}
+
+CDbStatus CQueryBuilder::phoneCriterion(const CSearchCriteria::Text& phone, CListSource& source,
+                                        bool& nothingFilled) {
+    if (!phone.m_checked || phone.m_text.trimmed().isEmpty())
+        return {};
+    const CCityDialling dialling = CCityDialling::read(m_db);
+    const QByteArray fill = phoneStatement(splitPhone(phone.m_text), dialling);
+    if (fill.isEmpty())
+        return {};
+    nothingFilled = false;
+    if (const CDbStatus filled = fillPhoneSearch(fill); !filled.ok())
+        return filled;
+    source.m_predicates.append({CListPredicate::Kind::InPhoneSearch, {}, 0, {}, {}});
+    return {};
 }

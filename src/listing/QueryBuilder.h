@@ -1,19 +1,24 @@
 #pragma once
 
 #include "data/CityDialling.h"
+#include "data/DbStatus.h"
 #include "listing/SearchCriteria.h"
 #include "listing/SearchQuery.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <optional>
 
 class CDatabase;
+class CStatement;
 
-// Turns the search form's criteria into one SELECT over the directory. Only
-// two criteria touch the database while the text is built: the keywords are
+// Turns the search form's criteria into the list they find. Only
+// two criteria touch the database while the list is built: the keywords are
 // looked up to their ids, and a telephone criterion refills the temporary
 // table phone_search_sprav. Runs inside the standing transaction and never
-// opens or ends one.
+// opens or ends one. A lookup that fails makes a query that carries the
+// failure, which the list then shows.
 //
 // Typed text reaches SQLite only inside one string literal (or bound), and
 // the full-text syntax characters and operator words a user may type are
@@ -33,10 +38,11 @@ public:
 
     CSearchQuery build(const CSearchCriteria& criteria);
 
-    // "(17, 42)" for the keyword pieces found, "()" when pieces were given and
-    // none was found, empty text when there is no piece at all. contributed is
-    // set when the criterion is checked and its trimmed text is not empty.
-    QString keywordIds(const CSearchCriteria::Text& keywords, bool* contributed = nullptr);
+    // The ids of the keyword pieces found, none when pieces were given and
+    // none was found, nothing when there is no piece at all (or when the
+    // lookup failed: status then says why).
+    std::optional<QList<qint64>> keywordIdList(const CSearchCriteria::Text& keywords,
+                                               CDbStatus* status = nullptr);
 
     static PhoneParts splitPhone(const QString& text);
     static QString upperBound(const QString& digits, int limit = kPhoneFieldLimit);
@@ -59,5 +65,17 @@ public:
     static QString plainFullText(const QString& text);
 
 private:
+    static CSearchQuery failed(const CDbStatus& status) {
+        CSearchQuery q;
+        q.m_nothingFilled = false;
+        q.m_failure = status;
+        return q;
+    }
+    std::optional<qint64> lastKeyword(CStatement& look, const QString& expression,
+                                      CDbStatus* status);
+    CDbStatus phoneCriterion(const CSearchCriteria::Text& phone, CListSource& source,
+                             bool& nothingFilled);
+    CDbStatus fillPhoneSearch(const QByteArray& fill);
+
     CDatabase& m_db;
 };

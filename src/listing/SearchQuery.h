@@ -1,15 +1,14 @@
 #pragma once
 
-#include "listing/ListKind.h"
-
-#include <QString>
+#include "data/DbStatus.h"
+#include "listing/ListSource.h"
 
 // What a search build hands to the list page: either "nothing filled in", or
-// the list query (without its order tail) and the list kind: RubricTable when
-// a rubric, sub-rubric or brand table is the base and the rows carry ratings,
-// Filials when the base is filial_sprav joined with filial_name_sprav as b.
+// the list it finds: a rubric, sub-rubric or brand table as the base (the
+// rows carry ratings), or filial_sprav joined with its names as b. A build
+// whose lookups failed carries the failure instead, for the list to show.
 struct CSearchQuery {
     bool m_nothingFilled = true;
-    QString m_text;
-    ListKind m_kind = ListKind::Filials;
+    CListSource m_source;
+    CDbStatus m_failure;
 };

@@ -5,6 +5,8 @@ list(APPEND ZORVIK_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ListModel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ListQuery.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ListRows.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ListSource.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ListSql.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QueryBuilder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RowTexts.cpp
 )

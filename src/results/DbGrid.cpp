@@ -36,7 +36,7 @@ private:
 } // namespace
 
 CDbGrid::CDbGrid(CDatabase& db, CListModel& model, const CListLayout& layout, QWidget* parent)
-    : QAbstractScrollArea(parent), m_db(db), m_model(model), m_painter(db, model.rows(), layout) {
+    : QAbstractScrollArea(parent), m_db(db), m_model(model), m_painter(model.rows(), layout) {
     CPictureResources::init();
     setObjectName(QStringLiteral("listGrid"));
     setFocusPolicy(Qt::StrongFocus);

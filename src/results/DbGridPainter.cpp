@@ -36,8 +36,7 @@ QImage maskColour(const QImage& image, const QColor& colour) {
 
 } // namespace
 
-CDbGridPainter::CDbGridPainter(CDatabase& db, CListRows& rows, const CListLayout& layout)
-    : m_db(db), m_rows(rows) {
+CDbGridPainter::CDbGridPainter(CListRows& rows, const CListLayout& layout) : m_rows(rows) {
     setLayout(layout);
 }
 
@@ -86,22 +85,14 @@ QString CDbGridPainter::displayText(int row, int column) {
     const int nameColumn = m_ratingShown ? 1 : 0;
     if (m_ratingShown && column == 0)
         return z.m_rate;
-    // A streamed list brings its rows' texts with the page.
-    if (m_rows.streamed() && column >= nameColumn && column <= 2) {
-        const CRowTextSet* texts = m_rows.texts(row);
-        if (!texts)
-            return {};
-        m_address = texts->m_address;
-        return column == nameColumn ? texts->m_name : texts->m_address;
-    }
-    if (column == nameColumn) {
-        QString name = CRowTexts::name(m_db, z.filialId());
-        m_address = CRowTexts::address(m_db, z);
-        return name;
-    }
-    if (column > nameColumn && column <= 2)
-        return CRowTexts::address(m_db, z);
-    return {};
+    if (column < nameColumn || column > 2)
+        return {};
+    // The rows' texts come with their page.
+    const CRowTextSet* texts = m_rows.texts(row);
+    if (!texts)
+        return {};
+    m_address = texts->m_address;
+    return column == nameColumn ? texts->m_name : texts->m_address;
 }
 
 QString CDbGridPainter::fitWithDots(const QFontMetrics& metrics, const QString& text, int width) {
@@ -171,9 +162,7 @@ void CDbGridPainter::paintRow(QPainter& p, int row, int position, bool highlight
     const Vip vip = z->vip();
     std::optional<CWorkTime> hours;
     if (VipRules::showsHours(vip)) {
-        if (!m_rows.streamed())
-            hours = CRowTexts::workTime(m_db, z->filialId());
-        else if (const CRowTextSet* texts = m_rows.texts(row))
+        if (const CRowTextSet* texts = m_rows.texts(row))
             hours = texts->m_hours;
     }
 

@@ -8,7 +8,6 @@
 #include <QString>
 #include <array>
 
-class CDatabase;
 class CListRows;
 class CWorkTime;
 class QFontMetrics;
@@ -23,7 +22,7 @@ class QPainter;
 class CDbGridPainter {
 public:
     // rows: the list that is drawn.
-    CDbGridPainter(CDatabase& db, CListRows& rows, const CListLayout& layout);
+    CDbGridPainter(CListRows& rows, const CListLayout& layout);
 
     void setLayout(const CListLayout& layout);
     const CListLayout& layout() const { return m_layout; }
@@ -71,7 +70,6 @@ private:
     // Loaded at the first drawing, when the program's pictures are there.
     void ensurePictures() const;
 
-    CDatabase& m_db;
     CListRows& m_rows;
     CListLayout m_layout;
     int m_col0 = 0;

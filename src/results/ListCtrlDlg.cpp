@@ -17,6 +17,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QTimer>
 
 using namespace ListIds;
 
@@ -45,9 +46,9 @@ void CListCtrlDlg::showList(const CListQuery& query, int ratingAvailable, GridMo
     CListState& state = model().state();
     state.m_ratingAvailable = ratingAvailable;
     state.m_gridMode = gridMode;
-    m_readFailure = model().rows().open(host().db(), m_query, state.m_sortBits);
     m_returnSelected = 0;
     m_returnTop = 0;
+    openRows(m_query);
     setReturnPage(returnPage);
     if (navigator().currentPage() == this && isShown()) {
         // Already on the screen: the grid is made again as a new show would.
@@ -61,8 +62,37 @@ void CListCtrlDlg::showList(const CListQuery& query, int ratingAvailable, GridMo
 }
 
 void CListCtrlDlg::requery() {
-    m_readFailure = model().rows().open(host().db(), m_query, model().state().m_sortBits);
+    openRows(m_query);
     refreshGrid();
+}
+
+void CListCtrlDlg::openRows(const CListQuery& query) {
+    CListRows& rows = model().rows();
+    noteRead(rows.open(host().db(), query, model().state().m_sortBits));
+    // A place to come back to past the first rows needs the count now.
+    if (m_readFailure.ok() && !rows.countKnown() &&
+        qMax(m_returnSelected, m_returnTop) >= rows.size())
+        noteRead(rows.countRows());
+    countLater();
+}
+
+void CListCtrlDlg::noteRead(const CDbStatus& read) {
+    m_readFailure = read;
+}
+
+// The count of a long list is read after the first screen is shown, and
+// the count line and the scroll bar follow it.
+void CListCtrlDlg::countLater() {
+    const quint64 opening = ++m_opening;
+    if (model().rows().countKnown())
+        return;
+    QTimer::singleShot(0, this, [this, opening] {
+        if (opening != m_opening || model().rows().countKnown())
+            return;
+        if (const CDbStatus counted = model().rows().countRows(); !counted.ok())
+            noteRead(counted);
+        refreshGrid();
+    });
 }
 
 void CListCtrlDlg::restoreFromHistory() {
@@ -88,6 +118,8 @@ bool CListCtrlDlg::ratingShown() const {
 }
 
 QString CListCtrlDlg::countText() const {
+    if (!model().rows().countKnown())
+        return {};
     const int count = m_grid ? m_grid->itemCount() : model().rows().size();
     return QStringLiteral("Количество записей: %1").arg(count);
 }
@@ -225,7 +257,10 @@ void CListCtrlDlg::openSelectedCard() {
                           CWriteTexts::historyNotRecorded(recorded), IMessageBox::Exclamation);
         return;
     }
-    model().refreshHistory(db);
+    if (model().state().m_gridMode != GridMode::History)
+        return;
+    noteRead(model().refreshHistory(db));
+    countLater();
 }
 
 bool CListCtrlDlg::onCommand(int id) {
@@ -288,7 +323,8 @@ void CListCtrlDlg::removeFavourite() {
 void CListCtrlDlg::refreshFavourites() {
     if (model().state().m_gridMode != GridMode::Favourites)
         return;
-    model().refreshFavourites(host().db());
+    noteRead(model().refreshFavourites(host().db()));
+    countLater();
     refreshGrid();
 }
 

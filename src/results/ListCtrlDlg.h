@@ -50,6 +50,7 @@ public:
     bool ratingShown() const;
     int returnSelected() const { return m_returnSelected; }
     int returnTop() const { return m_returnTop; }
+    // Empty until the list's count is known.
     QString countText() const;
 
     void paint(QPainter& painter) override;
@@ -74,8 +75,15 @@ private:
     void toggleSort(SortKey key);
     void removeFavourite();
     QString failureText() const;
+    // Reads the first rows of the list; the count follows on a later turn of
+    // the event loop unless the place to return to lies past those rows.
+    void openRows(const CListQuery& query);
+    void countLater();
+    void noteRead(const CDbStatus& read);
 
     CListQuery m_query;
+    // Which opening of the rows a pending count belongs to.
+    quint64 m_opening = 0;
     // Why the list shown could not be read; ok when it was.
     CDbStatus m_readFailure;
     int m_returnSelected = 0;

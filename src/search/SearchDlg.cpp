@@ -431,7 +431,7 @@ void CSearchDlg::find() {
     CSearchDlgOldWindow entry = m_form.snapshot(m_form.keywordText());
     entry.returnPage = returnPage();
     m_history.append(entry);
-    navigator().showList(CListQuery(query.m_text.toUtf8(), query.m_kind), 0, GridMode::List, this);
+    navigator().showList(CListQuery::search(query), 0, GridMode::List, this);
 }
 
 void CSearchDlg::clearFields() {

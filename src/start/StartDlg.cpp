@@ -2,7 +2,6 @@
 
 #include "controls/GrButton.h"
 #include "controls/PictureResources.h"
-#include "listing/Favourites.h"
 #include "listing/ListQuery.h"
 #include "listing/ListState.h"
 #include "platform/AppFonts.h"
@@ -263,7 +262,7 @@ void CStartDlg::openList(int id) {
         m_listOpener(this, mode);
         return;
     }
-    const QByteArray statement =
-        id == ID_START_FAVOURITES ? CFavourites::listQuery() : CFavourites::historyListQuery();
-    navigator().showList(CListQuery(statement, ListKind::OwnOrder), 0, mode, this);
+    navigator().showList(id == ID_START_FAVOURITES ? CListQuery::favourites()
+                                                   : CListQuery::history(),
+                         0, mode, this);
 }

@@ -1,5 +1,6 @@
 #include "listing/Favourites.h"
 #include "CitySession.h"
+#include "listing/ListSql.h"
 
 #include <QList>
 
@@ -15,7 +16,8 @@ protected:
     }
     QList<int> listed() {
         QList<int> out;
-        db().exec(CFavourites::listQuery(), [&out](const CDbRow& r) { out << r.toInt(2); });
+        db().exec(CListSql::statement(CListSource::favourites(), SortKey::Name),
+                  [&out](const CDbRow& r) { out << r.toInt(2); });
         return out;
     }
 };
@@ -64,7 +66,8 @@ TEST_F(FavouritesTest, ListGoesThroughTheFilialsOrganisation) {
     CFavourites::addFromCard(db(), 3, 0); // no such filial: stays stored, not listed
     EXPECT_EQ(listed(), (QList<int>{2, 1}));
     QList<int> vips;
-    db().exec(CFavourites::listQuery(), [&vips](const CDbRow& r) { vips << r.toInt(1); });
+    db().exec(CListSql::statement(CListSource::favourites(), SortKey::Name),
+              [&vips](const CDbRow& r) { vips << r.toInt(1); });
     EXPECT_EQ(vips, (QList<int>{2, 1}));
 }
 

@@ -33,7 +33,7 @@ protected:
             out << i;
         return out;
     }
-    QList<int> shown() const {
+    QList<int> shown() {
         QList<int> out;
         for (const CDbZapis& z : m_list.rows().fullRows())
             out << z.filialId();
@@ -120,15 +120,15 @@ TEST_F(HistoryTest, RefreshFollowsTheGridMode) {
         SCOPED_TRACE(static_cast<int>(c.mode));
         m_list.state().m_gridMode = c.mode;
         m_list.rows().clear();
-        m_list.refreshFavourites(db());
+        EXPECT_TRUE(m_list.refreshFavourites(db()).ok());
         EXPECT_EQ(shown(), c.afterFavourites);
-        m_list.refreshHistory(db());
+        EXPECT_TRUE(m_list.refreshHistory(db()).ok());
         EXPECT_EQ(shown(), c.afterHistory);
     }
     // The vip comes from each filial's own organisation.
     m_list.state().m_gridMode = GridMode::History;
-    m_list.refreshHistory(db());
-    const CDbZapisArray& rows = m_list.rows().fullRows();
+    ASSERT_TRUE(m_list.refreshHistory(db()).ok());
+    const CDbZapisArray rows = m_list.rows().fullRows();
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].vip(), Vip::First);
     EXPECT_EQ(rows[1].vip(), Vip::Second);

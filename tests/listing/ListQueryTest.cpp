@@ -3,6 +3,8 @@
 #include "TestEnv.h"
 #include "data/Database.h"
 #include "listing/DbZapis.h"
+#include "listing/Favourites.h"
+#include "listing/ListSql.h"
 #include "listing/ListState.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +39,7 @@ TEST(ListQuery, OrderTails) {
         {ListKind::OwnOrder, kName, " "},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CListQuery::orderTail(c.kind, c.bits), c.tail)
+        EXPECT_EQ(CListSql::orderTail(c.kind, c.bits), c.tail)
             << static_cast<int>(c.kind) << " / " << c.bits.toInt();
 }
 
@@ -111,10 +113,11 @@ TEST_F(ListRequeryTest, FillsTheResultRowsInListOrder) {
 }
 
 TEST_F(ListRequeryTest, OwnOrderListRunsUnchanged) {
-    const CListQuery own("select 0, 0, filial_id from filial_sprav order by filial_id desc;",
-                         ListKind::OwnOrder);
-    own.requery(m_db, kName | kRating | kAddress | kMetro, m_rows);
-    EXPECT_EQ(rows(), QStringList({"0/0/4", "0/0/3", "0/0/2", "0/0/1"}));
+    for (int id : {1, 4, 3, 2})
+        ASSERT_TRUE(CFavourites::addFromGrid(m_db, id, 0).ok());
+    // Newest first whatever the sort keys; the vip is the organisation's.
+    CListQuery::favourites().requery(m_db, kName | kRating | kAddress | kMetro, m_rows);
+    EXPECT_EQ(rows(), QStringList({"0/0/2", "0/0/3", "0/3/4", "0/0/1"}));
 }
 
 TEST_F(ListRequeryTest, FailingStatementLeavesTheListEmpty) {

@@ -181,24 +181,24 @@ void checkCity(const QString& dir, int textSample) {
     for (const Case& c : searches(db)) {
         const CSearchQuery built = CQueryBuilder(db).build(c.criteria);
         ASSERT_FALSE(built.m_nothingFilled) << c.what;
-        const CListQuery query(built.m_text.toUtf8(), built.m_kind);
+        const CListQuery query = CListQuery::search(built);
         for (const SortKeys sortBits : kSorts) {
             SCOPED_TRACE(QStringLiteral("%1, sort %2")
                              .arg(QLatin1String(c.what))
                              .arg(sortBits.toInt())
                              .toStdString());
             const QList<int> full = fullIds(db, query, sortBits);
-            rows.open(db, query, sortBits);
-            EXPECT_EQ(rows.streamed(), built.m_kind == ListKind::Filials);
+            ASSERT_TRUE(rows.open(db, query, sortBits).ok());
+            EXPECT_EQ(rows.streamed(), built.m_source.m_kind == ListKind::Filials);
             streamedLists += rows.streamed();
+            // Every other list is read by windows, its count made apart.
+            ASSERT_TRUE(rows.countRows().ok());
             ASSERT_EQ(rows.size(), full.size());
             for (const Walk walk : {Walk::Down, Walk::Up, Walk::MiddleOut}) {
                 rows.invalidate();
                 EXPECT_EQ(oracle.normalised(streamedIds(rows, walk), sortBits),
                           oracle.normalised(full, sortBits));
             }
-            if (!rows.streamed())
-                continue;
             for (int i = 0; i < qMin(textSample, rows.size()); ++i) {
                 const int at = i % 2 ? rows.size() - 1 - i / 2 : i / 2;
                 const int id = rows.at(at)->filialId();
@@ -215,7 +215,7 @@ void checkCity(const QString& dir, int textSample) {
         }
     }
     EXPECT_GT(streamedLists, 0);
-    rows.useFullRows();
+    rows.clear();
 }
 
 TEST(ListStreamTest, GeneratedCityGivesTheFullStatementsRowsForEverySearchAndSort) {

@@ -5,6 +5,8 @@
 #include "data/Database.h"
 #include "data/DirectorySchema.h"
 #include "listing/ListQuery.h"
+#include "listing/ListRows.h"
+#include "listing/ListSql.h"
 #include "listing/ListState.h"
 
 #include <QRegularExpression>
@@ -15,6 +17,11 @@
 using Ids = QSet<int>;
 
 namespace {
+
+// The list's statement without its order tail, as the list runs it.
+QString textOf(const CSearchQuery& q) {
+    return QString::fromUtf8(CListSql::base(q.m_source));
+}
 
 CSearchCriteria::Text on(const QString& text) {
     return {true, text};
@@ -45,7 +52,7 @@ protected:
     Ids run(const CSearchQuery& q) {
         Ids ids;
         EXPECT_FALSE(q.m_nothingFilled);
-        const QByteArray sql = CListQuery(q.m_text.toUtf8(), q.m_kind).statement(SortKey::Name);
+        const QByteArray sql = CListSql::statement(q.m_source, SortKey::Name);
         const int rc = m_db.exec(sql, [&](const CDbRow& row) { ids.insert(row.toInt(2)); });
         EXPECT_EQ(rc, SQLITE_OK) << m_db.lastError().toStdString() << "\n" << sql.toStdString();
         return ids;
@@ -124,8 +131,8 @@ TEST_F(QueryBuilderTest, WorkedExamplesCharacterForCharacter) {
         SCOPED_TRACE(e.what);
         const CSearchQuery q = build(e.criteria);
         ASSERT_FALSE(q.m_nothingFilled);
-        EXPECT_EQ(q.m_text, e.text);
-        EXPECT_EQ(q.m_kind, e.kind);
+        EXPECT_EQ(textOf(q), e.text);
+        EXPECT_EQ(q.m_source.m_kind, e.kind);
         EXPECT_EQ(run(q), e.found);
     }
 }
@@ -156,8 +163,8 @@ TEST_F(QueryBuilderTest, NameSpellings) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         const CSearchQuery q = build({.m_name = on(c.name)});
-        EXPECT_EQ(q.m_text, kAllFilials + " where filial_name match '" + c.literal +
-                                "' order by o.org_is_vip%2 desc");
+        EXPECT_EQ(textOf(q), kAllFilials + " where filial_name match '" + c.literal +
+                                 "' order by o.org_is_vip%2 desc");
         EXPECT_EQ(run(q), c.found);
     }
 }
@@ -170,24 +177,25 @@ TEST_F(QueryBuilderTest, LongNameIsNeverCut) {
     f.name = name;
     m_city.filial(f);
     const CSearchQuery q = build({.m_name = on(name)});
-    EXPECT_GT(q.m_text.toUtf8().size(), 1000);
-    EXPECT_TRUE(q.m_text.contains(name.toUpper() + "*'"));
+    EXPECT_GT(textOf(q).toUtf8().size(), 1000);
+    EXPECT_TRUE(textOf(q).contains(name.toUpper() + "*'"));
     EXPECT_EQ(run(q), Ids({8}));
 }
 
 TEST_F(QueryBuilderTest, OfficeOpensOrContinuesTheLiteral) {
     const CSearchQuery alone = build({.m_office = on("15")});
-    EXPECT_EQ(alone.m_text, kAllFilials + " where office match '15*' order by o.org_is_vip%2 desc");
+    EXPECT_EQ(textOf(alone),
+              kAllFilials + " where office match '15*' order by o.org_is_vip%2 desc");
     EXPECT_EQ(run(alone), Ids({3, 4}));
 
     const CSearchQuery withHouse = build({.m_house = on("7"), .m_office = on("15")});
-    EXPECT_EQ(withHouse.m_text,
+    EXPECT_EQ(textOf(withHouse),
               kAllFilials + " where house match '7* office:15*' order by o.org_is_vip%2 desc");
     EXPECT_EQ(run(withHouse), Ids({3}));
 
     const CSearchQuery withName =
         build({.m_name = on("Ика"), .m_korpus = on("2"), .m_office = on("15")});
-    EXPECT_TRUE(withName.m_text.contains(
+    EXPECT_TRUE(textOf(withName).contains(
         " where filial_name match '(ика* OR Ика* OR ика* OR ИКА*) korpus:2* office:15*' order"));
     EXPECT_EQ(run(withName), Ids());
 }
@@ -207,7 +215,7 @@ TEST_F(QueryBuilderTest, NameWithColumnsNarrowsEverySpelling) {
     };
     for (const auto& c : cases) {
         const CSearchQuery q = build(c.criteria);
-        EXPECT_EQ(run(q), c.found) << q.m_text.toStdString();
+        EXPECT_EQ(run(q), c.found) << textOf(q).toStdString();
     }
 }
 
@@ -240,9 +248,9 @@ TEST_F(QueryBuilderTest, ManyWordsInEveryColumnStillRun) {
 
 TEST_F(QueryBuilderTest, SubrubricWinsOverRubric) {
     const CSearchQuery q = build({.m_rubric = sel(12), .m_subrubric = sel(5)});
-    EXPECT_EQ(q.m_text, "select distinct a.rate, a.vip, a.filial_id from st.podrubrika5 a order "
-                        "by a.vip%2 desc");
-    EXPECT_EQ(q.m_kind, ListKind::RubricTable);
+    EXPECT_EQ(textOf(q), "select distinct a.rate, a.vip, a.filial_id from st.podrubrika5 a order "
+                         "by a.vip%2 desc");
+    EXPECT_EQ(q.m_source.m_kind, ListKind::RubricTable);
     EXPECT_EQ(run(q), Ids({1, 3}));
     EXPECT_EQ(run(build({.m_brand = sel(9)})), Ids({3, 4}));
 }
@@ -250,31 +258,31 @@ TEST_F(QueryBuilderTest, SubrubricWinsOverRubric) {
 TEST_F(QueryBuilderTest, KeywordPieces) {
     const struct {
         QString text;
-        QString ids;
+        std::optional<QList<qint64>> ids;
         Ids found;
     } cases[] = {
-        {"банк; кафе", "(17, 42)", {1, 2, 3, 4}},
-        {"банк", "(17)", {2, 4}},
+        {"банк; кафе", QList<qint64>{17, 42}, {1, 2, 3, 4}},
+        {"банк", QList<qint64>{17}, {2, 4}},
         // A comma does not separate keywords: both words must be in one keyword.
-        {"банк, кафе", "(5)", {5}},
+        {"банк, кафе", QList<qint64>{5}, {5}},
         // An unknown piece is left out, so the known one still finds its filials.
-        {"банк; нет такого", "(17)", {2, 4}},
-        {"нет такого", "()", {}},
-        {" ; ;; ", "", {1, 2, 3, 4, 5, 6, 7}},
+        {"банк; нет такого", QList<qint64>{17}, {2, 4}},
+        {"нет такого", QList<qint64>{}, {}},
+        {" ; ;; ", std::nullopt, {1, 2, 3, 4, 5, 6, 7}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         CQueryBuilder builder(m_db);
-        bool given = false;
-        EXPECT_EQ(builder.keywordIds(on(c.text), &given), c.ids);
-        EXPECT_TRUE(given);
+        CDbStatus looked;
+        EXPECT_EQ(builder.keywordIdList(on(c.text), &looked), c.ids);
+        EXPECT_TRUE(looked.ok());
         const CSearchQuery q = build({.m_keywords = on(c.text)});
         ASSERT_FALSE(q.m_nothingFilled);
         EXPECT_EQ(run(q), c.found);
     }
-    EXPECT_EQ(build({.m_keywords = on(" ; ")}).m_text,
+    EXPECT_EQ(textOf(build({.m_keywords = on(" ; ")})),
               kAllFilials + " order by o.org_is_vip%2 desc");
-    EXPECT_EQ(CQueryBuilder(m_db).keywordIds({false, "банк"}), QString());
+    EXPECT_EQ(CQueryBuilder(m_db).keywordIdList({false, "банк"}), std::nullopt);
 }
 
 TEST_F(QueryBuilderTest, PhoneSplitAndBounds) {
@@ -344,8 +352,8 @@ TEST_F(QueryBuilderTest, PhoneTexts) {
             continue;
         }
         EXPECT_EQ(QString::fromLatin1(sql), head + c.tail);
-        EXPECT_EQ(q.m_text, kAllFilials + " where a.filial_id in (select p.filial_id from "
-                                          "phone_search_sprav p) order by o.org_is_vip%2 desc");
+        EXPECT_EQ(textOf(q), kAllFilials + " where a.filial_id in (select p.filial_id from "
+                                           "phone_search_sprav p) order by o.org_is_vip%2 desc");
         EXPECT_EQ(phoneTable(), c.found);
         EXPECT_EQ(run(q), c.found);
     }
@@ -366,7 +374,7 @@ TEST_F(QueryBuilderTest, EarlierPhoneTableIsLeftInPlaceAndUnused) {
     build({.m_phone = on("(812)")});
     ASSERT_EQ(phoneTable(), Ids({3}));
     const CSearchQuery byName = build({.m_name = on("Ромашка")});
-    EXPECT_FALSE(byName.m_text.contains("phone_search_sprav"));
+    EXPECT_FALSE(textOf(byName).contains("phone_search_sprav"));
     EXPECT_EQ(phoneTable(), Ids({3}));
     EXPECT_EQ(run(byName), Ids({1, 2}));
     // The next telephone search starts from an empty table again.
@@ -394,7 +402,7 @@ TEST_F(QueryBuilderTest, NothingFilled) {
 
 TEST_F(QueryBuilderTest, TypedStreetWithoutEntryFindsNothing) {
     const CSearchQuery q = build({.m_street = {true, "Несуществующая", -1}});
-    EXPECT_TRUE(q.m_text.contains(" where street_id=-1 order"));
+    EXPECT_TRUE(textOf(q).contains(" where street_id=-1 order"));
     EXPECT_EQ(run(q), Ids());
 }
 
@@ -539,7 +547,7 @@ TEST_F(QueryBuilderTest, FoldedNamesFindYoAndAnyCase) {
               SQLITE_OK)
         << m_db.lastError().toStdString();
     ASSERT_TRUE(m_db.commit().ok());
-    EXPECT_EQ(build({.m_name = on("РОМАШКА")}).m_text,
+    EXPECT_EQ(textOf(build({.m_name = on("РОМАШКА")})),
               "select distinct 0, o.org_is_vip, a.filial_id from filial_sprav a inner join "
               "org_name_sprav o on (a.org_id = o.org_id) inner join filial_fold_sprav b on "
               "(a.filial_id = b.rowid) where filial_name match 'ромашка*' order by "
@@ -556,3 +564,35 @@ TEST_F(QueryBuilderTest, FoldedNamesFindYoAndAnyCase) {
     // A house continues the folded literal.
     EXPECT_EQ(run(build({.m_name = on("елочка"), .m_house = on("7")})), Ids{7});
 }
+
+namespace {
+
+// A lookup the build needs that fails makes a list that shows the failure,
+// never one that quietly ignores the criterion.
+TEST_F(QueryBuilderTest, AFailedLookupIsCarriedToTheList) {
+    const struct {
+        const char* what;
+        const char* damage;
+        CSearchCriteria criteria;
+        const char* names;
+    } cases[] = {
+        {"keywords", "drop table keyword_sprav;", {.m_keywords = on("банк")}, "keyword_sprav"},
+        {"phone", "drop table phone_sprav;", {.m_phone = on("(812)3456")}, "phone_sprav"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(m_db.read(QByteArray("savepoint damage;"), {}).ok());
+        ASSERT_TRUE(m_db.read(QByteArray(c.damage), {}).ok());
+        const CSearchQuery q = build(c.criteria);
+        EXPECT_FALSE(q.m_nothingFilled);
+        EXPECT_FALSE(q.m_failure.ok());
+        EXPECT_TRUE(q.m_failure.message.contains(c.names)) << q.m_failure.message.toStdString();
+        CListRows rows;
+        const CDbStatus opened = rows.open(m_db, CListQuery::search(q), SortKey::Name);
+        EXPECT_EQ(opened.message, q.m_failure.message);
+        EXPECT_EQ(rows.size(), 0);
+        ASSERT_TRUE(m_db.read(QByteArray("rollback to damage; release damage;"), {}).ok());
+    }
+}
+
+} // namespace

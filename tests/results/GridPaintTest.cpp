@@ -3,6 +3,7 @@
 #include "controls/PictureResources.h"
 #include "data/Database.h"
 #include "listing/DbZapis.h"
+#include "listing/Favourites.h"
 #include "listing/ListRows.h"
 #include "platform/AppFonts.h"
 #include "platform/Pictures.h"
@@ -42,17 +43,28 @@ protected:
     void SetUp() override {
         CPictureResources::init();
         CAppFonts::install();
-        m_city.filial({.id = 1, .name = "Аптека на Садовой", .workTime = "9-18|9-18|31"});
-        m_city.filial({.id = 2, .name = "Оптика", .workTime = "круглосуточно|10-20|127"});
+        m_city.filial(
+            {.id = 1, .name = "Аптека на Садовой", .workTime = "9-18|9-18|31", .orgVip = 1});
+        m_city.filial(
+            {.id = 2, .name = "Оптика", .workTime = "круглосуточно|10-20|127", .orgVip = 2});
         m_city.filial({.id = 3,
                        .name = "Очень длинное название организации, которое не помещается",
-                       .workTime = "|9-18|31"});
+                       .workTime = "|9-18|31",
+                       .orgVip = 3});
+        // The same three rated 7 in a rubric list, where the odd vips come first.
+        m_city.rubric(10, "Аптеки");
+        m_city.st("insert into rubrika10 values (7, 1, 1, 1, 1, 1), (7, 2, 2, 2, 2, 2), "
+                  "(7, 3, 3, 3, 3, 3);");
         ASSERT_TRUE(m_db.open(m_city.dbPath()));
-        m_db.attachDefaults(m_city.dir());
-        CDbZapisArray& rows = m_rows.fullRows();
-        for (const char* vip : {"1", "2", "3"})
-            rows.append(
-                {QStringLiteral("7"), QString::fromLatin1(vip), QString::number(rows.size() + 1)});
+        ASSERT_TRUE(m_db.attachDefaults(m_city.dir()).ok());
+    }
+
+    // The three filials as the newest favourites, vip 1 to 3 from the top.
+    void openFavourites() {
+        for (int id : {3, 2, 1})
+            ASSERT_TRUE(CFavourites::addFromGrid(m_db, id, 0).ok());
+        ASSERT_TRUE(m_rows.open(m_db, CListQuery::favourites(), SortKey::Name).ok());
+        ASSERT_EQ(m_rows.size(), 3);
     }
 
     QImage paint(CDbGridPainter& painter) {
@@ -73,8 +85,9 @@ protected:
 };
 
 TEST_P(GridPaintTest, VipColoursIconsStripsAndStripes) {
+    openFavourites();
     const CListLayout l = CListLayout::make(GetParam(), false);
-    CDbGridPainter painter(m_db, m_rows, l);
+    CDbGridPainter painter(m_rows, l);
     painter.setColumns(l.nameWidthWithoutRating, 0, false);
     const QImage image = paint(painter);
     const int right = l.nameWidthWithoutRating;
@@ -132,8 +145,10 @@ TEST_P(GridPaintTest, VipColoursIconsStripsAndStripes) {
 }
 
 TEST_P(GridPaintTest, RatingColumnShowsTheRateAndTheHeaderIcon) {
+    // Rows 1 (vip 1) and 3 (vip 3) on top.
+    ASSERT_TRUE(m_rows.open(m_db, CListQuery::rubric(10), SortKey::Name).ok());
     const CListLayout l = CListLayout::make(GetParam(), false);
-    CDbGridPainter painter(m_db, m_rows, l);
+    CDbGridPainter painter(m_rows, l);
     painter.setColumns(l.ratingColumnWidth, l.nameWidthWithRating, true);
     EXPECT_EQ(painter.displayText(0, 0), "7");
     EXPECT_EQ(painter.displayText(0, 1), "Аптека на Садовой");

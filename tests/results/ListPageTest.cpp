@@ -7,6 +7,7 @@
 #include "listing/Favourites.h"
 #include "listing/ListModel.h"
 #include "listing/ListState.h"
+#include "listing/QueryBuilder.h"
 #include "results/DbGrid.h"
 #include "results/DbGridHeader.h"
 #include "results/ListCtrlDlg.h"
@@ -52,12 +53,12 @@ protected:
         main = h.start(scale, landscape);
         return main;
     }
-    static CListQuery filials() {
-        return CListQuery(
-            "select 0, o.org_is_vip, a.filial_id from filial_sprav a inner join filial_name_sprav "
-            "b on (a.filial_id = b.rowid) inner join org_name_sprav o on (a.org_id = o.org_id) "
-            "order by o.org_is_vip%2 desc",
-            ListKind::Filials);
+    // Every filial: a search whose only criterion, the keywords, holds no
+    // piece.
+    CListQuery filials() const {
+        CSearchCriteria c;
+        c.m_keywords = {true, QStringLiteral(" ; ")};
+        return CListQuery::search(CQueryBuilder(main->db()).build(c));
     }
     CListCtrlDlg* list() const { return main->listPage(); }
     CDbGrid* grid() const { return list()->grid(); }
@@ -77,9 +78,7 @@ protected:
         for (int f : filials)
             favourites ? (void)CFavourites::addFromGrid(main->db(), f, 0)
                        : (void)CFavourites::recordViewed(main->db(), f, 0);
-        show(CListQuery(favourites ? CFavourites::listQuery() : CFavourites::historyListQuery(),
-                        ListKind::OwnOrder),
-             0, mode);
+        show(favourites ? CListQuery::favourites() : CListQuery::history(), 0, mode);
     }
     // "Поиск" from the list, then the search page's Back.
     void searchAndBack() {
@@ -182,7 +181,7 @@ TEST_F(ListPageTest, HistoryListShowsTheOpenedFilialFirstOnReturn) {
     start();
     for (int f : {1, 2, 3})
         CFavourites::recordViewed(main->db(), f, 0);
-    show(CListQuery(CFavourites::historyListQuery(), ListKind::OwnOrder), 0, GridMode::History);
+    show(CListQuery::history(), 0, GridMode::History);
     ASSERT_EQ(shown(), (QList<int>{3, 2, 1}));
     tapRow(2);
     ASSERT_EQ(card()->filialId(), 1);
@@ -198,7 +197,7 @@ TEST_F(ListPageTest, RemovingTheLastFavouriteSelectsTheNewLastRow) {
     start();
     for (int f : {1, 2, 3})
         CFavourites::addFromGrid(main->db(), f, 0);
-    show(CListQuery(CFavourites::listQuery(), ListKind::OwnOrder), 0, GridMode::Favourites);
+    show(CListQuery::favourites(), 0, GridMode::Favourites);
     ASSERT_EQ(shown(), (QList<int>{3, 2, 1}));
     tapRow(2);
     main->back();
@@ -315,6 +314,25 @@ TEST_F(ListPageTest, AFailedSearchSaysWhyInsteadOfAnEmptyList) {
     EXPECT_TRUE(grid()->emptyText().isEmpty());
 }
 
+// A long list shows its first rows at once; its count, read on the next turn
+// of the event loop, then fills the count line and the scroll range.
+TEST_F(ListPageTest, ALongListShowsItsRowsBeforeItsCount) {
+    city(75);
+    start();
+    for (const CListQuery& q : {CListQuery::rubric(10), filials()}) {
+        list()->showList(q, 1, GridMode::List, main->startPage());
+        ASSERT_TRUE(grid());
+        const bool streamed = main->listModel().rows().streamed();
+        EXPECT_EQ(grid()->itemCount(), streamed ? 75 : CListRows::kPageRows);
+        EXPECT_EQ(list()->countText(),
+                  streamed ? QStringLiteral("Количество записей: 75") : QString());
+        settle();
+        EXPECT_EQ(grid()->itemCount(), 75);
+        EXPECT_EQ(list()->countText(), QStringLiteral("Количество записей: 75"));
+        EXPECT_EQ(grid()->verticalScrollBar()->maximum(), 75 - list()->layout().fullRows());
+    }
+}
+
 // A rubric whose list table is missing is a failed list; a rubric id the
 // directory does not know lists nothing without a word.
 TEST_F(ListPageTest, AMissingRubricTableIsAFailedListNotAnEmptyOne) {
@@ -414,7 +432,7 @@ TEST_F(ListPageTest, RatingColumnFollowsTheSetting) {
 
     // A favourites list never shows ratings.
     main->listModel().state().m_showRateAlways = 1;
-    show(CListQuery(CFavourites::listQuery(), ListKind::OwnOrder), 0, GridMode::Favourites);
+    show(CListQuery::favourites(), 0, GridMode::Favourites);
     EXPECT_EQ(grid()->columnCount(), 1);
     EXPECT_EQ(grid()->columnWidth(0), l.nameWidthWithoutRating);
 }
@@ -596,8 +614,7 @@ TEST_F(ListPageTest, LayoutAtBothScalesAndATurn) {
                              .orgVip = id % 3});
         g.city().local("insert into mem_sprav values (1, 3, 1), (2, 2, 2), (3, 1, 0);");
         CVMDlg* m = g.start(c.scale, c.landscape);
-        m->listPage()->showList(CListQuery(CFavourites::listQuery(), ListKind::OwnOrder), 0,
-                                GridMode::Favourites, m->startPage());
+        m->listPage()->showList(CListQuery::favourites(), 0, GridMode::Favourites, m->startPage());
         settle();
         CDbGrid* gr = m->listPage()->grid();
         ASSERT_NE(gr, nullptr);

@@ -70,7 +70,7 @@ protected:
         CSearchCriteria c;
         c.m_name = {true, name};
         const CSearchQuery q = CQueryBuilder(main->db()).build(c);
-        return CListQuery(q.m_text.toUtf8(), q.m_kind);
+        return CListQuery::search(q);
     }
     void show(const CListQuery& q, int rating = 0) {
         list()->showList(q, rating, GridMode::List, main->startPage());

@@ -12,6 +12,7 @@
 #include "listing/DbZapis.h"
 #include "listing/ListQuery.h"
 #include "listing/ListRows.h"
+#include "listing/ListSql.h"
 #include "listing/ListState.h"
 #include "listing/QueryBuilder.h"
 #include "listing/RowTexts.h"
@@ -302,11 +303,11 @@ int main(int argc, char** argv) {
         return kExitNothingToSearch;
     }
 
-    const CListQuery list(query.m_text.toUtf8(), query.m_kind);
+    if (!query.m_failure.ok())
+        return searchFailed(query.m_failure);
+    const CListQuery list = CListQuery::search(query);
     if (o.explain) {
-        write(stdout, query.m_text + QLatin1Char('\n'));
-        write(stdout, QStringLiteral("kind %1\n").arg(static_cast<int>(query.m_kind)));
-        write(stdout, QString::fromUtf8(list.statement(o.sortBits)) + QLatin1Char('\n'));
+        write(stdout, QString::fromUtf8(CListSql::explain(list.source(), o.sortBits)));
     } else if (o.limit) {
         CListRows rows;
         if (const CDbStatus opened = rows.open(db, list, o.sortBits); !opened.ok())
