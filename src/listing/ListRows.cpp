@@ -70,7 +70,7 @@ CDbStatus CListRows::open(CDatabase& db, const CListQuery& query, SortKeys sortB
     m_countKnown = false;
     if (fetchWindow(0))
         return {};
-    const CDbStatus failed = m_pageFailure;
+    CDbStatus failed = m_pageFailure;
     m_pageFailure = {};
     m_countKnown = true;
     m_count = 0;
@@ -111,7 +111,7 @@ CDbStatus CListRows::countRows() {
     if (!m_db)
         return failure(SQLITE_MISUSE);
     int count = 0;
-    const CDbStatus read = readNumber(*m_db, CListSql::count(m_query.source()), count);
+    CDbStatus read = readNumber(*m_db, CListSql::count(m_query.source()), count);
     if (!read.ok()) {
         m_pageFailure = m_query.judged(*m_db, read);
         return read;

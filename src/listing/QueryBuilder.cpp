@@ -473,7 +473,7 @@ CDbStatus CQueryBuilder::fillPhoneSearch(const QByteArray& fill) {
     for (const QByteArray& sql :
          {QByteArray("drop table if exists phone_search_sprav;"), fill,
           QByteArray("create unique index idx_pss_fid on phone_search_sprav (filial_id);")}) {
-        if (const CDbStatus done = m_db.read(sql, {}); !done.ok())
+        if (CDbStatus done = m_db.read(sql, {}); !done.ok())
             return done;
     }
     return {};
@@ -533,7 +533,7 @@ CDbStatus CQueryBuilder::phoneCriterion(const CSearchCriteria::Text& phone, CLis
     if (fill.isEmpty())
         return {};
     nothingFilled = false;
-    if (const CDbStatus filled = fillPhoneSearch(fill); !filled.ok())
+    if (CDbStatus filled = fillPhoneSearch(fill); !filled.ok())
         return filled;
     source.m_predicates.append({CListPredicate::Kind::InPhoneSearch, {}, 0, {}, {}});
     return {};
