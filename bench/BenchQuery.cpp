@@ -116,8 +116,8 @@ RawStatements rawStatements(const SearchCase& c) {
         c.criteria.m_phone.m_checked ? CQueryBuilder::splitPhone(c.criteria.m_phone.m_text)
                                      : CQueryBuilder::PhoneParts{});
     if (!phone.isEmpty())
-        raw.setup = {"drop table if exists phone_search_sprav;", phone.toStdString(),
-                     "create unique index idx_pss_fid on phone_search_sprav (filial_id);"};
+        for (const QByteArray& sql : CQueryBuilder::phoneSearchStatements(phone))
+            raw.setup.push_back(sql.toStdString());
     return raw;
 }
 

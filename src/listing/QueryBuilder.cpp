@@ -469,10 +469,13 @@ CListSource filialBase(const QByteArray& nameTable) {
 
 } // namespace
 
+QList<QByteArray> CQueryBuilder::phoneSearchStatements(const QByteArray& fill) {
+    return {QByteArray("drop table if exists phone_search_sprav;"), fill,
+            QByteArray("create unique index idx_pss_fid on phone_search_sprav (filial_id);")};
+}
+
 CDbStatus CQueryBuilder::fillPhoneSearch(const QByteArray& fill) {
-    for (const QByteArray& sql :
-         {QByteArray("drop table if exists phone_search_sprav;"), fill,
-          QByteArray("create unique index idx_pss_fid on phone_search_sprav (filial_id);")}) {
+    for (const QByteArray& sql : phoneSearchStatements(fill)) {
         if (CDbStatus done = m_db.read(sql, {}); !done.ok())
             return done;
     }

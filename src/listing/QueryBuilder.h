@@ -52,6 +52,8 @@ public:
     // numbers typed without brackets; one that does not keeps St Petersburg's
     // rule.
     static QByteArray phoneStatement(const PhoneParts& parts, const CCityDialling& dialling = {});
+    // The statements that make phone_search_sprav anew from that statement.
+    static QList<QByteArray> phoneSearchStatements(const QByteArray& fill);
 
     // A typed text made safe for a full-text expression without changing what
     // it finds: the full-text syntax characters, which the tokenizer treats as
