@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <cstdio>
+#include <cstdlib>
 
 namespace CBenchCity {
 
@@ -43,6 +44,20 @@ bool open(CDatabase& db) {
     }
     db.attachDefaults(dir);
     return true;
+}
+
+void must(const CDbStatus& status, const char* what) {
+    if (status.ok())
+        return;
+    std::fprintf(stderr, "%s failed: %s\n", what, qPrintable(status.message));
+    std::exit(1);
+}
+
+void must(bool done, const char* what) {
+    if (done)
+        return;
+    std::fprintf(stderr, "%s failed\n", what);
+    std::exit(1);
 }
 
 } // namespace CBenchCity

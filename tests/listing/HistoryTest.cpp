@@ -73,10 +73,10 @@ TEST_F(HistoryTest, WritesAreCommittedAtOnce) {
     CFavourites::addFromGrid(db(), 8, 1);
     CDatabase other;
     ASSERT_TRUE(other.open(m_city.dbPath()));
-    other.attachDefaults(m_city.dir());
+    EXPECT_TRUE(other.attachDefaults(m_city.dir()).ok());
     EXPECT_EQ(other.queryInt("select filial_id from l.last_sprav;", -1), 7);
     EXPECT_EQ(other.queryInt("select seq from l.mem_sprav where filial_id = 8;", -1), 1);
-    other.endStanding();
+    EXPECT_TRUE(other.endStanding().ok());
 }
 
 // Removals anywhere in a full list, then additions past 100: every new

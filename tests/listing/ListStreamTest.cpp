@@ -173,7 +173,7 @@ QList<Case> searches(CDatabase& db) {
 void checkCity(const QString& dir, int textSample) {
     CDatabase db;
     ASSERT_TRUE(db.open(QDir(dir).filePath(QStringLiteral("test.db"))));
-    db.attachDefaults(dir);
+    EXPECT_TRUE(db.attachDefaults(dir).ok());
     ASSERT_TRUE(CListOrder::present(db));
     const ListOracle oracle(db);
     CListRows rows;
@@ -276,7 +276,7 @@ TEST(ListStreamTest, AnUpdateKeepsTheRanksInStepWithTheDirectory) {
         {
             CDatabase db;
             ASSERT_TRUE(db.open(env.file(QStringLiteral("test.db"))));
-            db.attachDefaults(env.dataDir());
+            EXPECT_TRUE(db.attachDefaults(env.dataDir()).ok());
             const QString path = writeUpdate(env.file(QStringLiteral("u.udb")),
                                              QStringList{QString::number(lines.size())} + lines);
             CUpdateFile file;
@@ -305,7 +305,7 @@ TEST(ListStreamTest, AnUpdateKeepsTheRanksInStepWithTheDirectory) {
                 EXPECT_EQ(db.queryInt("select count(*) from list_order where filial_id = 9001;", 0),
                           1);
             }
-            db.endStanding();
+            EXPECT_TRUE(db.endStanding().ok());
         }
         checkCity(env.dataDir(), 20);
     }

@@ -35,7 +35,7 @@ protected:
     void SetUp() override {
         fillSearchCity(m_city);
         ASSERT_TRUE(m_db.open(m_city.dbPath()));
-        m_db.attachDefaults(m_city.dir());
+        EXPECT_TRUE(m_db.attachDefaults(m_city.dir()).ok());
     }
 
     CSearchQuery build(const CSearchCriteria& c) { return CQueryBuilder(m_db).build(c); }

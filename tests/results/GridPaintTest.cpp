@@ -48,7 +48,7 @@ protected:
                        .name = "Очень длинное название организации, которое не помещается",
                        .workTime = "|9-18|31"});
         ASSERT_TRUE(m_db.open(m_city.dbPath()));
-        m_db.attachDefaults(m_city.dir());
+        EXPECT_TRUE(m_db.attachDefaults(m_city.dir()).ok());
         CDbZapisArray& rows = m_rows.fullRows();
         for (const char* vip : {"1", "2", "3"})
             rows.append(
