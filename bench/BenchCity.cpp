@@ -42,7 +42,11 @@ bool open(CDatabase& db) {
         std::fprintf(stderr, "cannot open %s\n", qPrintable(file));
         return false;
     }
-    db.attachDefaults(dir);
+    if (const CDbStatus attached = db.attachDefaults(dir); !attached.ok()) {
+        std::fprintf(stderr, "cannot attach local.db and st.db in %s: %s\n", qPrintable(dir),
+                     qPrintable(attached.message));
+        return false;
+    }
     return true;
 }
 

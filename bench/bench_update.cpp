@@ -56,7 +56,8 @@ void sampleUpdate(benchmark::State& state) {
         state.PauseTiming();
         auto city = std::make_unique<CCityCopy>();
         const QString path = city->file("sample.udb");
-        CSampleUpdate::write(city->db(), path);
+        if (!CSampleUpdate::write(city->db(), path))
+            state.SkipWithError("the sample update could not be written");
         state.ResumeTiming();
 
         CUpdateFile file;
@@ -64,8 +65,8 @@ void sampleUpdate(benchmark::State& state) {
         const CUpdateRunner::CountLine count = CUpdateRunner::readCount(file);
         CUpdateRunner runner(city->db());
         const CUpdateRunner::StructureResult r = runner.runStructure(file, count.count);
-        runner.replayRatings();
-        runner.replayNotes();
+        if (!runner.replayRatings().ok() || !runner.replayNotes().ok())
+            state.SkipWithError("the journal of the sample update could not be replayed");
         // The whole update is committed once, after its last phase.
         if (!runner.finish().ok())
             state.SkipWithError("the sample update could not be committed");
