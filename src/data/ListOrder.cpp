@@ -277,8 +277,7 @@ CDbStatus checkAfterUpdate(CDatabase& db) {
     if (!present(db) || check(db).usable)
         return {};
     const CDbValue<QByteArray> named = nameTable(db);
-    const CDbStatus rebuilt =
-        named.ok() ? db.run(rebuildSql(named.value().constData())) : named.status();
+    CDbStatus rebuilt = named.ok() ? db.run(rebuildSql(named.value().constData())) : named.status();
     if (!rebuilt.ok()) {
         if (rebuilt.refused())
             return rebuilt;

@@ -239,12 +239,10 @@ CUpdateGuard::Stop CUpdateRunner::followLines(CUpdateGuard& guard,
                                               const CDbValue<int>& schemaBefore, Touched& touched,
                                               StructureResult& result) {
     // A schema version that does not read counts as changed.
-    if (!schemaBefore.found()) {
+    const CDbValue<int> schemaAfter =
+        schemaBefore.found() ? m_db.readInt("pragma main.schema_version;") : CDbValue<int>();
+    if (!schemaAfter.found() || schemaAfter.value() != schemaBefore.value())
         touched.all = true;
-    } else if (const CDbValue<int> after = m_db.readInt("pragma main.schema_version;");
-               !after.found() || after.value() != schemaBefore.value()) {
-        touched.all = true;
-    }
     // Whatever the file wrote into the street map stays within the map's
     // bounds, or nothing is installed. Then the update may have changed
     // names, addresses or vip marks: the folded search text, then the list
@@ -300,8 +298,8 @@ void CUpdateRunner::onRowChange(void* arg, int, const char* schema, const char* 
 namespace {
 // Fills a temporary table of ids for the statements that follow.
 CDbStatus fillIds(CDatabase& db, const char* table, const QSet<qint64>& ids) {
-    if (const CDbStatus s = db.run(QByteArray("drop table if exists temp.") + table +
-                                   "; create temp table " + table + "(id integer primary key);");
+    if (CDbStatus s = db.run(QByteArray("drop table if exists temp.") + table +
+                             "; create temp table " + table + "(id integer primary key);");
         !s.ok())
         return s;
     CStatement insert(db, QByteArray("insert or ignore into temp.") + table + " values(?);");
@@ -335,13 +333,13 @@ CDbStatus CUpdateRunner::refoldSearchText(const Touched& touched) {
             return has.status();
         const QByteArray only = touched.all ? QByteArray() : " where rowid in temp.zorvik_rows";
         if (!touched.all)
-            if (const CDbStatus s = fillIds(m_db, "zorvik_rows", rows); !s.ok())
+            if (CDbStatus s = fillIds(m_db, "zorvik_rows", rows); !s.ok())
                 return s;
         return m_db.run(QByteArray("delete from main.") + fold + only + "; insert into main." +
                         fold + "(rowid, " + columns + ") select rowid, " + folded + " from main." +
                         shown + only + ";");
     };
-    if (const CDbStatus s =
+    if (CDbStatus s =
             refold(CTextFold::kNameTable, touched.names, "filial_name, house, korpus, office",
                    "zorvik_fold(filial_name), zorvik_fold(house), zorvik_fold(korpus), "
                    "zorvik_fold(office)",
@@ -365,16 +363,16 @@ CDbStatus CUpdateRunner::refreshRanks(const Touched& touched) {
         QSet<qint64> filials = touched.filials;
         filials.unite(touched.names);
         if (!touched.orgs.isEmpty()) {
-            if (const CDbStatus s = fillIds(m_db, "zorvik_rows", touched.orgs); !s.ok())
+            if (CDbStatus s = fillIds(m_db, "zorvik_rows", touched.orgs); !s.ok())
                 return s;
-            if (const CDbStatus s =
+            if (CDbStatus s =
                     m_db.read("select filial_id from main.filial_sprav where org_id in "
                               "temp.zorvik_rows;",
                               [&](const CDbRow& row) { filials.insert(row.text(0).toLongLong()); });
                 !s.ok())
                 return s;
         }
-        if (const CDbStatus s = fillIds(m_db, "zorvik_rows", filials); !s.ok())
+        if (CDbStatus s = fillIds(m_db, "zorvik_rows", filials); !s.ok())
             return s;
         ok = CListOrder::refresh(m_db, "temp.zorvik_rows");
     }
@@ -409,7 +407,7 @@ CDbStatus CUpdateRunner::readJournal(Phase phase, QList<int>& rowids) {
     rowids.clear();
     // Walking the rows that exist, rather than 1..count, keeps every entry
     // even if a row was ever removed from the journal by hand.
-    const CDbStatus status = m_db.read(
+    CDbStatus status = m_db.read(
         CDatabase::format("select a.rowid from l.%s a order by a.rowid;", journalTable(phase)),
         [&](const CDbRow& row) { rowids << row.toInt(0); });
     if (!status.ok())
@@ -476,7 +474,7 @@ CDbStatus CUpdateRunner::verifyReplay() {
     };
     for (const char* sql : kChecks) {
         int differing = -1;
-        if (const CDbStatus s =
+        if (CDbStatus s =
                 m_db.read(QByteArray(sql), [&](const CDbRow& row) { differing = row.toInt(0); });
             !s.ok())
             return s;

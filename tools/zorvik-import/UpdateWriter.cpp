@@ -99,8 +99,7 @@ CDbStatus diffTable(CDatabase& db, const Table& t, QStringList* out) {
                        "union select k from (select k, v from o_g except select k, v from "
                        "n_g) order by 1;")
             .arg(groupsSql("main", t), groupsSql("o", t));
-    if (const CDbStatus s =
-            db.read(sql.toUtf8(), [&](const CDbRow& row) { changed << row.text(0); });
+    if (CDbStatus s = db.read(sql.toUtf8(), [&](const CDbRow& row) { changed << row.text(0); });
         !s.ok())
         return s;
     if (changed.isEmpty())
@@ -115,8 +114,8 @@ CDbStatus diffTable(CDatabase& db, const Table& t, QStringList* out) {
                 QStringLiteral(");"), out);
     }
     // The new rows of those keys, in their order.
-    if (const CDbStatus s = db.run(QByteArray("create temp table if not exists changed_keys(k);"
-                                              "delete from temp.changed_keys;"));
+    if (CDbStatus s = db.run(QByteArray("create temp table if not exists changed_keys(k);"
+                                        "delete from temp.changed_keys;"));
         !s.ok())
         return s;
     CStatement add(db.handle(), "insert into temp.changed_keys values(?);");
@@ -126,7 +125,7 @@ CDbStatus diffTable(CDatabase& db, const Table& t, QStringList* out) {
             return add.status();
     }
     QStringList rows;
-    if (const CDbStatus s = db.read(
+    if (CDbStatus s = db.read(
             QStringLiteral("select %1 from main.%2 where %3 in (select k from temp.changed_keys) "
                            "order by rowid;")
                 .arg(tupleSql(QLatin1String(t.columns)), name, key)
@@ -158,9 +157,9 @@ CDbStatus diffLists(CDatabase& db, QStringList* out) {
     const QString list =
         QStringLiteral("select name from %1.sqlite_master where type = 'table' and (name glob "
                        "'rubrika[0-9]*' or name glob 'podrubrika[0-9]*') order by name;");
-    if (const CDbStatus s = texts(db, list.arg(QLatin1String("os")), &oldTables); !s.ok())
+    if (CDbStatus s = texts(db, list.arg(QLatin1String("os")), &oldTables); !s.ok())
         return s;
-    if (const CDbStatus s = texts(db, list.arg(QLatin1String("ns")), &newTables); !s.ok())
+    if (CDbStatus s = texts(db, list.arg(QLatin1String("ns")), &newTables); !s.ok())
         return s;
     const QSet<QString> olds(oldTables.begin(), oldTables.end());
     const QString columns =
@@ -173,7 +172,7 @@ CDbStatus diffLists(CDatabase& db, QStringList* out) {
                                                                   : QStringLiteral("rubrika");
         const int id = t.mid(family.size()).toInt();
         QStringList rows;
-        if (const CDbStatus s = texts(
+        if (CDbStatus s = texts(
                 db,
                 QStringLiteral("select %1 from ns.%2 order by rowid;").arg(tupleSql(columns), t),
                 &rows);
@@ -181,10 +180,10 @@ CDbStatus diffLists(CDatabase& db, QStringList* out) {
             return s;
         if (olds.contains(t)) {
             QStringList before;
-            if (const CDbStatus s = texts(db,
-                                          QStringLiteral("select %1 from os.%2 order by rowid;")
-                                              .arg(tupleSql(columns), t),
-                                          &before);
+            if (CDbStatus s = texts(db,
+                                    QStringLiteral("select %1 from os.%2 order by rowid;")
+                                        .arg(tupleSql(columns), t),
+                                    &before);
                 !s.ok())
                 return s;
             if (before == rows)
@@ -218,9 +217,9 @@ bool statements(const QString& oldDir, const QString& newDir, QStringList* out, 
             *error = QStringLiteral("%1: no such file").arg(path);
             return false;
         }
-        if (const CDbStatus s = db.run(QStringLiteral("attach database %1 as %2;")
-                                           .arg(CDatabase::literal(path), QLatin1String(as))
-                                           .toUtf8());
+        if (CDbStatus s = db.run(QStringLiteral("attach database %1 as %2;")
+                                     .arg(CDatabase::literal(path), QLatin1String(as))
+                                     .toUtf8());
             !s.ok()) {
             *error = QStringLiteral("%1: %2").arg(path, s.message);
             return false;
@@ -247,10 +246,10 @@ bool statements(const QString& oldDir, const QString& newDir, QStringList* out, 
         if (inOld.value() <= 0 && inNew.value() > 0 && !createSql(name).isEmpty()) {
             *out << createSql(name);
             QStringList rows;
-            if (const CDbStatus s = texts(db,
-                                          QStringLiteral("select %1 from main.%2 order by rowid;")
-                                              .arg(tupleSql(QLatin1String(t.columns)), name),
-                                          &rows);
+            if (CDbStatus s = texts(db,
+                                    QStringLiteral("select %1 from main.%2 order by rowid;")
+                                        .arg(tupleSql(QLatin1String(t.columns)), name),
+                                    &rows);
                 !s.ok()) {
                 *error = QStringLiteral("%1: %2").arg(name, s.message);
                 return false;
@@ -260,7 +259,7 @@ bool statements(const QString& oldDir, const QString& newDir, QStringList* out, 
                     QStringLiteral(","), QStringLiteral(";"), out);
             continue;
         }
-        if (const CDbStatus s = diffTable(db, t, out); !s.ok()) {
+        if (CDbStatus s = diffTable(db, t, out); !s.ok()) {
             *error = QStringLiteral("%1: %2").arg(QLatin1String(t.name), s.message);
             return false;
         }
@@ -269,7 +268,7 @@ bool statements(const QString& oldDir, const QString& newDir, QStringList* out, 
         *error = QStringLiteral("map: %1").arg(db.lastError());
         return false;
     }
-    if (const CDbStatus s = diffLists(db, out); !s.ok()) {
+    if (CDbStatus s = diffLists(db, out); !s.ok()) {
         *error = QStringLiteral("st.db: %1").arg(s.message);
         return false;
     }
