@@ -9,13 +9,16 @@ class FavouritesTest : public CitySessionTest {
 protected:
     QList<int> seqs() {
         QList<int> out;
-        db().exec(QByteArray("select seq from l.mem_sprav order by seq;"),
-                  [&out](const CDbRow& r) { out << r.toInt(0); });
+        EXPECT_TRUE(db().read(QByteArray("select seq from l.mem_sprav order by seq;"),
+                              [&out](const CDbRow& r) { out << r.toInt(0); })
+                        .ok());
         return out;
     }
     QList<int> listed() {
         QList<int> out;
-        db().exec(CFavourites::listQuery(), [&out](const CDbRow& r) { out << r.toInt(2); });
+        EXPECT_TRUE(
+            db().read(CFavourites::listQuery(), [&out](const CDbRow& r) { out << r.toInt(2); })
+                .ok());
         return out;
     }
 };
@@ -64,7 +67,8 @@ TEST_F(FavouritesTest, ListGoesThroughTheFilialsOrganisation) {
     CFavourites::addFromCard(db(), 3, 0); // no such filial: stays stored, not listed
     EXPECT_EQ(listed(), (QList<int>{2, 1}));
     QList<int> vips;
-    db().exec(CFavourites::listQuery(), [&vips](const CDbRow& r) { vips << r.toInt(1); });
+    EXPECT_TRUE(
+        db().read(CFavourites::listQuery(), [&vips](const CDbRow& r) { vips << r.toInt(1); }).ok());
     EXPECT_EQ(vips, (QList<int>{2, 1}));
 }
 
