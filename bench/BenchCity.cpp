@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <cstdio>
+#include <cstdlib>
 
 namespace CBenchCity {
 
@@ -41,8 +42,26 @@ bool open(CDatabase& db) {
         std::fprintf(stderr, "cannot open %s\n", qPrintable(file));
         return false;
     }
-    db.attachDefaults(dir);
+    if (const CDbStatus attached = db.attachDefaults(dir); !attached.ok()) {
+        std::fprintf(stderr, "cannot attach local.db and st.db in %s: %s\n", qPrintable(dir),
+                     qPrintable(attached.message));
+        return false;
+    }
     return true;
+}
+
+void must(const CDbStatus& status, const char* what) {
+    if (status.ok())
+        return;
+    std::fprintf(stderr, "%s failed: %s\n", what, qPrintable(status.message));
+    std::exit(1);
+}
+
+void must(bool done, const char* what) {
+    if (done)
+        return;
+    std::fprintf(stderr, "%s failed\n", what);
+    std::exit(1);
 }
 
 } // namespace CBenchCity

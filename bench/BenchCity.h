@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/DbStatus.h"
+
 #include <QString>
 
 class CDatabase;
@@ -14,4 +16,9 @@ bool ensure(const QString& folder);
 // Makes the city when needed, opens it in db with st.db and local.db
 // attached; false (with a message) when it cannot.
 bool open(CDatabase& db);
+// A step of a benchmark's setting up that must succeed: a run on a city
+// that failed to read or write would measure nothing. Ends the program
+// with what failed.
+void must(const CDbStatus& status, const char* what);
+void must(bool done, const char* what);
 } // namespace CBenchCity

@@ -53,13 +53,15 @@ std::vector<SearchCase>& cases() {
 void makeCases() {
     CDatabase& db = session();
     const int rubric =
-        db.queryInt("select rubrika_id from rubrika_sprav order by filial_count desc limit 1;", 1);
-    const int street = db.queryInt(
-        CDatabase::format("select c.street_id from st.rubrika%d a inner join filial_sprav c on "
-                          "(a.filial_id = c.filial_id) group by c.street_id order by count(*) "
-                          "desc limit 1;",
-                          rubric),
-        1);
+        db.readInt("select rubrika_id from rubrika_sprav order by filial_count desc limit 1;")
+            .valueOr(1);
+    const int street =
+        db.readInt(CDatabase::format(
+                       "select c.street_id from st.rubrika%d a inner join filial_sprav c on "
+                       "(a.filial_id = c.filial_id) group by c.street_id order by count(*) "
+                       "desc limit 1;",
+                       rubric))
+            .valueOr(1);
     CSearchCriteria rubricStreet;
     rubricStreet.m_rubric = {true, rubric};
     rubricStreet.m_street = {true, QString::number(street), street};
@@ -178,8 +180,9 @@ void pairedSearch(benchmark::State& state, const SearchCase& c) {
 std::vector<int> screenRows() {
     std::vector<int> ids;
     CListQuery::rubric(
-        session().queryInt(
-            "select rubrika_id from rubrika_sprav order by filial_count desc limit 1;", 1))
+        session()
+            .readInt("select rubrika_id from rubrika_sprav order by filial_count desc limit 1;")
+            .valueOr(1))
         .requery(session(), SortKey::Name, g_rows);
     for (const CDbZapis& z : g_rows) {
         if (static_cast<int>(ids.size()) == kScreenRows)
@@ -289,7 +292,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot open %s\n", qPrintable(QDir(folder).filePath("test.db")));
         return 1;
     }
-    session().attachDefaults(folder);
+    CBenchCity::must(session().attachDefaults(folder), "attaching local.db and st.db");
     makeCases();
     for (const SearchCase& c : cases()) {
         benchmark::RegisterBenchmark((std::string("search/") + c.label).c_str(), searchAndFill, c)

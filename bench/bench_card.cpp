@@ -34,17 +34,22 @@ Busiest g_busiest;
 // The filial whose card has the most rubrics, sub-rubrics, brands and keywords.
 Busiest findBusiest(CDatabase& db) {
     Busiest b;
-    db.exec(QByteArray(
-                "select f.filial_id, o.org_is_vip from filial_sprav f inner join org_name_sprav o "
+    CBenchCity::must(
+        db.read(
+            QByteArray(
+                "select f.filial_id, o.org_is_vip from filial_sprav f inner join org_name_sprav "
+                "o "
                 "on (f.org_id = o.org_id) order by "
                 "(select count(*) from rate_sprav r where r.filial_id = f.filial_id) + "
                 "(select count(*) from filial_keyword_sprav k where k.filial_id = f.filial_id) + "
-                "(select count(*) from filial_podrubrika_sprav p where p.filial_id = f.filial_id) "
+                "(select count(*) from filial_podrubrika_sprav p where p.filial_id = "
+                "f.filial_id) "
                 "desc limit 1;"),
             [&b](const CDbRow& row) {
                 b.filialId = row.toInt(0);
                 b.vip = row.toInt(1);
-            });
+            }),
+        "the busiest card's filial");
     return b;
 }
 

@@ -45,16 +45,19 @@ CSearchCriteria::Text on(const QString& text) {
 
 std::vector<Case> cases(CDatabase& db) {
     const int rubric =
-        db.queryInt("select rubrika_id from rubrika_sprav order by filial_count desc limit 1;", 1);
-    const int street = db.queryInt(
-        CDatabase::format("select c.street_id from st.rubrika%d a inner join filial_sprav c on "
-                          "(a.filial_id = c.filial_id) group by c.street_id order by count(*) "
-                          "desc limit 1;",
-                          rubric),
-        1);
-    const QString keyword = db.queryText("select k.keyword_name from keyword_sprav k where "
-                                         "k.rowid = (select keyword_id from filial_keyword_sprav "
-                                         "group by keyword_id order by count(*) desc limit 1);");
+        db.readInt("select rubrika_id from rubrika_sprav order by filial_count desc limit 1;")
+            .valueOr(1);
+    const int street =
+        db.readInt(CDatabase::format(
+                       "select c.street_id from st.rubrika%d a inner join filial_sprav c on "
+                       "(a.filial_id = c.filial_id) group by c.street_id order by count(*) "
+                       "desc limit 1;",
+                       rubric))
+            .valueOr(1);
+    const QString keyword = db.readText("select k.keyword_name from keyword_sprav k where "
+                                        "k.rowid = (select keyword_id from filial_keyword_sprav "
+                                        "group by keyword_id order by count(*) desc limit 1);")
+                                .valueOr(QString());
     CSearchCriteria rubricStreet;
     rubricStreet.m_rubric = {true, rubric};
     rubricStreet.m_street = {true, QString::number(street), street};
@@ -165,8 +168,8 @@ int main(int argc, char** argv) {
             const qint64 before = fileSize(dir);
             QElapsedTimer t;
             t.start();
-            if (db.exec(CListOrder::rebuildSql()) != 0) {
-                std::fprintf(stderr, "cannot add the list ranks: %s\n", qPrintable(db.lastError()));
+            if (const CDbStatus s = db.run(CListOrder::rebuildSql()); !s.ok()) {
+                std::fprintf(stderr, "cannot add the list ranks: %s\n", qPrintable(s.message));
                 return 1;
             }
             std::printf("list ranks added in %.1f s: test.db %lld -> %lld bytes (+%.1f MB)\n",
@@ -176,7 +179,7 @@ int main(int argc, char** argv) {
     CDatabase db;
     if (!CBenchCity::open(db))
         return 1;
-    const int filials = db.queryInt("select count(*) from filial_sprav;", 0);
+    const int filials = db.readInt("select count(*) from filial_sprav;").valueOr(0);
     std::printf("city %s: %d filials, test.db %.1f MB; medians of %d rounds, ms\n", qPrintable(dir),
                 filials, double(fileSize(dir)) / 1e6, rounds);
     std::printf("%-15s %-5s %8s %17s %17s %17s %6s\n", "", "", "", "count", "first screen",
@@ -220,6 +223,7 @@ int main(int argc, char** argv) {
         }
     }
     g_rows.clear();
-    db.endStanding();
+    // Only reads ran: an end that fails loses nothing.
+    (void)db.endStanding();
     return 0;
 }

@@ -132,10 +132,10 @@ int main(int argc, char** argv) {
     CAppFonts::install();
     if (!CBenchCity::open(session()))
         return 1;
-    g_largestRubric =
-        session().queryInt("select rubrika_id from rate_sprav group by rubrika_id order by "
-                           "count(*) desc limit 1;",
-                           -1);
+    g_largestRubric = session()
+                          .readInt("select rubrika_id from rate_sprav group by rubrika_id order by "
+                                   "count(*) desc limit 1;")
+                          .valueOr(-1);
     std::fprintf(stderr, "largest rubric %d\n", g_largestRubric);
 
     for (int scale : {1, 2}) {

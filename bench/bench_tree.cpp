@@ -82,23 +82,24 @@ void paintExpanded(benchmark::State& state, int scale) {
 // without sub-rubrics keeps one nameless row) and a letter index for each.
 void reportData() {
     CDatabase& db = session();
-    const int rubrics = db.queryInt("select count(*) from rubrika_sprav;", -1);
-    const int rows = db.queryInt("select count(*) from rubrika_sprav a inner join "
-                                 "podrubrika_sprav b on (a.rubrika_id = b.rubrika_id);",
-                                 -1);
+    const int rubrics = db.readInt("select count(*) from rubrika_sprav;").valueOr(-1);
+    const int rows = db.readInt("select count(*) from rubrika_sprav a inner join "
+                                "podrubrika_sprav b on (a.rubrika_id = b.rubrika_id);")
+                         .valueOr(-1);
     const int withoutRows =
-        db.queryInt("select count(*) from rubrika_sprav a where not exists (select 1 from "
-                    "podrubrika_sprav b where b.rubrika_id = a.rubrika_id);",
-                    -1);
-    const int extraNameless = db.queryInt(
-        "select count(*) from rubrika_sprav a where (select count(*) from podrubrika_sprav b "
-        "where b.rubrika_id = a.rubrika_id and (b.podrubrika_name is null or "
-        "b.podrubrika_name = '')) > 0 and (select count(*) from podrubrika_sprav b where "
-        "b.rubrika_id = a.rubrika_id) > 1;",
-        -1);
-    const int noIndex = db.queryInt("select count(*) from rubrika_sprav where "
-                                    "rubrika_name_index is null or rubrika_name_index = '';",
-                                    -1);
+        db.readInt("select count(*) from rubrika_sprav a where not exists (select 1 from "
+                   "podrubrika_sprav b where b.rubrika_id = a.rubrika_id);")
+            .valueOr(-1);
+    const int extraNameless =
+        db.readInt(
+              "select count(*) from rubrika_sprav a where (select count(*) from podrubrika_sprav b "
+              "where b.rubrika_id = a.rubrika_id and (b.podrubrika_name is null or "
+              "b.podrubrika_name = '')) > 0 and (select count(*) from podrubrika_sprav b where "
+              "b.rubrika_id = a.rubrika_id) > 1;")
+            .valueOr(-1);
+    const int noIndex = db.readInt("select count(*) from rubrika_sprav where "
+                                   "rubrika_name_index is null or rubrika_name_index = '';")
+                            .valueOr(-1);
     std::fprintf(stderr,
                  "%d rubrics, %d tree rows; %d rubrics without a row, %d with a nameless row "
                  "beside named ones, %d without a letter index\n",

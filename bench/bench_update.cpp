@@ -39,8 +39,8 @@ public:
     CCityCopy() {
         for (const char* name : kFiles)
             QFile::copy(QDir(CBenchCity::folder()).filePath(name), m_dir.filePath(name));
-        m_db.open(m_dir.filePath("test.db"));
-        m_db.attachDefaults(m_dir.path());
+        CBenchCity::must(m_db.open(m_dir.filePath("test.db")), "opening the city's copy");
+        CBenchCity::must(m_db.attachDefaults(m_dir.path()), "attaching the copy's files");
     }
     CDatabase& db() { return m_db; }
     QString file(const char* name) const { return m_dir.filePath(name); }
@@ -56,7 +56,8 @@ void sampleUpdate(benchmark::State& state) {
         state.PauseTiming();
         auto city = std::make_unique<CCityCopy>();
         const QString path = city->file("sample.udb");
-        CSampleUpdate::write(city->db(), path);
+        if (!CSampleUpdate::write(city->db(), path))
+            state.SkipWithError("the sample update could not be written");
         state.ResumeTiming();
 
         CUpdateFile file;
@@ -64,8 +65,8 @@ void sampleUpdate(benchmark::State& state) {
         const CUpdateRunner::CountLine count = CUpdateRunner::readCount(file);
         CUpdateRunner runner(city->db());
         const CUpdateRunner::StructureResult r = runner.runStructure(file, count.count);
-        runner.replayRatings();
-        runner.replayNotes();
+        if (!runner.replayRatings().ok() || !runner.replayNotes().ok())
+            state.SkipWithError("the journal of the sample update could not be replayed");
         // The whole update is committed once, after its last phase.
         if (!runner.finish().ok())
             state.SkipWithError("the sample update could not be committed");
@@ -120,17 +121,21 @@ void oneLine(benchmark::State& state) {
 // 1,000 ratings spread over the city's rated filials and 1,000 notes, one
 // with an apostrophe in every ten.
 void fillJournal(CDatabase& db) {
-    const int rated = db.queryInt("select count(*) from rate_sprav;", 0);
+    const int rated = db.readInt("select count(*) from rate_sprav;").valueOr(0);
     const int step = std::max(1, rated / kJournalRows);
-    db.exec(CDatabase::format("insert into l.rate_change_sprav select filial_id, (rate + 1) %% 11, "
-                              "rubrika_id from rate_sprav where rowid %% %d = 0 limit %d;",
-                              step, kJournalRows));
-    const int filials = db.queryInt("select count(*) from filial_sprav;", 0);
-    db.exec(CDatabase::format("insert into l.notes_change_sprav select filial_id, 'note of ' || "
-                              "filial_id || case when filial_id %% 10 = 0 then ' it''s mine' "
-                              "else '' end from filial_sprav where filial_id %% %d = 0 limit %d;",
-                              std::max(1, filials / kJournalRows), kJournalRows));
-    db.commit();
+    CBenchCity::must(db.run(CDatabase::format(
+                         "insert into l.rate_change_sprav select filial_id, (rate + 1) %% 11, "
+                         "rubrika_id from rate_sprav where rowid %% %d = 0 limit %d;",
+                         step, kJournalRows)),
+                     "the ratings journal");
+    const int filials = db.readInt("select count(*) from filial_sprav;").valueOr(0);
+    CBenchCity::must(db.run(CDatabase::format(
+                         "insert into l.notes_change_sprav select filial_id, 'note of ' || "
+                         "filial_id || case when filial_id %% 10 = 0 then ' it''s mine' "
+                         "else '' end from filial_sprav where filial_id %% %d = 0 limit %d;",
+                         std::max(1, filials / kJournalRows), kJournalRows)),
+                     "the notes journal");
+    CBenchCity::must(db.commit(), "the journals' commit");
 }
 
 void replayRatings(benchmark::State& state) {
@@ -138,10 +143,10 @@ void replayRatings(benchmark::State& state) {
     fillJournal(city.db());
     CUpdateRunner runner(city.db());
     for (auto _ : state) {
-        runner.replayRatings();
-        runner.finish();
+        CBenchCity::must(runner.replayRatings(), "the replay");
+        CBenchCity::must(runner.finish(), "the replay's commit");
     }
-    state.counters["rows"] = runner.ratingCount();
+    state.counters["rows"] = runner.ratingCount().value();
 }
 
 void replayNotes(benchmark::State& state) {
@@ -149,10 +154,10 @@ void replayNotes(benchmark::State& state) {
     fillJournal(city.db());
     CUpdateRunner runner(city.db());
     for (auto _ : state) {
-        runner.replayNotes();
-        runner.finish();
+        CBenchCity::must(runner.replayNotes(), "the replay");
+        CBenchCity::must(runner.finish(), "the replay's commit");
     }
-    state.counters["rows"] = runner.noteCount();
+    state.counters["rows"] = runner.noteCount().value();
 }
 
 // The user's answers: yes to the update, no to deleting its file.
@@ -186,9 +191,10 @@ void dialogReplay(benchmark::State& state) {
         state.PauseTiming();
         auto city = std::make_unique<CCityCopy>();
         fillJournal(city->db());
-        rows = city->db().queryInt("select (select count(*) from l.rate_change_sprav) + "
-                                   "(select count(*) from l.notes_change_sprav);",
-                                   0);
+        rows = city->db()
+                   .readInt("select (select count(*) from l.rate_change_sprav) + "
+                            "(select count(*) from l.notes_change_sprav);")
+                   .valueOr(0);
         const QString path = city->file("one.udb");
         QFile out(path);
         if (!out.open(QIODevice::WriteOnly) ||

@@ -213,7 +213,9 @@ void CVMApp::shutDown() {
     if (m_shutDown)
         return;
     m_shutDown = true;
-    m_db.endStanding();
+    // Every write has committed already: the standing transaction holds
+    // reads only, and closing ends it whatever this says.
+    (void)m_db.endStanding();
     m_db.close();
     if (m_store)
         CGlobalSettings::write(*m_store, m_settings, m_listModel.state().m_showRateAlways);

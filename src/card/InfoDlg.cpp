@@ -12,6 +12,7 @@
 #include "listing/ListModel.h"
 #include "listing/ListQuery.h"
 #include "listing/ListState.h"
+#include "platform/AppFonts.h"
 #include "platform/Display.h"
 #include "platform/InputPanel.h"
 #include "platform/Launcher.h"
@@ -95,7 +96,9 @@ void CInfoDlg::load() {
     m_sheet.setMetroIcon(CPictures::loadMasked(m_sheet.layout().bmpMetro, m_sheet.layout().s));
     m_sheet.wrap(m_data);
     m_sheet.arrange(m_data);
-    createControls();
+    // A card that did not read offers nothing to press or edit.
+    if (m_data.readFailure().ok())
+        createControls();
     m_areaFocus = -1;
     watchKeys();
     resetScroll();
@@ -283,12 +286,27 @@ void CInfoDlg::resized() {
     update();
 }
 
+QString CInfoDlg::failureText() const {
+    // In the words of a list that failed to read.
+    const CDbStatus& failure = m_data.readFailure();
+    return failure.ok() ? QString() : CReadTexts::searchFailed(failure);
+}
+
 void CInfoDlg::paint(QPainter& painter) {
     if (!m_loaded)
         return;
     // A turn noticed at the paint lays the card out again first.
     if (CDisplay::isLandscape(window()->size()) != m_sheet.layout().landscape)
         layOut(!m_sheet.layout().landscape);
+    if (const QString failure = failureText(); !failure.isEmpty()) {
+        const int s = m_sheet.layout().s;
+        const int margin = m_sheet.layout().margin * s;
+        painter.setFont(CAppFonts::tahoma(12 * s));
+        painter.setPen(Qt::black);
+        painter.drawText(window()->rect().adjusted(margin, margin, -margin, -margin),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, failure);
+        return;
+    }
     m_sheet.paint(painter, m_data, sheetOffset());
     paintFocus(painter);
 }

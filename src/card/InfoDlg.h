@@ -39,6 +39,9 @@ public:
     Vip vip() const { return m_vip; }
     const QList<CInfoDlgOldWindow>& history() const { return m_history; }
     const CCardData& data() const { return m_data; }
+    // What the card says in place of its content when a read failed; empty
+    // when it read whole.
+    QString failureText() const;
     const CCardSheet& sheet() const { return m_sheet; }
     bool ratingsChanged() const { return m_ratingsChanged; }
     int scrollPosition() const { return m_scroll.position(); }

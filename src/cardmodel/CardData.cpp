@@ -1,6 +1,7 @@
 #include "cardmodel/CardData.h"
 
 #include "data/Database.h"
+#include "data/DbStatus.h"
 #include "data/MapReader.h"
 #include "listing/Favourites.h"
 #include "listing/RowTexts.h"
@@ -38,6 +39,7 @@ QString CCardData::displayName(const QString& storedName, int hasQuot) {
 }
 
 void CCardData::clear() {
+    m_readFailure = {};
     m_inFavourites = 0;
     m_hasMap = m_onMap = false;
     m_displayName.clear();
@@ -61,26 +63,34 @@ void CCardData::load(CDatabase& db, int filialId, Vip vip) {
     m_filialId = filialId;
     m_vip = vip;
     m_inFavourites = CFavourites::isFavourite(db, filialId) ? 1 : 0;
-    loadMainRow(db);
-    loadOrganisation(db);
-    loadMetro(db);
-    loadPhones(db);
-    loadBrands(db);
-    loadKeywords(db);
-    loadRubrics(db);
-    loadMapPlace(db);
+    // Every read runs whatever an earlier one came to; the first failure is
+    // what the card says instead of its content.
+    for (const CDbStatus& status :
+         {loadMainRow(db), loadOrganisation(db), loadMetro(db), loadPhones(db), loadBrands(db),
+          loadKeywords(db), loadRubrics(db), loadMapPlace(db)}) {
+        if (m_readFailure.ok())
+            m_readFailure = status;
+    }
+    if (!m_readFailure.ok()) {
+        // Half a card would pass for the whole one, and a note saved over
+        // one that did not read would lose it.
+        const CDbStatus failure = m_readFailure;
+        clear();
+        m_readFailure = failure;
+    }
 }
 
-void CCardData::loadMapPlace(CDatabase& db) {
+CDbStatus CCardData::loadMapPlace(CDatabase& db) {
     const CMapReader map(db);
     m_hasMap = map.hasMap();
     if (!m_hasMap)
-        return;
+        return {};
     const CMapReader::Position at = CMapReader::filialPosition(db, m_filialId);
     m_onMap = !at.missing() && map.covers(MapModel::fromLatLon(at.lat, at.lon));
+    return at.status;
 }
 
-void CCardData::loadMainRow(CDatabase& db) {
+CDbStatus CCardData::loadMainRow(CDatabase& db) {
     const QByteArray sql = CDatabase::format(
         "select distinct a.filial_index, b.street_name||' '||c.street_prefix_name, d.house, "
         "d.korpus, d.office, a.site_addr, a.mail_addr, d.filial_name, a.filial_notes, a.has_quot "
@@ -88,7 +98,7 @@ void CCardData::loadMainRow(CDatabase& db) {
         "street_prefix_sprav c on (b.street_prefix = c.street_prefix_id) inner join "
         "filial_name_sprav d on (a.filial_id = d.rowid) where a.filial_id = %d;",
         m_filialId);
-    db.exec(sql, [this](const CDbRow& row) {
+    return db.read(sql, [this](const CDbRow& row) {
         QString address;
         if (present(row, 0))
             address += row.text(0);
@@ -127,12 +137,12 @@ void CCardData::loadMainRow(CDatabase& db) {
     });
 }
 
-void CCardData::loadOrganisation(CDatabase& db) {
+CDbStatus CCardData::loadOrganisation(CDatabase& db) {
     const QByteArray sql =
         CDatabase::format("select a.work_time, o.org_name, o.org_notes from filial_sprav a inner "
                           "join org_name_sprav o on (a.org_id = o.org_id) where a.filial_id = %d;",
                           m_filialId);
-    db.exec(sql, [this](const CDbRow& row) {
+    return db.read(sql, [this](const CDbRow& row) {
         m_hours = CWorkTime(row.text(0)).cardText();
         m_orgName = present(row, 1) ? row.text(1) : m_displayName;
         if (present(row, 2))
@@ -140,39 +150,41 @@ void CCardData::loadOrganisation(CDatabase& db) {
     });
 }
 
-void CCardData::loadMetro(CDatabase& db) {
+CDbStatus CCardData::loadMetro(CDatabase& db) {
     const QByteArray sql =
         CDatabase::format("select b.metro_name from filial_sprav a inner join metro_sprav b on "
                           "(a.metro_id = b.metro_id) where a.filial_id = %d;",
                           m_filialId);
-    db.exec(sql, [this](const CDbRow& row) {
+    return db.read(sql, [this](const CDbRow& row) {
         const QString name = row.text(0);
         m_metroLine = name.isEmpty() ? QString() : QStringLiteral(".   ст. м. ") + name;
     });
 }
 
-QStringList CCardData::phones(CDatabase& db, int filialId, Vip vip) {
+CDbValue<QStringList> CCardData::phones(CDatabase& db, int filialId, Vip vip) {
     const QByteArray sql = CDatabase::format("select a.phone_code, a.phone_number, a.phone_length "
                                              "from phone_sprav a where a.filial_id = %d limit %d;",
                                              filialId, phoneLimit(vip));
     QStringList list;
     const CCityDialling dialling = CCityDialling::read(db);
-    db.exec(sql, [&list, &dialling](const CDbRow& row) {
+    CDbStatus status = db.read(sql, [&list, &dialling](const CDbRow& row) {
         const QString code = row.text(0);
         const QString number = row.text(1);
         list << formatPhone(present(row, 0) ? &code : nullptr, present(row, 1) ? &number : nullptr,
                             row.toInt(2), dialling);
     });
-    return list;
+    return {std::move(status), list, !list.isEmpty()};
 }
 
-void CCardData::loadPhones(CDatabase& db) {
-    m_phones = phones(db, m_filialId, m_vip);
+CDbStatus CCardData::loadPhones(CDatabase& db) {
+    const CDbValue<QStringList> read = phones(db, m_filialId, m_vip);
+    m_phones = read.value();
     if (!m_phones.isEmpty())
         m_summary += QStringLiteral("; Телефон: ") + m_phones.join(QStringLiteral(", "));
+    return read.status();
 }
 
-void CCardData::loadBrands(CDatabase& db) {
+CDbStatus CCardData::loadBrands(CDatabase& db) {
     const QByteArray sql = CDatabase::format(
         "select distinct a.podrubrika_id, b.podrubrika_name||' : '||c.rubrika_name from "
         "filial_podrubrika_sprav a inner join podrubrika_sprav b on (a.podrubrika_id = "
@@ -180,37 +192,40 @@ void CCardData::loadBrands(CDatabase& db) {
         "a.filial_id = %d and b.pdrubrika_is_brand=1 and length(trim(b.podrubrika_name)) > 0  "
         "order by b.podrubrika_name;",
         m_filialId);
-    db.exec(sql, [this](const CDbRow& row) {
+    return db.read(sql, [this](const CDbRow& row) {
         if (present(row, 1))
             m_brands.append({row.toInt(0), row.text(1), {}, {}, {}});
     });
 }
 
-void CCardData::loadKeywords(CDatabase& db) {
+CDbStatus CCardData::loadKeywords(CDatabase& db) {
     const QByteArray sql = CDatabase::format(
         "select distinct a.keyword_id, b.keyword_name from filial_keyword_sprav a inner join "
         "keyword_sprav b on (a.keyword_id = b.rowid) where a.filial_id = %d order by "
         "b.keyword_name;",
         m_filialId);
-    db.exec(sql, [this](const CDbRow& row) {
+    return db.read(sql, [this](const CDbRow& row) {
         if (present(row, 1))
             m_keywords.append({row.toInt(0), row.text(1), {}, {}, {}});
     });
 }
 
-void CCardData::loadRubrics(CDatabase& db) {
+CDbStatus CCardData::loadRubrics(CDatabase& db) {
     const QByteArray sql = CDatabase::format(
         "select distinct a.rubrika_id, b.rubrika_name, a.rate from rate_sprav a inner join "
         "rubrika_sprav b on (a.rubrika_id = b.rubrika_id) where a.filial_id = %d and "
         "length(trim(b.rubrika_name)) > 0 order by b.rubrika_name;",
         m_filialId);
-    db.exec(sql, [this](const CDbRow& row) {
-        CRubrika r;
-        r.id = row.toInt(0);
-        r.name = row.text(1);
-        r.rating = row.toInt(2);
-        m_rubrics.append(r);
-    });
+    if (CDbStatus status = db.read(sql,
+                                   [this](const CDbRow& row) {
+                                       CRubrika r;
+                                       r.id = row.toInt(0);
+                                       r.name = row.text(1);
+                                       r.rating = row.toInt(2);
+                                       m_rubrics.append(r);
+                                   });
+        !status.ok())
+        return status;
     // Each rubric's sub-rubrics, in a statement of their own per rubric.
     for (CRubrika& r : m_rubrics) {
         const QByteArray sub = CDatabase::format(
@@ -219,9 +234,14 @@ void CCardData::loadRubrics(CDatabase& db) {
             "b.rubrika_id = %d and b.pdrubrika_is_brand=0 and length(trim(b.podrubrika_name)) > "
             "0  order by b.podrubrika_name;",
             m_filialId, r.id);
-        db.exec(sub, [&r](const CDbRow& row) {
-            if (present(row, 1))
-                r.subrubrics.append({row.toInt(0), row.text(1), {}, {}, {}});
-        });
+        if (CDbStatus status =
+                db.read(sub,
+                        [&r](const CDbRow& row) {
+                            if (present(row, 1))
+                                r.subrubrics.append({row.toInt(0), row.text(1), {}, {}, {}});
+                        });
+            !status.ok())
+            return status;
     }
+    return {};
 }

@@ -3,13 +3,13 @@
 #include "cardmodel/CardEntry.h"
 #include "cardmodel/Rubrika.h"
 #include "data/CityDialling.h"
+#include "data/Database.h"
+#include "data/DbStatus.h"
 #include "data/Vip.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-class CDatabase;
 
 // Everything a card shows about one filial, read from the directory as
 // ready-to-draw texts and lists. Reloading discards whatever the user changed
@@ -29,10 +29,13 @@ public:
     // for, and "^" shown as the apostrophe it stores.
     static QString displayName(const QString& storedName, int hasQuot);
     // The telephones a card of this filial shows, formatted, in their order.
-    static QStringList phones(CDatabase& db, int filialId, Vip vip);
+    [[nodiscard]] static CDbValue<QStringList> phones(CDatabase& db, int filialId, Vip vip);
 
     void clear();
     void load(CDatabase& db, int filialId, Vip vip);
+    // What the first failed read of the last load came to; ok when the card
+    // read whole. A card that failed holds nothing else.
+    const CDbStatus& readFailure() const { return m_readFailure; }
 
     int filialId() const { return m_filialId; }
     Vip vip() const { return m_vip; }
@@ -60,15 +63,16 @@ public:
     QList<CCardEntry> m_keywords;
 
 private:
-    void loadMainRow(CDatabase& db);
-    void loadOrganisation(CDatabase& db);
-    void loadMetro(CDatabase& db);
-    void loadPhones(CDatabase& db);
-    void loadBrands(CDatabase& db);
-    void loadKeywords(CDatabase& db);
-    void loadRubrics(CDatabase& db);
-    void loadMapPlace(CDatabase& db);
+    [[nodiscard]] CDbStatus loadMainRow(CDatabase& db);
+    [[nodiscard]] CDbStatus loadOrganisation(CDatabase& db);
+    [[nodiscard]] CDbStatus loadMetro(CDatabase& db);
+    [[nodiscard]] CDbStatus loadPhones(CDatabase& db);
+    [[nodiscard]] CDbStatus loadBrands(CDatabase& db);
+    [[nodiscard]] CDbStatus loadKeywords(CDatabase& db);
+    [[nodiscard]] CDbStatus loadRubrics(CDatabase& db);
+    [[nodiscard]] CDbStatus loadMapPlace(CDatabase& db);
 
+    CDbStatus m_readFailure;
     int m_filialId = -1;
     Vip m_vip = Vip::Ordinary;
     int m_inFavourites = 0;

@@ -6,16 +6,19 @@
 
 CCityDialling CCityDialling::read(CDatabase& db) {
     CCityDialling dialling;
-    db.exec(QByteArray("select city_code, country_code from city_sprav limit 1;"),
-            [&dialling](const CDbRow& row) {
-                const QString country = row.isNull(1) ? QString() : row.text(1).trimmed();
-                // A row without a country is no statement about the city.
-                if (country.isEmpty())
-                    return;
-                dialling =
-                    CCityDialling(row.isNull(0) ? QString() : row.text(0).trimmed(), country);
-            });
-    return dialling;
+    const CDbStatus status =
+        db.read(QByteArray("select city_code, country_code from city_sprav limit 1;"),
+                [&dialling](const CDbRow& row) {
+                    const QString country = row.isNull(1) ? QString() : row.text(1).trimmed();
+                    // A row without a country is no statement about the city.
+                    if (country.isEmpty())
+                        return;
+                    dialling =
+                        CCityDialling(row.isNull(0) ? QString() : row.text(0).trimmed(), country);
+                });
+    // A directory from before the tools knew other cities has no city_sprav
+    // at all: its numbers are St Petersburg's, the defaults.
+    return status.ok() ? dialling : CCityDialling();
 }
 
 QString CCityDialling::ownPrefix() const {

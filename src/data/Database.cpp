@@ -176,6 +176,26 @@ CDbStatus CDatabase::read(const QByteArray& sql, const RowCallback& onRow) {
     return status;
 }
 
+CDbValue<int> CDatabase::readInt(const QByteArray& sql) {
+    int value = 0;
+    bool found = false;
+    CDbStatus status = read(sql, [&](const CDbRow& row) {
+        value = row.toInt(0);
+        found = true;
+    });
+    return {std::move(status), value, found};
+}
+
+CDbValue<QString> CDatabase::readText(const QByteArray& sql) {
+    QString value;
+    bool found = false;
+    CDbStatus status = read(sql, [&](const CDbRow& row) {
+        value = row.text(0);
+        found = true;
+    });
+    return {std::move(status), value, found};
+}
+
 int CDatabase::queryInt(const QByteArray& sql, int fallback) {
     int value = fallback;
     exec(sql, [&](const CDbRow& row) { value = row.toInt(0); });
@@ -223,9 +243,10 @@ void CDatabase::attachMemory() {
     // Attaching needs the transaction closed; if it cannot be committed,
     // what it held is dropped rather than left open around the attach.
     if (!endStanding().ok())
-        exec(QByteArray("ROLLBACK;"));
-    m_memAttached = exec(QByteArray("attach \":memory:\" as mem;")) == SQLITE_OK;
-    beginStanding();
+        (void)run(QByteArray("ROLLBACK;"));
+    m_memAttached = run(QByteArray("attach \":memory:\" as mem;")).ok();
+    // A transaction that will not begin shows at the next write's commit.
+    (void)beginStanding();
 }
 
 CDbStatus CDatabase::commit() {
@@ -237,25 +258,26 @@ CDbStatus CDatabase::commit() {
         rollback();
         return status;
     }
-    beginStanding();
+    // The commit stands; a next transaction that will not begin shows at
+    // the next write, whose statements then commit on their own.
+    (void)beginStanding();
     return status;
 }
 
 void CDatabase::rollback() {
     // Some errors (a full disk, an I/O error) have rolled back already.
+    // A rollback that fails leaves nothing more to undo here.
     if (m_db && !sqlite3_get_autocommit(m_db))
-        exec(QByteArray("ROLLBACK;"));
-    beginStanding();
+        (void)run(QByteArray("ROLLBACK;"));
+    (void)beginStanding();
 }
 
 CDbStatus CDatabase::beginStanding() {
-    exec(QByteArray("BEGIN TRANSACTION;"));
-    return lastStatus();
+    return run(QByteArray("BEGIN TRANSACTION;"));
 }
 
 CDbStatus CDatabase::endStanding() {
-    exec(QByteArray("END TRANSACTION;"));
-    return lastStatus();
+    return run(QByteArray("END TRANSACTION;"));
 }
 
 QByteArray CDatabase::format(const char* fmt, ...) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <utility>
 
 struct sqlite3;
 
@@ -31,6 +32,30 @@ private:
     char** m_names;
 };
 
+// A single value read from the directory together with what the read came
+// to: a failed read is not "no row", and neither is a fallback.
+template <typename T> class CDbValue {
+public:
+    CDbValue() = default;
+    CDbValue(CDbStatus status, T value, bool found)
+        : m_status(std::move(status)), m_value(std::move(value)), m_found(found) {}
+
+    bool ok() const { return m_status.ok(); }
+    const CDbStatus& status() const { return m_status; }
+    // Whether a row came back; without one the value is T's default.
+    bool found() const { return ok() && m_found; }
+    // The last row's first column.
+    const T& value() const { return m_value; }
+    // The value, or the caller's own when the read failed or found no row:
+    // the caller names the fallback at the read, where it can be seen.
+    T valueOr(T fallback) const { return found() ? m_value : std::move(fallback); }
+
+private:
+    CDbStatus m_status;
+    T m_value{};
+    bool m_found = false;
+};
+
 // The one connection of the program: the directory file as main, local.db as
 // "l" and st.db as "st", always inside a standing transaction. Statements run
 // with a per-row callback; a failing statement simply delivers no rows and
@@ -51,10 +76,10 @@ public:
 
     // Opens the main file. On failure the session stays usable: every later
     // statement fails quietly, so every list is empty.
-    bool open(const QString& path);
+    [[nodiscard]] bool open(const QString& path);
     // The same with the system's own bytes for the name, whatever a folder
     // is called (SQLite's own file names are such bytes).
-    bool openNative(const QByteArray& path);
+    [[nodiscard]] bool openNative(const QByteArray& path);
     bool isOpen() const { return m_db != nullptr; }
     bool openFailed() const { return m_openFailed; }
     void close();
@@ -64,36 +89,41 @@ public:
     // Shows nothing: a caller with a screen shows the wait cursor itself.
     // Returns the first step that failed (a file that is no database, a
     // folder in its place, a local.db that will not take its tables).
-    CDbStatus attachDefaults(const QString& programFolder);
+    [[nodiscard]] CDbStatus attachDefaults(const QString& programFolder);
     // Attaches an in-memory "mem" database, once per run.
     void attachMemory();
 
-    // Runs one or more statements. Returns SQLite's result code; a reader
-    // may ignore it (a failed query simply has no rows), a writer may not.
+    // The reads and statements of the program. Each returns what it came
+    // to, and none may be ignored: a failed read is never "no rows".
+    //
+    // One or more statements; each row of them goes to onRow.
+    [[nodiscard]] CDbStatus read(const QByteArray& sql, const RowCallback& onRow);
+    // The last row's first column, as a number (CDbRow::toInt) or a text.
+    [[nodiscard]] CDbValue<int> readInt(const QByteArray& sql);
+    [[nodiscard]] CDbValue<QString> readText(const QByteArray& sql);
+    // One or more statements that return no rows the caller wants.
+    [[nodiscard]] CDbStatus run(const QByteArray& sql) { return read(sql, {}); }
+
+    // Older forms kept for the list's own modules while they move to read():
+    // SQLite's bare result code, and single values with a silent fallback.
     int exec(const QByteArray& sql, const RowCallback& onRow = {});
     int exec(const QString& sql, const RowCallback& onRow = {}) {
         return exec(sql.toUtf8(), onRow);
     }
 
-    // A read whose failure matters: the status says whether the rows came
-    // (a failed read is not "no rows").
-    CDbStatus read(const QByteArray& sql, const RowCallback& onRow);
-
-    // Single-value helpers: the last row's first column wins; when no row
-    // comes back the fallback stays.
-    int queryInt(const QByteArray& sql, int fallback);
-    QString queryText(const QByteArray& sql, const QString& fallback = {});
+    [[nodiscard]] int queryInt(const QByteArray& sql, int fallback);
+    [[nodiscard]] QString queryText(const QByteArray& sql, const QString& fallback = {});
 
     // Closes the standing transaction and opens the next one: every writer
     // calls this right after its statements. When the commit fails, what
     // the transaction held is rolled back and a new standing transaction is
     // opened, so the session goes on working; the failure is returned.
-    CDbStatus commit();
+    [[nodiscard]] CDbStatus commit();
     // Drops what the standing transaction holds and opens a new one: a
     // write that failed halfway is never committed in part.
     void rollback();
-    CDbStatus beginStanding();
-    CDbStatus endStanding();
+    [[nodiscard]] CDbStatus beginStanding();
+    [[nodiscard]] CDbStatus endStanding();
     // The outcome of the last statement run by exec().
     CDbStatus lastStatus() const { return {m_lastCode, m_lastError}; }
 

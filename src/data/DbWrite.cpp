@@ -7,34 +7,31 @@
 
 CDbWrite::CDbWrite(CDatabase& db) : m_db(db) {}
 
-void CDbWrite::take(int code, bool tolerateMissingTable) {
-    if (code == SQLITE_OK || code == SQLITE_DONE || code == SQLITE_ROW)
+void CDbWrite::take(const CDbStatus& status, bool tolerateMissingTable) {
+    if (status.ok())
         return;
-    CDbStatus status{code, m_db.lastError()};
     if (tolerateMissingTable && !status.refused())
         return;
-    m_status = status;
+    // A write reports SQLite's primary code: its message is told by kind of
+    // refusal, not by which constraint refused it.
+    m_status = {status.code & 0xff, status.message};
 }
 
 void CDbWrite::exec(const QByteArray& sql) {
     if (!failed())
-        take(m_db.exec(sql), false);
+        take(m_db.run(sql), false);
 }
 
 void CDbWrite::execIfTable(const QByteArray& sql) {
     if (!failed())
-        take(m_db.exec(sql), true);
+        take(m_db.run(sql), true);
 }
 
 void CDbWrite::run(CStatement& statement) {
     if (failed())
         return;
-    if (statement.run())
-        return;
-    // A statement that did not prepare keeps the preparation's code.
-    const int code = statement.resultCode() == SQLITE_OK ? SQLITE_ERROR : statement.resultCode();
-    m_status = {code, m_db.handle() ? QString::fromUtf8(sqlite3_errmsg(m_db.handle()))
-                                    : QStringLiteral("no database")};
+    if (!statement.run())
+        m_status = statement.status();
 }
 
 bool CDbWrite::readInt(const QByteArray& sql, int& value) {

@@ -25,16 +25,18 @@ public:
     // are): when the read fails the write fails with it, rather than
     // acting on the fallback and adding a row twice. The last row's first
     // column is taken; without a row the value stays as it was.
+    // The write keeps the failure (finish() returns it), so the answer may
+    // go unused where nothing else depends on it.
     bool readInt(const QByteArray& sql, int& value);
 
     bool failed() const { return !m_status.ok(); }
     // Commits when every statement succeeded. Otherwise, or when the commit
     // itself fails, the write is rolled back; either way the standing
     // transaction is open again afterwards. Returns what stopped the write.
-    CDbStatus finish();
+    [[nodiscard]] CDbStatus finish();
 
 private:
-    void take(int code, bool tolerateMissingTable);
+    void take(const CDbStatus& status, bool tolerateMissingTable);
 
     CDatabase& m_db;
     CDbStatus m_status;

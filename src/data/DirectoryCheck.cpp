@@ -45,12 +45,8 @@ public:
     bool read(const QByteArray& sql, const CDatabase::RowCallback& onRow) {
         if (!m_result.read.ok())
             return false;
-        if (m_db.exec(sql, onRow) == SQLITE_OK)
-            return true;
-        m_result.read = m_db.lastStatus();
-        if (m_result.read.ok())
-            m_result.read.code = SQLITE_ERROR;
-        return false;
+        m_result.read = m_db.read(sql, onRow);
+        return m_result.read.ok();
     }
 
     // The columns each table of the reference schema declares.

@@ -15,13 +15,16 @@ namespace {
 constexpr const char* kRankColumns[] = {"name_rank", "addr_rank", "metro_rank", "addr_metro_rank"};
 
 // The name table the ranks order by: the folded copy where there is one.
-QByteArray nameTable(CDatabase& db) {
-    return db.queryInt(QByteArray("select count(*) from main.sqlite_master where type = 'table' "
-                                  "and name = '") +
-                           CTextFold::kNameTable + "';",
-                       0) > 0
-               ? QByteArray(CTextFold::kNameTable)
-               : QByteArray("filial_name_sprav");
+// Not found when the directory's own list of tables does not read.
+CDbValue<QByteArray> nameTable(CDatabase& db) {
+    const CDbValue<int> folded =
+        db.readInt(QByteArray("select count(*) from main.sqlite_master where type = 'table' "
+                              "and name = '") +
+                   CTextFold::kNameTable + "';");
+    return {folded.status(),
+            folded.value() > 0 ? QByteArray(CTextFold::kNameTable)
+                               : QByteArray("filial_name_sprav"),
+            folded.ok()};
 }
 
 // One number, or nothing when the read fails or the value is not an integer.
@@ -93,7 +96,9 @@ bool present(sqlite3* db) {
 }
 
 bool namesListed(CDatabase& db) {
-    return db.queryInt("select names_listed from main.list_order_info;", 0) == 1;
+    // A claim that does not read is no claim.
+    const CDbValue<int> listed = db.readInt("select names_listed from main.list_order_info;");
+    return listed.found() && listed.value() == 1;
 }
 
 bool present(CDatabase& db) {
@@ -103,7 +108,9 @@ bool present(CDatabase& db) {
 bool refresh(CDatabase& db, const char* touched) {
     if (!present(db))
         return true;
-    const QByteArray nameTbl = nameTable(db);
+    // Ranks that cannot be checked are dropped like ranks that fail to hold.
+    const CDbValue<QByteArray> named = nameTable(db);
+    const QByteArray& nameTbl = named.value();
     // An order's ranks still hold when every touched filial is listed
     // exactly when it was and sits between its two neighbours: the pairs of
     // untouched neighbours were in order before and are unchanged. A
@@ -160,26 +167,30 @@ bool refresh(CDatabase& db, const char* touched) {
         // through two filials holding one rank.
         static const char* const kVip = "coalesce(-(o.org_is_vip%2), 2)";
         for (const auto& [r, key] : moved)
-            if (db.exec("drop index if exists main.idx_list_order_" + r +
+            if (!db.run("drop index if exists main.idx_list_order_" + r +
                         "; update main.list_order set " + r +
                         " = m.rn from (select a.filial_id as id, row_number() over (order by " +
                         kVip + ", " + key + "b.filial_name, a.filial_id) as rn" + from +
                         ") as m where main.list_order.filial_id = m.id and main.list_order." + r +
                         " is not m.rn; create unique index main.idx_list_order_" + r +
-                        " on list_order(" + r + ");") != SQLITE_OK)
+                        " on list_order(" + r + ");")
+                     .ok())
                 return false;
-        return db.exec("update main.list_order_info set names_listed = (select count(*) from "
-                       "main.list_order) = (select count(*) from " +
-                       names + ");") == SQLITE_OK;
+        return db
+            .run("update main.list_order_info set names_listed = (select count(*) from "
+                 "main.list_order) = (select count(*) from " +
+                 names + ");")
+            .ok();
     };
-    if (touched && stillHold())
+    if (named.ok() && touched && stillHold())
         return true;
-    if (db.exec(rebuildSql(nameTbl.constData())) == SQLITE_OK)
+    if (named.ok() && db.run(rebuildSql(nameTbl.constData())).ok())
         return true;
     // Half-built ranks would order lists wrongly: without them the lists
-    // take the full statement.
-    db.exec(QByteArray("drop table if exists main.list_order; drop table if exists "
-                       "main.list_order_info;"));
+    // take the full statement. Ranks left behind by a drop that fails too
+    // are not believed either (trusted() checks them before any list).
+    (void)db.run(QByteArray("drop table if exists main.list_order; drop table if exists "
+                            "main.list_order_info;"));
     return false;
 }
 
@@ -220,10 +231,11 @@ Trust check(CDatabase& db) {
     // A row for every filial that a list shows: the filials' own count
     // settles it cheaply when every filial is listed; otherwise the join the
     // ranks are made from is counted.
-    const QByteArray names = nameTable(db);
+    const CDbValue<QByteArray> named = nameTable(db);
     const std::optional<qint64> filials = number(db, "select count(*) from main.filial_sprav;");
-    if (!filials)
+    if (!named.ok() || !filials)
         return trust;
+    const QByteArray& names = named.value();
     if (*filials != *ranked &&
         number(db, "select count(*) from main.filial_sprav a inner join main.org_name_sprav o on "
                    "(a.org_id = o.org_id) inner join main." +
@@ -264,17 +276,17 @@ void forget(sqlite3* db) {
 CDbStatus checkAfterUpdate(CDatabase& db) {
     if (!present(db) || check(db).usable)
         return {};
-    if (db.exec(rebuildSql(nameTable(db).constData())) != SQLITE_OK) {
-        if (const CDbStatus s = db.lastStatus(); s.refused())
-            return s;
+    const CDbValue<QByteArray> named = nameTable(db);
+    CDbStatus rebuilt = named.ok() ? db.run(rebuildSql(named.value().constData())) : named.status();
+    if (!rebuilt.ok()) {
+        if (rebuilt.refused())
+            return rebuilt;
     } else if (check(db).usable) {
         return {};
     }
     // Ranks that cannot be made to hold must not stay behind.
-    if (db.exec(QByteArray("drop table if exists main.list_order; drop table if exists "
-                           "main.list_order_info;")) != SQLITE_OK)
-        return db.lastStatus();
-    return {};
+    return db.run(QByteArray("drop table if exists main.list_order; drop table if exists "
+                             "main.list_order_info;"));
 }
 
 } // namespace CListOrder

@@ -6,14 +6,15 @@
 
 CMapReader::Position CMapReader::filialPosition(CDatabase& db, int filialId) {
     Position p;
-    db.exec(CDatabase::format("select b.coord_x, b.coord_y from filial_sprav a inner join "
-                              "coord_sprav b on (a.coord_id = b.coord_id) where filial_id = %d;",
-                              filialId),
-            [&](const CDbRow& row) {
-                p.found = !row.isNull(0) || !row.isNull(1);
-                p.lat = row.toDouble(0);
-                p.lon = row.toDouble(1);
-            });
+    p.status = db.read(
+        CDatabase::format("select b.coord_x, b.coord_y from filial_sprav a inner join "
+                          "coord_sprav b on (a.coord_id = b.coord_id) where filial_id = %d;",
+                          filialId),
+        [&](const CDbRow& row) {
+            p.found = !row.isNull(0) || !row.isNull(1);
+            p.lat = row.toDouble(0);
+            p.lon = row.toDouble(1);
+        });
     return p;
 }
 

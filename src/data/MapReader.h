@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/DbStatus.h"
 #include "data/MapModel.h"
 
 #include <QRectF>
@@ -29,11 +30,13 @@ public:
         bool found = false; // a coordinates row with a value
         double lat = 0;
         double lon = 0;
+        // A read that failed finds no place either, and says why here.
+        CDbStatus status;
         // No row, or both coordinates 0: no place to show.
         bool missing() const { return !found || (lat == 0 && lon == 0); }
     };
     // The filial's coord_x (latitude) and coord_y (longitude).
-    static Position filialPosition(CDatabase& db, int filialId);
+    [[nodiscard]] static Position filialPosition(CDatabase& db, int filialId);
 
     explicit CMapReader(CDatabase& db);
     ~CMapReader();

@@ -6,7 +6,7 @@
 
 CStatement::CStatement(CDatabase& db, const QByteArray& sql) : CStatement(db.handle(), sql) {}
 
-CStatement::CStatement(sqlite3* db, const QByteArray& sql) {
+CStatement::CStatement(sqlite3* db, const QByteArray& sql) : m_db(db) {
     if (!db) {
         m_rc = SQLITE_MISUSE;
         return;
@@ -66,6 +66,18 @@ bool CStatement::run() {
     while (step()) {
     }
     return m_rc == SQLITE_DONE;
+}
+
+bool CStatement::failed() const {
+    return m_stmt == nullptr || (m_rc != SQLITE_OK && m_rc != SQLITE_ROW && m_rc != SQLITE_DONE);
+}
+
+CDbStatus CStatement::status() const {
+    if (!failed())
+        return {};
+    // A statement that did not prepare keeps the preparation's code.
+    const int code = m_rc == SQLITE_OK ? SQLITE_ERROR : m_rc;
+    return {code, m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("no database")};
 }
 
 void CStatement::reset() {

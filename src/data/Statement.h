@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/DbStatus.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -27,10 +29,15 @@ public:
     CStatement& bind(int index, double value);
     CStatement& bindNull(int index);
 
-    // True while a row is available.
-    bool step();
+    // True while a row is available. False at the end and on a failure
+    // alike: failed() tells them apart once the rows stop.
+    [[nodiscard]] bool step();
     // Runs to the end; true when the statement completed without error.
-    bool run();
+    [[nodiscard]] bool run();
+    // The statement did not prepare, or its last step failed.
+    bool failed() const;
+    // What the statement came to: ok while rows come and at their end.
+    CDbStatus status() const;
     void reset();
 
     int columnCount() const;
@@ -43,6 +50,7 @@ public:
     int resultCode() const { return m_rc; }
 
 private:
+    sqlite3* m_db = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
     int m_rc = 0;
 };

@@ -11,6 +11,7 @@
 #include "platform/AppFonts.h"
 #include "platform/Display.h"
 #include "platform/MessageBox.h"
+#include "text/DbTexts.h"
 #include "text/HyphenWrap.h"
 
 #include <QEvent>
@@ -53,8 +54,10 @@ bool CGoogleMapDlg::initDialog() {
     m_font = CAppFonts::tahoma(12 * a);
 
     m_coords = CMapCoords::load(m_db, m_filialId);
-    if (m_coords.missing()) {
-        CMessageBox::show(parentWidget(), QString::fromUtf8(MapTexts::kNoCoordinates),
+    if (!m_coords.status.ok() || m_coords.missing()) {
+        CMessageBox::show(parentWidget(),
+                          m_coords.status.ok() ? QString::fromUtf8(MapTexts::kNoCoordinates)
+                                               : CReadTexts::searchFailed(m_coords.status),
                           IMessageBox::Exclamation);
         setResult(QDialog::Accepted);
         return false;

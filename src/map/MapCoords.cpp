@@ -4,7 +4,7 @@
 
 CMapCoords CMapCoords::load(CDatabase& db, int filialId) {
     CMapCoords c;
-    db.exec(CDatabase::format(kSql, filialId), [&c](const CDbRow& row) {
+    c.status = db.read(CDatabase::format(kSql, filialId), [&c](const CDbRow& row) {
         // Read as the C locale writes them, whatever the user's locale.
         if (row.count() > 0 && !row.isNull(0))
             c.x = row.text(0).toDouble();

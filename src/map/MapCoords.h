@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/DbStatus.h"
+
 class CDatabase;
 
 // Where a filial stands: coord_x is the latitude, coord_y the longitude. A
@@ -11,6 +13,8 @@ struct CMapCoords {
 
     double x = 0;
     double y = 0;
+    // A read that failed leaves both 0 and says why here.
+    CDbStatus status;
 
     static CMapCoords load(CDatabase& db, int filialId);
     // No row, or both coordinates 0: there is nothing to show. One of them

@@ -101,7 +101,8 @@ void CRubrDlg::onCreate() {
                                        m.wrapWidth(1, tree, landscape)};
         };
         m_tree.setWrapFont(m_sheet.font(), widths(false), widths(true));
-        m_tree.load(host().db());
+        // A tree that failed to read says so in its place (the sheet).
+        (void)m_tree.load(host().db());
         m_tree.setLoaded(true);
         update();
     }
@@ -392,8 +393,14 @@ void CRubrDlg::openRubricList(int rubricId, ListOpening opening) {
 void CRubrDlg::openSubrubricList(int subrubricId, ListOpening opening) {
     CWaitCursor wait;
     navigator().showList(CListQuery::subrubric(subrubricId), 1, GridMode::List, this, opening);
-    m_listRubricId = host().db().queryInt(
-        CDatabase::format("select a.rubrika_id from podrubrika_sprav a where a.podrubrika_id = %d;",
-                          subrubricId),
-        -1);
+    // The list came from the tree, whose rows read: a rubric that cannot be
+    // found again now is one the tree does not go back to (-1), which is all
+    // this id is for.
+    m_listRubricId =
+        host()
+            .db()
+            .readInt(CDatabase::format(
+                "select a.rubrika_id from podrubrika_sprav a where a.podrubrika_id = %d;",
+                subrubricId))
+            .valueOr(-1);
 }

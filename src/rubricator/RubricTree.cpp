@@ -81,11 +81,25 @@ void CRubricTree::addRow(int rubricId, const QString& rubricName, int rubricCoun
     child->m_brandCount = brand ? 1 : 0;
 }
 
-void CRubricTree::load(CDatabase& db) {
-    db.exec(kTreeQuery, [this](const CDbRow& row) {
+CDbStatus CRubricTree::load(CDatabase& db) {
+    m_readFailure = db.read(kTreeQuery, [this](const CDbRow& row) {
         addRow(row.toInt(0), row.text(1), row.toInt(2), row.toInt(3), row.text(4), row.toInt(5),
                row.toInt(6) == 1, row.text(7));
     });
+    if (!m_readFailure.ok())
+        clear();
+    return m_readFailure;
+}
+
+void CRubricTree::clear() {
+    CTreeNode* rubric = m_root.m_firstChild;
+    m_root.m_firstChild = nullptr;
+    while (rubric) {
+        CTreeNode* next = rubric->m_next;
+        rubric->m_next = nullptr;
+        delete rubric;
+        rubric = next;
+    }
 }
 
 void CRubricTree::collapseAll() {

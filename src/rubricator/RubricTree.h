@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/DbStatus.h"
 #include "rubricator/TreeNode.h"
 #include "text/HyphenWrap.h"
 
@@ -44,9 +45,11 @@ public:
     CTreeNode* addNode(CTreeNode* parent, const QString& name, const QString& label);
     CTreeNode* findRubric(int id) const;
 
-    // Runs the tree query and adds its rows. A failing query leaves what was
-    // added before it failed.
-    void load(CDatabase& db);
+    // Runs the tree query and adds its rows. A failing query leaves no
+    // rubric at all (part of the tree would pass for the whole) and is
+    // returned, and kept for the sheet to say.
+    CDbStatus load(CDatabase& db);
+    const CDbStatus& readFailure() const { return m_readFailure; }
     // One row of the tree query, in the order delivered.
     void addRow(int rubricId, const QString& rubricName, int rubricCount, int subId,
                 const QString& subName, int subCount, bool brand, const QString& nameIndex);
@@ -61,7 +64,10 @@ public:
     QStringList wrapLabel(const QString& label, int width) const;
 
 private:
+    void clear();
+
     CTreeNode m_root;
+    CDbStatus m_readFailure;
     CHyphenWrap::Measure m_measure;
     Widths m_portrait{102, 102};
     Widths m_landscape{180, 180};

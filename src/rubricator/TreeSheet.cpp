@@ -3,6 +3,7 @@
 #include "platform/DeviceRect.h"
 #include "rubricator/RubricTree.h"
 #include "rubricator/TreeNode.h"
+#include "text/DbTexts.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -93,6 +94,12 @@ int CTreeSheet::layOut(QPainter& p) {
     return layOutSiblings(p, m_tree.firstRubric(), x, y);
 }
 
+QString CTreeSheet::failureText() const {
+    // In the words of a list that failed to read.
+    const CDbStatus& failure = m_tree.readFailure();
+    return failure.ok() ? QString() : CReadTexts::searchFailed(failure);
+}
+
 int CTreeSheet::paint(QPainter& p, const QSize& client) {
     m_client = client;
     p.setFont(m_font);
@@ -117,6 +124,12 @@ int CTreeSheet::paint(QPainter& p, const QSize& client) {
         m_first->m_above = nullptr;
     if (m_last)
         m_last->m_below = nullptr;
+    if (const QString failure = failureText(); !failure.isEmpty()) {
+        const int margin = m_metrics.topMargin;
+        p.setPen(Qt::black);
+        p.drawText(QRect(QPoint(0, 0), client).adjusted(margin, margin, -margin, -margin),
+                   Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, failure);
+    }
     m_painted = true;
     return height;
 }

@@ -30,6 +30,9 @@ public:
     explicit CTreeSheet(CRubricTree& tree);
 
     CRubricTree& tree() const { return m_tree; }
+    // What the sheet says in place of a tree that failed to read; empty
+    // when it read.
+    QString failureText() const;
 
     void setMetrics(const CTreeMetrics& metrics) { m_metrics = metrics; }
     const CTreeMetrics& metrics() const { return m_metrics; }

@@ -25,7 +25,9 @@ CAboutDlg::CAboutDlg(CDatabase& db, QWidget* deviceScreen) : CDeviceDialog(devic
     titleStrip()->setTitle(QStringLiteral("Zorvik"));
 
     // The version stays 1 unless the directory answers.
-    m_version = db.queryInt("select ver from preferences limit 1;", 1);
+    // The box names a version whatever happens: a directory that cannot say
+    // is shown as the first.
+    m_version = db.readInt("select ver from preferences limit 1;").valueOr(1);
 
     followScreen();
 }

@@ -108,33 +108,35 @@ QString CUpdateFlow::checkFiles() const {
 CDbStatus CUpdateFlow::wasInstalled(CDatabase& db, bool& installed) {
     installed = false;
     int tables = -1;
-    if (db.exec(CDatabase::format("select count(*) from l.sqlite_master where name = '%s';",
-                                  kInstalledTable),
-                [&](const CDbRow& row) { tables = row.toInt(0); }) != SQLITE_OK)
-        return db.lastStatus();
+    if (const CDbStatus s =
+            db.read(CDatabase::format("select count(*) from l.sqlite_master where name = '%s';",
+                                      kInstalledTable),
+                    [&](const CDbRow& row) { tables = row.toInt(0); });
+        !s.ok())
+        return s;
     if (tables <= 0)
         return {};
     CStatement query(db, QByteArray("select count(*) from l.") + kInstalledTable +
                              " where digest = ?;");
     query.bind(1, QString::fromLatin1(m_digest));
     if (!query.step())
-        return {query.resultCode() ? query.resultCode() : SQLITE_ERROR,
-                QString::fromUtf8(sqlite3_errmsg(db.handle()))};
+        return query.failed() ? query.status() : CDbStatus{SQLITE_ERROR, QString()};
     installed = query.toInt(0) > 0;
     return {};
 }
 
 CDbStatus CUpdateFlow::remember() {
-    if (m_db.exec(CDatabase::format("create table if not exists l.%s(digest text primary key, "
-                                    "installed text);",
-                                    kInstalledTable)) != SQLITE_OK)
-        return m_db.lastStatus();
+    if (const CDbStatus s =
+            m_db.run(CDatabase::format("create table if not exists l.%s(digest text primary key, "
+                                       "installed text);",
+                                       kInstalledTable));
+        !s.ok())
+        return s;
     CStatement insert(m_db, QByteArray("insert or replace into l.") + kInstalledTable +
                                 " values(?, datetime('now'));");
     insert.bind(1, QString::fromLatin1(m_digest));
     if (!insert.run())
-        return {insert.resultCode() ? insert.resultCode() : SQLITE_ERROR,
-                QString::fromUtf8(sqlite3_errmsg(m_db.handle()))};
+        return insert.status();
     return {};
 }
 
@@ -225,7 +227,9 @@ CUpdateFlow::Result CUpdateFlow::install(bool again) {
     // The session lets go of the files while the update has them.
     if (const CDbStatus s = m_session.commit(); !s.ok())
         return fail(Outcome::NotWritten, CUpdateTexts::notWritten(s));
-    m_session.endStanding();
+    // A session that cannot end its transaction still holds the files: the
+    // update connection is then refused as busy, and says so.
+    (void)m_session.endStanding();
     Result r;
     if (const CDbStatus s = openUpdateConnection(); !s.ok())
         r = fail(Outcome::NotWritten, CUpdateTexts::notWritten(s));
@@ -246,16 +250,116 @@ CUpdateFlow::Result CUpdateFlow::install(bool again) {
         }
     // Closing drops whatever the update left uncommitted.
     m_db.close();
-    m_session.beginStanding();
+    // The outcome is the update's; a session left without its standing
+    // transaction reports that at its next write.
+    (void)m_session.beginStanding();
     return r;
+}
+
+void CUpdateFlow::markStopped(Result& r, Phase phase) {
+    r.outcome = Outcome::Stopped;
+    r.stop = m_runner.stopped();
+    r.phase = phase;
+    r.message = m_runner.stoppedText(phase);
+}
+
+void CUpdateFlow::undo(Result& r, const QString& message) {
+    m_db.rollback();
+    r.outcome = Outcome::NotWritten;
+    r.message = message;
+}
+
+bool CUpdateFlow::structureEnded(Result& r) {
+    if (m_runner.stopped() != CUpdateGuard::Stop::None) {
+        markStopped(r, Phase::Structure);
+        return true;
+    }
+    if (r.structure.countMismatch) {
+        // The file changed after it was checked.
+        r.outcome = Outcome::Damaged;
+        r.message = CUpdateTexts::damaged(m_path);
+        return true;
+    }
+    if (r.structure.readFailed) {
+        r.outcome = Outcome::CannotOpen;
+        r.message = r.structure.readErrors.value(r.structure.readErrors.size() - 1);
+        return true;
+    }
+    if (!r.structure.refused.ok()) {
+        r.outcome = Outcome::NotWritten;
+        r.detail = r.structure.refused.message;
+        r.message = CUpdateTexts::notWritten(r.structure.refused);
+        return true;
+    }
+    return false;
+}
+
+bool CUpdateFlow::replayEnded(Result& r) {
+    for (const Phase phase : {Phase::Ratings, Phase::Notes}) {
+        QList<int> rowids;
+        if (const CDbStatus s = m_runner.readJournal(phase, rowids); !s.ok()) {
+            m_db.rollback();
+            r.outcome = Outcome::NotWritten;
+            r.phase = phase;
+            r.message = CUpdateTexts::journalUnreadable(s);
+            return true;
+        }
+        if (rowids.isEmpty())
+            continue;
+        r.phase = phase;
+        if (m_phaseHook)
+            m_phaseHook(phase, static_cast<int>(rowids.size()));
+        const CDbStatus s = m_runner.replay(phase, rowids);
+        if (m_runner.stopped() != CUpdateGuard::Stop::None) {
+            markStopped(r, phase);
+            return true;
+        }
+        if (!s.ok()) {
+            r.outcome = Outcome::NotWritten;
+            r.phase = phase;
+            r.detail = s.message;
+            r.message = s.refused() ? CUpdateTexts::notWritten(s) : CUpdateTexts::replayFailed(s);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CUpdateFlow::checksEnded(Result& r) {
+    // The checks read the whole directory: a stop or the time limit ends
+    // them as it ends a phase, and counts for the last phase run.
+    CUpdateGuard guard(m_db.handle(), m_runner.stepTimeLimit(), true);
+    const auto stoppedHere = [&] {
+        m_runner.noteStop(guard.stop());
+        m_db.rollback();
+        markStopped(r, r.phase);
+        return true;
+    };
+    const CDbStatus replayed = m_runner.verifyReplay();
+    if (guard.stop() != CUpdateGuard::Stop::None)
+        return stoppedHere();
+    if (!replayed.ok()) {
+        undo(r, CUpdateTexts::replayFailed(replayed));
+        return true;
+    }
+    const CDirectoryCheck check = CDirectoryCheck::run(m_db);
+    if (guard.stop() != CUpdateGuard::Stop::None)
+        return stoppedHere();
+    if (!check.ok()) {
+        undo(r, check.read.ok() ? CUpdateTexts::schemaBroken(check.missing)
+                                : CUpdateTexts::notWritten(check.read));
+        return true;
+    }
+    return false;
 }
 
 CDbStatus CUpdateFlow::completeRollback() {
     if (!m_db.isOpen())
         return {};
     sqlite3* db = m_db.handle();
+    // A rollback that fails is what the reads below find out about.
     if (!sqlite3_get_autocommit(db))
-        m_db.exec(QByteArray("ROLLBACK;"));
+        (void)m_db.run(QByteArray("ROLLBACK;"));
     // A write the disk refused (a full disk, an I/O error) may leave SQLite
     // unsure of its cache: it then leaves the journal in place, and the
     // grown file with it, for the next read to undo. That read is made now,
@@ -270,8 +374,9 @@ CDbStatus CUpdateFlow::completeRollback() {
             ::access((QByteArray(file) + "-journal").constData(), F_OK) == 0)
             left = read;
     }
+    // Closing the connection drops whatever this could not.
     if (!sqlite3_get_autocommit(db))
-        m_db.exec(QByteArray("ROLLBACK;"));
+        (void)m_db.run(QByteArray("ROLLBACK;"));
     return left;
 }
 
@@ -292,94 +397,19 @@ CUpdateFlow::Result CUpdateFlow::run(bool again) {
         m_phaseHook(Phase::Structure, m_count);
     r.structure = m_runner.runStructure(m_file, m_count);
     m_file.close();
-    const auto stopped = [&](Phase phase) {
-        r.outcome = Outcome::Stopped;
-        r.stop = m_runner.stopped();
-        r.phase = phase;
-        r.message = m_runner.stoppedText(phase);
+    if (structureEnded(r) || replayEnded(r) || checksEnded(r))
         return r;
-    };
-    if (m_runner.stopped() != CUpdateGuard::Stop::None)
-        return stopped(Phase::Structure);
-    if (r.structure.countMismatch) {
-        // The file changed after it was checked.
-        r.outcome = Outcome::Damaged;
-        r.message = CUpdateTexts::damaged(m_path);
+    if (const CDbStatus s = remember(); !s.ok()) {
+        undo(r, CUpdateTexts::notWritten(s));
         return r;
     }
-    if (r.structure.readFailed) {
-        r.outcome = Outcome::CannotOpen;
-        r.message = r.structure.readErrors.value(r.structure.readErrors.size() - 1);
-        return r;
-    }
-    if (!r.structure.refused.ok()) {
-        r.outcome = Outcome::NotWritten;
-        r.detail = r.structure.refused.message;
-        r.message = CUpdateTexts::notWritten(r.structure.refused);
-        return r;
-    }
-
-    for (const Phase phase : {Phase::Ratings, Phase::Notes}) {
-        QList<int> rowids;
-        if (const CDbStatus s = m_runner.readJournal(phase, rowids); !s.ok()) {
-            m_db.rollback();
-            r.outcome = Outcome::NotWritten;
-            r.phase = phase;
-            r.message = CUpdateTexts::journalUnreadable(s);
-            return r;
-        }
-        if (rowids.isEmpty())
-            continue;
-        r.phase = phase;
-        if (m_phaseHook)
-            m_phaseHook(phase, static_cast<int>(rowids.size()));
-        const CDbStatus s = m_runner.replay(phase, rowids);
-        if (m_runner.stopped() != CUpdateGuard::Stop::None)
-            return stopped(phase);
-        if (!s.ok()) {
-            r.outcome = Outcome::NotWritten;
-            r.phase = phase;
-            r.detail = s.message;
-            r.message = s.refused() ? CUpdateTexts::notWritten(s) : CUpdateTexts::replayFailed(s);
-            return r;
-        }
-    }
-
-    const auto undo = [&](const QString& message) {
-        m_db.rollback();
-        r.outcome = Outcome::NotWritten;
-        r.message = message;
-        return r;
-    };
-    {
-        // The checks read the whole directory: a stop or the time limit
-        // ends them as it ends a phase, and counts for the last phase run.
-        CUpdateGuard guard(m_db.handle(), m_runner.stepTimeLimit(), true);
-        const auto stoppedHere = [&] {
-            m_runner.noteStop(guard.stop());
-            m_db.rollback();
-            return stopped(r.phase);
-        };
-        const CDbStatus replayed = m_runner.verifyReplay();
-        if (guard.stop() != CUpdateGuard::Stop::None)
-            return stoppedHere();
-        if (!replayed.ok())
-            return undo(CUpdateTexts::replayFailed(replayed));
-        const CDirectoryCheck check = CDirectoryCheck::run(m_db);
-        if (guard.stop() != CUpdateGuard::Stop::None)
-            return stoppedHere();
-        if (!check.ok())
-            return undo(check.read.ok() ? CUpdateTexts::schemaBroken(check.missing)
-                                        : CUpdateTexts::notWritten(check.read));
-    }
-    if (const CDbStatus s = remember(); !s.ok())
-        return undo(CUpdateTexts::notWritten(s));
     // The last moment a stop can still undo the update: after it, the
     // commit is not interrupted.
     if (CUpdateStop::requested()) {
         m_runner.noteStop(CUpdateGuard::Stop::Interrupted);
         m_db.rollback();
-        return stopped(r.phase);
+        markStopped(r, r.phase);
+        return r;
     }
     if (const CDbStatus s = m_runner.finish(); !s.ok()) {
         r.outcome = Outcome::NotWritten;

@@ -87,6 +87,14 @@ private:
     // Opens the update's own connection on the session's files.
     CDbStatus openUpdateConnection();
     Result run(bool again);
+    // The phases of run() after the statement lines: each returns true when
+    // the update ends there, with r saying how.
+    bool structureEnded(Result& r);
+    bool replayEnded(Result& r);
+    bool checksEnded(Result& r);
+    // r as a stop in the phase; r as not written, the update rolled back.
+    void markStopped(Result& r, Phase phase);
+    void undo(Result& r, const QString& message);
     // Finishes undoing an update that was not installed, so that no file
     // stays grown and no journal is left; not ok when that cannot be done.
     CDbStatus completeRollback();

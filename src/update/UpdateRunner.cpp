@@ -106,135 +106,165 @@ CUpdateRunner::StructureResult CUpdateRunner::runStructure(CUpdateFile& file, in
         return result;
     CUpdateGuard::Stop stop = CUpdateGuard::Stop::None;
     Touched touched;
-    const int schemaBefore = m_db.queryInt("pragma main.schema_version;", -1);
+    const CDbValue<int> schemaBefore = m_db.readInt("pragma main.schema_version;");
     {
         CUpdateGuard guard(m_db.handle(), m_stepLimit, m_boundFunctions);
         // Only the file's own writes are watched: what the update changed
         // is what its refold and ranks have to follow.
         sqlite3_update_hook(m_db.handle(), &CUpdateRunner::onRowChange, &touched);
-        int statements = 0;
-        int lineNumber = 1; // line 1 is the count
-        for (;;) {
-            if ((stop = guard.stop()) != CUpdateGuard::Stop::None)
-                break;
-            if (file.atEnd()) {
-                // Blank lines aside, the file must hold exactly its count of
-                // statement lines: fewer is a file cut short.
-                result.countMismatch = statements < count;
-                break;
-            }
-            if (statements == count) {
-                // Anything but blank lines after the last counted statement
-                // means the count is not this file's.
-                QString rest;
-                const CUpdateFile::Read read = file.readLine(rest);
-                ++lineNumber;
-                if ((stop = guard.stop()) != CUpdateGuard::Stop::None)
-                    break;
-                if (read == CUpdateFile::Read::Error && !file.overlong()) {
-                    result.readErrors << file.errorText();
-                    result.readFailed = true;
-                    break;
-                }
-                if (read == CUpdateFile::Read::Error ||
-                    (read == CUpdateFile::Read::Line && !CUpdateFile::isBlank(rest))) {
-                    result.countMismatch = true;
-                    break;
-                }
-                continue;
-            }
-            QString line;
-            const CUpdateFile::Read read = file.readLine(line);
-            ++lineNumber;
-            if ((stop = guard.stop()) != CUpdateGuard::Stop::None)
-                break;
-            if (read == CUpdateFile::Read::NoLine ||
-                (read == CUpdateFile::Read::Line && CUpdateFile::isBlank(line)))
-                continue;
-            ++statements;
-            if (read == CUpdateFile::Read::Line) {
-                ++result.executed;
-                // SQLite reads a statement only up to a NUL: a line holding
-                // one would run cut short, so it is refused whole.
-                const bool hasNul = line.contains(QChar(0));
-                guard.startStep();
-                guard.enterFile();
-                const bool failed = hasNul || m_db.exec(line.toUtf8()) != SQLITE_OK;
-                guard.leaveFile();
-                if ((stop = guard.stop()) != CUpdateGuard::Stop::None)
-                    break;
-                if (failed) {
-                    ++result.failed;
-                    // A line that wanted more memory than the update may
-                    // take fails alone, as long as SQLite kept the update.
-                    const bool lineOnly =
-                        (m_db.lastStatus().code & 0xff) == SQLITE_NOMEM && transactionKept();
-                    if (!hasNul && !lineOnly && m_db.lastStatus().refused()) {
-                        result.refused = m_db.lastStatus();
-                        break;
-                    }
-                    if (result.failedLines.size() < kNamedFailedLines)
-                        result.failedLines.push_back({lineNumber, hasNul
-                                                                      ? CUpdateTexts::kLineHoldsNul
-                                                                      : m_db.lastStatus().message});
-                }
-                if (!transactionKept()) {
-                    // The statement rolled the update back (INSERT OR ROLLBACK,
-                    // RAISE(ROLLBACK)): going on would install only the lines
-                    // after it, so the update ends here as not written.
-                    result.refused = {SQLITE_ABORT_ROLLBACK, m_db.lastStatus().message};
-                    break;
-                }
-            } else {
-                result.readErrors << file.errorText();
-                if (!file.overlong()) {
-                    // The rest of the file is unknown: installing only the
-                    // lines before it would be half an update.
-                    result.readFailed = true;
-                    break;
-                }
-                // A line too long to hold is a line that did not run.
-                ++result.failed;
-                if (result.failedLines.size() < kNamedFailedLines)
-                    result.failedLines.push_back({lineNumber, CUpdateTexts::lineTooLongCause()});
-            }
-            step();
-        }
+        stop = runLines(file, count, guard, result);
         sqlite3_update_hook(m_db.handle(), nullptr, nullptr);
         if (guard.listRowsDeleted())
             touched.all = true;
         if (stop == CUpdateGuard::Stop::None && result.refused.ok() && !result.readFailed &&
-            !result.countMismatch) {
-            if (schemaBefore < 0 ||
-                m_db.queryInt("pragma main.schema_version;", -1) != schemaBefore)
-                touched.all = true;
-            // Whatever the file wrote into the street map stays within the
-            // map's bounds, or nothing is installed. Then the update may have
-            // changed names, addresses or vip marks: the folded search text,
-            // then the list ranks that order by it, follow in the same
-            // transaction, under the same stop and time limit as the lines;
-            // ranks that still do not hold are mended or dropped.
-            guard.startStep();
-            result.refused = CMapWriter::checkBounds(m_db.handle());
-            if ((stop = guard.stop()) == CUpdateGuard::Stop::None && result.refused.ok()) {
-                guard.startStep();
-                result.refused = refoldSearchText(touched);
-            }
-            if (stop == CUpdateGuard::Stop::None &&
-                (stop = guard.stop()) == CUpdateGuard::Stop::None && result.refused.ok()) {
-                guard.startStep();
-                result.refused = refreshRanks(touched);
-                if (result.refused.ok())
-                    result.refused = CListOrder::checkAfterUpdate(m_db);
-                stop = guard.stop();
-            }
-        }
+            !result.countMismatch)
+            stop = followLines(guard, schemaBefore, touched, result);
     }
     m_stopped = stop;
     if (stop != CUpdateGuard::Stop::None || !result.refused.ok() || result.readFailed ||
         result.countMismatch)
         m_db.rollback();
     return result;
+}
+
+CUpdateGuard::Stop CUpdateRunner::runLines(CUpdateFile& file, int count, CUpdateGuard& guard,
+                                           StructureResult& result) {
+    CUpdateGuard::Stop stop = CUpdateGuard::Stop::None;
+    int statements = 0;
+    int lineNumber = 1; // line 1 is the count
+    for (;;) {
+        if ((stop = guard.stop()) != CUpdateGuard::Stop::None)
+            return stop;
+        if (file.atEnd()) {
+            // Blank lines aside, the file must hold exactly its count of
+            // statement lines: fewer is a file cut short.
+            result.countMismatch = statements < count;
+            return stop;
+        }
+        QString line;
+        const CUpdateFile::Read read = file.readLine(line);
+        ++lineNumber;
+        if ((stop = guard.stop()) != CUpdateGuard::Stop::None)
+            return stop;
+        if (statements == count) {
+            if (endsAfterCount(file, read, line, result))
+                return stop;
+            continue;
+        }
+        if (read == CUpdateFile::Read::NoLine ||
+            (read == CUpdateFile::Read::Line && CUpdateFile::isBlank(line)))
+            continue;
+        ++statements;
+        const bool ends = read == CUpdateFile::Read::Line
+                              ? runLine(line, lineNumber, guard, result, stop)
+                              : lineUnread(file, lineNumber, result);
+        if (ends)
+            return stop;
+        step();
+    }
+}
+
+bool CUpdateRunner::endsAfterCount(const CUpdateFile& file, CUpdateFile::Read read,
+                                   const QString& rest, StructureResult& result) {
+    // Anything but blank lines after the last counted statement means the
+    // count is not this file's.
+    if (read == CUpdateFile::Read::Error && !file.overlong()) {
+        result.readErrors << file.errorText();
+        result.readFailed = true;
+        return true;
+    }
+    if (read == CUpdateFile::Read::Error ||
+        (read == CUpdateFile::Read::Line && !CUpdateFile::isBlank(rest))) {
+        result.countMismatch = true;
+        return true;
+    }
+    return false;
+}
+
+bool CUpdateRunner::runLine(const QString& line, int lineNumber, CUpdateGuard& guard,
+                            StructureResult& result, CUpdateGuard::Stop& stop) {
+    ++result.executed;
+    // SQLite reads a statement only up to a NUL: a line holding one would
+    // run cut short, so it is refused whole.
+    const bool hasNul = line.contains(QChar(0));
+    guard.startStep();
+    guard.enterFile();
+    const bool failed = hasNul || !m_db.run(line.toUtf8()).ok();
+    guard.leaveFile();
+    if ((stop = guard.stop()) != CUpdateGuard::Stop::None)
+        return true;
+    if (failed && lineFailed(hasNul, lineNumber, result))
+        return true;
+    if (!transactionKept()) {
+        // The statement rolled the update back (INSERT OR ROLLBACK,
+        // RAISE(ROLLBACK)): going on would install only the lines after it,
+        // so the update ends here as not written.
+        result.refused = {SQLITE_ABORT_ROLLBACK, m_db.lastStatus().message};
+        return true;
+    }
+    return false;
+}
+
+bool CUpdateRunner::lineFailed(bool hasNul, int lineNumber, StructureResult& result) {
+    ++result.failed;
+    // A line that wanted more memory than the update may take fails alone,
+    // as long as SQLite kept the update.
+    const bool lineOnly = (m_db.lastStatus().code & 0xff) == SQLITE_NOMEM && transactionKept();
+    if (!hasNul && !lineOnly && m_db.lastStatus().refused()) {
+        result.refused = m_db.lastStatus();
+        return true;
+    }
+    if (result.failedLines.size() < kNamedFailedLines)
+        result.failedLines.push_back(
+            {lineNumber, hasNul ? CUpdateTexts::kLineHoldsNul : m_db.lastStatus().message});
+    return false;
+}
+
+bool CUpdateRunner::lineUnread(const CUpdateFile& file, int lineNumber, StructureResult& result) {
+    result.readErrors << file.errorText();
+    if (!file.overlong()) {
+        // The rest of the file is unknown: installing only the lines before
+        // it would be half an update.
+        result.readFailed = true;
+        return true;
+    }
+    // A line too long to hold is a line that did not run.
+    ++result.failed;
+    if (result.failedLines.size() < kNamedFailedLines)
+        result.failedLines.push_back({lineNumber, CUpdateTexts::lineTooLongCause()});
+    return false;
+}
+
+CUpdateGuard::Stop CUpdateRunner::followLines(CUpdateGuard& guard,
+                                              const CDbValue<int>& schemaBefore, Touched& touched,
+                                              StructureResult& result) {
+    // A schema version that does not read counts as changed.
+    const CDbValue<int> schemaAfter =
+        schemaBefore.found() ? m_db.readInt("pragma main.schema_version;") : CDbValue<int>();
+    if (!schemaAfter.found() || schemaAfter.value() != schemaBefore.value())
+        touched.all = true;
+    // Whatever the file wrote into the street map stays within the map's
+    // bounds, or nothing is installed. Then the update may have changed
+    // names, addresses or vip marks: the folded search text, then the list
+    // ranks that order by it, follow in the same transaction, under the same
+    // stop and time limit as the lines; ranks that still do not hold are
+    // mended or dropped.
+    CUpdateGuard::Stop stop = CUpdateGuard::Stop::None;
+    guard.startStep();
+    result.refused = CMapWriter::checkBounds(m_db.handle());
+    if ((stop = guard.stop()) == CUpdateGuard::Stop::None && result.refused.ok()) {
+        guard.startStep();
+        result.refused = refoldSearchText(touched);
+    }
+    if (stop == CUpdateGuard::Stop::None && (stop = guard.stop()) == CUpdateGuard::Stop::None &&
+        result.refused.ok()) {
+        guard.startStep();
+        result.refused = refreshRanks(touched);
+        if (result.refused.ok())
+            result.refused = CListOrder::checkAfterUpdate(m_db);
+        stop = guard.stop();
+    }
+    return stop;
 }
 
 void CUpdateRunner::onRowChange(void* arg, int, const char* schema, const char* table,
@@ -268,15 +298,15 @@ void CUpdateRunner::onRowChange(void* arg, int, const char* schema, const char* 
 namespace {
 // Fills a temporary table of ids for the statements that follow.
 CDbStatus fillIds(CDatabase& db, const char* table, const QSet<qint64>& ids) {
-    if (db.exec(QByteArray("drop table if exists temp.") + table + "; create temp table " + table +
-                "(id integer primary key);") != SQLITE_OK)
-        return db.lastStatus();
+    if (CDbStatus s = db.run(QByteArray("drop table if exists temp.") + table +
+                             "; create temp table " + table + "(id integer primary key);");
+        !s.ok())
+        return s;
     CStatement insert(db, QByteArray("insert or ignore into temp.") + table + " values(?);");
     for (const qint64 id : ids) {
         insert.bind(1, id);
         if (!insert.run())
-            return {insert.resultCode() ? insert.resultCode() : SQLITE_ERROR,
-                    QString::fromUtf8(sqlite3_errmsg(db.handle()))};
+            return insert.status();
         insert.reset();
     }
     return {};
@@ -288,29 +318,28 @@ CDbStatus CUpdateRunner::refoldSearchText(const Touched& touched) {
     // that the searches match (one written for a directory that had none):
     // they are made again from the shown texts, within the update, for the
     // rows it wrote (all of them when it cannot say which).
-    const auto has = [this](const char* table) {
-        return m_db.queryInt(CDatabase::format("select count(*) from main.sqlite_master where "
-                                               "type = 'table' and name = '%s';",
-                                               table),
-                             0) > 0;
+    const auto tables = [this](const char* table) {
+        return m_db.readInt(CDatabase::format("select count(*) from main.sqlite_master where "
+                                              "type = 'table' and name = '%s';",
+                                              table));
     };
     const auto refold = [&](const char* fold, const QSet<qint64>& rows, const char* columns,
                             const char* folded, const char* shown) -> CDbStatus {
         if (!touched.all && rows.isEmpty())
             return {};
-        if (!has(fold))
-            return {};
+        // A directory without the folded copy has nothing to refold; one
+        // whose list of tables does not read cannot take the update.
+        if (const CDbValue<int> has = tables(fold); !has.ok() || has.value() == 0)
+            return has.status();
         const QByteArray only = touched.all ? QByteArray() : " where rowid in temp.zorvik_rows";
         if (!touched.all)
-            if (const CDbStatus s = fillIds(m_db, "zorvik_rows", rows); !s.ok())
+            if (CDbStatus s = fillIds(m_db, "zorvik_rows", rows); !s.ok())
                 return s;
-        if (m_db.exec(QByteArray("delete from main.") + fold + only + "; insert into main." + fold +
-                      "(rowid, " + columns + ") select rowid, " + folded + " from main." + shown +
-                      only + ";") != SQLITE_OK)
-            return m_db.lastStatus();
-        return {};
+        return m_db.run(QByteArray("delete from main.") + fold + only + "; insert into main." +
+                        fold + "(rowid, " + columns + ") select rowid, " + folded + " from main." +
+                        shown + only + ";");
     };
-    if (const CDbStatus s =
+    if (CDbStatus s =
             refold(CTextFold::kNameTable, touched.names, "filial_name, house, korpus, office",
                    "zorvik_fold(filial_name), zorvik_fold(house), zorvik_fold(korpus), "
                    "zorvik_fold(office)",
@@ -334,31 +363,33 @@ CDbStatus CUpdateRunner::refreshRanks(const Touched& touched) {
         QSet<qint64> filials = touched.filials;
         filials.unite(touched.names);
         if (!touched.orgs.isEmpty()) {
-            if (const CDbStatus s = fillIds(m_db, "zorvik_rows", touched.orgs); !s.ok())
+            if (CDbStatus s = fillIds(m_db, "zorvik_rows", touched.orgs); !s.ok())
                 return s;
-            if (const CDbStatus s =
+            if (CDbStatus s =
                     m_db.read("select filial_id from main.filial_sprav where org_id in "
                               "temp.zorvik_rows;",
                               [&](const CDbRow& row) { filials.insert(row.text(0).toLongLong()); });
                 !s.ok())
                 return s;
         }
-        if (const CDbStatus s = fillIds(m_db, "zorvik_rows", filials); !s.ok())
+        if (CDbStatus s = fillIds(m_db, "zorvik_rows", filials); !s.ok())
             return s;
         ok = CListOrder::refresh(m_db, "temp.zorvik_rows");
     }
-    m_db.exec(QByteArray("drop table if exists temp.zorvik_rows;"));
+    // A table left behind is dropped by the next fill; what counts is
+    // whether the files refused the ranks.
+    (void)m_db.run(QByteArray("drop table if exists temp.zorvik_rows;"));
     if (!ok && m_db.lastStatus().refused())
         return m_db.lastStatus();
     return {};
 }
 
-int CUpdateRunner::ratingCount() {
-    return m_db.queryInt("select count(*) from l.rate_change_sprav;", 0);
+CDbValue<int> CUpdateRunner::ratingCount() {
+    return m_db.readInt("select count(*) from l.rate_change_sprav;");
 }
 
-int CUpdateRunner::noteCount() {
-    return m_db.queryInt("select count(*) from l.notes_change_sprav;", 0);
+CDbValue<int> CUpdateRunner::noteCount() {
+    return m_db.readInt("select count(*) from l.notes_change_sprav;");
 }
 
 namespace {
@@ -376,12 +407,12 @@ CDbStatus CUpdateRunner::readJournal(Phase phase, QList<int>& rowids) {
     rowids.clear();
     // Walking the rows that exist, rather than 1..count, keeps every entry
     // even if a row was ever removed from the journal by hand.
-    if (m_db.exec(
-            CDatabase::format("select a.rowid from l.%s a order by a.rowid;", journalTable(phase)),
-            [&](const CDbRow& row) { rowids << row.toInt(0); }) == SQLITE_OK)
-        return {};
-    rowids.clear();
-    return failedRead(m_db.lastStatus());
+    CDbStatus status = m_db.read(
+        CDatabase::format("select a.rowid from l.%s a order by a.rowid;", journalTable(phase)),
+        [&](const CDbRow& row) { rowids << row.toInt(0); });
+    if (!status.ok())
+        rowids.clear();
+    return status;
 }
 
 CDbStatus CUpdateRunner::replay(Phase phase, const QList<int>& rowids) {
@@ -443,9 +474,10 @@ CDbStatus CUpdateRunner::verifyReplay() {
     };
     for (const char* sql : kChecks) {
         int differing = -1;
-        if (m_db.exec(QByteArray(sql), [&](const CDbRow& row) { differing = row.toInt(0); }) !=
-            SQLITE_OK)
-            return failedRead(m_db.lastStatus());
+        if (CDbStatus s =
+                m_db.read(QByteArray(sql), [&](const CDbRow& row) { differing = row.toInt(0); });
+            !s.ok())
+            return s;
         if (differing != 0)
             return {SQLITE_CONSTRAINT, CUpdateTexts::kReplayDiffers};
     }
@@ -453,17 +485,15 @@ CDbStatus CUpdateRunner::verifyReplay() {
 }
 
 void CUpdateRunner::write(const QByteArray& sql) {
-    if (m_refused.ok() && m_db.exec(sql) != SQLITE_OK)
-        m_refused = failedRead(m_db.lastStatus());
+    if (m_refused.ok())
+        m_refused = m_db.run(sql);
 }
 
 bool CUpdateRunner::read(const QByteArray& sql, const std::function<void(const CDbRow&)>& onRow) {
     if (!m_refused.ok())
         return false;
-    if (m_db.exec(sql, onRow) == SQLITE_OK)
-        return true;
-    m_refused = failedRead(m_db.lastStatus());
-    return false;
+    m_refused = m_db.read(sql, onRow);
+    return m_refused.ok();
 }
 
 int CUpdateRunner::readCount(const QByteArray& sql) {
@@ -483,14 +513,18 @@ CDbStatus CUpdateRunner::lock() {
     CDbStatus status = m_db.commit();
     if (!status.ok())
         return status;
-    m_db.endStanding();
+    // An end that fails leaves a transaction open, which the BEGIN below
+    // then refuses: that is what is returned.
+    (void)m_db.endStanding();
     // Exclusive from the start: a reader of any of the files (the program
     // open on the folder, the sqlite3 shell in a transaction) makes the
     // update wait here, once and for a bounded time, before anything has
     // run, rather than at every spill of the cache and at the commit.
-    if (m_db.exec(QByteArray("BEGIN EXCLUSIVE;")) != SQLITE_OK) {
-        status = m_db.lastStatus();
-        m_db.beginStanding();
+    status = m_db.run(QByteArray("BEGIN EXCLUSIVE;"));
+    if (!status.ok()) {
+        // The refusal is what counts; a session without its standing
+        // transaction says so at its next write.
+        (void)m_db.beginStanding();
         return status;
     }
     m_locked = true;
@@ -562,6 +596,5 @@ void CUpdateRunner::replayNote(int rowid) {
     CStatement update(m_db, "update filial_sprav set filial_notes = ? where filial_id = ?;");
     update.bind(1, notes).bind(2, filialId);
     if (m_refused.ok() && !update.run())
-        m_refused =
-            failedRead({update.resultCode(), QString::fromUtf8(sqlite3_errmsg(m_db.handle()))});
+        m_refused = failedRead(update.status());
 }

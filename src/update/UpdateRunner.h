@@ -1,6 +1,8 @@
 #pragma once
 
+#include "data/Database.h"
 #include "data/DbStatus.h"
+#include "update/UpdateFile.h"
 #include "update/UpdateGuard.h"
 
 #include <QSet>
@@ -12,7 +14,6 @@
 
 class CDatabase;
 class CDbRow;
-class CUpdateFile;
 
 // The three phases of a database update on the session's connection: the
 // file's statements, then the user's journal of ratings and notes applied
@@ -91,34 +92,35 @@ public:
     // of the same folder, or a reader, waits for this one (and then refuses
     // as busy) instead of running beside it. runStructure() does it when it
     // has not been done.
-    CDbStatus lock();
+    [[nodiscard]] CDbStatus lock();
 
     // Runs the count statement lines of the file, each as one text of
     // statements, skipping blank lines; a failing statement is skipped and
     // the rest go on. A file that holds more or fewer statement lines than
     // its count is damaged: the update is rolled back.
-    StructureResult runStructure(CUpdateFile& file, int count);
+    [[nodiscard]] StructureResult runStructure(CUpdateFile& file, int count);
 
-    // Journal sizes (0 when a table is missing): the replay phases' totals.
-    int ratingCount();
-    int noteCount();
+    // Journal sizes: the replay phases' totals. Not ok when a journal does
+    // not read (a table missing, a file busy).
+    [[nodiscard]] CDbValue<int> ratingCount();
+    [[nodiscard]] CDbValue<int> noteCount();
     // The journal entries of a replay phase in order. Not ok: the journal
     // could not be read (busy, damaged, not a database), which is never
     // taken for an empty journal.
-    CDbStatus readJournal(Phase phase, QList<int>& rowids);
+    [[nodiscard]] CDbStatus readJournal(Phase phase, QList<int>& rowids);
     // Applies the entries again. Not ok: a statement of the replay failed
     // (the files refused it, or it failed in itself) and the update was
     // rolled back.
-    CDbStatus replay(Phase phase, const QList<int>& rowids);
-    CDbStatus replayRatings();
-    CDbStatus replayNotes();
+    [[nodiscard]] CDbStatus replay(Phase phase, const QList<int>& rowids);
+    [[nodiscard]] CDbStatus replayRatings();
+    [[nodiscard]] CDbStatus replayNotes();
     // Whether the directory holds what the journal says, for every entry
     // that has a filial (and rubric) to carry it. Not ok: it does not, or
     // it could not be read.
-    CDbStatus verifyReplay();
+    [[nodiscard]] CDbStatus verifyReplay();
     // Commits the whole update; when that fails it is rolled back. Either
     // way the session's standing transaction is open again afterwards.
-    CDbStatus finish();
+    [[nodiscard]] CDbStatus finish();
 
     static QString label(Phase phase);
 
@@ -155,6 +157,20 @@ private:
     // when it cannot say which), then brings the list ranks up to date.
     CDbStatus refoldSearchText(const Touched& touched);
     CDbStatus refreshRanks(const Touched& touched);
+    // The phases of runStructure(). The lines of the file, each run as it
+    // is read, until the count is reached and the file is seen to end; then
+    // what follows them (map bounds, search text, ranks). Each returns the
+    // stop that ended it; the line steps return true when the run ends there.
+    CUpdateGuard::Stop runLines(CUpdateFile& file, int count, CUpdateGuard& guard,
+                                StructureResult& result);
+    static bool endsAfterCount(const CUpdateFile& file, CUpdateFile::Read read, const QString& rest,
+                               StructureResult& result);
+    bool runLine(const QString& line, int lineNumber, CUpdateGuard& guard, StructureResult& result,
+                 CUpdateGuard::Stop& stop);
+    bool lineFailed(bool hasNul, int lineNumber, StructureResult& result);
+    static bool lineUnread(const CUpdateFile& file, int lineNumber, StructureResult& result);
+    CUpdateGuard::Stop followLines(CUpdateGuard& guard, const CDbValue<int>& schemaBefore,
+                                   Touched& touched, StructureResult& result);
     void begin(int total);
     void step();
     // False when a statement of the file ended the update's transaction by

@@ -24,7 +24,8 @@ TEST(Startup, FirstRunOpensTheCityAndWritesDefaultsAtExit) {
     CVMDlg* main = h.start();
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(h.boxes().asked().isEmpty());
-    EXPECT_EQ(h.app().db().queryText("select metro_name from metro_sprav;"), "Автово");
+    EXPECT_EQ(h.app().db().readText("select metro_name from metro_sprav;").valueOr(QString()),
+              "Автово");
     // The standing transaction is open from the start.
     EXPECT_EQ(sqlite3_get_autocommit(h.app().db().handle()), 0);
     EXPECT_EQ(main->currentPage(), main->startPage());
@@ -60,7 +61,7 @@ TEST(Startup, UnopenableDatabaseShowsTheMessageOnceAndGoesOn) {
                              "данных в окне 'Настройки'"));
     EXPECT_EQ(h.boxes().asked()[0].icon, IMessageBox::Error);
     EXPECT_TRUE(main->isVisible());
-    EXPECT_EQ(h.app().db().queryInt("select count(*) from l.mem_sprav;", -1), -1);
+    EXPECT_EQ(h.app().db().readInt("select count(*) from l.mem_sprav;").valueOr(-1), -1);
     EXPECT_EQ(main->settings().m_googleMapZoom, 14);
     h.stop();
     // The path the user set stays as it was.
@@ -141,12 +142,12 @@ TEST(Startup, AnIncompleteDirectoryOrUnusableUserFilesAreNamed) {
 TEST(Startup, WritesCommittedAtShutdown) {
     CGuiHarness h;
     h.start();
-    h.app().db().exec(QByteArray("insert into l.last_sprav values(7, 0, 1);"));
+    EXPECT_TRUE(h.app().db().run(QByteArray("insert into l.last_sprav values(7, 0, 1);")).ok());
     h.stop();
     CDatabase db;
     ASSERT_TRUE(db.open(h.env().file("test.db")));
-    db.attachDefaults(h.env().dataDir());
-    EXPECT_EQ(db.queryInt("select filial_id from l.last_sprav;", -1), 7);
+    EXPECT_TRUE(db.attachDefaults(h.env().dataDir()).ok());
+    EXPECT_EQ(db.readInt("select filial_id from l.last_sprav;").valueOr(-1), 7);
 }
 
 namespace {
@@ -187,7 +188,8 @@ TEST_F(InstalledStartup, UserFolderWithADirectoryStartsOnIt) {
     CVMApp app;
     ASSERT_TRUE(app.startUp(CStartOptions{}));
     EXPECT_TRUE(m_boxes.asked().isEmpty());
-    EXPECT_EQ(app.db().queryText("select metro_name from metro_sprav;"), "Автово");
+    EXPECT_EQ(app.db().readText("select metro_name from metro_sprav;").valueOr(QString()),
+              "Автово");
     app.shutDown();
 }
 
@@ -301,12 +303,15 @@ TEST(Startup, AnotherDataFolderBringsItsOwnDirectory) {
         options.dataDir = b.path();
         app.startUp(options);
         EXPECT_TRUE(h.boxes().asked().isEmpty());
-        EXPECT_EQ(app.db().queryInt("select ver from preferences;", -1), 9);
+        EXPECT_EQ(app.db().readInt("select ver from preferences;").valueOr(-1), 9);
         QString mainFile;
-        app.db().exec(QByteArray("pragma database_list;"), [&](const CDbRow& row) {
-            if (row.text(1) == "main")
-                mainFile = row.text(2);
-        });
+        EXPECT_TRUE(app.db()
+                        .read(QByteArray("pragma database_list;"),
+                              [&](const CDbRow& row) {
+                                  if (row.text(1) == "main")
+                                      mainFile = row.text(2);
+                              })
+                        .ok());
         EXPECT_EQ(mainFile, QDir(b.path()).filePath("test.db"));
         app.mainWindow()->endDialog();
         app.shutDown();

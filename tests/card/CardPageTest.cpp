@@ -68,7 +68,7 @@ protected:
         QTest::mouseClick(card()->window(), Qt::LeftButton, {},
                           sheetPoint + QPoint(0, card()->sheetOffset()));
     }
-    int stored(const char* sql) { return main->db().queryInt(QByteArray(sql), -1); }
+    int stored(const char* sql) { return main->db().readInt(QByteArray(sql)).valueOr(-1); }
 
     CGuiHarness h;
     CVMDlg* main = nullptr;
@@ -114,14 +114,16 @@ TEST_F(CardPageTest, ChangedRatingAsksBeforeBack) {
     // Committed: another connection sees journal and directory.
     CDatabase other;
     ASSERT_TRUE(other.open(h.env().file("test.db")));
-    other.attachDefaults(h.env().dataDir());
-    EXPECT_EQ(other.queryInt("select count(*) from l.rate_change_sprav;", -1), 2);
-    EXPECT_EQ(other.queryInt("select rate from l.rate_change_sprav where rubrika_id = 10;", -1), 9);
+    EXPECT_TRUE(other.attachDefaults(h.env().dataDir()).ok());
+    EXPECT_EQ(other.readInt("select count(*) from l.rate_change_sprav;").valueOr(-1), 2);
     EXPECT_EQ(
-        other.queryInt("select rate from rate_sprav where filial_id = 2 and rubrika_id = 10;", -1),
+        other.readInt("select rate from l.rate_change_sprav where rubrika_id = 10;").valueOr(-1),
         9);
-    EXPECT_EQ(other.queryInt("select rate from st.rubrika10 where filial_id = 2;", -1), 9);
-    other.endStanding();
+    EXPECT_EQ(other.readInt("select rate from rate_sprav where filial_id = 2 and rubrika_id = 10;")
+                  .valueOr(-1),
+              9);
+    EXPECT_EQ(other.readInt("select rate from st.rubrika10 where filial_id = 2;").valueOr(-1), 9);
+    EXPECT_TRUE(other.endStanding().ok());
 }
 
 TEST_F(CardPageTest, NotesAreStoredAsTypedAndCut) {
@@ -136,12 +138,14 @@ TEST_F(CardPageTest, NotesAreStoredAsTypedAndCut) {
         h.boxes().script({IMessageBox::Yes});
         main->back();
         EXPECT_EQ(main->currentPage(), main->listPage());
-        EXPECT_EQ(
-            main->db().queryText("select filial_notes from filial_sprav where filial_id = 2;"),
-            text.left(255));
-        EXPECT_EQ(
-            main->db().queryText("select notes from l.notes_change_sprav where filial_id = 2;"),
-            text.left(255));
+        EXPECT_EQ(main->db()
+                      .readText("select filial_notes from filial_sprav where filial_id = 2;")
+                      .valueOr(QString()),
+                  text.left(255));
+        EXPECT_EQ(main->db()
+                      .readText("select notes from l.notes_change_sprav where filial_id = 2;")
+                      .valueOr(QString()),
+                  text.left(255));
     }
     EXPECT_EQ(stored("select count(*) from l.notes_change_sprav;"), 1);
     open(kPlain, 0);
@@ -163,8 +167,10 @@ TEST_F(CardPageTest, AnUntouchedCardNeverAsks) {
         main->back();
         EXPECT_TRUE(h.boxes().asked().isEmpty());
         EXPECT_EQ(main->currentPage(), main->listPage());
-        EXPECT_EQ(main->db().queryText(CDatabase::format(
-                      "select filial_notes from filial_sprav where filial_id = %d;", 50 + i)),
+        EXPECT_EQ(main->db()
+                      .readText(CDatabase::format(
+                          "select filial_notes from filial_sprav where filial_id = %d;", 50 + i))
+                      .valueOr(QString()),
                   notes[i]);
         // Leaving by Home or the window's close asks nothing either.
         open(50 + i, 0);
@@ -178,7 +184,9 @@ TEST_F(CardPageTest, AnUntouchedCardNeverAsks) {
     h.boxes().script({IMessageBox::Yes});
     main->back();
     EXPECT_EQ(h.boxes().texts(), QStringList{"Сохранить изменения?"});
-    EXPECT_EQ(main->db().queryText("select filial_notes from filial_sprav where filial_id = 52;"),
+    EXPECT_EQ(main->db()
+                  .readText("select filial_notes from filial_sprav where filial_id = 52;")
+                  .valueOr(QString()),
               QString(254, QLatin1Char('x')));
 }
 
@@ -224,13 +232,14 @@ TEST_F(CardPageTest, ClosingWithATypedNote) {
         h.stop();
         CDatabase db;
         ASSERT_TRUE(db.open(h.env().file("test.db")));
-        db.attachDefaults(h.env().dataDir());
-        EXPECT_EQ(db.queryText("select filial_notes from filial_sprav where filial_id = 2;")
+        EXPECT_TRUE(db.attachDefaults(h.env().dataDir()).ok());
+        EXPECT_EQ(db.readText("select filial_notes from filial_sprav where filial_id = 2;")
+                      .valueOr(QString())
                       .contains(word),
                   c.saved);
-        EXPECT_EQ(
-            db.queryInt("select rate from rate_sprav where filial_id = 2 and rubrika_id = 10;", -1),
-            c.rate);
+        EXPECT_EQ(db.readInt("select rate from rate_sprav where filial_id = 2 and rubrika_id = 10;")
+                      .valueOr(-1),
+                  c.rate);
     }
 }
 
@@ -259,7 +268,9 @@ TEST_F(CardPageTest, ASaveThatCannotBeWrittenKeepsTheEdits) {
     EXPECT_EQ(card()->data().m_rubrics[0].rating, 9);
     EXPECT_EQ(stored("select count(*) from l.rate_change_sprav;"), 0);
     EXPECT_EQ(stored("select count(*) from l.notes_change_sprav;"), 0);
-    EXPECT_EQ(main->db().queryText("select filial_notes from filial_sprav where filial_id = 2;"),
+    EXPECT_EQ(main->db()
+                  .readText("select filial_notes from filial_sprav where filial_id = 2;")
+                  .valueOr(QString()),
               QStringLiteral("старая"));
 
     // Favourites are refused the same way while local.db is held.
@@ -279,7 +290,9 @@ TEST_F(CardPageTest, ASaveThatCannotBeWrittenKeepsTheEdits) {
     main->back();
     EXPECT_EQ(main->currentPage(), main->listPage());
     EXPECT_EQ(stored("select count(*) from l.notes_change_sprav;"), 1);
-    EXPECT_EQ(main->db().queryText("select filial_notes from filial_sprav where filial_id = 2;"),
+    EXPECT_EQ(main->db()
+                  .readText("select filial_notes from filial_sprav where filial_id = 2;")
+                  .valueOr(QString()),
               QStringLiteral("моя заметка"));
     EXPECT_EQ(stored("select rate from st.rubrika10 where filial_id = 2;"), 9);
 }
@@ -499,6 +512,58 @@ TEST_F(CardPageTest, BothScalesAndOrientations) {
             const QPoint probe(3 * scale, dial.bottom() + 26 * scale);
             EXPECT_EQ(screen.pixelColor(probe), QColor(214, 235, 255)) << scale << landscape;
         }
+    }
+}
+
+// A card whose reads fail says why in place of its content, in the words of
+// a list that failed, and offers nothing to press or edit (a note typed over
+// one that did not read would replace it); once the directory reads again,
+// so does the card.
+TEST_F(CardPageTest, AFailedReadSaysWhyInsteadOfHalfACard) {
+    const struct {
+        const char* what;
+        const char* breaks;
+        const char* mends;
+        const char* says;
+    } cases[] = {
+        {"a table missing", "alter table org_name_sprav rename to gone;",
+         "alter table gone rename to org_name_sprav;",
+         "Поиск не выполнен: в базе данных нет таблицы org_name_sprav."},
+        {"a column missing", "alter table metro_sprav rename column metro_name to gone;",
+         "alter table metro_sprav rename column gone to metro_name;",
+         "Поиск не выполнен: в базе данных нет столбца b.metro_name."},
+        {"a view in place of the table",
+         "alter table phone_sprav rename to phones; create view phone_sprav as select "
+         "filial_id, phone_code, phone_number from phones;",
+         "drop view phone_sprav; alter table phones rename to phone_sprav;",
+         "Поиск не выполнен: в базе данных нет столбца a.phone_length."},
+        {"a rubric list's names missing", "alter table rubrika_sprav rename to gone;",
+         "alter table gone rename to rubrika_sprav;",
+         "Поиск не выполнен: в базе данных нет таблицы rubrika_sprav."},
+    };
+    open(kPlain, 0);
+    main->back();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(main->db().run(QByteArray(c.breaks)).ok());
+        open(kPlain, 0);
+        EXPECT_EQ(card()->failureText(), QString::fromUtf8(c.says));
+        EXPECT_TRUE(card()->data().m_displayName.isEmpty());
+        EXPECT_TRUE(card()->data().m_phones.isEmpty());
+        EXPECT_TRUE(card()->data().m_rubrics.isEmpty());
+        EXPECT_EQ(find<QPlainTextEdit>("cardNote"), nullptr);
+        EXPECT_EQ(find<CGrButton>("cardRatingPlus0"), nullptr);
+        EXPECT_FALSE(card()->window()->grab().isNull());
+
+        // Nothing was shown to change, so nothing is asked going back.
+        main->back();
+        EXPECT_TRUE(h.boxes().asked().isEmpty());
+        ASSERT_TRUE(main->db().run(QByteArray(c.mends)).ok());
+        open(kPlain, 0);
+        EXPECT_TRUE(card()->failureText().isEmpty());
+        EXPECT_EQ(card()->data().m_rubrics.size(), 2);
+        EXPECT_NE(find<QPlainTextEdit>("cardNote"), nullptr);
+        main->back();
     }
 }
 

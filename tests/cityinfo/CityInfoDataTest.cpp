@@ -68,7 +68,7 @@ TEST_F(CityInfoData, MissingTablesGiveNoEntriesOrNoTelephones) {
     CDbStatus status;
     EXPECT_EQ(CCityInfoData::load(db, 130, fixed, &status).size(), 3);
     EXPECT_TRUE(status.ok());
-    db.exec(QByteArray("drop table cityinfo_phone_sprav;"));
+    EXPECT_TRUE(db.run(QByteArray("drop table cityinfo_phone_sprav;")).ok());
     const QList<CCIZapis> e = CCityInfoData::load(db, 130, fixed, &status);
     ASSERT_EQ(e.size(), 3);
     for (const CCIZapis& z : e)
@@ -76,7 +76,7 @@ TEST_F(CityInfoData, MissingTablesGiveNoEntriesOrNoTelephones) {
     // The page is told, so that it never shows a failed read as the list.
     EXPECT_FALSE(status.ok());
     EXPECT_TRUE(status.message.contains("cityinfo_phone_sprav")) << status.message.toStdString();
-    db.exec(QByteArray("drop table cityinfo_name_sprav;"));
+    EXPECT_TRUE(db.run(QByteArray("drop table cityinfo_name_sprav;")).ok());
     EXPECT_TRUE(CCityInfoData::load(db, 130, fixed, &status).isEmpty());
     EXPECT_FALSE(status.ok());
 }

@@ -17,10 +17,12 @@ protected:
         return {{10, a, {11}}, {20, b, {21}}, {30, c, {}}};
     }
     int rate(const char* sqlFmt, int id) {
-        return db().queryInt(QByteArray(sqlFmt).replace("%d", QByteArray::number(id)), -1);
+        return db().readInt(QByteArray(sqlFmt).replace("%d", QByteArray::number(id))).valueOr(-1);
     }
     QString note() {
-        return db().queryText("select filial_notes from filial_sprav where filial_id = 1;");
+        return db()
+            .readText("select filial_notes from filial_sprav where filial_id = 1;")
+            .valueOr(QString());
     }
 };
 
@@ -54,8 +56,8 @@ TEST_F(LocalEditsTest, NoteIsStoredAsTyped) {
         edits.saveNote(1, text);
         EXPECT_TRUE(edits.commit().ok());
         EXPECT_EQ(note(), text);
-        EXPECT_EQ(db().queryText("select notes from l.notes_change_sprav where filial_id = 1;",
-                                 QStringLiteral("<none>")),
+        EXPECT_EQ(db().readText("select notes from l.notes_change_sprav where filial_id = 1;")
+                      .valueOr(QStringLiteral("<none>")),
                   text);
         EXPECT_EQ(count("select count(*) from l.notes_change_sprav;"), 1);
         EXPECT_EQ(count("select rowid from l.notes_change_sprav;"), 1);
@@ -75,12 +77,14 @@ TEST_F(LocalEditsTest, OneCommitForTheWholeSave) {
     // Until the commit another connection still sees the stored values.
     CDatabase other;
     ASSERT_TRUE(other.open(m_city.dbPath()));
-    EXPECT_EQ(other.queryText("select filial_notes from filial_sprav where filial_id = 1;"),
+    EXPECT_EQ(other.readText("select filial_notes from filial_sprav where filial_id = 1;")
+                  .valueOr(QString()),
               QStringLiteral("старая"));
     EXPECT_TRUE(edits.commit().ok());
-    EXPECT_EQ(other.queryText("select filial_notes from filial_sprav where filial_id = 1;"),
+    EXPECT_EQ(other.readText("select filial_notes from filial_sprav where filial_id = 1;")
+                  .valueOr(QString()),
               QStringLiteral("новая"));
-    EXPECT_EQ(other.queryInt("select rate from rate_sprav where rubrika_id = 10;", -1), 5);
+    EXPECT_EQ(other.readInt("select rate from rate_sprav where rubrika_id = 10;").valueOr(-1), 5);
 }
 
 } // namespace

@@ -46,8 +46,8 @@ int committed(const QString& dir, const char* sql) {
     CDatabase db;
     if (!db.open(dir + QStringLiteral("/test.db")))
         return -2;
-    db.attachDefaults(dir);
-    return db.queryInt(QByteArray(sql), -1);
+    EXPECT_TRUE(db.attachDefaults(dir).ok());
+    return db.readInt(QByteArray(sql)).valueOr(-1);
 }
 
 void buildCity(const QString& dir) {
@@ -69,9 +69,9 @@ struct Snapshot {
 
     static Snapshot of(const QString& dir) {
         CDatabase db;
-        db.open(dir + QStringLiteral("/test.db"));
-        db.attachDefaults(dir);
-        const auto n = [&](const char* sql) { return db.queryInt(QByteArray(sql), -1); };
+        EXPECT_TRUE(db.open(dir + QStringLiteral("/test.db")));
+        EXPECT_TRUE(db.attachDefaults(dir).ok());
+        const auto n = [&](const char* sql) { return db.readInt(QByteArray(sql)).valueOr(-1); };
         return {n("select count(*) from l.rate_change_sprav;"),
                 n("select count(*) from l.notes_change_sprav;"),
                 n("select count(*) from l.mem_sprav;"),
@@ -79,7 +79,8 @@ struct Snapshot {
                 n("select rate from rate_sprav where filial_id = 1;"),
                 n("select ver from preferences;"),
                 n("select count(*) from t;"),
-                db.queryText("select filial_notes from filial_sprav where filial_id = 1;")};
+                db.readText("select filial_notes from filial_sprav where filial_id = 1;")
+                    .valueOr(QString())};
     }
     bool operator==(const Snapshot&) const = default;
 };
@@ -113,7 +114,7 @@ protected:
     void SetUp() override {
         buildCity(env.dataDir());
         ASSERT_TRUE(db.open(env.file("test.db")));
-        db.attachDefaults(env.dataDir());
+        EXPECT_TRUE(db.attachDefaults(env.dataDir()).ok());
     }
     CTestEnv env;
     CDatabase db;
@@ -157,7 +158,7 @@ TEST(WriteFailures, AHeldFileStopsTheWriteWholeAndTheSessionGoesOn) {
         const Snapshot before = Snapshot::of(env.dataDir());
         CDatabase db;
         ASSERT_TRUE(db.open(env.file("test.db")));
-        db.attachDefaults(env.dataDir());
+        EXPECT_TRUE(db.attachDefaults(env.dataDir()).ok());
         // The busy timeout has its own test; here the lock outlasts any wait.
         sqlite3_busy_timeout(db.handle(), 20);
         {
@@ -168,8 +169,8 @@ TEST(WriteFailures, AHeldFileStopsTheWriteWholeAndTheSessionGoesOn) {
             EXPECT_EQ(failed.cause(), QStringLiteral("база данных занята другой программой"));
             // Still in a standing transaction, and nothing of the write in it.
             EXPECT_EQ(sqlite3_get_autocommit(db.handle()), 0);
-            EXPECT_EQ(db.queryInt("select count(*) from l.notes_change_sprav;", -1), 0);
-            EXPECT_EQ(db.queryInt("select count(*) from t;", -1), 0);
+            EXPECT_EQ(db.readInt("select count(*) from l.notes_change_sprav;").valueOr(-1), 0);
+            EXPECT_EQ(db.readInt("select count(*) from t;").valueOr(-1), 0);
         }
         EXPECT_TRUE(Snapshot::of(env.dataDir()) == before);
 
@@ -182,15 +183,15 @@ TEST(WriteFailures, AHeldFileStopsTheWriteWholeAndTheSessionGoesOn) {
 
 TEST_F(WriteFailure, AFailedSaveWritesNeitherTheJournalNorTheDirectory) {
     // The directory's half fails on its own: the journal's half must go too.
-    db.exec(QByteArray("drop table filial_sprav;"));
+    EXPECT_TRUE(db.run(QByteArray("drop table filial_sprav;")).ok());
     ASSERT_TRUE(db.commit().ok());
     CLocalEdits edits(db);
     edits.saveNote(1, QStringLiteral("новая"));
     EXPECT_FALSE(edits.commit().ok());
-    EXPECT_EQ(db.queryInt("select count(*) from l.notes_change_sprav;", -1), 0);
+    EXPECT_EQ(db.readInt("select count(*) from l.notes_change_sprav;").valueOr(-1), 0);
     EXPECT_EQ(committed(env.dataDir(), "select count(*) from l.notes_change_sprav;"), 0);
     // A rubric without its list table is no failure: the list copy is optional.
-    db.exec(QByteArray("drop table st.rubrika10;"));
+    EXPECT_TRUE(db.run(QByteArray("drop table st.rubrika10;")).ok());
     ASSERT_TRUE(db.commit().ok());
     CLocalEdits ratings(db);
     ratings.saveRatings(1, {{10, 4, {}}}, {});
@@ -217,7 +218,7 @@ TEST_F(WriteFailure, AShortReadElsewhereOnlyDelaysTheCommit) {
 // history or the journal must not be added a second time on the strength of
 // a "no row" that was really a failure.
 TEST_F(WriteFailure, AFailedReadNeverAddsARowTwice) {
-    db.exec(QByteArray("insert into l.notes_change_sprav values(1, 'моя');"));
+    EXPECT_TRUE(db.run(QByteArray("insert into l.notes_change_sprav values(1, 'моя');")).ok());
     ASSERT_TRUE(db.commit().ok());
     const Snapshot before = Snapshot::of(env.dataDir());
     const struct {

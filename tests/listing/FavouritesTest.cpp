@@ -10,14 +10,16 @@ class FavouritesTest : public CitySessionTest {
 protected:
     QList<int> seqs() {
         QList<int> out;
-        db().exec(QByteArray("select seq from l.mem_sprav order by seq;"),
-                  [&out](const CDbRow& r) { out << r.toInt(0); });
+        EXPECT_TRUE(db().read(QByteArray("select seq from l.mem_sprav order by seq;"),
+                              [&out](const CDbRow& r) { out << r.toInt(0); })
+                        .ok());
         return out;
     }
     QList<int> listed() {
         QList<int> out;
-        db().exec(CListSql::statement(CListSource::favourites(), SortKey::Name),
-                  [&out](const CDbRow& r) { out << r.toInt(2); });
+        EXPECT_TRUE(db().read(CListSql::statement(CListSource::favourites(), SortKey::Name),
+                              [&out](const CDbRow& r) { out << r.toInt(2); })
+                        .ok());
         return out;
     }
 };
@@ -66,8 +68,9 @@ TEST_F(FavouritesTest, ListGoesThroughTheFilialsOrganisation) {
     CFavourites::addFromCard(db(), 3, 0); // no such filial: stays stored, not listed
     EXPECT_EQ(listed(), (QList<int>{2, 1}));
     QList<int> vips;
-    db().exec(CListSql::statement(CListSource::favourites(), SortKey::Name),
-              [&vips](const CDbRow& r) { vips << r.toInt(1); });
+    EXPECT_TRUE(db().read(CListSql::statement(CListSource::favourites(), SortKey::Name),
+                          [&vips](const CDbRow& r) { vips << r.toInt(1); })
+                    .ok());
     EXPECT_EQ(vips, (QList<int>{2, 1}));
 }
 

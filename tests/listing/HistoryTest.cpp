@@ -17,14 +17,16 @@ protected:
     // filial ids by seq, oldest first, and the seqs themselves
     QList<int> stored(const char* table) {
         QList<int> out;
-        db().exec(CDatabase::format("select filial_id from l.%s order by seq;", table),
-                  [&out](const CDbRow& r) { out << r.toInt(0); });
+        EXPECT_TRUE(db().read(CDatabase::format("select filial_id from l.%s order by seq;", table),
+                              [&out](const CDbRow& r) { out << r.toInt(0); })
+                        .ok());
         return out;
     }
     QList<int> seqs(const char* table) {
         QList<int> out;
-        db().exec(CDatabase::format("select seq from l.%s order by seq;", table),
-                  [&out](const CDbRow& r) { out << r.toInt(0); });
+        EXPECT_TRUE(db().read(CDatabase::format("select seq from l.%s order by seq;", table),
+                              [&out](const CDbRow& r) { out << r.toInt(0); })
+                        .ok());
         return out;
     }
     static QList<int> oneTo(int n) {
@@ -73,10 +75,10 @@ TEST_F(HistoryTest, WritesAreCommittedAtOnce) {
     CFavourites::addFromGrid(db(), 8, 1);
     CDatabase other;
     ASSERT_TRUE(other.open(m_city.dbPath()));
-    other.attachDefaults(m_city.dir());
-    EXPECT_EQ(other.queryInt("select filial_id from l.last_sprav;", -1), 7);
-    EXPECT_EQ(other.queryInt("select seq from l.mem_sprav where filial_id = 8;", -1), 1);
-    other.endStanding();
+    EXPECT_TRUE(other.attachDefaults(m_city.dir()).ok());
+    EXPECT_EQ(other.readInt("select filial_id from l.last_sprav;").valueOr(-1), 7);
+    EXPECT_EQ(other.readInt("select seq from l.mem_sprav where filial_id = 8;").valueOr(-1), 1);
+    EXPECT_TRUE(other.endStanding().ok());
 }
 
 // Removals anywhere in a full list, then additions past 100: every new

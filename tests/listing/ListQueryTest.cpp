@@ -79,7 +79,7 @@ protected:
         for (int id = 1; id <= 4; ++id)
             m_city.filialKeyword(id, 17);
         ASSERT_TRUE(m_db.open(m_city.dbPath()));
-        m_db.attachDefaults(m_city.dir());
+        EXPECT_TRUE(m_db.attachDefaults(m_city.dir()).ok());
     }
 
     QStringList rows() const {

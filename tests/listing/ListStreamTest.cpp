@@ -47,18 +47,20 @@ struct OrderKey {
 class ListOracle {
 public:
     explicit ListOracle(CDatabase& db) : m_db(db) {
-        m_db.exec(QByteArray("select a.filial_id, o.org_is_vip%2, a.addr_seq, a.metro_seq, "
-                             "a.addr_metro_seq, b.filial_name from filial_sprav a inner join "
-                             "org_name_sprav o on (a.org_id = o.org_id) inner join "
-                             "filial_name_sprav b on (a.filial_id = b.rowid);"),
-                  [&](const CDbRow& row) {
-                      OrderKey k;
-                      k.vip = row.toInt(1);
-                      for (int i = 0; i < 3; ++i)
-                          k.seq[i] = row.toInt(2 + i);
-                      k.name = row.text(5);
-                      m_keys.insert(row.toInt(0), k);
-                  });
+        EXPECT_TRUE(
+            m_db.read(QByteArray("select a.filial_id, o.org_is_vip%2, a.addr_seq, a.metro_seq, "
+                                 "a.addr_metro_seq, b.filial_name from filial_sprav a inner join "
+                                 "org_name_sprav o on (a.org_id = o.org_id) inner join "
+                                 "filial_name_sprav b on (a.filial_id = b.rowid);"),
+                      [&](const CDbRow& row) {
+                          OrderKey k;
+                          k.vip = row.toInt(1);
+                          for (int i = 0; i < 3; ++i)
+                              k.seq[i] = row.toInt(2 + i);
+                          k.name = row.text(5);
+                          m_keys.insert(row.toInt(0), k);
+                      })
+                .ok());
     }
 
     QString key(int filialId, SortKeys sortBits) const {
@@ -131,14 +133,15 @@ struct Case {
 // Searches of every criterion over whatever city is open: the ids come from
 // the city itself, so the table fits any generated size.
 QList<Case> searches(CDatabase& db) {
-    const int street = db.queryInt("select street_id from filial_sprav group by street_id "
-                                   "order by count(*) desc limit 1;",
-                                   -1);
-    const int metro = db.queryInt("select metro_id from filial_sprav where metro_id is not null "
-                                  "group by metro_id order by count(*) desc limit 1;",
-                                  -1);
-    const int rubric = db.queryInt("select rubrika_id from rubrika_sprav limit 1;", -1);
-    const QString keyword = db.queryText("select keyword_name from keyword_sprav limit 1;");
+    const int street = db.readInt("select street_id from filial_sprav group by street_id "
+                                  "order by count(*) desc limit 1;")
+                           .valueOr(-1);
+    const int metro = db.readInt("select metro_id from filial_sprav where metro_id is not null "
+                                 "group by metro_id order by count(*) desc limit 1;")
+                          .valueOr(-1);
+    const int rubric = db.readInt("select rubrika_id from rubrika_sprav limit 1;").valueOr(-1);
+    const QString keyword =
+        db.readText("select keyword_name from keyword_sprav limit 1;").valueOr(QString());
     QList<Case> cases;
     auto add = [&](const char* what, auto fill) {
         Case c{what, {}};
@@ -173,7 +176,7 @@ QList<Case> searches(CDatabase& db) {
 void checkCity(const QString& dir, int textSample) {
     CDatabase db;
     ASSERT_TRUE(db.open(QDir(dir).filePath(QStringLiteral("test.db"))));
-    db.attachDefaults(dir);
+    EXPECT_TRUE(db.attachDefaults(dir).ok());
     ASSERT_TRUE(CListOrder::present(db));
     const ListOracle oracle(db);
     CListRows rows;
@@ -276,7 +279,7 @@ TEST(ListStreamTest, AnUpdateKeepsTheRanksInStepWithTheDirectory) {
         {
             CDatabase db;
             ASSERT_TRUE(db.open(env.file(QStringLiteral("test.db"))));
-            db.attachDefaults(env.dataDir());
+            EXPECT_TRUE(db.attachDefaults(env.dataDir()).ok());
             const QString path = writeUpdate(env.file(QStringLiteral("u.udb")),
                                              QStringList{QString::number(lines.size())} + lines);
             CUpdateFile file;
@@ -288,13 +291,15 @@ TEST(ListStreamTest, AnUpdateKeepsTheRanksInStepWithTheDirectory) {
             ASSERT_TRUE(runner.finish().ok());
             const auto ranks = [&db] {
                 QStringList rows;
-                db.exec(QByteArray("select filial_id, name_rank, addr_rank, metro_rank, "
-                                   "addr_metro_rank from list_order order by filial_id;"),
-                        [&](const CDbRow& row) {
-                            rows << row.text(0) + ' ' + row.text(1) + ' ' + row.text(2) + ' ' +
-                                        row.text(3) + ' ' + row.text(4);
-                        });
-                rows << db.queryText("select names_listed from list_order_info;");
+                EXPECT_TRUE(
+                    db.read(QByteArray("select filial_id, name_rank, addr_rank, metro_rank, "
+                                       "addr_metro_rank from list_order order by filial_id;"),
+                            [&](const CDbRow& row) {
+                                rows << row.text(0) + ' ' + row.text(1) + ' ' + row.text(2) + ' ' +
+                                            row.text(3) + ' ' + row.text(4);
+                            })
+                        .ok());
+                rows << db.readText("select names_listed from list_order_info;").valueOr(QString());
                 return rows;
             };
             const QStringList after = ranks();
@@ -302,10 +307,11 @@ TEST(ListStreamTest, AnUpdateKeepsTheRanksInStepWithTheDirectory) {
             EXPECT_EQ(after, ranks());
             db.rollback();
             if (lines.join(' ').contains(QStringLiteral("9001"))) {
-                EXPECT_EQ(db.queryInt("select count(*) from list_order where filial_id = 9001;", 0),
+                EXPECT_EQ(db.readInt("select count(*) from list_order where filial_id = 9001;")
+                              .valueOr(0),
                           1);
             }
-            db.endStanding();
+            EXPECT_TRUE(db.endStanding().ok());
         }
         checkCity(env.dataDir(), 20);
     }
@@ -331,22 +337,23 @@ TEST(ListStreamTest, RanksAreCheckedAgainAfterAChangeAndMendedAfterAnUpdate) {
     {
         CDatabase other;
         ASSERT_TRUE(other.open(env.file(QStringLiteral("test.db"))));
-        ASSERT_EQ(other.exec(QByteArray("delete from list_order where filial_id = (select "
-                                        "min(filial_id) from list_order);")),
-                  SQLITE_OK);
+        ASSERT_TRUE(other
+                        .run(QByteArray("delete from list_order where filial_id = (select "
+                                        "min(filial_id) from list_order);"))
+                        .ok());
     }
     ASSERT_TRUE(db.beginStanding().ok());
     EXPECT_FALSE(CListOrder::trusted(db).usable);
 
     EXPECT_TRUE(CListOrder::checkAfterUpdate(db).ok());
     EXPECT_TRUE(CListOrder::check(db).usable);
-    EXPECT_EQ(db.queryInt("select count(*) from list_order;", 0),
-              db.queryInt("select count(*) from filial_sprav;", -1));
+    EXPECT_EQ(db.readInt("select count(*) from list_order;").valueOr(0),
+              db.readInt("select count(*) from filial_sprav;").valueOr(-1));
 
-    ASSERT_EQ(db.exec(QByteArray("update list_order set addr_rank = -1 where filial_id = (select "
-                                 "min(filial_id) from list_order); alter table org_name_sprav "
-                                 "rename to gone;")),
-              SQLITE_OK);
+    ASSERT_TRUE(db.run(QByteArray("update list_order set addr_rank = -1 where filial_id = (select "
+                                  "min(filial_id) from list_order); alter table org_name_sprav "
+                                  "rename to gone;"))
+                    .ok());
     EXPECT_TRUE(CListOrder::checkAfterUpdate(db).ok());
     EXPECT_FALSE(CListOrder::present(db));
     db.rollback();

@@ -42,7 +42,7 @@ protected:
     void SetUp() override {
         fillSearchCity(m_city);
         ASSERT_TRUE(m_db.open(m_city.dbPath()));
-        m_db.attachDefaults(m_city.dir());
+        EXPECT_TRUE(m_db.attachDefaults(m_city.dir()).ok());
     }
 
     CSearchQuery build(const CSearchCriteria& c) { return CQueryBuilder(m_db).build(c); }
@@ -53,15 +53,16 @@ protected:
         Ids ids;
         EXPECT_FALSE(q.m_nothingFilled);
         const QByteArray sql = CListSql::statement(q.m_source, SortKey::Name);
-        const int rc = m_db.exec(sql, [&](const CDbRow& row) { ids.insert(row.toInt(2)); });
-        EXPECT_EQ(rc, SQLITE_OK) << m_db.lastError().toStdString() << "\n" << sql.toStdString();
+        const CDbStatus read = m_db.read(sql, [&](const CDbRow& row) { ids.insert(row.toInt(2)); });
+        EXPECT_TRUE(read.ok()) << read.message.toStdString() << "\n" << sql.toStdString();
         return ids;
     }
 
     Ids phoneTable() {
         Ids ids;
-        m_db.exec(QByteArray("select filial_id from phone_search_sprav;"),
-                  [&](const CDbRow& row) { ids.insert(row.toInt(0)); });
+        EXPECT_TRUE(m_db.read(QByteArray("select filial_id from phone_search_sprav;"),
+                              [&](const CDbRow& row) { ids.insert(row.toInt(0)); })
+                        .ok());
         return ids;
     }
 
@@ -364,10 +365,10 @@ TEST_F(QueryBuilderTest, PhoneTableKeepsAtMostAThousandFilials) {
                 "insert into phone_sprav select 1000 + i, null, 0.5550000 + i / 10000000.0, 7 "
                 "from n;");
     build({.m_phone = on("555")});
-    EXPECT_EQ(m_db.queryInt("select count(*) from phone_search_sprav;", -1), 1000);
-    EXPECT_EQ(
-        m_db.queryInt("select count(*) from temp.sqlite_master where name = 'idx_pss_fid';", -1),
-        1);
+    EXPECT_EQ(m_db.readInt("select count(*) from phone_search_sprav;").valueOr(-1), 1000);
+    EXPECT_EQ(m_db.readInt("select count(*) from temp.sqlite_master where name = 'idx_pss_fid';")
+                  .valueOr(-1),
+              1);
 }
 
 TEST_F(QueryBuilderTest, EarlierPhoneTableIsLeftInPlaceAndUnused) {
@@ -395,7 +396,7 @@ TEST_F(QueryBuilderTest, NothingFilled) {
                       .m_brand = {true, std::nullopt},
                       .m_keywords = on(" ")};
     EXPECT_TRUE(build(c).m_nothingFilled);
-    EXPECT_EQ(m_db.queryInt("select count(*) from temp.sqlite_master;", -1), 0);
+    EXPECT_EQ(m_db.readInt("select count(*) from temp.sqlite_master;").valueOr(-1), 0);
     // Unchecked criteria count for nothing, whatever they hold.
     EXPECT_TRUE(build({.m_name = {false, "Ромашка"}, .m_rubric = {false, 12}}).m_nothingFilled);
 }
@@ -456,7 +457,7 @@ TEST_F(QueryBuilderTest, HostileTextNeverChangesTheStatement) {
         "Ромашка' OR '1'='1",
         "ромашка OR Ика",
     };
-    const int tablesBefore = m_db.queryInt("select count(*) from sqlite_master;", -1);
+    const int tablesBefore = m_db.readInt("select count(*) from sqlite_master;").valueOr(-1);
     enum Field { Name, House, Korpus, Office, Phone, Keywords, NameAndHouse };
     for (int field = Name; field <= NameAndHouse; ++field) {
         for (const QString& text : hostile) {
@@ -504,8 +505,8 @@ TEST_F(QueryBuilderTest, HostileTextNeverChangesTheStatement) {
             EXPECT_EQ(run(q), expected);
         }
     }
-    EXPECT_EQ(m_db.queryInt("select count(*) from sqlite_master;", -1), tablesBefore);
-    EXPECT_EQ(m_db.queryInt("select count(*) from filial_sprav;", -1), 7);
+    EXPECT_EQ(m_db.readInt("select count(*) from sqlite_master;").valueOr(-1), tablesBefore);
+    EXPECT_EQ(m_db.readInt("select count(*) from filial_sprav;").valueOr(-1), 7);
 }
 
 } // namespace
@@ -540,11 +541,13 @@ TEST_F(QueryBuilderTest, PhoneOfADirectoryThatNamesItsCity) {
 // case of every alphabet and ё; the statement keeps its form.
 TEST_F(QueryBuilderTest, FoldedNamesFindYoAndAnyCase) {
     m_city.main("update filial_name_sprav set filial_name = 'Ёлочка' where rowid = 7;");
-    ASSERT_EQ(m_db.exec(CDirectorySchema::foldTablesSql() +
-                        "insert into filial_fold_sprav(rowid, filial_name, house, korpus, office) "
-                        "select rowid, zorvik_fold(filial_name), zorvik_fold(house), "
-                        "zorvik_fold(korpus), zorvik_fold(office) from filial_name_sprav;"),
-              SQLITE_OK)
+    ASSERT_TRUE(
+        m_db.run((CDirectorySchema::foldTablesSql() +
+                  "insert into filial_fold_sprav(rowid, filial_name, house, korpus, office) "
+                  "select rowid, zorvik_fold(filial_name), zorvik_fold(house), "
+                  "zorvik_fold(korpus), zorvik_fold(office) from filial_name_sprav;")
+                     .toUtf8())
+            .ok())
         << m_db.lastError().toStdString();
     ASSERT_TRUE(m_db.commit().ok());
     EXPECT_EQ(textOf(build({.m_name = on("РОМАШКА")})),

@@ -224,6 +224,19 @@ TEST_F(MapDialogTest, NoCoordinatesNoMapAndNoRequest) {
     EXPECT_EQ(settings.m_googleMapZoom, 14);
 }
 
+// A place that does not read is no missing place: the dialog says why, in
+// the words of a list that failed, and asks for nothing.
+TEST_F(MapDialogTest, AFailedPlaceReadSaysWhyAndAsksForNothing) {
+    ASSERT_TRUE(db.run("alter table coord_sprav rename column coord_x to gone;").ok());
+    EXPECT_FALSE(open(1));
+    EXPECT_EQ(dlg->result(), QDialog::Accepted);
+    ASSERT_EQ(boxes.asked().size(), 1);
+    EXPECT_EQ(boxes.asked().last().text, "Поиск не выполнен: в базе данных нет столбца b.coord_x.");
+    EXPECT_EQ(boxes.asked().last().icon, IMessageBox::Exclamation);
+    QApplication::processEvents();
+    EXPECT_TRUE(server.paths().isEmpty());
+}
+
 TEST_F(MapDialogTest, OneZeroCoordinateStillOpens) {
     ASSERT_TRUE(open(4));
     ASSERT_TRUE(waitRequests(1));

@@ -127,10 +127,17 @@ TEST(MapCoords, MissingOnlyWithoutARowOrWithBothZero) {
     };
     for (const auto& c : cases) {
         const CMapCoords m = CMapCoords::load(db, c.filial);
+        EXPECT_TRUE(m.status.ok()) << c.filial;
         EXPECT_EQ(m.missing(), c.missing) << c.filial;
         EXPECT_DOUBLE_EQ(m.x, c.x) << c.filial;
         EXPECT_DOUBLE_EQ(m.y, c.y) << c.filial;
     }
+    // A read that fails says so; it is no place at 0, 0 that merely lacks.
+    ASSERT_TRUE(db.run("alter table coord_sprav rename to gone;").ok());
+    const CMapCoords failed = CMapCoords::load(db, 1);
+    EXPECT_EQ(failed.status.message, "no such table: coord_sprav");
+    EXPECT_DOUBLE_EQ(failed.x, 0);
+    EXPECT_DOUBLE_EQ(failed.y, 0);
 }
 
 TEST(MapSettings, ReadAndWrittenUnderGlobalWithDefaults) {

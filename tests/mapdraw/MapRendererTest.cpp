@@ -203,10 +203,10 @@ void addRows(const QString& path, const Hostile& h) {
 }
 
 void dropRows(CDatabase& db) {
-    ASSERT_EQ(db.exec(QByteArray("delete from map_feature where id >= 1000; delete from map_index "
-                                 "where id >= 1000;")),
-              SQLITE_OK);
-    db.commit();
+    ASSERT_TRUE(db.run(QByteArray("delete from map_feature where id >= 1000; delete from map_index "
+                                  "where id >= 1000;"))
+                    .ok());
+    EXPECT_TRUE(db.commit().ok());
 }
 
 TEST_F(MapRendererTest, HostileRowsCostABoundedViewAndTheRealMapStillShows) {
@@ -214,8 +214,8 @@ TEST_F(MapRendererTest, HostileRowsCostABoundedViewAndTheRealMapStillShows) {
     withMap();
     // The triggers the writer adds keep these rows out of an update; the
     // reader takes them as if they had got in another way.
-    ASSERT_EQ(db.exec(QByteArray("drop trigger map_feature_bound_insert;")), SQLITE_OK);
-    db.commit();
+    ASSERT_TRUE(db.run(QByteArray("drop trigger map_feature_bound_insert;")).ok());
+    EXPECT_TRUE(db.commit().ok());
     const Point c = fromLatLon(kLat, kLon);
     std::vector<Point> acrossTheWorld; // back and forth through the view, north of the centre
     for (int i = 0; i < 100; ++i)
@@ -242,7 +242,7 @@ TEST_F(MapRendererTest, HostileRowsCostABoundedViewAndTheRealMapStillShows) {
         CMapRenderer r(db);
         r.setLimits({.deadlineMs = 0});
         r.render(view, drawn);
-        db.commit(); // the read ends: the next rows can go in
+        EXPECT_TRUE(db.commit().ok()); // the read ends: the next rows can go in
     };
     CMapRenderer::Drawn plain;
     draw(&plain);
@@ -273,7 +273,7 @@ TEST_F(MapRendererTest, LimitsEndAPictureEarlyAndLeaveOutARowTooLarge) {
     std::vector<Point> dense; // a street of 5,000 points in the view
     for (int i = 0; i < 5000; ++i)
         dense.push_back({c.x - 2e-6 + i * 1e-9, c.y + ((i % 2) ? 1e-7 : 0)});
-    db.commit(); // no read of the session's stands in the way of the rows
+    EXPECT_TRUE(db.commit().ok()); // no read of the session's stands in the way of the rows
     addRows(path, {"5 copies of a dense street", dense, nullptr, {}, 5});
     const CMapView view = CMapView::around(kLat, kLon, 16, {240, 217}, 1);
     const struct {

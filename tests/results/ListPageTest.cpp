@@ -166,7 +166,8 @@ TEST_F(ListPageTest, CardAndBackKeepSelectionAndTopRow) {
     EXPECT_EQ(card()->filialId(), filial);
     EXPECT_EQ(card()->returnPage(), static_cast<CPage*>(list()));
     EXPECT_EQ(main->listModel().state().m_currentFilialId, filial);
-    EXPECT_EQ(main->db().queryInt("select filial_id from l.last_sprav where seq = 1;", -1), filial);
+    EXPECT_EQ(main->db().readInt("select filial_id from l.last_sprav where seq = 1;").valueOr(-1),
+              filial);
 
     main->back();
     settle();
@@ -189,7 +190,7 @@ TEST_F(ListPageTest, HistoryListShowsTheOpenedFilialFirstOnReturn) {
     main->back();
     settle();
     EXPECT_EQ(list()->countText(), "Количество записей: 3");
-    EXPECT_EQ(main->db().queryInt("select count(*) from l.last_sprav;", -1), 3);
+    EXPECT_EQ(main->db().readInt("select count(*) from l.last_sprav;").valueOr(-1), 3);
 }
 
 TEST_F(ListPageTest, RemovingTheLastFavouriteSelectsTheNewLastRow) {
@@ -284,7 +285,7 @@ TEST_F(ListPageTest, FavouritesAndHistoryThatCannotBeWrittenSaySo) {
     EXPECT_EQ(h.boxes().texts().value(1),
               "Не удалось записать карточку в список просмотренных: база данных занята другой "
               "программой.");
-    EXPECT_EQ(main->db().queryInt("select count(*) from l.last_sprav;", -1), 0);
+    EXPECT_EQ(main->db().readInt("select count(*) from l.last_sprav;").valueOr(-1), 0);
     sqlite3_close(other);
     // The session goes on: the next write reaches the disk.
     EXPECT_TRUE(CFavourites::addFromGrid(main->db(), 1, 0).ok());
@@ -301,14 +302,14 @@ TEST_F(ListPageTest, AFailedSearchSaysWhyInsteadOfAnEmptyList) {
     ASSERT_EQ(grid()->itemCount(), 5);
     EXPECT_TRUE(grid()->emptyText().isEmpty());
 
-    ASSERT_EQ(main->db().exec(QByteArray("alter table org_name_sprav rename to gone;")), SQLITE_OK);
+    ASSERT_TRUE(main->db().run(QByteArray("alter table org_name_sprav rename to gone;")).ok());
     show(filials());
     EXPECT_EQ(grid()->itemCount(), 0);
     EXPECT_EQ(grid()->emptyText(),
               QStringLiteral("Поиск не выполнен: в базе данных нет таблицы org_name_sprav."));
     grid()->viewport()->grab();
 
-    ASSERT_EQ(main->db().exec(QByteArray("alter table gone rename to org_name_sprav;")), SQLITE_OK);
+    ASSERT_TRUE(main->db().run(QByteArray("alter table gone rename to org_name_sprav;")).ok());
     show(filials());
     EXPECT_EQ(grid()->itemCount(), 5);
     EXPECT_TRUE(grid()->emptyText().isEmpty());
@@ -338,7 +339,7 @@ TEST_F(ListPageTest, ALongListShowsItsRowsBeforeItsCount) {
 TEST_F(ListPageTest, AMissingRubricTableIsAFailedListNotAnEmptyOne) {
     city(5);
     start();
-    ASSERT_EQ(main->db().exec(QByteArray("drop table st.rubrika10;")), SQLITE_OK);
+    ASSERT_TRUE(main->db().run(QByteArray("drop table st.rubrika10;")).ok());
     const struct {
         int rubric;
         QString says;

@@ -158,9 +158,10 @@ TEST_F(ListScrollTest, ARatingChangedWhileShownReordersTheRubricList) {
     EXPECT_FALSE(main->listModel().rows().streamed());
     key(Qt::Key_End);
     const int last = main->listModel().rows().at(kFilials - 1)->filialId();
-    ASSERT_EQ(main->db().exec(CDatabase::format(
-                  "update st.rubrika10 set rate = 9 where filial_id = %d;", last)),
-              0);
+    ASSERT_TRUE(
+        main->db()
+            .run(CDatabase::format("update st.rubrika10 set rate = 9 where filial_id = %d;", last))
+            .ok());
     ASSERT_TRUE(main->db().commit().ok());
     list()->requery();
     settle();

@@ -545,6 +545,27 @@ TEST_P(RubrLayoutTest, ControlsTakeTheirPlacesAtEachScaleAndOrientation) {
 INSTANTIATE_TEST_SUITE_P(All, RubrLayoutTest,
                          ::testing::Combine(::testing::Values(1, 2), ::testing::Bool()));
 
+// A tree that fails to read says why in its place, in the words of a list
+// that failed, and has nothing to select or open.
+TEST_F(RubrPageTest, AFailedTreeReadSaysWhyInPlaceOfTheTree) {
+    main = h.start();
+    ASSERT_TRUE(main->db()
+                    .run("alter table rubrika_sprav rename to rubrics; create view rubrika_sprav "
+                         "as select rubrika_id, rubrika_name, filial_count from rubrics;")
+                    .ok());
+    page()->setReturnPage(main->startPage());
+    main->switchPage(main->startPage(), page());
+    settle();
+    EXPECT_EQ(page()->sheet().failureText(),
+              "Поиск не выполнен: в базе данных нет столбца a.rubrika_name_index.");
+    EXPECT_EQ(page()->tree().firstRubric(), nullptr);
+    EXPECT_EQ(page()->sheet().selected(), nullptr);
+    ASSERT_NE(tree(), nullptr);
+    EXPECT_FALSE(tree()->grab().isNull());
+    QTest::keyClick(tree(), Qt::Key_Return);
+    EXPECT_EQ(main->currentPage(), static_cast<CPage*>(page()));
+}
+
 } // namespace
 
 // Letters with an accent keep it in every layout: the breve of "Й" stands

@@ -1,5 +1,6 @@
 #include "rubricator/RubricTree.h"
 #include "RubricatorCity.h"
+#include "data/Database.h"
 #include "rubricator/RubrHistory.h"
 #include "rubricator/TreeNode.h"
 
@@ -54,6 +55,46 @@ TEST_F(RubricTreeTest, CountsStartAtOneAndTheEmptyNameRowCounts) {
     EXPECT_EQ(brand->m_subrubricCount, 0);
     EXPECT_EQ(brand->m_brandCount, 1);
     EXPECT_EQ(tree.nodeCount(), 7);
+}
+
+// A tree whose read fails holds no rubric at all (part of a tree would pass
+// for the whole) and keeps why; once the directory reads again, so does the
+// tree.
+TEST_F(RubricTreeTest, AFailedReadLeavesNoTreeAndKeepsWhy) {
+    const struct {
+        const char* what;
+        const char* breaks;
+        const char* mends;
+        const char* message;
+    } cases[] = {
+        {"a table missing", "alter table podrubrika_sprav rename to gone;",
+         "alter table gone rename to podrubrika_sprav;", "no such table: podrubrika_sprav"},
+        {"a column missing", "alter table rubrika_sprav rename column rubrika_name_index to gone;",
+         "alter table rubrika_sprav rename column gone to rubrika_name_index;",
+         "no such column: a.rubrika_name_index"},
+        {"a view in place of the table",
+         "alter table rubrika_sprav rename to rubrics; create view rubrika_sprav as select "
+         "rubrika_id, rubrika_name, filial_count from rubrics;",
+         "drop view rubrika_sprav; alter table rubrics rename to rubrika_sprav;",
+         "no such column: a.rubrika_name_index"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(db().run(QByteArray(c.breaks)).ok());
+        CRubricTree broken;
+        const CDbStatus status = broken.load(db());
+        EXPECT_FALSE(status.ok());
+        EXPECT_EQ(status.message, c.message);
+        EXPECT_EQ(broken.readFailure().message, c.message);
+        EXPECT_EQ(broken.firstRubric(), nullptr);
+        EXPECT_EQ(broken.nodeCount(), 0);
+
+        ASSERT_TRUE(db().run(QByteArray(c.mends)).ok());
+        CRubricTree mended;
+        EXPECT_TRUE(mended.load(db()).ok());
+        EXPECT_TRUE(mended.readFailure().ok());
+        EXPECT_EQ(mended.nodeCount(), 7);
+    }
 }
 
 TEST_F(RubricTreeTest, LongLabelsAreWrappedForEachOrientation) {

@@ -105,7 +105,7 @@ TEST_F(KeywordCompletionTest, TypedTextIsOneLiteral) {
     EXPECT_EQ(completion.firstKeyword(QStringLiteral("б' or 1=1 --")), QString());
     EXPECT_EQ(completion.firstKeyword(QStringLiteral("кафе")), QStringLiteral("кафе"));
     EXPECT_EQ(completion.firstKeyword(QStringLiteral("б_")), QString());
-    EXPECT_EQ(m_db.queryInt("select count(*) from keyword_sprav;", -1), 5);
+    EXPECT_EQ(m_db.readInt("select count(*) from keyword_sprav;").valueOr(-1), 5);
 }
 
 namespace {
@@ -138,12 +138,15 @@ TEST_F(KeywordCompletionTest, TypingAKeywordLetterByLetterGivesItBack) {
                               "ремонт обуви"};
     int id = 100;
     for (const char* k : keywords)
-        m_db.exec(QStringLiteral("insert into keyword_sprav(rowid, keyword_name) values(%1, %2);")
-                      .arg(id++)
-                      .arg(CDatabase::literal(QString::fromUtf8(k))));
+        EXPECT_TRUE(m_db.run(QStringLiteral(
+                                 "insert into keyword_sprav(rowid, keyword_name) values(%1, %2);")
+                                 .arg(id++)
+                                 .arg(CDatabase::literal(QString::fromUtf8(k)))
+                                 .toUtf8())
+                        .ok());
     CKeywordCompletion completion(m_db);
-    const QString all =
-        m_db.queryText("select group_concat(keyword_name, '|') from keyword_sprav;");
+    const QString all = m_db.readText("select group_concat(keyword_name, '|') from keyword_sprav;")
+                            .valueOr(QString());
     for (const QString& keyword : all.split(QLatin1Char('|'))) {
         CTypedField field;
         for (const QChar letter : keyword)
@@ -177,12 +180,12 @@ TEST_F(KeywordCompletionTest, TypingAKeywordLetterByLetterGivesItBack) {
 // the proposal ignores the case of Cyrillic letters and ё; the typed
 // characters stay as typed.
 TEST_F(KeywordCompletionTest, FoldedKeywordsIgnoreCaseAndYo) {
-    ASSERT_EQ(m_db.exec(QByteArray("insert into keyword_sprav(rowid, keyword_name) values(900, "
-                                   "'ёлочные игрушки');") +
-                        CDirectorySchema::foldTablesSql().toUtf8() +
-                        "insert into keyword_fold_sprav(rowid, keyword_name) select rowid, "
-                        "zorvik_fold(keyword_name) from keyword_sprav;"),
-              0)
+    ASSERT_TRUE(m_db.run(QByteArray("insert into keyword_sprav(rowid, keyword_name) values(900, "
+                                    "'ёлочные игрушки');") +
+                         CDirectorySchema::foldTablesSql().toUtf8() +
+                         "insert into keyword_fold_sprav(rowid, keyword_name) select rowid, "
+                         "zorvik_fold(keyword_name) from keyword_sprav;")
+                    .ok())
         << m_db.lastError().toStdString();
     CKeywordCompletion completion(m_db);
     const Case cases[] = {

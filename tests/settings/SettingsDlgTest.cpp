@@ -273,7 +273,7 @@ TEST(SettingsDlg, DamagedFilesAreRejectedAndNothingRuns) {
         EXPECT_EQ(h.boxes().asked()[1].icon, IMessageBox::Exclamation);
         QApplication::processEvents();
         EXPECT_FALSE(main->hasEnded());
-        EXPECT_EQ(main->db().queryInt("select count(*) from t;", -1), 0);
+        EXPECT_EQ(main->db().readInt("select count(*) from t;").valueOr(-1), 0);
     }
 }
 
@@ -298,7 +298,7 @@ TEST(SettingsDlg, NoToTheQuestionChangesNothing) {
     h.boxes().script({Answer::No});
     withDialog(main, [&](CSettingsDlg* dlg) { install(dlg, path); });
     EXPECT_EQ(h.boxes().texts(), QStringList{CUpdateTexts::kConfirm});
-    EXPECT_EQ(main->db().queryInt("select count(*) from t;", -1), 0);
+    EXPECT_EQ(main->db().readInt("select count(*) from t;").valueOr(-1), 0);
 }
 
 TEST(SettingsDlg, UpdateReplaysTheJournalAndEndsTheProgram) {
@@ -349,10 +349,10 @@ TEST(SettingsDlg, UpdateReplaysTheJournalAndEndsTheProgram) {
         QTRY_VERIFY(main->hasEnded());
 
         CDatabase& db = main->db();
-        EXPECT_EQ(db.queryInt("select count(*) from t;", -1), 1);
-        EXPECT_EQ(db.queryText("select filial_notes from filial_sprav;"),
+        EXPECT_EQ(db.readInt("select count(*) from t;").valueOr(-1), 1);
+        EXPECT_EQ(db.readText("select filial_notes from filial_sprav;").valueOr(QString()),
                   c.withJournal ? "It's mine" : "new");
-        EXPECT_EQ(db.queryInt("select rate from st.rubrika5;", -1), c.withJournal ? 9 : 3);
+        EXPECT_EQ(db.readInt("select rate from st.rubrika5;").valueOr(-1), c.withJournal ? 9 : 3);
     }
 }
 
@@ -386,9 +386,10 @@ TEST(SettingsDlg, AnUpdateThatCannotBeWrittenChangesNothing) {
     QApplication::processEvents();
     EXPECT_FALSE(main->hasEnded());
     sqlite3_exec(other, "rollback;", nullptr, nullptr, nullptr);
-    EXPECT_EQ(main->db().queryInt("select count(*) from t;", -1), 0);
-    EXPECT_EQ(main->db().queryInt("select ver from preferences;", -1), 3);
-    EXPECT_EQ(main->db().queryText("select filial_notes from filial_sprav;"), "old");
+    EXPECT_EQ(main->db().readInt("select count(*) from t;").valueOr(-1), 0);
+    EXPECT_EQ(main->db().readInt("select ver from preferences;").valueOr(-1), 3);
+    EXPECT_EQ(main->db().readText("select filial_notes from filial_sprav;").valueOr(QString()),
+              "old");
 
     // Once the other program is gone the same file installs.
     h.boxes().script({Answer::Yes, Answer::No});
@@ -396,8 +397,9 @@ TEST(SettingsDlg, AnUpdateThatCannotBeWrittenChangesNothing) {
     EXPECT_EQ(h.boxes().texts().last(), CUpdateTexts::kDone);
     sqlite3_close(other);
     QTRY_VERIFY(main->hasEnded());
-    EXPECT_EQ(main->db().queryInt("select ver from preferences;", -1), 4);
-    EXPECT_EQ(main->db().queryText("select filial_notes from filial_sprav;"), "mine");
+    EXPECT_EQ(main->db().readInt("select ver from preferences;").valueOr(-1), 4);
+    EXPECT_EQ(main->db().readText("select filial_notes from filial_sprav;").valueOr(QString()),
+              "mine");
 }
 
 TEST(SettingsDlg, TheButtonAsksForAFileAndABigCountShowsItsTrueRange) {
@@ -430,7 +432,7 @@ TEST(SettingsDlg, TheButtonAsksForAFileAndABigCountShowsItsTrueRange) {
         QTest::mouseClick(dlg->updateButton(), Qt::LeftButton);
     });
     EXPECT_EQ(range, 70000);
-    EXPECT_EQ(main->db().queryInt("select count(*) from t;", -1), 0);
+    EXPECT_EQ(main->db().readInt("select count(*) from t;").valueOr(-1), 0);
     EXPECT_EQ(h.boxes().texts(),
               (QStringList{CUpdateTexts::kConfirm,
                            CUpdateTexts::stopped(CUpdateTexts::kPhaseStructure, 0, true)}));
@@ -459,9 +461,10 @@ TEST(SettingsDlg, AnUpdateReachesTheDirectoryOnlyAndTheUsersDataStays) {
     EXPECT_EQ(texts.mid(2), (QStringList{CUpdateTexts::kDeleteQuestion, CUpdateTexts::kDone}));
     QTRY_VERIFY(main->hasEnded());
     CDatabase& db = main->db();
-    EXPECT_EQ(db.queryInt("select count(*) from t;", -1), 1);
-    EXPECT_EQ(db.queryInt("select count(*) from l.mem_sprav;", -1), 1);
-    EXPECT_EQ(db.queryText("select filial_notes from filial_sprav;"), "It's mine");
+    EXPECT_EQ(db.readInt("select count(*) from t;").valueOr(-1), 1);
+    EXPECT_EQ(db.readInt("select count(*) from l.mem_sprav;").valueOr(-1), 1);
+    EXPECT_EQ(db.readText("select filial_notes from filial_sprav;").valueOr(QString()),
+              "It's mine");
 }
 
 TEST(SettingsDlg, StoppedUpdatesLeaveTheDirectoryAsItWas) {
@@ -524,8 +527,8 @@ TEST(SettingsDlg, StoppedUpdatesLeaveTheDirectoryAsItWas) {
             EXPECT_EQ(captionWhileRunning, "     Остановить обновление");
         }
         EXPECT_EQ(h.boxes().texts(), expected);
-        EXPECT_EQ(main->db().queryInt("select count(*) from t;", -1), 0);
-        EXPECT_EQ(main->db().queryText("pragma integrity_check;"), "ok");
+        EXPECT_EQ(main->db().readInt("select count(*) from t;").valueOr(-1), 0);
+        EXPECT_EQ(main->db().readText("pragma integrity_check;").valueOr(QString()), "ok");
         if (how != Signal) {
             // The next update is not stopped by the last one's stop.
             const QString next =
@@ -534,7 +537,7 @@ TEST(SettingsDlg, StoppedUpdatesLeaveTheDirectoryAsItWas) {
             withDialog(main, [&](CSettingsDlg* dlg) { install(dlg, next); });
             EXPECT_EQ(h.boxes().texts().last(), CUpdateTexts::kDone);
             QTRY_VERIFY(main->hasEnded());
-            EXPECT_EQ(main->db().queryInt("select count(*) from t;", -1), 1);
+            EXPECT_EQ(main->db().readInt("select count(*) from t;").valueOr(-1), 1);
         }
     }
 }
@@ -579,13 +582,13 @@ TEST(SettingsDlg, TheSameUpdateAgainIsAskedAbout) {
     EXPECT_EQ(h.boxes().texts(),
               (QStringList{CUpdateTexts::kConfirm,
                            "Это обновление уже установлено. Установить ещё раз?"}));
-    EXPECT_EQ(main->db().queryInt("select count(*) from t;", -1), 1);
+    EXPECT_EQ(main->db().readInt("select count(*) from t;").valueOr(-1), 1);
 
     h.boxes().script({Answer::Yes, Answer::Yes, Answer::No});
     withDialog(main, [&](CSettingsDlg* dlg) { install(dlg, path); });
     EXPECT_EQ(h.boxes().texts().last(), CUpdateTexts::kDone);
     QTRY_VERIFY(main->hasEnded());
-    EXPECT_EQ(main->db().queryInt("select count(*) from t;", -1), 2);
+    EXPECT_EQ(main->db().readInt("select count(*) from t;").valueOr(-1), 2);
 }
 
 // The update runs beside the dialog's own event loop: installUpdate returns
@@ -623,7 +626,7 @@ TEST(SettingsDlg, TheDialogsOwnLoopRunsWhileTheUpdateWorks) {
     EXPECT_EQ(h.boxes().texts(),
               (QStringList{CUpdateTexts::kConfirm,
                            CUpdateTexts::stopped(CUpdateTexts::kPhaseStructure, 0, true)}));
-    EXPECT_EQ(main->db().queryInt("select count(*) from t;", -1), 0);
+    EXPECT_EQ(main->db().readInt("select count(*) from t;").valueOr(-1), 0);
     EXPECT_FALSE(main->hasEnded());
 }
 
@@ -663,7 +666,8 @@ TEST(SettingsDlg, AThousandRatingsAndNotesAreReplayed) {
     }
     QTRY_VERIFY(main->hasEnded());
     CDatabase& db = main->db();
-    EXPECT_EQ(db.queryInt("select count(*) from t;", -1), 1);
-    EXPECT_EQ(db.queryText("select filial_notes from filial_sprav;"), "ملاحظة 1000");
-    EXPECT_EQ(db.queryInt("select rate from st.rubrika5;", -1), 2);
+    EXPECT_EQ(db.readInt("select count(*) from t;").valueOr(-1), 1);
+    EXPECT_EQ(db.readText("select filial_notes from filial_sprav;").valueOr(QString()),
+              "ملاحظة 1000");
+    EXPECT_EQ(db.readInt("select rate from st.rubrika5;").valueOr(-1), 2);
 }

@@ -13,11 +13,11 @@ protected:
     CDatabase& db() {
         if (!m_db.isOpen()) {
             EXPECT_TRUE(m_db.open(m_city.dbPath()));
-            m_db.attachDefaults(m_city.dir());
+            EXPECT_TRUE(m_db.attachDefaults(m_city.dir()).ok());
         }
         return m_db;
     }
-    int count(const char* sql) { return db().queryInt(QByteArray(sql), -1); }
+    int count(const char* sql) { return db().readInt(QByteArray(sql)).valueOr(-1); }
 
     CTestEnv m_env;
     CFixtureCity m_city{m_env.dataDir()};

@@ -19,7 +19,7 @@ constexpr int kFilials = 500;
 
 QStringList column(CDatabase& db, const char* sql) {
     QStringList out;
-    db.exec(QByteArray(sql), [&](const CDbRow& row) { out << row.text(0); });
+    EXPECT_TRUE(db.read(QByteArray(sql), [&](const CDbRow& row) { out << row.text(0); }).ok());
     return out;
 }
 
@@ -38,9 +38,9 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(m_db.open(s_dir->filePath(QStringLiteral("test.db"))));
-        m_db.attachDefaults(s_dir->path());
+        EXPECT_TRUE(m_db.attachDefaults(s_dir->path()).ok());
     }
-    int count(const char* sql) { return m_db.queryInt(QByteArray(sql), -1); }
+    int count(const char* sql) { return m_db.readInt(QByteArray(sql)).valueOr(-1); }
 
     static inline std::unique_ptr<QTemporaryDir> s_dir;
     CDatabase m_db;
@@ -140,12 +140,12 @@ TEST_F(GenCityTest, EveryFilialIsInOneToThreeSubrubricsAndTheirRubrics) {
     for (const QString& row : column(m_db, "select podrubrika_id || ' ' || rubrika_id from "
                                            "podrubrika_sprav;")) {
         const QStringList ids = row.split(QLatin1Char(' '));
-        EXPECT_EQ(m_db.queryInt(QStringLiteral("select count(*) from st.podrubrika%1 a where not "
-                                               "exists (select 1 from st.rubrika%2 b where "
-                                               "b.filial_id = a.filial_id);")
-                                    .arg(ids[0], ids[1])
-                                    .toUtf8(),
-                                -1),
+        EXPECT_EQ(m_db.readInt(QStringLiteral("select count(*) from st.podrubrika%1 a where not "
+                                              "exists (select 1 from st.rubrika%2 b where "
+                                              "b.filial_id = a.filial_id);")
+                                   .arg(ids[0], ids[1])
+                                   .toUtf8())
+                      .valueOr(-1),
                   0)
             << row.toStdString();
     }
@@ -158,13 +158,14 @@ TEST_F(GenCityTest, RubricWithoutSubrubricsHasOneNamelessRowHoldingItsFilials) {
     ASSERT_FALSE(rubrics.isEmpty());
     for (const QString& id : rubrics) {
         const QString rows =
-            m_db.queryText(QStringLiteral("select count(*) || ' ' || sum(p.podrubrika_name = '') "
-                                          "|| ' ' || sum(p.pdrubrika_is_brand) || ' ' || "
-                                          "sum(p.filial_count = r.filial_count) from "
-                                          "podrubrika_sprav p inner join rubrika_sprav r on "
-                                          "(p.rubrika_id = r.rubrika_id) where r.rubrika_id = %1;")
-                               .arg(id)
-                               .toUtf8());
+            m_db.readText(QStringLiteral("select count(*) || ' ' || sum(p.podrubrika_name = '') "
+                                         "|| ' ' || sum(p.pdrubrika_is_brand) || ' ' || "
+                                         "sum(p.filial_count = r.filial_count) from "
+                                         "podrubrika_sprav p inner join rubrika_sprav r on "
+                                         "(p.rubrika_id = r.rubrika_id) where r.rubrika_id = %1;")
+                              .arg(id)
+                              .toUtf8())
+                .valueOr(QString());
         EXPECT_EQ(rows, QStringLiteral("1 1 0 1")) << id.toStdString();
     }
     // The tree's inner join therefore still shows every rubric.
@@ -183,7 +184,7 @@ TEST_F(GenCityTest, ChainsCarryTheirBrands) {
                                               "%1 and c.filial_name like %1 || '%';")
                                    .arg(CDatabase::literal(QString::fromUtf8(brand)))
                                    .toUtf8();
-        EXPECT_GT(m_db.queryInt(sql, -1), 0) << brand;
+        EXPECT_GT(m_db.readInt(sql).valueOr(-1), 0) << brand;
     }
 }
 
@@ -223,14 +224,15 @@ TEST(GenUpdateFile, SampleUpdateRunsCleanOnTheCityItWasMadeFor) {
     ASSERT_GT(count, 0);
     CDatabase db;
     ASSERT_TRUE(db.open(dir.filePath("test.db")));
-    db.attachDefaults(dir.path());
-    const int before = db.queryInt("select count(*) from filial_sprav;", -1);
+    EXPECT_TRUE(db.attachDefaults(dir.path()).ok());
+    const int before = db.readInt("select count(*) from filial_sprav;").valueOr(-1);
     int statements = 0;
     while (file.readLine(line) == CUpdateFile::Read::Line) {
         ++statements;
-        EXPECT_EQ(db.exec(line), 0) << line.toStdString() << "\n" << db.lastError().toStdString();
+        EXPECT_TRUE(db.run(line.toUtf8()).ok()) << line.toStdString() << "\n"
+                                                << db.lastError().toStdString();
     }
     EXPECT_EQ(statements, count);
-    db.commit();
-    EXPECT_GT(db.queryInt("select count(*) from filial_sprav;", -1), before);
+    EXPECT_TRUE(db.commit().ok());
+    EXPECT_GT(db.readInt("select count(*) from filial_sprav;").valueOr(-1), before);
 }

@@ -188,17 +188,17 @@ TEST(ImportedAddresses, HouseNumbersAndStreetsAsMappersWriteThem) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const int id = db.queryInt(QStringLiteral("select rowid from filial_name_sprav where "
-                                                  "filial_name = '%1';")
-                                       .arg(QString::fromUtf8(c.name))
-                                       .toUtf8(),
-                                   -1);
+        const int id = db.readInt(QStringLiteral("select rowid from filial_name_sprav where "
+                                                 "filial_name = '%1';")
+                                      .arg(QString::fromUtf8(c.name))
+                                      .toUtf8())
+                           .valueOr(-1);
         ASSERT_GT(id, 0);
-        EXPECT_EQ(
-            db.queryText(CDatabase::format(
-                "select house||'|'||coalesce(korpus, '') from filial_name_sprav where rowid = %d;",
-                id)),
-            QString::fromUtf8(c.house) + QLatin1Char('|') + QString::fromUtf8(c.korpus));
+        EXPECT_EQ(db.readText(CDatabase::format("select house||'|'||coalesce(korpus, '') from "
+                                                "filial_name_sprav where rowid = %d;",
+                                                id))
+                      .valueOr(QString()),
+                  QString::fromUtf8(c.house) + QLatin1Char('|') + QString::fromUtf8(c.korpus));
         // The row as the grid draws it, one by one and a page at a time.
         EXPECT_EQ(CRowTexts::address(db, id), QString::fromUtf8(c.row));
         EXPECT_EQ(CListRows::readTexts(db, {id}).value(id).m_address, QString::fromUtf8(c.row));
@@ -281,14 +281,14 @@ TEST(ImportDamage, DamagedCoordinatesAreSkippedAndCounted) {
         // Only the good places are stored, where the file put them.
         CDatabase db;
         ASSERT_TRUE(db.open(QDir(out).filePath(QStringLiteral("test.db"))));
-        EXPECT_EQ(db.queryInt("select count(*) from coord_sprav where abs(coord_x) > 180 or "
-                              "abs(coord_y) > 180 or (coord_x between 40.9 and 41.1) or "
-                              "(coord_y between 40.9 and 41.1);",
-                              -1),
+        EXPECT_EQ(db.readInt("select count(*) from coord_sprav where abs(coord_x) > 180 or "
+                             "abs(coord_y) > 180 or (coord_x between 40.9 and 41.1) or "
+                             "(coord_y between 40.9 and 41.1);")
+                      .valueOr(-1),
                   0);
-        EXPECT_EQ(db.queryInt("select count(*) from filial_name_sprav where filial_name in "
-                              "('Девятьсот', 'Восток', 'Огромная', 'Бездна', 'Полюс');",
-                              -1),
+        EXPECT_EQ(db.readInt("select count(*) from filial_name_sprav where filial_name in "
+                             "('Девятьсот', 'Восток', 'Огромная', 'Бездна', 'Полюс');")
+                      .valueOr(-1),
                   0);
         db.close();
         QDir(out).removeRecursively();
@@ -378,12 +378,13 @@ TEST(ImportDamage, WaysThroughADamagedNodeLeaveItOut) {
         EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
         CDatabase db;
         EXPECT_TRUE(db.open(QDir(out).filePath(QStringLiteral("test.db"))));
-        EXPECT_EQ(db.queryInt("select count(*) from filial_name_sprav where filial_name = "
-                              "'Булочная на нуле';",
-                              -1),
+        EXPECT_EQ(db.readInt("select count(*) from filial_name_sprav where filial_name = "
+                             "'Булочная на нуле';")
+                      .valueOr(-1),
                   0);
-        return std::make_pair(o.out, db.queryText("select min_x||' '||min_y||' '||max_x||' '||"
-                                                  "max_y from map_extent;"));
+        return std::make_pair(o.out, db.readText("select min_x||' '||min_y||' '||max_x||' '||"
+                                                 "max_y from map_extent;")
+                                         .valueOr(QString()));
     };
     const auto [damagedOut, damaged] = extent(extract("damaged.osm", true));
     const auto [cleanOut, clean] = extent(extract("clean.osm", false));

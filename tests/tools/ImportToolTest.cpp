@@ -4,6 +4,7 @@
 // an older import into a newer one while a user's note and rating carry over.
 
 #include "ToolOutcome.h"
+#include "UpdateWriter.h"
 #include "cardmodel/CardData.h"
 #include "cityinfo/CityInfoData.h"
 #include "data/Database.h"
@@ -45,27 +46,33 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 QStringList dump(const QString& dir) {
     CDatabase db;
     EXPECT_TRUE(db.open(QDir(dir).filePath(QStringLiteral("test.db"))));
-    db.attachDefaults(dir);
+    EXPECT_TRUE(db.attachDefaults(dir).ok());
     QStringList out;
     for (const char* schema : {"main", "st"}) {
         QStringList tables;
-        db.exec(QStringLiteral("select name from %1.sqlite_master where type = 'table' and name "
-                               "not like 'filial_name_sprav_%' and name not like "
-                               "'keyword_sprav_%' and name not like 'map_index_%' order by "
-                               "name;")
-                    .arg(QLatin1String(schema)),
-                [&](const CDbRow& r) { tables << r.text(0); });
+        EXPECT_TRUE(db.read(QStringLiteral(
+                                "select name from %1.sqlite_master where type = 'table' and name "
+                                "not like 'filial_name_sprav_%' and name not like "
+                                "'keyword_sprav_%' and name not like 'map_index_%' order by "
+                                "name;")
+                                .arg(QLatin1String(schema))
+                                .toUtf8(),
+                            [&](const CDbRow& r) { tables << r.text(0); })
+                        .ok());
         for (const QString& t : tables) {
             QStringList rows;
-            db.exec(QStringLiteral("select rowid, * from %1.%2;").arg(QLatin1String(schema), t),
-                    [&](const CDbRow& r) {
-                        QStringList cells;
-                        // Main tables compare without their rowids, which an
-                        // update need not keep; list tables with them.
-                        for (int i = schema[0] == 's' ? 0 : 1; i < r.count(); ++i)
-                            cells << (r.isNull(i) ? QStringLiteral("NULL") : r.text(i));
-                        rows << cells.join(QLatin1Char('|'));
-                    });
+            EXPECT_TRUE(db.read(QStringLiteral("select rowid, * from %1.%2;")
+                                    .arg(QLatin1String(schema), t)
+                                    .toUtf8(),
+                                [&](const CDbRow& r) {
+                                    QStringList cells;
+                                    // Main tables compare without their rowids, which an
+                                    // update need not keep; list tables with them.
+                                    for (int i = schema[0] == 's' ? 0 : 1; i < r.count(); ++i)
+                                        cells << (r.isNull(i) ? QStringLiteral("NULL") : r.text(i));
+                                    rows << cells.join(QLatin1Char('|'));
+                                })
+                            .ok());
             if (schema[0] != 's' || t.startsWith(QLatin1String("filial")))
                 rows.sort();
             out << t + QStringLiteral(": ") + rows.join(QStringLiteral("; "));
@@ -91,10 +98,10 @@ protected:
     void SetUp() override {
         ASSERT_EQ(s_run.exitCode, 0) << s_run.err.toStdString();
         ASSERT_TRUE(m_db.open(QDir(city()).filePath(QStringLiteral("test.db"))));
-        m_db.attachDefaults(city());
+        EXPECT_TRUE(m_db.attachDefaults(city()).ok());
     }
 
-    int id(const QString& sql) { return m_db.queryInt(sql.toUtf8(), -1); }
+    int id(const QString& sql) { return m_db.readInt(sql.toUtf8()).valueOr(-1); }
     int filial(const QString& name) {
         return id(QStringLiteral("select rowid from filial_name_sprav where filial_name = '%1' "
                                  "order by rowid limit 1;")
@@ -236,8 +243,9 @@ TEST_F(ImportTool, VipFollowsHoursAndTelephonesAndNothingIsPutFirst) {
     EXPECT_EQ(vipOf("Дом книги"), 0);    // neither: an ordinary row
     EXPECT_EQ(id("select count(*) from org_name_sprav where org_is_vip % 2 = 1;"), 0);
     QStringList lists;
-    m_db.exec(QByteArray("select name from st.sqlite_master where type = 'table';"),
-              [&](const CDbRow& r) { lists << r.text(0); });
+    EXPECT_TRUE(m_db.read(QByteArray("select name from st.sqlite_master where type = 'table';"),
+                          [&](const CDbRow& r) { lists << r.text(0); })
+                    .ok());
     for (const QString& t : lists)
         EXPECT_EQ(id(QStringLiteral("select count(*) from st.%1 where vip % 2 = 1;").arg(t)), 0);
 }
@@ -246,21 +254,24 @@ TEST_F(ImportTool, PlacesMetroCoordinatesAndCityServices) {
     // A closed way at the centre of its corners; nothing within 2 km of a
     // station has no station.
     const int book = filial(QStringLiteral("Дом книги"));
-    EXPECT_EQ(m_db.queryText(QStringLiteral("select coord_x || ' ' || coord_y from coord_sprav "
-                                            "where coord_id = (select coord_id from filial_sprav "
-                                            "where filial_id = %1);")
-                                 .arg(book)
-                                 .toUtf8()),
+    EXPECT_EQ(m_db.readText(QStringLiteral("select coord_x || ' ' || coord_y from coord_sprav "
+                                           "where coord_id = (select coord_id from filial_sprav "
+                                           "where filial_id = %1);")
+                                .arg(book)
+                                .toUtf8())
+                  .valueOr(QString()),
               QStringLiteral("59.9342 30.3285"));
     EXPECT_EQ(id(QStringLiteral("select count(*) from filial_sprav where filial_id = %1 and "
                                 "metro_id is null;")
                      .arg(filial(QStringLiteral("Кафе на отшибе")))),
               1);
     QStringList services;
-    m_db.exec(QByteArray("select a.org_name, (select group_concat(org_phone, ',') from "
-                         "cityinfo_phone_sprav p where p.org_id = a.org_id) from "
-                         "cityinfo_name_sprav a"),
-              [&](const CDbRow& r) { services << r.text(0) + QLatin1Char(' ') + r.text(1); });
+    EXPECT_TRUE(
+        m_db.read(QByteArray("select a.org_name, (select group_concat(org_phone, ',') from "
+                             "cityinfo_phone_sprav p where p.org_id = a.org_id) from "
+                             "cityinfo_name_sprav a"),
+                  [&](const CDbRow& r) { services << r.text(0) + QLatin1Char(' ') + r.text(1); })
+            .ok());
     EXPECT_EQ(services,
               QStringList({"Пожарная охрана 01,101", "Полиция 02,102",
                            "Скорая медицинская помощь 03,103", "Аварийная газовая служба 04,104",
@@ -275,10 +286,11 @@ TEST_F(ImportTool, WritesTheSchemaTheProgramReads) {
         const QString table = create.contains(QLatin1String("virtual"))
                                   ? create.section(QLatin1Char(' '), 3, 3)
                                   : create.section(QLatin1Char(' '), 2, 2).section('(', 0, 0);
-        EXPECT_EQ(m_db.queryText(QStringLiteral("select sql || ';' from sqlite_master where name "
-                                                "= '%1';")
-                                     .arg(table)
-                                     .toUtf8())
+        EXPECT_EQ(m_db.readText(QStringLiteral("select sql || ';' from sqlite_master where name "
+                                               "= '%1';")
+                                    .arg(table)
+                                    .toUtf8())
+                      .valueOr(QString())
                       .toLower(),
                   create.toLower())
             << name.toStdString();
@@ -370,19 +382,23 @@ TEST(ImportToolUpdate, UpdateFileTurnsTheOldImportIntoTheNewOneAndKeepsIds) {
     {
         CDatabase db;
         ASSERT_TRUE(db.open(QDir(user).filePath("test.db")));
-        db.attachDefaults(user);
-        book =
-            db.queryInt("select rowid from filial_name_sprav where filial_name = 'Дом книги';", 0);
-        pharmacy = db.queryInt(
-            "select min(filial_id) from filial_sprav where filial_index = '190068';", 0);
-        rubric = db.queryInt(
-            CDatabase::format("select rubrika_id from rate_sprav where filial_id = %d;", pharmacy),
-            0);
-        db.exec(
-            CDatabase::format("insert into l.notes_change_sprav values(%d, 'мой магазин');", book));
-        db.exec(CDatabase::format("insert into l.rate_change_sprav values(%d, 7, %d);", pharmacy,
-                                  rubric));
-        db.commit();
+        EXPECT_TRUE(db.attachDefaults(user).ok());
+        book = db.readInt("select rowid from filial_name_sprav where filial_name = 'Дом книги';")
+                   .valueOr(0);
+        pharmacy =
+            db.readInt("select min(filial_id) from filial_sprav where filial_index = '190068';")
+                .valueOr(0);
+        rubric =
+            db.readInt(CDatabase::format("select rubrika_id from rate_sprav where filial_id = %d;",
+                                         pharmacy))
+                .valueOr(0);
+        EXPECT_TRUE(db.run(CDatabase::format(
+                               "insert into l.notes_change_sprav values(%d, 'мой магазин');", book))
+                        .ok());
+        EXPECT_TRUE(db.run(CDatabase::format("insert into l.rate_change_sprav values(%d, 7, %d);",
+                                             pharmacy, rubric))
+                        .ok());
+        EXPECT_TRUE(db.commit().ok());
     }
     const Outcome applied = run(ZORVIK_UPDATE_BIN, {"--data-dir", user, file});
     ASSERT_EQ(applied.exitCode, 0) << applied.err.toStdString();
@@ -393,41 +409,53 @@ TEST(ImportToolUpdate, UpdateFileTurnsTheOldImportIntoTheNewOneAndKeepsIds) {
     // Apart from the user's own note and rating, the copy is the new import.
     CDatabase db;
     ASSERT_TRUE(db.open(QDir(user).filePath("test.db")));
-    db.attachDefaults(user);
-    EXPECT_EQ(db.queryText(CDatabase::format(
-                  "select filial_notes from filial_sprav where filial_id = %d;", book)),
+    EXPECT_TRUE(db.attachDefaults(user).ok());
+    EXPECT_EQ(db.readText(CDatabase::format(
+                              "select filial_notes from filial_sprav where filial_id = %d;", book))
+                  .valueOr(QString()),
               QStringLiteral("мой магазин"));
     EXPECT_EQ(
-        db.queryInt(
-            CDatabase::format("select rate from rate_sprav where filial_id = %d;", pharmacy), -1),
+        db.readInt(CDatabase::format("select rate from rate_sprav where filial_id = %d;", pharmacy))
+            .valueOr(-1),
         7);
-    EXPECT_EQ(db.queryInt(CDatabase::format("select rate from st.rubrika%d where filial_id = %d;",
-                                            rubric, pharmacy),
-                          -1),
+    EXPECT_EQ(db.readInt(CDatabase::format("select rate from st.rubrika%d where filial_id = %d;",
+                                           rubric, pharmacy))
+                  .valueOr(-1),
               7);
-    db.exec(CDatabase::format("update filial_sprav set filial_notes = null where filial_id = %d;",
-                              book));
-    db.exec(CDatabase::format("update rate_sprav set rate = 0 where filial_id = %d;", pharmacy));
-    db.exec(CDatabase::format("update st.rubrika%d set rate = 0 where filial_id = %d;", rubric,
-                              pharmacy));
+    EXPECT_TRUE(
+        db.run(CDatabase::format(
+                   "update filial_sprav set filial_notes = null where filial_id = %d;", book))
+            .ok());
+    EXPECT_TRUE(
+        db.run(CDatabase::format("update rate_sprav set rate = 0 where filial_id = %d;", pharmacy))
+            .ok());
+    EXPECT_TRUE(db.run(CDatabase::format("update st.rubrika%d set rate = 0 where filial_id = %d;",
+                                         rubric, pharmacy))
+                    .ok());
     QStringList subs;
-    db.exec(CDatabase::format("select podrubrika_id from podrubrika_sprav where rubrika_id = %d;",
-                              rubric),
-            [&](const CDbRow& r) { subs << r.text(0); });
+    EXPECT_TRUE(
+        db.read(CDatabase::format(
+                    "select podrubrika_id from podrubrika_sprav where rubrika_id = %d;", rubric),
+                [&](const CDbRow& r) { subs << r.text(0); })
+            .ok());
     for (const QString& s : subs)
-        db.exec(QStringLiteral("update st.podrubrika%1 set rate = 0 where filial_id = %2;")
-                    .arg(s)
-                    .arg(pharmacy));
-    db.commit();
+        EXPECT_TRUE(
+            db.run(QStringLiteral("update st.podrubrika%1 set rate = 0 where filial_id = %2;")
+                       .arg(s)
+                       .arg(pharmacy)
+                       .toUtf8())
+                .ok());
+    EXPECT_TRUE(db.commit().ok());
     got = dump(user);
     for (qsizetype i = 0; i < std::max(got.size(), want.size()); ++i)
         EXPECT_EQ(got.value(i).toStdString(), want.value(i).toStdString());
-    EXPECT_EQ(
-        db.queryInt("select count(*) from filial_name_sprav where filial_name = 'Локон';", -1), 0);
-    EXPECT_EQ(db.queryInt(CDatabase::format("select count(*) from filial_name_sprav where rowid = "
-                                            "%d and filial_name = 'Дом книги';",
-                                            book),
-                          -1),
+    EXPECT_EQ(db.readInt("select count(*) from filial_name_sprav where filial_name = 'Локон';")
+                  .valueOr(-1),
+              0);
+    EXPECT_EQ(db.readInt(CDatabase::format("select count(*) from filial_name_sprav where rowid = "
+                                           "%d and filial_name = 'Дом книги';",
+                                           book))
+                  .valueOr(-1),
               1);
 }
 
@@ -497,6 +525,69 @@ TEST(ImportToolUpdate, AnUpdateThatMovesARoadMovesItOnTheMap) {
         EXPECT_EQ(got[i].left(300).toStdString(), want[i].left(300).toStdString());
 }
 
+// The update between two directories is made from every row of both or not
+// at all: a table that does not read on either side (a column gone) fails
+// the writer and leaves no file, where a list read as empty would once have
+// been written emptied, or dropped, with the tool saying it was done.
+TEST(ImportToolUpdate, ADirectoryThatDoesNotReadGetsNoUpdate) {
+    QTemporaryDir dir;
+    const QString old = dir.filePath(QStringLiteral("old"));
+    const QString fresh = dir.filePath(QStringLiteral("new"));
+    for (const QString& out : {old, fresh})
+        ASSERT_EQ(run(ZORVIK_IMPORT_BIN, {"--out", out, ZORVIK_IMPORT_FIXTURE}).exitCode, 0);
+    QString list;
+    {
+        CDatabase st;
+        ASSERT_TRUE(st.open(QDir(old).filePath(QStringLiteral("st.db"))));
+        list = st.readText("select name from sqlite_master where type = 'table' and name glob "
+                           "'rubrika[0-9]*' order by name limit 1;")
+                   .value();
+    }
+    ASSERT_FALSE(list.isEmpty());
+    const struct {
+        const char* what;
+        QString dir;
+        const char* file;
+        QString breaks;
+        QString mends;
+        QString says;
+    } cases[] = {
+        {"an old list", old, "st.db",
+         QStringLiteral("alter table %1 rename column addr_seq to gone;").arg(list),
+         QStringLiteral("alter table %1 rename column gone to addr_seq;").arg(list),
+         QStringLiteral("st.db: no such column: addr_seq")},
+        {"a new list", fresh, "st.db",
+         QStringLiteral("alter table %1 rename column vip to gone;").arg(list),
+         QStringLiteral("alter table %1 rename column gone to vip;").arg(list),
+         QStringLiteral("st.db: no such column: vip")},
+        {"a new table of the directory", fresh, "test.db",
+         QStringLiteral("alter table metro_sprav rename column metro_name to gone;"),
+         QStringLiteral("alter table metro_sprav rename column gone to metro_name;"),
+         QStringLiteral("metro_sprav: no such column: metro_name")},
+    };
+    const QString file = dir.filePath(QStringLiteral("city.udb"));
+    const auto change = [](const QString& path, const QString& sql) {
+        CDatabase db;
+        ASSERT_TRUE(db.open(path));
+        ASSERT_TRUE(db.run(sql.toUtf8()).ok()) << db.lastError().toStdString();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = QDir(c.dir).filePath(QLatin1String(c.file));
+        change(path, c.breaks);
+        int count = -1;
+        QString error;
+        EXPECT_FALSE(CUpdateWriter::write(old, fresh, file, &count, &error));
+        EXPECT_EQ(error, c.says);
+        EXPECT_FALSE(QFile::exists(file));
+
+        change(path, c.mends);
+        error.clear();
+        EXPECT_TRUE(CUpdateWriter::write(old, fresh, file, &count, &error)) << error.toStdString();
+        EXPECT_TRUE(QFile::remove(file));
+    }
+}
+
 TEST(ImportToolUpdate, AnImportWithoutAMapGetsTheWholeMapWithTheUpdate) {
     QTemporaryDir dir;
     const QString old = dir.filePath(QStringLiteral("old"));
@@ -506,7 +597,7 @@ TEST(ImportToolUpdate, AnImportWithoutAMapGetsTheWholeMapWithTheUpdate) {
     {
         CDatabase db;
         ASSERT_TRUE(db.open(QDir(old).filePath("test.db")));
-        ASSERT_EQ(db.exec(QByteArray(CMapWriter::kDropSql)), 0);
+        ASSERT_TRUE(db.run(QByteArray(CMapWriter::kDropSql)).ok());
         ASSERT_FALSE(CMapRenderer(db).hasMap());
     }
     ASSERT_EQ(run(ZORVIK_IMPORT_BIN,
@@ -552,19 +643,21 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(m_db.open(QDir(s_dir->path()).filePath(QStringLiteral("test.db"))));
-        m_db.attachDefaults(s_dir->path());
+        EXPECT_TRUE(m_db.attachDefaults(s_dir->path()).ok());
     }
-    int id(const QString& sql) { return m_db.queryInt(sql.toUtf8(), -1); }
+    int id(const QString& sql) { return m_db.readInt(sql.toUtf8()).valueOr(-1); }
     int filial(const QString& name) {
         return id(QStringLiteral("select rowid from filial_name_sprav where filial_name = '%1';")
                       .arg(name));
     }
     QStringList services() {
         QStringList out;
-        m_db.exec(QByteArray("select a.org_name, (select group_concat(org_phone, ',') from "
-                             "cityinfo_phone_sprav p where p.org_id = a.org_id) from "
-                             "cityinfo_name_sprav a"),
-                  [&](const CDbRow& r) { out << r.text(0) + QLatin1Char(' ') + r.text(1); });
+        EXPECT_TRUE(
+            m_db.read(QByteArray("select a.org_name, (select group_concat(org_phone, ',') from "
+                                 "cityinfo_phone_sprav p where p.org_id = a.org_id) from "
+                                 "cityinfo_name_sprav a"),
+                      [&](const CDbRow& r) { out << r.text(0) + QLatin1Char(' ') + r.text(1); })
+                .ok());
         return out;
     }
 

@@ -88,18 +88,19 @@ TEST(MapUpdate, AnUpdateKeepsTheMapWithinItsBounds) {
         ASSERT_TRUE(db.open(env.file("test.db")));
         if (c.before) {
             // Nothing of the update is installed; the index still does not read.
-            EXPECT_EQ(
-                db.queryInt(QByteArray("select count(*) from sqlite_master where name = 't';"), -1),
-                0);
+            EXPECT_EQ(db.readInt(QByteArray("select count(*) from sqlite_master where name = 't';"))
+                          .valueOr(-1),
+                      0);
             continue;
         }
-        EXPECT_EQ(
-            db.queryInt(QByteArray("select count(*) from map_feature where id >= 900;"), -1) +
-                db.queryInt(QByteArray("select count(*) from map_index where id >= 900;"), -1),
-            c.added);
-        EXPECT_EQ(db.queryInt(QByteArray("select count(*) from map_extent where min_x >= 0 and "
-                                         "max_x <= 1;"),
-                              -1),
+        EXPECT_EQ(db.readInt(QByteArray("select count(*) from map_feature where id >= 900;"))
+                          .valueOr(-1) +
+                      db.readInt(QByteArray("select count(*) from map_index where id >= 900;"))
+                          .valueOr(-1),
+                  c.added);
+        EXPECT_EQ(db.readInt(QByteArray("select count(*) from map_extent where min_x >= 0 and "
+                                        "max_x <= 1;"))
+                      .valueOr(-1),
                   1);
         // No room taken by what was refused.
         EXPECT_LT(QFileInfo(env.file("test.db")).size(), sizeBefore + 1024 * 1024);

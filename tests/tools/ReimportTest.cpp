@@ -50,17 +50,19 @@ QByteArray fingerprint(const QString& dir) {
     QCryptographicHash hash(QCryptographicHash::Sha1);
     for (const char* schema : {"main", "st", "l"}) {
         QStringList tables;
-        db.exec(QByteArray("select name from ") + schema +
-                    ".sqlite_master where type = 'table' order by name;",
-                [&](const CDbRow& r) { tables << r.text(0); });
+        EXPECT_TRUE(db.read(QByteArray("select name from ") + schema +
+                                ".sqlite_master where type = 'table' order by name;",
+                            [&](const CDbRow& r) { tables << r.text(0); })
+                        .ok());
         for (const QString& t : tables)
-            db.exec(QStringLiteral("select * from %1.\"%2\" order by 1;")
-                        .arg(QLatin1String(schema), t)
-                        .toUtf8(),
-                    [&](const CDbRow& r) {
-                        for (int i = 0; i < r.count(); ++i)
-                            hash.addData(r.text(i).toUtf8() + '|');
-                    });
+            EXPECT_TRUE(db.read(QStringLiteral("select * from %1.\"%2\" order by 1;")
+                                    .arg(QLatin1String(schema), t)
+                                    .toUtf8(),
+                                [&](const CDbRow& r) {
+                                    for (int i = 0; i < r.count(); ++i)
+                                        hash.addData(r.text(i).toUtf8() + '|');
+                                })
+                            .ok());
     }
     return hash.result().toHex();
 }
@@ -92,12 +94,12 @@ TEST(Reimport, TheUsersFavouritesHistoryNotesAndRatingsComeOver) {
         CDatabase db;
         ASSERT_TRUE(db.open(QDir(dir).filePath(QStringLiteral("test.db"))));
         ASSERT_TRUE(db.attachDefaults(dir).ok());
-        rubric = db.queryInt("select rubrika_id from rate_sprav group by rubrika_id having "
-                             "count(*) >= 2 order by 1 limit 1;",
-                             -1);
+        rubric = db.readInt("select rubrika_id from rate_sprav group by rubrika_id having "
+                            "count(*) >= 2 order by 1 limit 1;")
+                     .valueOr(-1);
         const QByteArray in = CDatabase::format(" from rate_sprav where rubrika_id = %d;", rubric);
-        filial = db.queryInt("select min(filial_id)" + in, -1);
-        other = db.queryInt("select max(filial_id)" + in, -1);
+        filial = db.readInt("select min(filial_id)" + in).valueOr(-1);
+        other = db.readInt("select max(filial_id)" + in).valueOr(-1);
         ASSERT_GT(rubric, 0);
         ASSERT_NE(filial, other);
         ASSERT_TRUE(CFavourites::addFromGrid(db, filial, 0).ok());
@@ -107,24 +109,29 @@ TEST(Reimport, TheUsersFavouritesHistoryNotesAndRatingsComeOver) {
         edits.saveRatings(filial, {{rubric, 4, {}}}, {});
         ASSERT_TRUE(edits.commit().ok());
         // Rows whose filial or rubric the new directory does not have.
-        ASSERT_EQ(db.exec(QByteArray("insert into l.mem_sprav values (9999, 50, 0); insert into "
-                                     "l.rate_change_sprav values (9999, 3, 1); commit; begin;")),
-                  SQLITE_OK);
+        ASSERT_TRUE(db.run(QByteArray("insert into l.mem_sprav values (9999, 50, 0); insert into "
+                                      "l.rate_change_sprav values (9999, 3, 1); commit; begin;"))
+                        .ok());
         // The user's rows follow the objects the filials came from, not
         // the numbers: the old directory's two filials swap their objects,
         // so the rows belong with the other one now.
-        const QString a = db.queryText(
-            CDatabase::format("select source from filial_source where filial_id = %d;", filial));
-        const QString b = db.queryText(
-            CDatabase::format("select source from filial_source where filial_id = %d;", other));
-        ASSERT_EQ(db.exec(QStringLiteral("update filial_source set source = '%1' where filial_id "
-                                         "= %2; update filial_source set source = '%3' where "
-                                         "filial_id = %4; commit; begin;")
-                              .arg(b)
-                              .arg(filial)
-                              .arg(a)
-                              .arg(other)),
-                  SQLITE_OK);
+        const QString a =
+            db.readText(CDatabase::format("select source from filial_source where filial_id = %d;",
+                                          filial))
+                .valueOr(QString());
+        const QString b =
+            db.readText(CDatabase::format("select source from filial_source where filial_id = %d;",
+                                          other))
+                .valueOr(QString());
+        ASSERT_TRUE(db.run(QStringLiteral("update filial_source set source = '%1' where filial_id "
+                                          "= %2; update filial_source set source = '%3' where "
+                                          "filial_id = %4; commit; begin;")
+                               .arg(b)
+                               .arg(filial)
+                               .arg(a)
+                               .arg(other)
+                               .toUtf8())
+                        .ok());
         filial = other;
     }
     const Outcome o = import(dir, ZORVIK_IMPORT_FIXTURE);
@@ -136,23 +143,24 @@ TEST(Reimport, TheUsersFavouritesHistoryNotesAndRatingsComeOver) {
     CDatabase db;
     ASSERT_TRUE(db.open(QDir(dir).filePath(QStringLiteral("test.db"))));
     ASSERT_TRUE(db.attachDefaults(dir).ok());
-    EXPECT_EQ(db.queryText(CDatabase::format("select filial_notes from filial_sprav where "
-                                             "filial_id = %d;",
-                                             filial)),
+    EXPECT_EQ(db.readText(CDatabase::format("select filial_notes from filial_sprav where "
+                                            "filial_id = %d;",
+                                            filial))
+                  .valueOr(QString()),
               QStringLiteral("Звонить после 10"));
-    EXPECT_EQ(db.queryInt(CDatabase::format("select rate from rate_sprav where filial_id = %d "
-                                            "and rubrika_id = %d;",
-                                            filial, rubric),
-                          -1),
+    EXPECT_EQ(db.readInt(CDatabase::format("select rate from rate_sprav where filial_id = %d "
+                                           "and rubrika_id = %d;",
+                                           filial, rubric))
+                  .valueOr(-1),
               4);
-    EXPECT_EQ(db.queryInt(CDatabase::format("select rate from st.rubrika%d where filial_id = %d;",
-                                            rubric, filial),
-                          -1),
+    EXPECT_EQ(db.readInt(CDatabase::format("select rate from st.rubrika%d where filial_id = %d;",
+                                           rubric, filial))
+                  .valueOr(-1),
               4);
     for (const char* table : {"mem_sprav", "last_sprav", "notes_change_sprav", "rate_change_sprav"})
-        EXPECT_EQ(
-            db.queryText(CDatabase::format("select group_concat(filial_id) from l.%s;", table)),
-            QString::number(filial))
+        EXPECT_EQ(db.readText(CDatabase::format("select group_concat(filial_id) from l.%s;", table))
+                      .valueOr(QString()),
+                  QString::number(filial))
             << table;
     EXPECT_TRUE(leftovers(dir).isEmpty()) << leftovers(dir).join(' ').toStdString();
 }
@@ -170,7 +178,7 @@ TEST(Reimport, RefusesWhatItCannotCarryAndAFolderInUse) {
     const auto sql = [&](const char* file, const char* statements) {
         CDatabase db;
         ASSERT_TRUE(db.open(QDir(dir).filePath(QLatin1String(file))));
-        ASSERT_EQ(db.exec(QByteArray(statements)), SQLITE_OK) << db.lastError().toStdString();
+        ASSERT_TRUE(db.run(QByteArray(statements)).ok()) << db.lastError().toStdString();
     };
     struct Case {
         const char* what;

@@ -42,9 +42,11 @@ void buildCity(const QString& dir) {
 
 int count(const CTestEnv& env, const char* sql) {
     CDatabase db;
-    db.open(env.file("test.db"));
-    db.attachDefaults(env.dataDir());
-    return db.queryInt(QByteArray(sql), -1);
+    EXPECT_TRUE(db.open(env.file("test.db")));
+    // An unusable st.db does not attach; a count of another file's table
+    // then fails, and says so as -1.
+    (void)db.attachDefaults(env.dataDir());
+    return db.readInt(QByteArray(sql)).valueOr(-1);
 }
 
 // One row of t from the update, and the user's rating and note applied again.
@@ -180,7 +182,7 @@ TEST(UpdateTool, ABusyDirectoryIsReportedAndLeftAsItWas) {
     {
         CDatabase reader;
         ASSERT_TRUE(reader.open(env.file("test.db")));
-        reader.exec(QByteArray("begin; select count(*) from filial_sprav;"));
+        EXPECT_TRUE(reader.run(QByteArray("begin; select count(*) from filial_sprav;")).ok());
         const ToolRun r = runTool(env, {path});
         EXPECT_EQ(r.exitCode, 5) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(QStringLiteral("база данных занята другой программой")))
@@ -331,7 +333,7 @@ TEST(UpdateTool, FollowsTheProgramsDbPathSetting) {
     EXPECT_EQ(count(env, "select count(*) from t;"), 0);
     CDatabase chosen;
     ASSERT_TRUE(chosen.open(env.file("chosen.db")));
-    EXPECT_EQ(chosen.queryInt("select count(*) from t;", -1), 1);
+    EXPECT_EQ(chosen.readInt("select count(*) from t;").valueOr(-1), 1);
 }
 
 // The same file again is refused with its own exit code unless --again; a

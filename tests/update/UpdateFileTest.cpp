@@ -191,11 +191,11 @@ TEST(UpdateFile, FuzzedFilesNeverHarmTheReaderOrTheRunner) {
         CDatabase make;
         QFile(dbPath).open(QIODevice::WriteOnly);
         ASSERT_TRUE(make.open(dbPath));
-        make.exec(QByteArray("create table t(x);"));
+        EXPECT_TRUE(make.run(QByteArray("create table t(x);")).ok());
     }
     CDatabase db;
     ASSERT_TRUE(db.open(dbPath));
-    db.attachDefaults(env.dataDir());
+    EXPECT_TRUE(db.attachDefaults(env.dataDir()).ok());
 
     std::mt19937 rnd(20240611);
     const char16_t alphabet[] = {u'1',   u'9',   u'0',   u'-', u' ',  u'\n', u'\r', u'\0',
@@ -234,5 +234,5 @@ TEST(UpdateFile, FuzzedFilesNeverHarmTheReaderOrTheRunner) {
         for (const QString& t : rest.texts)
             EXPECT_FALSE(t.contains(QLatin1Char('\n')));
     }
-    EXPECT_EQ(db.queryInt("select count(*) from t;", -1), 0);
+    EXPECT_EQ(db.readInt("select count(*) from t;").valueOr(-1), 0);
 }

@@ -61,11 +61,11 @@ QString userRows(CDatabase& db) {
     for (const char* sql :
          {"select * from l.mem_sprav;", "select * from l.last_sprav;",
           "select * from l.rate_change_sprav;", "select * from l.notes_change_sprav;"})
-        db.exec(QByteArray(sql), [&](const CDbRow& row) {
-            for (int i = 0; i < row.count(); ++i)
-                out += row.text(i) + '|';
-            out += '\n';
-        });
+        EXPECT_TRUE(db.read(QByteArray(sql), [&](const CDbRow& row) {
+                          for (int i = 0; i < row.count(); ++i)
+                              out += row.text(i) + '|';
+                          out += '\n';
+                      }).ok());
     return out;
 }
 
@@ -278,7 +278,9 @@ TEST(UpdateFlow, HostileFilesAndConditionsEndInstalledOrChangeNothing) {
 
         CDatabase session;
         ASSERT_TRUE(session.open(env.file("test.db")));
-        session.attachDefaults(env.dataDir());
+        // Some cases leave a file that will not attach: the flow has to say
+        // so itself.
+        (void)session.attachDefaults(env.dataDir());
         std::shared_ptr<void> held = c.during ? c.during(env) : nullptr;
         CUpdateFlow flow(session);
         std::thread stopper;
@@ -298,7 +300,7 @@ TEST(UpdateFlow, HostileFilesAndConditionsEndInstalledOrChangeNothing) {
         EXPECT_EQ(r.structure.failed, c.failed);
         EXPECT_EQ(session.handle() && !sqlite3_get_autocommit(session.handle()), true)
             << "the session is back in its standing transaction";
-        session.endStanding();
+        EXPECT_TRUE(session.endStanding().ok());
         session.close();
         held.reset();
 
@@ -313,24 +315,28 @@ TEST(UpdateFlow, HostileFilesAndConditionsEndInstalledOrChangeNothing) {
             continue; // the folder is no longer one the program can open
         CDatabase after;
         ASSERT_TRUE(after.open(env.file("test.db")));
-        after.attachDefaults(env.dataDir());
-        EXPECT_EQ(after.queryText("pragma integrity_check;"), "ok");
-        EXPECT_EQ(after.queryText("pragma st.integrity_check;"), "ok");
-        EXPECT_EQ(after.queryText("pragma l.integrity_check;"), "ok");
-        EXPECT_EQ(after.queryInt("select count(*) from sqlite_master where type in "
-                                 "('trigger', 'view');",
-                                 -1),
+        EXPECT_TRUE(after.attachDefaults(env.dataDir()).ok());
+        EXPECT_EQ(after.readText("pragma integrity_check;").valueOr(QString()), "ok");
+        EXPECT_EQ(after.readText("pragma st.integrity_check;").valueOr(QString()), "ok");
+        EXPECT_EQ(after.readText("pragma l.integrity_check;").valueOr(QString()), "ok");
+        EXPECT_EQ(after
+                      .readInt("select count(*) from sqlite_master where type in "
+                               "('trigger', 'view');")
+                      .valueOr(-1),
                   0);
         if (r.installed()) {
             // Every note and rating of the user is back on the new data.
+            EXPECT_EQ(after.readText("select filial_notes from filial_sprav where filial_id = 10;")
+                          .valueOr(QString()),
+                      "It's mine");
             EXPECT_EQ(
-                after.queryText("select filial_notes from filial_sprav where filial_id = 10;"),
-                "It's mine");
-            EXPECT_EQ(after.queryInt("select rate from rate_sprav where filial_id = 10;", -1), 9);
-            EXPECT_EQ(after.queryInt("select rate from st.rubrika5 where filial_id = 10;", -1), 9);
-            EXPECT_EQ(after.queryInt("select rate from st.podrubrika51 where filial_id = 10;", -1),
-                      9);
-            EXPECT_EQ(after.queryInt("select count(*) from l.mem_sprav;", -1), 1);
+                after.readInt("select rate from rate_sprav where filial_id = 10;").valueOr(-1), 9);
+            EXPECT_EQ(
+                after.readInt("select rate from st.rubrika5 where filial_id = 10;").valueOr(-1), 9);
+            EXPECT_EQ(
+                after.readInt("select rate from st.podrubrika51 where filial_id = 10;").valueOr(-1),
+                9);
+            EXPECT_EQ(after.readInt("select count(*) from l.mem_sprav;").valueOr(-1), 1);
         }
     }
 }
@@ -359,9 +365,10 @@ TEST(UpdateFlow, AStopAfterTheLastLineIsNeverInstalled) {
         if (!c.journal) {
             CDatabase local;
             ASSERT_TRUE(local.open(env.file("local.db")));
-            ASSERT_EQ(local.exec(QByteArray("delete from rate_change_sprav; delete from "
-                                            "notes_change_sprav;")),
-                      SQLITE_OK);
+            ASSERT_TRUE(local
+                            .run(QByteArray("delete from rate_change_sprav; delete from "
+                                            "notes_change_sprav;"))
+                            .ok());
         }
         const QString path = writeUpdate(
             env.file("u.udb"), {"2", "insert into t values(1);", "insert into t values(2);"});
@@ -369,7 +376,7 @@ TEST(UpdateFlow, AStopAfterTheLastLineIsNeverInstalled) {
         const QByteArray localBefore = digest(env.file("local.db"));
         CDatabase session;
         ASSERT_TRUE(session.open(env.file("test.db")));
-        session.attachDefaults(env.dataDir());
+        EXPECT_TRUE(session.attachDefaults(env.dataDir()).ok());
         CUpdateFlow flow(session);
         Phase current = Phase::Structure;
         int total = 0;
@@ -387,7 +394,7 @@ TEST(UpdateFlow, AStopAfterTheLastLineIsNeverInstalled) {
         CUpdateStop::clear();
         EXPECT_EQ(r.outcome, Outcome::Stopped) << r.message.toStdString();
         EXPECT_EQ(r.message, CUpdateTexts::stopped(CUpdateRunner::label(c.named), 0, false));
-        session.endStanding();
+        EXPECT_TRUE(session.endStanding().ok());
         session.close();
         EXPECT_EQ(digest(env.file("test.db")), mainBefore);
         EXPECT_EQ(digest(env.file("local.db")), localBefore);
@@ -400,7 +407,7 @@ TEST(UpdateFlow, TheSameFileTwiceIsAskedAbout) {
     const QString path = writeUpdate(env.file("u.udb"), {"1", "insert into t values(1);"});
     CDatabase session;
     ASSERT_TRUE(session.open(env.file("test.db")));
-    session.attachDefaults(env.dataDir());
+    EXPECT_TRUE(session.attachDefaults(env.dataDir()).ok());
     const QString rowsBefore = userRows(session);
     {
         CUpdateFlow flow(session);
@@ -414,13 +421,13 @@ TEST(UpdateFlow, TheSameFileTwiceIsAskedAbout) {
         EXPECT_EQ(r.outcome, Outcome::AlreadyInstalled);
         EXPECT_EQ(r.message, "Это обновление уже установлено. Установить ещё раз?");
     }
-    EXPECT_EQ(session.queryInt("select count(*) from t;", -1), 1);
+    EXPECT_EQ(session.readInt("select count(*) from t;").valueOr(-1), 1);
     {
         CUpdateFlow flow(session);
         EXPECT_EQ(flow.prepare(path).outcome, Outcome::AlreadyInstalled);
         EXPECT_EQ(flow.install(true).outcome, Outcome::Installed);
     }
-    EXPECT_EQ(session.queryInt("select count(*) from t;", -1), 2);
+    EXPECT_EQ(session.readInt("select count(*) from t;").valueOr(-1), 2);
     // Another file is another update.
     const QString other = writeUpdate(env.file("v.udb"), {"1", "insert into t values(5);"});
     CUpdateFlow flow(session);
@@ -435,11 +442,11 @@ TEST(UpdateFlow, TheSessionKeepsSqlitesOwnFunctions) {
     const QString path = writeUpdate(env.file("u.udb"), {"1", "insert into t values(1);"});
     CDatabase session;
     ASSERT_TRUE(session.open(env.file("test.db")));
-    session.attachDefaults(env.dataDir());
+    EXPECT_TRUE(session.attachDefaults(env.dataDir()).ok());
     CUpdateFlow flow(session);
     ASSERT_EQ(flow.prepare(path).outcome, Outcome::Installed);
     ASSERT_EQ(flow.install(false).outcome, Outcome::Installed);
-    EXPECT_EQ(session.queryInt("select instr(printf('%.*c', 40000000, 'a'), 'ab');", -1), 0);
-    EXPECT_EQ(session.queryInt("select 'Ёлка' like 'Ёл%';", -1), 1);
-    EXPECT_EQ(session.queryInt("select length(zeroblob(40000000));", -1), 40000000);
+    EXPECT_EQ(session.readInt("select instr(printf('%.*c', 40000000, 'a'), 'ab');").valueOr(-1), 0);
+    EXPECT_EQ(session.readInt("select 'Ёлка' like 'Ёл%';").valueOr(-1), 1);
+    EXPECT_EQ(session.readInt("select length(zeroblob(40000000));").valueOr(-1), 40000000);
 }

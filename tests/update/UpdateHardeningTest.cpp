@@ -215,11 +215,11 @@ TEST(UpdateHardening, HostileFilesFailCleanlyAndTouchNothingButTheDirectory) {
         {
             CDatabase db;
             ASSERT_TRUE(db.open(env.file("test.db")));
-            db.attachDefaults(env.dataDir());
+            EXPECT_TRUE(db.attachDefaults(env.dataDir()).ok());
             sqlite3_create_function(db.handle(), "raise_term", 0, SQLITE_UTF8, nullptr, &raiseTerm,
                                     nullptr, nullptr);
             out = runUpdate(db, path, c.limit);
-            db.endStanding();
+            EXPECT_TRUE(db.endStanding().ok());
         }
 
         if (c.device) {
@@ -237,11 +237,12 @@ TEST(UpdateHardening, HostileFilesFailCleanlyAndTouchNothingButTheDirectory) {
         CUpdateStop::clear();
         CDatabase db;
         ASSERT_TRUE(db.open(env.file("test.db")));
-        db.attachDefaults(env.dataDir());
-        EXPECT_EQ(db.queryText("pragma integrity_check;"), "ok");
-        EXPECT_EQ(db.queryInt("select count(*) from sqlite_master where name = 'stolen';", -1), 0);
+        EXPECT_TRUE(db.attachDefaults(env.dataDir()).ok());
+        EXPECT_EQ(db.readText("pragma integrity_check;").valueOr(QString()), "ok");
+        EXPECT_EQ(
+            db.readInt("select count(*) from sqlite_master where name = 'stolen';").valueOr(-1), 0);
         if (c.stop != Stop::None) { // the phase was undone whole
-            EXPECT_EQ(db.queryInt("select count(*) from t;", -1), 0);
+            EXPECT_EQ(db.readInt("select count(*) from t;").valueOr(-1), 0);
         }
 
         // A normal update still installs and applies the journal again.
@@ -251,14 +252,17 @@ TEST(UpdateHardening, HostileFilesFailCleanlyAndTouchNothingButTheDirectory) {
         const Outcome n = runUpdate(db, normal);
         EXPECT_EQ(n.stopped, Stop::None);
         EXPECT_EQ(n.structure.failed, 0);
-        EXPECT_EQ(db.queryInt("select count(*) from t where x = 2;", -1), 1);
-        EXPECT_EQ(db.queryText("select filial_notes from filial_sprav where filial_id = 10;"),
+        EXPECT_EQ(db.readInt("select count(*) from t where x = 2;").valueOr(-1), 1);
+        EXPECT_EQ(db.readText("select filial_notes from filial_sprav where filial_id = 10;")
+                      .valueOr(QString()),
                   "It's mine");
-        EXPECT_EQ(db.queryText("select filial_notes from filial_sprav where filial_id = 11;"),
+        EXPECT_EQ(db.readText("select filial_notes from filial_sprav where filial_id = 11;")
+                      .valueOr(QString()),
                   "new");
-        EXPECT_EQ(db.queryInt("select rate from st.rubrika5 where filial_id = 10;", -1), 9);
-        EXPECT_EQ(db.queryInt("select rate from st.podrubrika51 where filial_id = 10;", -1), 9);
-        EXPECT_EQ(db.queryInt("select count(*) from l.mem_sprav;", -1), 1);
-        EXPECT_EQ(db.queryInt("select count(*) from l.last_sprav;", -1), 1);
+        EXPECT_EQ(db.readInt("select rate from st.rubrika5 where filial_id = 10;").valueOr(-1), 9);
+        EXPECT_EQ(db.readInt("select rate from st.podrubrika51 where filial_id = 10;").valueOr(-1),
+                  9);
+        EXPECT_EQ(db.readInt("select count(*) from l.mem_sprav;").valueOr(-1), 1);
+        EXPECT_EQ(db.readInt("select count(*) from l.last_sprav;").valueOr(-1), 1);
     }
 }

@@ -37,16 +37,17 @@ void buildCity(const QString& dir) {
 class CSession {
 public:
     explicit CSession(const CTestEnv& env) {
-        m_db.open(env.file("test.db"));
-        m_db.attachDefaults(env.dataDir());
+        EXPECT_TRUE(m_db.open(env.file("test.db")));
+        EXPECT_TRUE(m_db.attachDefaults(env.dataDir()).ok());
     }
     CDatabase& db() { return m_db; }
     QList<int> ints(const char* sql) {
         QList<int> out;
-        m_db.exec(QByteArray(sql), [&](const CDbRow& row) { out << row.toInt(0); });
+        EXPECT_TRUE(
+            m_db.read(QByteArray(sql), [&](const CDbRow& row) { out << row.toInt(0); }).ok());
         return out;
     }
-    int one(const QByteArray& sql) { return m_db.queryInt(sql, -1); }
+    int one(const QByteArray& sql) { return m_db.readInt(sql).valueOr(-1); }
 
 private:
     CDatabase m_db;
@@ -159,8 +160,10 @@ TEST(UpdateRunner, ALineThatRollsTheUpdateBackEndsItUnwritten) {
         buildCity(env.dataDir());
         {
             CSession setup(env);
-            setup.db().exec(QByteArray("create table u(x integer primary key); insert into u "
-                                       "values(1);"));
+            EXPECT_TRUE(setup.db()
+                            .run(QByteArray("create table u(x integer primary key); insert into u "
+                                            "values(1);"))
+                            .ok());
             ASSERT_TRUE(setup.db().commit().ok());
         }
         CSession s(env);
@@ -189,13 +192,15 @@ TEST(UpdateRunner, RatingReplayReachesTheRubricTablesAndSkipsWhatIsGone) {
     buildCity(env.dataDir());
     CSession s(env);
     // (10, 8, 5) applies; filial 11 is not rated; rubric 7 does not exist.
-    s.db().exec(QByteArray("insert into l.rate_change_sprav values(10, 8, 5);"
-                           "insert into l.rate_change_sprav values(11, 9, 5);"
-                           "insert into l.rate_change_sprav values(10, 9, 7);"
-                           "insert into rate_sprav values(10, 7, 2);"));
-    s.db().commit();
+    EXPECT_TRUE(s.db()
+                    .run(QByteArray("insert into l.rate_change_sprav values(10, 8, 5);"
+                                    "insert into l.rate_change_sprav values(11, 9, 5);"
+                                    "insert into l.rate_change_sprav values(10, 9, 7);"
+                                    "insert into rate_sprav values(10, 7, 2);"))
+                    .ok());
+    EXPECT_TRUE(s.db().commit().ok());
     CUpdateRunner runner(s.db());
-    ASSERT_EQ(runner.ratingCount(), 3);
+    ASSERT_EQ(runner.ratingCount().valueOr(-1), 3);
     EXPECT_TRUE(runner.replayRatings().ok());
     EXPECT_EQ(runner.done(), 3);
     // Not yet committed: the update is committed whole, after its last phase.
@@ -226,20 +231,29 @@ TEST(UpdateRunner, NotesComeBackIntactWhateverTheyHold) {
                              "Ёлка 😀 ''"};
     int filial = 10;
     for (const QString& n : notes) {
-        s.db().exec(QStringLiteral("insert into l.notes_change_sprav values(%1, %2);")
-                        .arg(filial++ > 12 ? 12 : filial - 1)
-                        .arg(CDatabase::literal(n)));
+        EXPECT_TRUE(s.db()
+                        .run(QStringLiteral("insert into l.notes_change_sprav values(%1, %2);")
+                                 .arg(filial++ > 12 ? 12 : filial - 1)
+                                 .arg(CDatabase::literal(n))
+                                 .toUtf8())
+                        .ok());
     }
-    s.db().commit();
+    EXPECT_TRUE(s.db().commit().ok());
     CUpdateRunner runner(s.db());
-    ASSERT_EQ(runner.noteCount(), 4);
-    runner.replayNotes();
-    EXPECT_EQ(s.db().queryText("select filial_notes from filial_sprav where filial_id = 10;"),
+    ASSERT_EQ(runner.noteCount().valueOr(-1), 4);
+    EXPECT_TRUE(runner.replayNotes().ok());
+    EXPECT_EQ(s.db()
+                  .readText("select filial_notes from filial_sprav where filial_id = 10;")
+                  .valueOr(QString()),
               notes[0]);
-    EXPECT_EQ(s.db().queryText("select filial_notes from filial_sprav where filial_id = 11;"),
+    EXPECT_EQ(s.db()
+                  .readText("select filial_notes from filial_sprav where filial_id = 11;")
+                  .valueOr(QString()),
               notes[1]);
     // Two rows for filial 12: the later one wins, as in the journal's order.
-    EXPECT_EQ(s.db().queryText("select filial_notes from filial_sprav where filial_id = 12;"),
+    EXPECT_EQ(s.db()
+                  .readText("select filial_notes from filial_sprav where filial_id = 12;")
+                  .valueOr(QString()),
               notes[3]);
 }
 
@@ -248,13 +262,18 @@ TEST(UpdateRunner, EmptyJournalsCountNothingAndAGapLosesNoEntry) {
     buildCity(env.dataDir());
     CSession s(env);
     CUpdateRunner runner(s.db());
-    EXPECT_EQ(runner.ratingCount(), 0);
-    EXPECT_EQ(runner.noteCount(), 0);
-    s.db().exec(QByteArray("insert into l.notes_change_sprav values(10, 'a');"
-                           "insert into l.notes_change_sprav values(11, 'b');"
-                           "delete from l.notes_change_sprav where filial_id = 10;"));
-    runner.replayNotes();
-    EXPECT_EQ(s.db().queryText("select filial_notes from filial_sprav where filial_id = 11;"), "b");
+    EXPECT_EQ(runner.ratingCount().valueOr(-1), 0);
+    EXPECT_EQ(runner.noteCount().valueOr(-1), 0);
+    EXPECT_TRUE(s.db()
+                    .run(QByteArray("insert into l.notes_change_sprav values(10, 'a');"
+                                    "insert into l.notes_change_sprav values(11, 'b');"
+                                    "delete from l.notes_change_sprav where filial_id = 10;"))
+                    .ok());
+    EXPECT_TRUE(runner.replayNotes().ok());
+    EXPECT_EQ(s.db()
+                  .readText("select filial_notes from filial_sprav where filial_id = 11;")
+                  .valueOr(QString()),
+              "b");
 }
 
 TEST(UpdateRunner, KillingTheProcessMidStructureLeavesTheDirectoryAsItWas) {
@@ -262,9 +281,11 @@ TEST(UpdateRunner, KillingTheProcessMidStructureLeavesTheDirectoryAsItWas) {
     buildCity(env.dataDir());
     {
         CSession s(env);
-        s.db().exec(QByteArray("insert into l.rate_change_sprav values(10, 8, 5);"
-                               "insert into l.notes_change_sprav values(10, 'mine');"));
-        s.db().commit();
+        EXPECT_TRUE(s.db()
+                        .run(QByteArray("insert into l.rate_change_sprav values(10, 8, 5);"
+                                        "insert into l.notes_change_sprav values(10, 'mine');"))
+                        .ok());
+        EXPECT_TRUE(s.db().commit().ok());
     }
     const QString path = writeUpdate(
         env.file("u.udb"),
@@ -275,7 +296,7 @@ TEST(UpdateRunner, KillingTheProcessMidStructureLeavesTheDirectoryAsItWas) {
     if (child == 0) {
         CSession s(env);
         // The session's own pending write is committed before the update.
-        s.db().exec(QByteArray("insert into l.last_sprav values(11, 0, 1);"));
+        EXPECT_TRUE(s.db().run(QByteArray("insert into l.last_sprav values(11, 0, 1);")).ok());
         CUpdateFile file;
         if (!file.open(path))
             _exit(3);
@@ -285,21 +306,25 @@ TEST(UpdateRunner, KillingTheProcessMidStructureLeavesTheDirectoryAsItWas) {
             if (done == 5)
                 kill(getpid(), SIGKILL);
         });
-        runner.runStructure(file, count.count);
+        // Killed halfway through: what it would have come to never comes.
+        (void)runner.runStructure(file, count.count);
         _exit(4);
     }
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status));
     CSession s(env);
-    EXPECT_EQ(s.db().queryText("pragma integrity_check;"), "ok");
+    EXPECT_EQ(s.db().readText("pragma integrity_check;").valueOr(QString()), "ok");
     EXPECT_EQ(s.one("select count(*) from t;"), 0);
     EXPECT_EQ(s.one("select count(*) from st.rubrika5;"), 2);
     EXPECT_EQ(s.one("select count(*) from rubrika_sprav;"), 2);
-    EXPECT_EQ(s.db().queryText("select filial_notes from filial_sprav where filial_id = 10;"),
+    EXPECT_EQ(s.db()
+                  .readText("select filial_notes from filial_sprav where filial_id = 10;")
+                  .valueOr(QString()),
               "old");
     EXPECT_EQ(s.one("select rate from l.rate_change_sprav where filial_id = 10;"), 8);
-    EXPECT_EQ(s.db().queryText("select notes from l.notes_change_sprav;"), "mine");
+    EXPECT_EQ(s.db().readText("select notes from l.notes_change_sprav;").valueOr(QString()),
+              "mine");
     EXPECT_EQ(s.one("select filial_id from l.last_sprav;"), 11);
 }
 
@@ -328,9 +353,11 @@ TEST(SampleUpdate, InstallsCleanlyAndTheJournalSurvivesIt) {
         city.st("commit;");
     }
     CSession s(env);
-    s.db().exec(QByteArray("insert into l.rate_change_sprav values(7, 10, 1);"
-                           "insert into l.rate_change_sprav values(33, 9, 2);"));
-    s.db().commit();
+    EXPECT_TRUE(s.db()
+                    .run(QByteArray("insert into l.rate_change_sprav values(7, 10, 1);"
+                                    "insert into l.rate_change_sprav values(33, 9, 2);"))
+                    .ok());
+    EXPECT_TRUE(s.db().commit().ok());
 
     const QString path = env.file("sample.udb");
     QString error;
@@ -340,7 +367,7 @@ TEST(SampleUpdate, InstallsCleanlyAndTheJournalSurvivesIt) {
     EXPECT_EQ(r.executed, count);
     EXPECT_EQ(r.failed, 0);
     CUpdateRunner runner(s.db());
-    runner.replayRatings();
+    EXPECT_TRUE(runner.replayRatings().ok());
 
     EXPECT_GT(s.one("select count(*) from filial_sprav;"), 40);
     EXPECT_EQ(s.one("select count(*) from filial_name_sprav where filial_name match 'Пекарня';"),
@@ -363,10 +390,12 @@ TEST(UpdateRunner, FoldedSearchTextFollowsTheInstalledNames) {
     CTestEnv env;
     buildCity(env.dataDir());
     CSession s(env);
-    ASSERT_EQ(s.db().exec(CDirectorySchema::foldTablesSql() +
+    ASSERT_TRUE(s.db()
+                    .run((CDirectorySchema::foldTablesSql() +
                           "insert into filial_fold_sprav(rowid, filial_name) select rowid, "
-                          "zorvik_fold(filial_name) from filial_name_sprav;"),
-              SQLITE_OK);
+                          "zorvik_fold(filial_name) from filial_name_sprav;")
+                             .toUtf8())
+                    .ok());
     ASSERT_TRUE(s.db().commit().ok());
     const QString path = writeUpdate(
         env.file("fold.udb"),

@@ -14,11 +14,37 @@ QString lit(const QString& text) {
     return CDatabase::literal(text);
 }
 
-QList<int> ints(CDatabase& db, const QByteArray& sql) {
-    QList<int> out;
-    db.exec(sql, [&](const CDbRow& row) { out << row.toInt(0); });
-    return out;
-}
+// The directory's reads. The first that fails is kept: a sample made from
+// half the rows is no sample of the city.
+class CReads {
+public:
+    explicit CReads(CDatabase& db) : m_db(db) {}
+
+    QList<int> ints(const QByteArray& sql) {
+        QList<int> out;
+        keep(m_db.read(sql, [&](const CDbRow& row) { out << row.toInt(0); }));
+        return out;
+    }
+    // The last row's first column; noRow when there is none.
+    int number(const QByteArray& sql, int noRow = 0) {
+        const CDbValue<int> value = m_db.readInt(sql);
+        keep(value.status());
+        return value.found() ? value.value() : noRow;
+    }
+    void rows(const QByteArray& sql, const CDatabase::RowCallback& onRow) {
+        keep(m_db.read(sql, onRow));
+    }
+    const CDbStatus& failure() const { return m_failure; }
+
+private:
+    void keep(const CDbStatus& status) {
+        if (m_failure.ok())
+            m_failure = status;
+    }
+
+    CDatabase& m_db;
+    CDbStatus m_failure;
+};
 
 // Every step-th row, so that the changes spread over the whole city.
 int stepFor(int rows, int wanted) {
@@ -39,23 +65,23 @@ const char* const kHours[] = {
     "пн-сб 09:00-20:00|9-20|63",
 };
 
-void addFilials(CDatabase& db, int dropped, const Options& o, QStringList& out) {
+void addFilials(CReads& db, int dropped, const Options& o, QStringList& out) {
     if (o.newFilials <= 0)
         return;
-    const int lastFilial = db.queryInt("select max(filial_id) from filial_sprav;", 0);
-    const int lastOrg = db.queryInt("select max(org_id) from org_name_sprav;", 0);
-    const int lastCoord = db.queryInt("select max(coord_id) from coord_sprav;", 0);
-    const int lastAddr = db.queryInt("select max(addr_seq) from filial_sprav;", 0);
-    const int lastMetro = db.queryInt("select max(metro_seq) from filial_sprav;", 0);
-    const int lastAddrMetro = db.queryInt("select max(addr_metro_seq) from filial_sprav;", 0);
-    const QList<int> streets = ints(db, "select street_id from streets_sprav where street_id > 1 "
-                                        "order by street_id limit 50;");
-    const QList<int> rubrics = ints(db, CDatabase::format("select rubrika_id from rubrika_sprav "
-                                                          "where rubrika_id <> %d order by "
-                                                          "filial_count desc, rubrika_id limit 5;",
-                                                          dropped));
+    const int lastFilial = db.number("select max(filial_id) from filial_sprav;");
+    const int lastOrg = db.number("select max(org_id) from org_name_sprav;");
+    const int lastCoord = db.number("select max(coord_id) from coord_sprav;");
+    const int lastAddr = db.number("select max(addr_seq) from filial_sprav;");
+    const int lastMetro = db.number("select max(metro_seq) from filial_sprav;");
+    const int lastAddrMetro = db.number("select max(addr_metro_seq) from filial_sprav;");
+    const QList<int> streets = db.ints("select street_id from streets_sprav where street_id > 1 "
+                                       "order by street_id limit 50;");
+    const QList<int> rubrics = db.ints(CDatabase::format("select rubrika_id from rubrika_sprav "
+                                                         "where rubrika_id <> %d order by "
+                                                         "filial_count desc, rubrika_id limit 5;",
+                                                         dropped));
     double x = 59.93, y = 30.33;
-    db.exec(QByteArray("select coord_x, coord_y from coord_sprav order by coord_id limit 1;"),
+    db.rows(QByteArray("select coord_x, coord_y from coord_sprav order by coord_id limit 1;"),
             [&](const CDbRow& row) {
                 x = row.toDouble(0);
                 y = row.toDouble(1);
@@ -114,14 +140,14 @@ void addFilials(CDatabase& db, int dropped, const Options& o, QStringList& out) 
                        .arg(rubrics[r]);
 }
 
-void changePhones(CDatabase& db, const Options& o, QStringList& out) {
+void changePhones(CReads& db, const Options& o, QStringList& out) {
     if (o.phoneChanges <= 0)
         return;
-    const int rows = db.queryInt("select count(*) from phone_sprav;", 0);
-    const QList<int> rowids = ints(
-        db, CDatabase::format("select rowid from phone_sprav where rowid %% %d = 0 order by rowid "
-                              "limit %d;",
-                              stepFor(rows, o.phoneChanges), o.phoneChanges));
+    const int rows = db.number("select count(*) from phone_sprav;");
+    const QList<int> rowids = db.ints(
+        CDatabase::format("select rowid from phone_sprav where rowid %% %d = 0 order by rowid "
+                          "limit %d;",
+                          stepFor(rows, o.phoneChanges), o.phoneChanges));
     int n = 0;
     for (int rowid : rowids) {
         ++n;
@@ -132,14 +158,14 @@ void changePhones(CDatabase& db, const Options& o, QStringList& out) {
     }
 }
 
-void changeHours(CDatabase& db, const Options& o, QStringList& out) {
+void changeHours(CReads& db, const Options& o, QStringList& out) {
     if (o.hourChanges <= 0)
         return;
-    const int rows = db.queryInt("select count(*) from filial_sprav;", 0);
+    const int rows = db.number("select count(*) from filial_sprav;");
     const QList<int> filials =
-        ints(db, CDatabase::format("select filial_id from filial_sprav where filial_id %% %d = 0 "
-                                   "order by filial_id limit %d;",
-                                   stepFor(rows, o.hourChanges), o.hourChanges));
+        db.ints(CDatabase::format("select filial_id from filial_sprav where filial_id %% %d = 0 "
+                                  "order by filial_id limit %d;",
+                                  stepFor(rows, o.hourChanges), o.hourChanges));
     int n = 0;
     for (int id : filials)
         out << QStringLiteral("update filial_sprav set work_time = %1 where filial_id = %2;")
@@ -149,19 +175,19 @@ void changeHours(CDatabase& db, const Options& o, QStringList& out) {
 
 // The smallest rubric that has filials: a loss that shows without emptying
 // the demo city.
-int rubricToDrop(CDatabase& db) {
-    return db.queryInt("select rubrika_id from rubrika_sprav where filial_count > 0 order by "
-                       "filial_count, rubrika_id limit 1;",
-                       -1);
+int rubricToDrop(CReads& db) {
+    return db.number("select rubrika_id from rubrika_sprav where filial_count > 0 order by "
+                     "filial_count, rubrika_id limit 1;",
+                     -1);
 }
 
-void dropRubric(CDatabase& db, int rubric, QStringList& out) {
+void dropRubric(CReads& db, int rubric, QStringList& out) {
     if (rubric < 0)
         return;
-    const QList<int> subs = ints(
-        db, CDatabase::format("select podrubrika_id from podrubrika_sprav where rubrika_id = %d "
-                              "order by podrubrika_id;",
-                              rubric));
+    const QList<int> subs = db.ints(
+        CDatabase::format("select podrubrika_id from podrubrika_sprav where rubrika_id = %d "
+                          "order by podrubrika_id;",
+                          rubric));
     for (int sub : subs) {
         out << QStringLiteral("delete from filial_podrubrika_sprav where podrubrika_id = %1;")
                    .arg(sub);
@@ -173,15 +199,15 @@ void dropRubric(CDatabase& db, int rubric, QStringList& out) {
     out << QStringLiteral("drop table rubrika%1;").arg(rubric);
 }
 
-void reRate(CDatabase& db, int dropped, const Options& o, QStringList& out) {
+void reRate(CReads& db, int dropped, const Options& o, QStringList& out) {
     if (o.reRates <= 0)
         return;
     struct Rate {
         int filial, rubric, rate;
     };
     QList<Rate> rates;
-    const int rows = db.queryInt("select count(*) from rate_sprav;", 0);
-    db.exec(CDatabase::format("select filial_id, rubrika_id, rate from rate_sprav where rowid %% "
+    const int rows = db.number("select count(*) from rate_sprav;");
+    db.rows(CDatabase::format("select filial_id, rubrika_id, rate from rate_sprav where rowid %% "
                               "%d = 0 and rubrika_id <> %d order by rowid limit %d;",
                               stepFor(rows, o.reRates), dropped, o.reRates),
             [&](const CDbRow& row) {
@@ -199,10 +225,10 @@ void reRate(CDatabase& db, int dropped, const Options& o, QStringList& out) {
                    .arg(rate)
                    .arg(r.filial);
         const QList<int> subs =
-            ints(db, CDatabase::format("select a.podrubrika_id from filial_podrubrika_sprav a, "
-                                       "podrubrika_sprav b where a.filial_id = %d and "
-                                       "b.podrubrika_id = a.podrubrika_id and b.rubrika_id = %d;",
-                                       r.filial, r.rubric));
+            db.ints(CDatabase::format("select a.podrubrika_id from filial_podrubrika_sprav a, "
+                                      "podrubrika_sprav b where a.filial_id = %d and "
+                                      "b.podrubrika_id = a.podrubrika_id and b.rubrika_id = %d;",
+                                      r.filial, r.rubric));
         for (int sub : subs)
             out << QStringLiteral("update podrubrika%1 set rate = %2 where filial_id = %3;")
                        .arg(sub)
@@ -213,8 +239,9 @@ void reRate(CDatabase& db, int dropped, const Options& o, QStringList& out) {
 
 } // namespace
 
-QStringList statements(CDatabase& db, const Options& options) {
+CDbValue<QStringList> statements(CDatabase& directory, const Options& options) {
     QStringList out;
+    CReads db(directory);
     const int dropped = rubricToDrop(db);
     addFilials(db, dropped, options, out);
     changePhones(db, options, out);
@@ -222,11 +249,17 @@ QStringList statements(CDatabase& db, const Options& options) {
     reRate(db, dropped, options, out);
     dropRubric(db, dropped, out);
     out << QStringLiteral("update preferences set ver = ver + 1;");
-    return out;
+    return {db.failure(), out, db.failure().ok()};
 }
 
 bool write(CDatabase& db, const QString& updateFile, QString* error, const Options& options) {
-    QStringList lines = statements(db, options);
+    const CDbValue<QStringList> made = statements(db, options);
+    if (!made.ok()) {
+        if (error)
+            *error = made.status().message;
+        return false;
+    }
+    QStringList lines = made.value();
     lines.prepend(QString::number(lines.size()));
     QSaveFile file(updateFile);
     if (!file.open(QIODevice::WriteOnly) || file.write(CUpdateFile::encode(lines)) < 0 ||

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "data/Database.h"
+
 #include <QString>
 #include <QStringList>
-
-class CDatabase;
 
 // A database update made for a directory that exists, so that a person can
 // try the whole update flow on the demo city: it adds filials, changes
@@ -19,11 +19,13 @@ struct Options {
 };
 
 // The statements for the directory whose main file is open in db (the
-// statements read only main tables, so st and l need not be attached).
-QStringList statements(CDatabase& db, const Options& options = {});
+// statements read only main tables, so st and l need not be attached). Not
+// ok when a read of the directory failed.
+CDbValue<QStringList> statements(CDatabase& db, const Options& options = {});
 
 // Writes the update file (count line and statements) for the directory open
-// in db. False when the file cannot be written; error then says why.
+// in db. False when the directory does not read or the file cannot be
+// written; error then says why.
 bool write(CDatabase& db, const QString& updateFile, QString* error = nullptr,
            const Options& options = {});
 

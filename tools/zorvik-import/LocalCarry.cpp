@@ -141,7 +141,7 @@ bool CLocalCarry::write(const QString& localDb, QString* error) {
                                                             : db.lastError());
         return false;
     };
-    if (!db.open(localDb) || db.exec(QByteArray("begin;")) != SQLITE_OK)
+    if (!db.open(localDb) || !db.run(QByteArray("begin;")).ok())
         return failed();
     static const char* const kInserts[] = {
         "insert into main.mem_sprav(filial_id, seq, vip) values (?1, ?2, ?3);",
@@ -165,7 +165,7 @@ bool CLocalCarry::write(const QString& localDb, QString* error) {
         if (!st.run())
             return failed();
     }
-    if (db.exec(QByteArray("commit;")) != SQLITE_OK)
+    if (!db.run(QByteArray("commit;")).ok())
         return failed();
     db.close();
     return true;

@@ -90,7 +90,7 @@ void batched(const QStringList& items, int per, const QString& head, const QStri
         *out << head + items.mid(i, per).join(joiner) + tail;
 }
 
-bool diffTable(CDatabase& db, const Table& t, QStringList* out) {
+CDbStatus diffTable(CDatabase& db, const Table& t, QStringList* out) {
     // Keys whose rows differ, either way.
     QStringList changed;
     const QString sql =
@@ -99,10 +99,11 @@ bool diffTable(CDatabase& db, const Table& t, QStringList* out) {
                        "union select k from (select k, v from o_g except select k, v from "
                        "n_g) order by 1;")
             .arg(groupsSql("main", t), groupsSql("o", t));
-    if (db.exec(sql, [&](const CDbRow& row) { changed << row.text(0); }) != 0)
-        return false;
+    if (CDbStatus s = db.read(sql.toUtf8(), [&](const CDbRow& row) { changed << row.text(0); });
+        !s.ok())
+        return s;
     if (changed.isEmpty())
-        return true;
+        return {};
     const QString key = QLatin1String(t.key);
     const QString name = QLatin1String(t.name);
     if (key == QLatin1String("1")) {
@@ -113,18 +114,25 @@ bool diffTable(CDatabase& db, const Table& t, QStringList* out) {
                 QStringLiteral(");"), out);
     }
     // The new rows of those keys, in their order.
-    db.exec(QByteArray("create temp table if not exists changed_keys(k);"
-                       "delete from temp.changed_keys;"));
+    if (CDbStatus s = db.run(QByteArray("create temp table if not exists changed_keys(k);"
+                                        "delete from temp.changed_keys;"));
+        !s.ok())
+        return s;
     CStatement add(db.handle(), "insert into temp.changed_keys values(?);");
     for (const QString& k : changed) {
         add.reset();
-        add.bind(1, k.toLongLong()).run();
+        if (!add.bind(1, k.toLongLong()).run())
+            return add.status();
     }
     QStringList rows;
-    db.exec(QStringLiteral("select %1 from main.%2 where %3 in (select k from temp.changed_keys) "
+    if (CDbStatus s = db.read(
+            QStringLiteral("select %1 from main.%2 where %3 in (select k from temp.changed_keys) "
                            "order by rowid;")
-                .arg(tupleSql(QLatin1String(t.columns)), name, key),
+                .arg(tupleSql(QLatin1String(t.columns)), name, key)
+                .toUtf8(),
             [&](const CDbRow& row) { rows << row.text(0); });
+        !s.ok())
+        return s;
     batched(rows, kRowsPerStatement,
             QStringLiteral("insert into %1(%2) values").arg(name, QLatin1String(t.columns)),
             QStringLiteral(","), QStringLiteral(";"), out);
@@ -133,17 +141,26 @@ bool diffTable(CDatabase& db, const Table& t, QStringList* out) {
         QString::fromLatin1(CTextFold::kNameTable), QString::fromLatin1(CTextFold::kKeywordTable)};
     if (kFullText.contains(name))
         *out << QStringLiteral("insert into %1(%1) values('optimize');").arg(name);
-    return true;
+    return {};
 }
 
-// The list tables of st.db: name -> their rows in order, as one text.
-bool diffLists(CDatabase& db, QStringList* out) {
+// Every row of one statement's first column, in order.
+CDbStatus texts(CDatabase& db, const QString& sql, QStringList* rows) {
+    return db.read(sql.toUtf8(), [rows](const CDbRow& r) { *rows << r.text(0); });
+}
+
+// The list tables of st.db: name -> their rows in order, as one text. A list
+// of tables that fails to read would drop every list table of the directory.
+CDbStatus diffLists(CDatabase& db, QStringList* out) {
     QStringList oldTables;
     QStringList newTables;
-    const QByteArray list = "select name from %1.sqlite_master where type = 'table' and (name glob "
-                            "'rubrika[0-9]*' or name glob 'podrubrika[0-9]*') order by name;";
-    db.exec(QByteArray(list).replace("%1", "os"), [&](const CDbRow& r) { oldTables << r.text(0); });
-    db.exec(QByteArray(list).replace("%1", "ns"), [&](const CDbRow& r) { newTables << r.text(0); });
+    const QString list =
+        QStringLiteral("select name from %1.sqlite_master where type = 'table' and (name glob "
+                       "'rubrika[0-9]*' or name glob 'podrubrika[0-9]*') order by name;");
+    if (CDbStatus s = texts(db, list.arg(QLatin1String("os")), &oldTables); !s.ok())
+        return s;
+    if (CDbStatus s = texts(db, list.arg(QLatin1String("ns")), &newTables); !s.ok())
+        return s;
     const QSet<QString> olds(oldTables.begin(), oldTables.end());
     const QString columns =
         QStringLiteral("rate, vip, filial_id, addr_seq, metro_seq, addr_metro_seq");
@@ -155,13 +172,20 @@ bool diffLists(CDatabase& db, QStringList* out) {
                                                                   : QStringLiteral("rubrika");
         const int id = t.mid(family.size()).toInt();
         QStringList rows;
-        db.exec(QStringLiteral("select %1 from ns.%2 order by rowid;").arg(tupleSql(columns), t),
-                [&](const CDbRow& r) { rows << r.text(0); });
+        if (CDbStatus s = texts(
+                db,
+                QStringLiteral("select %1 from ns.%2 order by rowid;").arg(tupleSql(columns), t),
+                &rows);
+            !s.ok())
+            return s;
         if (olds.contains(t)) {
             QStringList before;
-            db.exec(
-                QStringLiteral("select %1 from os.%2 order by rowid;").arg(tupleSql(columns), t),
-                [&](const CDbRow& r) { before << r.text(0); });
+            if (CDbStatus s = texts(db,
+                                    QStringLiteral("select %1 from os.%2 order by rowid;")
+                                        .arg(tupleSql(columns), t),
+                                    &before);
+                !s.ok())
+                return s;
             if (before == rows)
                 continue;
             *out << QStringLiteral("delete from st.%1;").arg(t);
@@ -172,7 +196,7 @@ bool diffLists(CDatabase& db, QStringList* out) {
         batched(rows, kRowsPerStatement, QStringLiteral("insert into st.%1 values").arg(t),
                 QStringLiteral(","), QStringLiteral(";"), out);
     }
-    return true;
+    return {};
 }
 
 } // namespace
@@ -193,9 +217,11 @@ bool statements(const QString& oldDir, const QString& newDir, QStringList* out, 
             *error = QStringLiteral("%1: no such file").arg(path);
             return false;
         }
-        if (db.exec(QStringLiteral("attach database %1 as %2;")
-                        .arg(CDatabase::literal(path), QLatin1String(as))) != 0) {
-            *error = QStringLiteral("%1: %2").arg(path, db.lastError());
+        if (CDbStatus s = db.run(QStringLiteral("attach database %1 as %2;")
+                                     .arg(CDatabase::literal(path), QLatin1String(as))
+                                     .toUtf8());
+            !s.ok()) {
+            *error = QStringLiteral("%1: %2").arg(path, s.message);
             return false;
         }
         return true;
@@ -208,23 +234,33 @@ bool statements(const QString& oldDir, const QString& newDir, QStringList* out, 
         // empty twin in a temporary schema stands for the old one.
         const QString name = QLatin1String(t.name);
         const QByteArray has = "select count(*) from %1.sqlite_master where name = '%2';";
-        const bool inOld =
-            db.queryInt(QByteArray(has).replace("%1", "o").replace("%2", t.name), 0) > 0;
-        const bool inNew =
-            db.queryInt(QByteArray(has).replace("%1", "main").replace("%2", t.name), 0) > 0;
-        if (!inOld && inNew && !createSql(name).isEmpty()) {
+        const CDbValue<int> inOld =
+            db.readInt(QByteArray(has).replace("%1", "o").replace("%2", t.name));
+        const CDbValue<int> inNew =
+            db.readInt(QByteArray(has).replace("%1", "main").replace("%2", t.name));
+        const CDbStatus known = inOld.ok() ? inNew.status() : inOld.status();
+        if (!known.ok()) {
+            *error = QStringLiteral("%1: %2").arg(name, known.message);
+            return false;
+        }
+        if (inOld.value() <= 0 && inNew.value() > 0 && !createSql(name).isEmpty()) {
             *out << createSql(name);
             QStringList rows;
-            db.exec(QStringLiteral("select %1 from main.%2 order by rowid;")
-                        .arg(tupleSql(QLatin1String(t.columns)), name),
-                    [&](const CDbRow& row) { rows << row.text(0); });
+            if (CDbStatus s = texts(db,
+                                    QStringLiteral("select %1 from main.%2 order by rowid;")
+                                        .arg(tupleSql(QLatin1String(t.columns)), name),
+                                    &rows);
+                !s.ok()) {
+                *error = QStringLiteral("%1: %2").arg(name, s.message);
+                return false;
+            }
             batched(rows, kRowsPerStatement,
                     QStringLiteral("insert into %1(%2) values").arg(name, QLatin1String(t.columns)),
                     QStringLiteral(","), QStringLiteral(";"), out);
             continue;
         }
-        if (!diffTable(db, t, out)) {
-            *error = QStringLiteral("%1: %2").arg(QLatin1String(t.name), db.lastError());
+        if (CDbStatus s = diffTable(db, t, out); !s.ok()) {
+            *error = QStringLiteral("%1: %2").arg(QLatin1String(t.name), s.message);
             return false;
         }
     }
@@ -232,7 +268,11 @@ bool statements(const QString& oldDir, const QString& newDir, QStringList* out, 
         *error = QStringLiteral("map: %1").arg(db.lastError());
         return false;
     }
-    return diffLists(db, out);
+    if (CDbStatus s = diffLists(db, out); !s.ok()) {
+        *error = QStringLiteral("st.db: %1").arg(s.message);
+        return false;
+    }
+    return true;
 }
 
 bool write(const QString& oldDir, const QString& newDir, const QString& file, int* count,

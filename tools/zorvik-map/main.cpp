@@ -183,11 +183,20 @@ int main(int argc, char** argv) {
     if (!renderer.hasMap())
         return fail(kExitNoMap, QStringLiteral("%1 has no street map").arg(dbPath));
     if (o.hasFilial) {
-        if (db.queryInt(CDatabase::format("select count(*) from filial_sprav where filial_id = %d;",
-                                          o.filial),
-                        0) == 0)
+        // A directory whose filials do not read is one that cannot be opened.
+        const auto unread = [&](const CDbStatus& status) {
+            return fail(kExitNoDirectory,
+                        QStringLiteral("%1 cannot be read: %2").arg(dbPath, status.message));
+        };
+        const CDbValue<int> known = db.readInt(
+            CDatabase::format("select count(*) from filial_sprav where filial_id = %d;", o.filial));
+        if (!known.ok())
+            return unread(known.status());
+        if (known.value() == 0)
             return fail(kExitUnknownFilial, QStringLiteral("no filial %1").arg(o.filial));
         const CMapReader::Position at = CMapReader::filialPosition(db, o.filial);
+        if (!at.status.ok())
+            return unread(at.status);
         o.lat = at.lat;
         o.lon = at.lon;
         if (at.missing())

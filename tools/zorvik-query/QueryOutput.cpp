@@ -78,7 +78,7 @@ QString json(CDatabase& db, CDbZapisArray& rows) {
             {QStringLiteral("name"), CRowTexts::name(db, id)},
             {QStringLiteral("address"), CRowTexts::address(db, row)},
             {QStringLiteral("telephones"),
-             QJsonArray::fromStringList(CCardData::phones(db, id, row.vip()))},
+             QJsonArray::fromStringList(CCardData::phones(db, id, row.vip()).value())},
             {QStringLiteral("hours"), hours(CRowTexts::workTime(db, id))},
         });
     }

@@ -246,7 +246,8 @@ int printServices(CDatabase& db, bool json) {
     write(stdout, out);
     if (services == 0)
         write(stderr, CCityServices::nothingToShow() + QLatin1Char('\n'));
-    db.endStanding();
+    // Only reads ran: an end that fails loses nothing.
+    (void)db.endStanding();
     return kExitOk;
 }
 
@@ -330,6 +331,7 @@ int main(int argc, char** argv) {
             for (CDbZapis& row : rows)
                 write(stdout, CQueryOutput::tsvLine(db, row));
     }
-    db.endStanding();
+    // Only reads ran: an end that fails loses nothing.
+    (void)db.endStanding();
     return kExitOk;
 }

@@ -250,7 +250,9 @@ int main(int argc, char** argv) {
                           (result.detail.isEmpty() ? QString()
                                                    : QStringLiteral(" (%1)").arg(result.detail)) +
                           QLatin1Char('\n'));
-    db.endStanding();
+    // The update committed or rolled back on its own: the session's standing
+    // transaction holds nothing of it, and closing ends it either way.
+    (void)db.endStanding();
     db.close();
     if (result.installed())
         write(stderr, QStringLiteral("Выполнено операторов: %1, с ошибкой: %2\n")
