@@ -54,8 +54,8 @@ CSearchCriteria::Selection selectionOf(FuzzedDataProvider& in, int id) {
 }
 
 void mustRun(CDatabase& db, const QByteArray& sql) {
-    const int rc = db.exec(sql, [](const CDbRow&) {});
-    FUZZ_CHECK(rc == SQLITE_OK, db.lastError() + QStringLiteral("\n") + QString::fromUtf8(sql));
+    const CDbStatus ran = db.read(sql, [](const CDbRow&) {});
+    FUZZ_CHECK(ran.ok(), ran.message + QStringLiteral("\n") + QString::fromUtf8(sql));
 }
 
 } // namespace

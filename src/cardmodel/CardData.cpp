@@ -62,12 +62,13 @@ void CCardData::load(CDatabase& db, int filialId, Vip vip) {
     clear();
     m_filialId = filialId;
     m_vip = vip;
-    m_inFavourites = CFavourites::isFavourite(db, filialId) ? 1 : 0;
+    const CDbValue<bool> inFavourites = CFavourites::isFavourite(db, filialId);
+    m_inFavourites = inFavourites.value() ? 1 : 0;
     // Every read runs whatever an earlier one came to; the first failure is
     // what the card says instead of its content.
     for (const CDbStatus& status :
-         {loadMainRow(db), loadOrganisation(db), loadMetro(db), loadPhones(db), loadBrands(db),
-          loadKeywords(db), loadRubrics(db), loadMapPlace(db)}) {
+         {inFavourites.status(), loadMainRow(db), loadOrganisation(db), loadMetro(db),
+          loadPhones(db), loadBrands(db), loadKeywords(db), loadRubrics(db), loadMapPlace(db)}) {
         if (m_readFailure.ok())
             m_readFailure = status;
     }

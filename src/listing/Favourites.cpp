@@ -19,14 +19,10 @@ std::pair<int, int> placeOf(CDbWrite& w, const char* table, int filialId) {
 }
 } // namespace
 
-bool CFavourites::isFavourite(CDatabase& db, int filialId) {
-    return db.queryInt(CDatabase::format("select count(*) from l.mem_sprav where filial_id = %d;",
-                                         filialId),
-                       0) != 0;
-}
-
-int CFavourites::count(CDatabase& db) {
-    return db.queryInt(QByteArray("select count(*) from l.mem_sprav;"), 0);
+CDbValue<bool> CFavourites::isFavourite(CDatabase& db, int filialId) {
+    const CDbValue<int> count = db.readInt(
+        CDatabase::format("select count(*) from l.mem_sprav where filial_id = %d;", filialId));
+    return {count.status(), count.value() != 0, count.found()};
 }
 
 CDbStatus CFavourites::addFromCard(CDatabase& db, int filialId, int vip) {
@@ -74,10 +70,6 @@ CDbStatus CFavourites::remove(CDatabase& db, int filialId) {
     if (seq != -1)
         w.exec(CDatabase::format("update l.mem_sprav set seq = seq-1 where seq > %d;", seq));
     return w.finish();
-}
-
-int CFavourites::historyCount(CDatabase& db) {
-    return db.queryInt(QByteArray("select count(*) from l.last_sprav;"), 0);
 }
 
 CDbStatus CFavourites::recordViewed(CDatabase& db, int filialId, int vip) {

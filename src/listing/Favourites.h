@@ -1,10 +1,9 @@
 #pragma once
 
+#include "data/Database.h"
 #include "data/DbStatus.h"
 
 #include <QByteArray>
-
-class CDatabase;
 
 // The user's favourite filials in l.mem_sprav and the recently viewed ones in
 // l.last_sprav: at most 100 each, seq 1 the oldest and seq N the newest, each
@@ -14,8 +13,7 @@ class CFavourites {
 public:
     static constexpr int kCapacity = 100;
 
-    static bool isFavourite(CDatabase& db, int filialId);
-    static int count(CDatabase& db);
+    [[nodiscard]] static CDbValue<bool> isFavourite(CDatabase& db, int filialId);
     // Adds the filial as the newest entry unless it is already there; a full
     // list drops its oldest entry. The card and the grid write the same row
     // with their own column order.
@@ -29,7 +27,6 @@ public:
     // history, moving up if it was there already; a full history drops its
     // oldest entry.
     static CDbStatus recordViewed(CDatabase& db, int filialId, int vip);
-    static int historyCount(CDatabase& db);
 
 private:
     static CDbStatus add(CDatabase& db, int filialId, int vip, bool cardOrder);

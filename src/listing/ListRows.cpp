@@ -334,9 +334,19 @@ QHash<int, CRowTextSet> CListRows::readTexts(CDatabase& db, const QList<int>& fi
         if (texts.contains(id))
             continue;
         CRowTextSet t;
-        t.m_name = CRowTexts::name(db, id);
-        t.m_address = CRowTexts::address(db, id, &t.m_hasMetro);
-        t.m_hours = CRowTexts::workTime(db, id);
+        const CDbValue<QString> name = CRowTexts::name(db, id);
+        const CDbValue<QString> address = CRowTexts::address(db, id, &t.m_hasMetro);
+        const CDbValue<CWorkTime> hours = CRowTexts::workTime(db, id);
+        for (const CDbStatus* each : {&name.status(), &address.status(), &hours.status()}) {
+            if (!each->ok()) {
+                if (status)
+                    *status = *each;
+                return {};
+            }
+        }
+        t.m_name = name.value();
+        t.m_address = address.value();
+        t.m_hours = hours.value();
         texts.insert(id, t);
     }
     return texts;

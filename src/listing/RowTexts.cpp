@@ -4,19 +4,23 @@
 #include "listing/DbZapis.h"
 
 #include <optional>
+#include <utility>
 
-QString CRowTexts::name(CDatabase& db, int filialId) {
+CDbValue<QString> CRowTexts::name(CDatabase& db, int filialId) {
     int hasQuot = 0;
     QString name;
-    db.exec(CDatabase::format("select a.has_quot, b.filial_name from filial_sprav a inner join "
-                              "filial_name_sprav b on (a.filial_id = b.rowid) where a.filial_id "
-                              "= %d;",
-                              filialId),
-            [&](const CDbRow& row) {
-                hasQuot = row.toInt(0);
-                name = row.text(1);
-            });
-    return displayName(name, hasQuot);
+    bool found = false;
+    CDbStatus read = db.read(
+        CDatabase::format("select a.has_quot, b.filial_name from filial_sprav a inner join "
+                          "filial_name_sprav b on (a.filial_id = b.rowid) where a.filial_id "
+                          "= %d;",
+                          filialId),
+        [&](const CDbRow& row) {
+            hasQuot = row.toInt(0);
+            name = row.text(1);
+            found = true;
+        });
+    return {std::move(read), displayName(name, hasQuot), found};
 }
 
 QString CRowTexts::displayName(const QString& stored, int hasQuot) {
@@ -29,32 +33,39 @@ QString CRowTexts::displayName(const QString& stored, int hasQuot) {
     return name;
 }
 
-QString CRowTexts::address(CDatabase& db, int filialId, bool* hasMetro) {
+CDbValue<QString> CRowTexts::address(CDatabase& db, int filialId, bool* hasMetro) {
     int streetId = 1;
     std::optional<int> metroId;
     QString house;
     QString korpus;
-    db.exec(CDatabase::format("select a.street_id, a.metro_id, b.house, b.korpus from "
-                              "filial_sprav a inner join filial_name_sprav b on (a.filial_id = "
-                              "b.rowid) where a.filial_id = %d;",
-                              filialId),
-            [&](const CDbRow& row) {
-                streetId = row.isNull(0) ? 1 : row.toInt(0);
-                metroId = row.isNull(1) ? std::nullopt : std::optional<int>(row.toInt(1));
-                house = row.toInt(2) > 0 ? row.text(2) : QString();
-                korpus = row.text(3);
-            });
+    bool found = false;
+    const CDbStatus place =
+        db.read(CDatabase::format("select a.street_id, a.metro_id, b.house, b.korpus from "
+                                  "filial_sprav a inner join filial_name_sprav b on (a.filial_id = "
+                                  "b.rowid) where a.filial_id = %d;",
+                                  filialId),
+                [&](const CDbRow& row) {
+                    streetId = row.isNull(0) ? 1 : row.toInt(0);
+                    metroId = row.isNull(1) ? std::nullopt : std::optional<int>(row.toInt(1));
+                    house = row.toInt(2) > 0 ? row.text(2) : QString();
+                    korpus = row.text(3);
+                    found = true;
+                });
+    if (!place.ok())
+        return {place, QString(), false};
     if (hasMetro)
         *hasMetro = metroId.has_value();
-    const QString metro =
-        metroId
-            ? db.queryText(CDatabase::format(
-                  "select a.metro_name||' ' from metro_sprav a where a.metro_id = %d;", *metroId))
-            : QString();
+    CDbValue<QString> metro;
+    if (metroId) {
+        metro = db.readText(CDatabase::format(
+            "select a.metro_name||' ' from metro_sprav a where a.metro_id = %d;", *metroId));
+        if (!metro.ok())
+            return {metro.status(), QString(), false};
+    }
     // Street 1 stands for "no street of its own": it follows the station
     // without a comma, as a filial without a station does.
-    const bool afterStation = metroId && !metro.trimmed().isEmpty() && streetId != 1;
-    const QString street = db.queryText(
+    const bool afterStation = metroId && !metro.value().trimmed().isEmpty() && streetId != 1;
+    const CDbValue<QString> street = db.readText(
         afterStation
             ? CDatabase::format("select ', '||a.street_name||' '||b.street_prefix_name from "
                                 "streets_sprav a inner join street_prefix_sprav b on "
@@ -64,7 +75,12 @@ QString CRowTexts::address(CDatabase& db, int filialId, bool* hasMetro) {
                                 "streets_sprav a inner join street_prefix_sprav b on "
                                 "(a.street_prefix = b.street_prefix_id) where a.street_id = %d;",
                                 streetId));
-    return composeAddress(streetId, metroId.has_value(), metro, street, street, house, korpus);
+    if (!street.ok())
+        return {street.status(), QString(), false};
+    return {CDbStatus(),
+            composeAddress(streetId, metroId.has_value(), metro.value(), street.value(),
+                           street.value(), house, korpus),
+            found};
 }
 
 QString CRowTexts::composeAddress(int streetId, bool hasMetro, const QString& metroText,
@@ -94,14 +110,15 @@ QString CRowTexts::composeAddress(int streetId, bool hasMetro, const QString& me
     return address;
 }
 
-QString CRowTexts::address(CDatabase& db, CDbZapis& row) {
+CDbValue<QString> CRowTexts::address(CDatabase& db, CDbZapis& row) {
     bool hasMetro = false;
-    QString text = address(db, row.filialId(), &hasMetro);
+    CDbValue<QString> text = address(db, row.filialId(), &hasMetro);
     row.m_hasMetro = hasMetro;
     return text;
 }
 
-CWorkTime CRowTexts::workTime(CDatabase& db, int filialId) {
-    return CWorkTime(db.queryText(CDatabase::format(
-        "select a.work_time from filial_sprav a where a.filial_id = %d;", filialId)));
+CDbValue<CWorkTime> CRowTexts::workTime(CDatabase& db, int filialId) {
+    const CDbValue<QString> text = db.readText(CDatabase::format(
+        "select a.work_time from filial_sprav a where a.filial_id = %d;", filialId));
+    return {text.status(), CWorkTime(text.value()), text.found()};
 }

@@ -1,28 +1,30 @@
 #pragma once
 
+#include "data/Database.h"
 #include "text/WorkTime.h"
 
 #include <QString>
 
-class CDatabase;
 struct CDbZapis;
 
 // The texts a list row shows, read from the database each time they are
 // asked for: only rows on the screen cost queries, and an edited filial is
-// shown as it is now. Nothing is kept between requests.
+// shown as it is now. Nothing is kept between requests. A read that fails
+// says so: its text is never shown as an empty one.
 class CRowTexts {
 public:
     // The display name: the leading quote that has_quot stands for, and every
     // "^" shown as the apostrophe it stores.
-    static QString name(CDatabase& db, int filialId);
+    [[nodiscard]] static CDbValue<QString> name(CDatabase& db, int filialId);
     static QString displayName(const QString& stored, int hasQuot);
     // "ст. м. " station, then street and street kind, then the house when its
     // numeric value is above 0, with its building (", корп."). hasMetro
     // tells whether the filial has a station at all.
-    static QString address(CDatabase& db, int filialId, bool* hasMetro = nullptr);
+    [[nodiscard]] static CDbValue<QString> address(CDatabase& db, int filialId,
+                                                   bool* hasMetro = nullptr);
     // The same, setting the row's has-metro flag as the grid needs it.
-    static QString address(CDatabase& db, CDbZapis& row);
-    static CWorkTime workTime(CDatabase& db, int filialId);
+    [[nodiscard]] static CDbValue<QString> address(CDatabase& db, CDbZapis& row);
+    [[nodiscard]] static CDbValue<CWorkTime> workTime(CDatabase& db, int filialId);
     // The address from what its statements return: the station text, the
     // street text for a street alone and for one after a station, and the
     // house when its numeric value is above 0 with its building.

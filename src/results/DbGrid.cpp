@@ -280,8 +280,10 @@ void CDbGrid::openContextMenu(const QPoint& pos) {
     CListState& state = m_model.state();
     CDbGridMenu::Choice choice;
     choice.gridMode = state.m_gridMode;
+    // Unknown when the read fails: the menu then offers the add, which
+    // leaves a filial already there as it is and reports its own write.
     choice.isFavourite = state.m_gridMode != GridMode::Favourites &&
-                         CFavourites::isFavourite(m_db, m_currentFilialId);
+                         CFavourites::isFavourite(m_db, m_currentFilialId).valueOr(false);
     choice.sortBits = state.m_sortBits;
     choice.ratingShown = m_painter.ratingShown();
     state.m_currentFilialId = m_currentFilialId;

@@ -31,8 +31,8 @@ TEST_F(FavouritesTest, AddTwiceKeepsOneEntryInPlace) {
     EXPECT_EQ(count("select count(*) from l.mem_sprav;"), 2);
     EXPECT_EQ(count("select seq from l.mem_sprav where filial_id = 5;"), 1);
     EXPECT_EQ(count("select vip from l.mem_sprav where filial_id = 5;"), 1);
-    EXPECT_TRUE(CFavourites::isFavourite(db(), 6));
-    EXPECT_FALSE(CFavourites::isFavourite(db(), 7));
+    EXPECT_TRUE(CFavourites::isFavourite(db(), 6).value());
+    EXPECT_FALSE(CFavourites::isFavourite(db(), 7).value());
 }
 
 TEST_F(FavouritesTest, RemovalClosesTheGap) {
@@ -56,7 +56,7 @@ TEST_F(FavouritesTest, FullListDropsTheOldest) {
     EXPECT_EQ(count("select count(*) from l.mem_sprav;"), CFavourites::kCapacity);
     EXPECT_EQ(count("select count(distinct seq) from l.mem_sprav;"), CFavourites::kCapacity);
     EXPECT_EQ(count("select max(seq) from l.mem_sprav;"), CFavourites::kCapacity);
-    EXPECT_FALSE(CFavourites::isFavourite(db(), 1));
+    EXPECT_FALSE(CFavourites::isFavourite(db(), 1).value());
     EXPECT_EQ(count("select seq from l.mem_sprav where filial_id = 501;"), CFavourites::kCapacity);
 }
 

@@ -148,7 +148,7 @@ TEST_F(ListPagesTest, ACountOrPageThatFailsSaysWhy) {
     CListRows rows;
     ASSERT_TRUE(rows.open(m_db, CListQuery::rubric(10), SortKey::Name).ok());
     ASSERT_NE(rows.at(0), nullptr);
-    ASSERT_EQ(m_db.exec(QByteArray("drop table st.rubrika10;")), 0);
+    ASSERT_TRUE(m_db.run(QByteArray("drop table st.rubrika10;")).ok());
     const CDbStatus counted = rows.countRows();
     EXPECT_FALSE(counted.ok());
     EXPECT_TRUE(counted.message.contains("rubrika10")) << counted.message.toStdString();
@@ -158,7 +158,7 @@ TEST_F(ListPagesTest, ACountOrPageThatFailsSaysWhy) {
 
     ASSERT_TRUE(rows.open(m_db, CListQuery::keyword(31), SortKey::Name).ok());
     ASSERT_TRUE(rows.countRows().ok());
-    ASSERT_EQ(m_db.exec(QByteArray("drop table filial_keyword_sprav;")), 0);
+    ASSERT_TRUE(m_db.run(QByteArray("drop table filial_keyword_sprav;")).ok());
     EXPECT_EQ(rows.at(CListRows::kPageRows + 1), nullptr);
     EXPECT_FALSE(rows.pageFailure().ok());
     // Opening it again fails outright.

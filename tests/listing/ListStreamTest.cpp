@@ -208,10 +208,10 @@ void checkCity(const QString& dir, int textSample) {
                 const CRowTextSet* texts = rows.texts(at);
                 ASSERT_TRUE(texts);
                 bool hasMetro = false;
-                EXPECT_EQ(texts->m_name, CRowTexts::name(db, id));
-                EXPECT_EQ(texts->m_address, CRowTexts::address(db, id, &hasMetro));
+                EXPECT_EQ(texts->m_name, CRowTexts::name(db, id).value());
+                EXPECT_EQ(texts->m_address, CRowTexts::address(db, id, &hasMetro).value());
                 EXPECT_EQ(texts->m_hasMetro, hasMetro);
-                const CWorkTime hours = CRowTexts::workTime(db, id);
+                const CWorkTime hours = CRowTexts::workTime(db, id).value();
                 EXPECT_EQ(texts->m_hours.cardText(), hours.cardText());
                 EXPECT_EQ(texts->m_hours.hoursText(), hours.hoursText());
             }

@@ -37,8 +37,11 @@ TEST_F(RowTextsTest, Names) {
     }
     id = 0;
     for (const auto& c : cases)
-        EXPECT_EQ(CRowTexts::name(db(), ++id), c.shown);
-    EXPECT_EQ(CRowTexts::name(db(), 999), QString());
+        EXPECT_EQ(CRowTexts::name(db(), ++id).value(), c.shown);
+    const CDbValue<QString> none = CRowTexts::name(db(), 999);
+    EXPECT_TRUE(none.ok());
+    EXPECT_FALSE(none.found());
+    EXPECT_EQ(none.value(), QString());
 }
 
 TEST_F(RowTextsTest, Addresses) {
@@ -87,7 +90,7 @@ TEST_F(RowTextsTest, Addresses) {
     for (const auto& c : cases) {
         CDbZapis row;
         row.m_filialId = QString::number(++id);
-        EXPECT_EQ(CRowTexts::address(db(), row), c.address) << id;
+        EXPECT_EQ(CRowTexts::address(db(), row).value(), c.address) << id;
         EXPECT_EQ(row.m_hasMetro, c.metro.has_value()) << id;
     }
 }
@@ -98,11 +101,40 @@ TEST_F(RowTextsTest, WorkTimeOfARow) {
     f.name = "x";
     f.workTime = "пн-пт 9:00-21:00 | 9-21 | 31";
     m_city.filial(f);
-    const CWorkTime w = CRowTexts::workTime(db(), 1);
+    const CWorkTime w = CRowTexts::workTime(db(), 1).value();
     EXPECT_EQ(w.cardText(), "пн-пт 9:00-21:00");
     EXPECT_EQ(w.hoursText(), "9-21");
     EXPECT_EQ(w.dayMask(), 31);
-    EXPECT_EQ(CRowTexts::workTime(db(), 2).hoursText(), QString());
+    EXPECT_EQ(CRowTexts::workTime(db(), 2).value().hoursText(), QString());
+}
+
+// A table that cannot be read is a failure of every text that reads it,
+// never an empty name, address or hours.
+TEST_F(RowTextsTest, AFailedReadIsNotAnEmptyText) {
+    CFixtureCity::Filial f;
+    f.id = 1;
+    f.name = "Ромашка";
+    f.streetId = 345;
+    f.metroId = 3;
+    f.workTime = "9-21|9-21|31";
+    m_city.filial(f);
+    const struct {
+        const char* broken;
+        bool name, address, hours; // which reads fail
+    } cases[] = {
+        {"alter table filial_name_sprav rename to gone;", true, true, false},
+        {"alter table metro_sprav rename to gone;", false, true, false},
+        {"alter table streets_sprav rename to gone;", false, true, false},
+        {"alter table filial_sprav rename column work_time to gone;", false, false, true},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(db().run(c.broken).ok()) << c.broken;
+        EXPECT_EQ(!CRowTexts::name(db(), 1).ok(), c.name) << c.broken;
+        EXPECT_EQ(!CRowTexts::address(db(), 1).ok(), c.address) << c.broken;
+        EXPECT_EQ(!CRowTexts::workTime(db(), 1).ok(), c.hours) << c.broken;
+        db().rollback();
+    }
+    EXPECT_EQ(CRowTexts::address(db(), 1).value(), "ст. м. Гостиный двор, Садовая ул.");
 }
 
 } // namespace

@@ -214,7 +214,7 @@ TEST_F(ListPageTest, RemovingTheLastFavouriteSelectsTheNewLastRow) {
     EXPECT_EQ(grid()->itemCount(), 2);
     EXPECT_EQ(grid()->selectedRow(), 1);
     EXPECT_EQ(list()->countText(), "Количество записей: 2");
-    EXPECT_FALSE(CFavourites::isFavourite(main->db(), 1));
+    EXPECT_FALSE(CFavourites::isFavourite(main->db(), 1).value());
 }
 
 // A card opened from the favourites list that takes its filial out of the
@@ -228,7 +228,7 @@ TEST_F(ListPageTest, FavouritesListFollowsARemovalOnTheCard) {
     ASSERT_EQ(main->currentPage(), static_cast<CPage*>(card()));
     ASSERT_EQ(card()->filialId(), 3);
     main->onCommand(CommandIds::ID_REMOVE_FAVOURITE);
-    EXPECT_FALSE(CFavourites::isFavourite(main->db(), 3));
+    EXPECT_FALSE(CFavourites::isFavourite(main->db(), 3).value());
     EXPECT_EQ(shown(), (QList<int>{2, 1}));
     main->back();
     settle();
@@ -251,7 +251,7 @@ TEST_F(ListPageTest, FavouritesStayFavouritesAfterTheSearchPagesBack) {
     choose(menu, ID_GRID_REMOVE_FAVOURITE);
     EXPECT_EQ(shown(), (QList<int>{2, 1}));
     EXPECT_EQ(list()->countText(), "Количество записей: 2");
-    EXPECT_FALSE(CFavourites::isFavourite(main->db(), 3));
+    EXPECT_FALSE(CFavourites::isFavourite(main->db(), 3).value());
 
     // The history list likewise keeps its mode, so a card opened from it
     // still moves its filial to the top.
@@ -279,7 +279,8 @@ TEST_F(ListPageTest, FavouritesAndHistoryThatCannotBeWrittenSaySo) {
     EXPECT_EQ(h.boxes().texts().value(0),
               "Не удалось добавить в \"Избранное\": база данных занята другой программой.");
     EXPECT_FALSE(
-        CFavourites::isFavourite(main->db(), main->listModel().rows().fullRows()[1].filialId()));
+        CFavourites::isFavourite(main->db(), main->listModel().rows().fullRows()[1].filialId())
+            .value());
     tapRow(0);
     EXPECT_EQ(main->currentPage(), static_cast<CPage*>(card()));
     EXPECT_EQ(h.boxes().texts().value(1),
@@ -375,14 +376,14 @@ TEST_F(ListPageTest, ContextMenuOfASearchList) {
     EXPECT_TRUE(action(menu, ID_SORT_METRO)->isChecked());
     EXPECT_EQ(grid()->currentFilialId(), 1);
     choose(menu, ID_GRID_ADD_FAVOURITE);
-    EXPECT_TRUE(CFavourites::isFavourite(main->db(), 1));
+    EXPECT_TRUE(CFavourites::isFavourite(main->db(), 1).value());
     EXPECT_EQ(grid()->itemCount(), 4);
 
     menu = holdRow(2); // filial 3, a favourite
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(texts(menu).last(), "Удалить из \"Избранного\"");
     choose(menu, ID_GRID_REMOVE_FAVOURITE);
-    EXPECT_FALSE(CFavourites::isFavourite(main->db(), 3));
+    EXPECT_FALSE(CFavourites::isFavourite(main->db(), 3).value());
     EXPECT_EQ(shown(), (QList<int>{2, 1, 3, 4})); // a search list keeps the row
 
     // Below the last row no menu opens.

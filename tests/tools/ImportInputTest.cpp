@@ -200,7 +200,7 @@ TEST(ImportedAddresses, HouseNumbersAndStreetsAsMappersWriteThem) {
                       .valueOr(QString()),
                   QString::fromUtf8(c.house) + QLatin1Char('|') + QString::fromUtf8(c.korpus));
         // The row as the grid draws it, one by one and a page at a time.
-        EXPECT_EQ(CRowTexts::address(db, id), QString::fromUtf8(c.row));
+        EXPECT_EQ(CRowTexts::address(db, id).value(), QString::fromUtf8(c.row));
         EXPECT_EQ(CListRows::readTexts(db, {id}).value(id).m_address, QString::fromUtf8(c.row));
         CCardData card;
         card.load(db, id, Vip::Ordinary);

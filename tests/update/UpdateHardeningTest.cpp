@@ -92,10 +92,11 @@ Outcome runUpdate(CDatabase& db, const QString& path, std::chrono::milliseconds 
     if (limit.count() > 0)
         runner.setStepTimeLimit(limit);
     out.structure = runner.runStructure(file, count.count);
+    // What the stop leaves is measured here, not what each step came to.
     if (runner.stopped() == Stop::None)
-        runner.replayRatings();
+        (void)runner.replayRatings();
     if (runner.stopped() == Stop::None)
-        runner.replayNotes();
+        (void)runner.replayNotes();
     out.stopped = runner.stopped();
     return out;
 }

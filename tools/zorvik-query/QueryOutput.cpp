@@ -58,31 +58,42 @@ QString tsvField(const QString& text) {
     return out;
 }
 
-QString tsvLine(CDatabase& db, CDbZapis& row) {
-    const QString name = CRowTexts::name(db, row.filialId());
-    const QString address = CRowTexts::address(db, row);
+CDbValue<QString> tsvLine(CDatabase& db, CDbZapis& row) {
+    const CDbValue<QString> name = CRowTexts::name(db, row.filialId());
+    const CDbValue<QString> address = CRowTexts::address(db, row);
+    for (const CDbStatus* each : {&name.status(), &address.status()})
+        if (!each->ok())
+            return {*each, QString(), false};
     QStringList fields;
-    for (const QString& f : {row.m_rate, row.m_vip, row.m_filialId, name, address})
+    for (const QString& f : {row.m_rate, row.m_vip, row.m_filialId, name.value(), address.value()})
         fields << tsvField(f);
-    return fields.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    return {CDbStatus(), fields.join(QLatin1Char('\t')) + QLatin1Char('\n'), true};
 }
 
-QString json(CDatabase& db, CDbZapisArray& rows) {
+CDbValue<QString> json(CDatabase& db, CDbZapisArray& rows) {
     QJsonArray list;
     for (CDbZapis& row : rows) {
         const int id = row.filialId();
+        const CDbValue<QString> name = CRowTexts::name(db, id);
+        const CDbValue<QString> address = CRowTexts::address(db, row);
+        const auto phones = CCardData::phones(db, id, row.vip());
+        const CDbValue<CWorkTime> workTime = CRowTexts::workTime(db, id);
+        for (const CDbStatus* each :
+             {&name.status(), &address.status(), &phones.status(), &workTime.status()})
+            if (!each->ok())
+                return {*each, QString(), false};
         list.append(QJsonObject{
             {QStringLiteral("rate"), number(row.m_rate)},
             {QStringLiteral("vip"), number(row.m_vip)},
             {QStringLiteral("filial_id"), number(row.m_filialId)},
-            {QStringLiteral("name"), CRowTexts::name(db, id)},
-            {QStringLiteral("address"), CRowTexts::address(db, row)},
-            {QStringLiteral("telephones"),
-             QJsonArray::fromStringList(CCardData::phones(db, id, row.vip()).value())},
-            {QStringLiteral("hours"), hours(CRowTexts::workTime(db, id))},
+            {QStringLiteral("name"), name.value()},
+            {QStringLiteral("address"), address.value()},
+            {QStringLiteral("telephones"), QJsonArray::fromStringList(phones.value())},
+            {QStringLiteral("hours"), hours(workTime.value())},
         });
     }
-    return QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Indented));
+    return {CDbStatus(), QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Indented)),
+            true};
 }
 
 } // namespace CQueryOutput

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "data/Database.h"
 #include "listing/DbZapis.h"
 
 #include <QString>
-
-class CDatabase;
 
 // The rows of a search as zorvik-query prints them: tab-separated lines that
 // a script can split on tabs and line ends whatever the names hold, or JSON.
@@ -12,9 +11,11 @@ namespace CQueryOutput {
 // A text as one tab-separated field: backslash, tab, line feed and carriage
 // return written as \\, \t, \n and \r, so a field never breaks its line.
 QString tsvField(const QString& text);
-// rate, vip, filial id, name and address, ending with a line feed.
-QString tsvLine(CDatabase& db, CDbZapis& row);
+// rate, vip, filial id, name and address, ending with a line feed; or the
+// read that failed, so that no half-read row is printed.
+[[nodiscard]] CDbValue<QString> tsvLine(CDatabase& db, CDbZapis& row);
 // An array of objects with rate, vip, filial_id, name, address, telephones
-// and hours (text, short, days from Monday), ending with a line feed.
-QString json(CDatabase& db, CDbZapisArray& rows);
+// and hours (text, short, days from Monday), ending with a line feed; or
+// the first read that failed.
+[[nodiscard]] CDbValue<QString> json(CDatabase& db, CDbZapisArray& rows);
 } // namespace CQueryOutput

@@ -231,6 +231,24 @@ int searchFailed(const CDbStatus& status) {
     return kExitSearchFailed;
 }
 
+// The rows as they are read; a row whose texts cannot be read ends the
+// output there, and the search counts as failed.
+CDbStatus printRows(CDatabase& db, CDbZapisArray& rows, Format format) {
+    if (format == Format::Json) {
+        const CDbValue<QString> text = CQueryOutput::json(db, rows);
+        if (text.ok())
+            write(stdout, text.value());
+        return text.status();
+    }
+    for (CDbZapis& row : rows) {
+        const CDbValue<QString> line = CQueryOutput::tsvLine(db, row);
+        if (!line.ok())
+            return line.status();
+        write(stdout, line.value());
+    }
+    return {};
+}
+
 // The city information page as the program shows it; an empty page says
 // so on stderr, as the page says it in place of its sheet.
 int printServices(CDatabase& db, bool json) {
@@ -316,20 +334,14 @@ int main(int argc, char** argv) {
         CDbZapisArray first = rows.first(*o.limit);
         if (!rows.pageFailure().ok())
             return searchFailed(rows.pageFailure());
-        if (o.format == Format::Json)
-            write(stdout, CQueryOutput::json(db, first));
-        else
-            for (CDbZapis& row : first)
-                write(stdout, CQueryOutput::tsvLine(db, row));
+        if (const CDbStatus printed = printRows(db, first, o.format); !printed.ok())
+            return searchFailed(printed);
     } else {
         CDbZapisArray rows;
         if (const CDbStatus read = list.requery(db, o.sortBits, rows); !read.ok())
             return searchFailed(read);
-        if (o.format == Format::Json)
-            write(stdout, CQueryOutput::json(db, rows));
-        else
-            for (CDbZapis& row : rows)
-                write(stdout, CQueryOutput::tsvLine(db, row));
+        if (const CDbStatus printed = printRows(db, rows, o.format); !printed.ok())
+            return searchFailed(printed);
     }
     // Only reads ran: an end that fails loses nothing.
     (void)db.endStanding();
