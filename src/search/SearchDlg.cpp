@@ -82,7 +82,7 @@ void CSearchDlg::initialise() {
 
     m_form.createKeywords(w, m_rememberedKeywords);
     if (m_firstTime) {
-        m_form.create(&m_panelShift, m_layout.panelShift);
+        m_form.create(&m_panelShift, m_layout.panelShift, host().scale());
         connect(m_form.rubric(), &CSearchComboBox::reloadRequested, this, [this] {
             m_form.loadSubLists(m_form.selectedRubricId());
             update();

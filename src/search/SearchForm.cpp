@@ -106,7 +106,7 @@ CSearchForm::~CSearchForm() {
         delete w;
 }
 
-void CSearchForm::create(int* panelShift, int normalShift) {
+void CSearchForm::create(int* panelShift, int normalShift, int scale) {
     m_name = new CSearchEdit;
     m_name->setPanelShift(panelShift, normalShift);
     m_street = new CZVComboBox(IDC_STREET, true);
@@ -120,6 +120,11 @@ void CSearchForm::create(int* panelShift, int normalShift) {
     m_rubric->setPanelShift(panelShift, normalShift);
     m_subrubric = new CZVComboBox(IDC_SUBRUBRIC, false);
     m_brand = new CZVComboBox(IDC_BRAND, false);
+    for (CTypeAheadCombo* list :
+         {static_cast<CTypeAheadCombo*>(m_street), static_cast<CTypeAheadCombo*>(m_metro),
+          static_cast<CTypeAheadCombo*>(m_rubric), static_cast<CTypeAheadCombo*>(m_subrubric),
+          static_cast<CTypeAheadCombo*>(m_brand)})
+        list->setScale(scale);
 
     m_name->setCheckFlag(CCheckFlag(m_checks[kName]));
     m_street->setCheckFlag(CCheckFlag(m_checks[kStreet]));

@@ -37,7 +37,7 @@ public:
     bool created() const;
     // Makes the ten kept inputs, tied to the check flags and to the page's
     // keyboard shift.
-    void create(int* panelShift, int normalShift);
+    void create(int* panelShift, int normalShift, int scale);
     // Puts the kept inputs into the page window, or takes them out of it
     // before the window goes.
     void attach(QWidget* window);
