@@ -118,16 +118,7 @@ void CInfoDlg::showSheetRect(const QRect& r) {
     int view = window()->height();
     if (const CInputPanel* panel = host().inputPanel(); panel && panel->isVisible())
         view = std::clamp(window()->mapFromGlobal(panel->mapToGlobal(QPoint(0, 0))).y(), 0, view);
-    const int top = -sheetOffset();
-    int position = m_scroll.position();
-    if (r.bottom() >= top + view)
-        position += r.bottom() + 1 - (top + view);
-    if (r.top() - (position - m_scroll.position()) < top)
-        position = m_scroll.position() - (top - r.top());
-    position = std::clamp(position, 0, std::max(m_scroll.lastPosition(), m_scroll.position()));
-    scrollTo(position);
-    if (m_scrollBar)
-        m_scrollBar->setSliderPosition(m_scroll.position());
+    m_scroller.reveal(r, -sheetOffset(), view);
 }
 
 void CInfoDlg::activate(const FocusStop& stop) {
@@ -199,26 +190,9 @@ bool CInfoDlg::eventFilter(QObject* watched, QEvent* event) {
 bool CInfoDlg::keyPress(QKeyEvent* event) {
     if (!m_loaded)
         return false;
-    int position = -1;
+    if (m_scroller.key(event->key()))
+        return true;
     switch (event->key()) {
-    case Qt::Key_PageUp:
-        position = m_scroll.next(CCardScroll::PageUp);
-        break;
-    case Qt::Key_PageDown:
-        position = m_scroll.next(CCardScroll::PageDown);
-        break;
-    case Qt::Key_Up:
-        position = m_scroll.next(CCardScroll::LineUp);
-        break;
-    case Qt::Key_Down:
-        position = m_scroll.next(CCardScroll::LineDown);
-        break;
-    case Qt::Key_Home:
-        position = 0;
-        break;
-    case Qt::Key_End:
-        position = std::max(m_scroll.lastPosition(), 0);
-        break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space: {
@@ -232,10 +206,6 @@ bool CInfoDlg::keyPress(QKeyEvent* event) {
     default:
         return false;
     }
-    scrollTo(position);
-    if (m_scrollBar)
-        m_scrollBar->setSliderPosition(m_scroll.position());
-    return true;
 }
 
 // A dotted frame around whatever holds the keyboard focus, drawn on the
@@ -245,10 +215,6 @@ void CInfoDlg::paintFocus(QPainter& painter) const {
     const int now = currentStop(stops);
     if (now < 0 || stops[now].widget == m_noteEdit)
         return;
-    const QRect r = stops[now].rect.translated(0, sheetOffset()).adjusted(-1, -1, 0, 0);
-    painter.save();
-    painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(r);
-    painter.restore();
+    CScrolledSheet::paintFocusRing(
+        painter, stops[now].rect.translated(0, sheetOffset()).adjusted(-1, -1, 0, 0));
 }
