@@ -55,20 +55,23 @@ QList<CInfoDlg::FocusStop> CInfoDlg::focusStops() const {
         stops.append({nullptr, {CCardSheet::HitSite, -1, -1}, m_sheet.siteArea()});
     if (!m_sheet.mailArea().isEmpty())
         stops.append({nullptr, {CCardSheet::HitMail, -1, -1}, m_sheet.mailArea()});
-    for (int i = 0; i < m_data.m_rubrics.size(); ++i) {
-        const CRubrika& r = m_data.m_rubrics[i];
-        stops.append({nullptr, {CCardSheet::HitRubric, i, -1}, entryRect(r.tap, r.widths)});
+    const QList<CCardSheet::RubricPlace>& rubrics = m_sheet.rubricPlaces();
+    for (int i = 0; i < rubrics.size(); ++i) {
+        const CCardSheet::RubricPlace& r = rubrics[i];
+        stops.append(
+            {nullptr, {CCardSheet::HitRubric, i, -1}, entryRect(r.name.tap, r.name.widths)});
         for (int j = 0; j < r.subrubrics.size(); ++j)
             stops.append({nullptr, {CCardSheet::HitSubrubric, i, j}, r.subrubrics[j].tap});
     }
-    for (int i = 0; i < m_data.m_brands.size(); ++i)
-        stops.append({nullptr,
-                      {CCardSheet::HitBrand, i, -1},
-                      entryRect(m_data.m_brands[i].tap, m_data.m_brands[i].widths)});
-    for (int i = 0; i < m_data.m_keywords.size(); ++i)
+    const QList<CCardSheet::EntryPlace>& brands = m_sheet.brandPlaces();
+    for (int i = 0; i < brands.size(); ++i)
+        stops.append(
+            {nullptr, {CCardSheet::HitBrand, i, -1}, entryRect(brands[i].tap, brands[i].widths)});
+    const QList<CCardSheet::EntryPlace>& keywords = m_sheet.keywordPlaces();
+    for (int i = 0; i < keywords.size(); ++i)
         stops.append({nullptr,
                       {CCardSheet::HitKeyword, i, -1},
-                      entryRect(m_data.m_keywords[i].tap, m_data.m_keywords[i].widths)});
+                      entryRect(keywords[i].tap, keywords[i].widths)});
     for (int i = 0; i < m_minus.size(); ++i) {
         button(m_minus[i], m_sheet.minusRects().value(i));
         button(m_plus[i], m_sheet.plusRects().value(i));

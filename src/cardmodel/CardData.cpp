@@ -182,7 +182,7 @@ void CCardData::loadBrands(CDatabase& db) {
         m_filialId);
     db.exec(sql, [this](const CDbRow& row) {
         if (present(row, 1))
-            m_brands.append({row.toInt(0), row.text(1), {}, {}, {}});
+            m_brands.append({row.toInt(0), row.text(1)});
     });
 }
 
@@ -194,7 +194,7 @@ void CCardData::loadKeywords(CDatabase& db) {
         m_filialId);
     db.exec(sql, [this](const CDbRow& row) {
         if (present(row, 1))
-            m_keywords.append({row.toInt(0), row.text(1), {}, {}, {}});
+            m_keywords.append({row.toInt(0), row.text(1)});
     });
 }
 
@@ -221,7 +221,7 @@ void CCardData::loadRubrics(CDatabase& db) {
             m_filialId, r.id);
         db.exec(sub, [&r](const CDbRow& row) {
             if (present(row, 1))
-                r.subrubrics.append({row.toInt(0), row.text(1), {}, {}, {}});
+                r.subrubrics.append({row.toInt(0), row.text(1)});
         });
     }
 }
