@@ -106,9 +106,8 @@ CSearchForm::~CSearchForm() {
         delete w;
 }
 
-void CSearchForm::create(int* panelShift, int normalShift, int scale) {
+void CSearchForm::create(int scale) {
     m_name = new CSearchEdit;
-    m_name->setPanelShift(panelShift, normalShift);
     m_street = new CZVComboBox(IDC_STREET, true);
     m_street->setSorted(false);
     m_house = new CZVColorEdit(IDC_HOUSE);
@@ -117,7 +116,6 @@ void CSearchForm::create(int* panelShift, int normalShift, int scale) {
     m_metro = new CZVComboBox(IDC_METRO, false);
     m_phone = new CZVColorEdit(IDC_PHONE);
     m_rubric = new CSearchComboBox(IDC_RUBRIC);
-    m_rubric->setPanelShift(panelShift, normalShift);
     m_subrubric = new CZVComboBox(IDC_SUBRUBRIC, false);
     m_brand = new CZVComboBox(IDC_BRAND, false);
     for (CTypeAheadCombo* list :
@@ -204,6 +202,9 @@ bool CSearchForm::created() const {
 }
 CSearchComboBox* CSearchForm::rubric() const {
     return m_rubric;
+}
+CSearchEdit* CSearchForm::nameEdit() const {
+    return m_name;
 }
 CZVKeyWordEdit* CSearchForm::keywords() const {
     return m_keywords;
