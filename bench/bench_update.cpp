@@ -102,7 +102,7 @@ void oneLine(benchmark::State& state) {
             out.write(CUpdateFile::encode({QStringLiteral("1"), line})) < 0)
             state.SkipWithError("the update file cannot be written");
         out.close();
-        CUpdateStop::clear();
+        CUpdateStop::clearProgramEnd();
         state.ResumeTiming();
 
         CUpdateFlow flow(city->db());
@@ -204,7 +204,7 @@ void dialogReplay(benchmark::State& state) {
                                                      "1000;")})) < 0)
             state.SkipWithError("the update file cannot be written");
         out.close();
-        CUpdateStop::clear();
+        CUpdateStop::clearProgramEnd();
         auto dlg = std::make_unique<CSettingsDlg>(city->db(), settings, listState, &screen, false,
                                                   std::function<void()>());
         dlg->show();

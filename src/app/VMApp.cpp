@@ -44,7 +44,7 @@ void onSignal(int) {
     // Only async-signal-safe work here: the event loop does the rest. A
     // running database update holds the interface thread until its worker
     // ends, so the update is told directly to stop.
-    CUpdateStop::request();
+    CUpdateStop::requestProgramEnd();
     [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &c, 1);
 }
 } // namespace
@@ -134,20 +134,21 @@ QString CVMApp::noDirectoryMessage(const QString& folder) {
 bool CVMApp::startUp(const CStartOptions& options) {
     if (!options.dataDir.isEmpty())
         CProgramFolder::setOverride(options.dataDir);
-    if (options.scale)
-        CDisplay::setScale(options.scale);
-    else if (QGuiApplication::primaryScreen())
-        CDisplay::scaleFromDpi(QGuiApplication::primaryScreen()->logicalDotsPerInchX());
+    int scale = options.scale;
+    if (!scale)
+        scale = QGuiApplication::primaryScreen()
+                    ? CDisplay::scaleForDpi(QGuiApplication::primaryScreen()->logicalDotsPerInchX())
+                    : 1;
 
     CAppFonts::install();
-    CDeviceStyle::install();
+    CDeviceStyle::install(scale);
     CQtTranslations::install();
     (void)CAppFonts::ratingFont(1);
     (void)CAppFonts::ratingFont(2);
 
     m_store = std::make_unique<CSettingsStore>();
-    CGlobalSettings::setDefaults(m_settings, m_listModel.state().m_showRateAlways);
-    CGlobalSettings::read(*m_store, m_settings, m_listModel.state().m_showRateAlways);
+    CGlobalSettings::setDefaults(m_settings);
+    CGlobalSettings::read(*m_store, m_settings);
 
     m_listModel.rows().clear();
 
@@ -205,7 +206,7 @@ bool CVMApp::startUp(const CStartOptions& options) {
                                               : CDbPathTexts::unreadable(check.read),
                               IMessageBox::Error);
     }
-    m_main = std::make_unique<CVMDlg>(m_db, m_settings, m_listModel, options.landscape);
+    m_main = std::make_unique<CVMDlg>(m_db, m_settings, m_listModel, scale, options.landscape);
     return true;
 }
 
@@ -218,7 +219,7 @@ void CVMApp::shutDown() {
     (void)m_db.endStanding();
     m_db.close();
     if (m_store)
-        CGlobalSettings::write(*m_store, m_settings, m_listModel.state().m_showRateAlways);
+        CGlobalSettings::write(*m_store, m_settings);
     m_listModel.rows().clear();
     m_main.reset();
     m_store.reset();

@@ -5,7 +5,7 @@
 #include "controls/PictureResources.h"
 #include "listing/ListModel.h"
 #include "map/GoogleMapDlg.h"
-#include "platform/DeviceStyle.h"
+#include "platform/DeviceScreen.h"
 #include "platform/Display.h"
 #include "platform/InputPanel.h"
 #include "platform/Pictures.h"
@@ -70,7 +70,7 @@ QIcon mainIcon() {
 }
 } // namespace
 
-CVMDlg::CVMDlg(CDatabase& db, CSizeW& settings, CListModel& listModel, bool landscape,
+CVMDlg::CVMDlg(CDatabase& db, CSizeW& settings, CListModel& listModel, int scale, bool landscape,
                QWidget* parent)
     : QWidget(parent), m_db(db), m_settings(settings), m_listModel(listModel),
       m_landscape(landscape) {
@@ -78,9 +78,8 @@ CVMDlg::CVMDlg(CDatabase& db, CSizeW& settings, CListModel& listModel, bool land
     setWindowTitle(QStringLiteral("Zorvik"));
     setWindowIcon(mainIcon());
 
-    m_device = new QWidget(this);
-    m_device->setObjectName(QStringLiteral("deviceScreen"));
-    CPopupBounds::setDeviceScreen(m_device);
+    m_device = new CDeviceScreen(scale, this);
+    m_device->setLandscape(m_landscape);
     m_titleStrip = new CTitleStrip(m_device);
     m_pageArea = new QWidget(m_device);
     m_pageArea->setObjectName(QStringLiteral("pageArea"));
@@ -116,8 +115,7 @@ CVMDlg::CVMDlg(CDatabase& db, CSizeW& settings, CListModel& listModel, bool land
     auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(menuKey, &QShortcut::activated, m_menuStrip, &CMenuStrip::openMenuByKey);
 
-    const QSize screen = CDisplay::screenSize(m_landscape);
-    resize(screen);
+    resize(metrics().screenSize());
     layoutDevice();
 
     showOkButton(false);
@@ -127,14 +125,20 @@ CVMDlg::CVMDlg(CDatabase& db, CSizeW& settings, CListModel& listModel, bool land
 
 CVMDlg::~CVMDlg() = default;
 
-int CVMDlg::scale() const {
-    return CDisplay::scale();
+CDeviceMetrics CVMDlg::metrics() const {
+    return m_device->metrics();
+}
+
+QWidget* CVMDlg::deviceScreen() const {
+    return m_device;
 }
 
 void CVMDlg::layoutDevice() {
-    const int s = CDisplay::scale();
-    const QSize screen = CDisplay::screenSize(m_landscape);
-    const int strip = CDisplay::kStripHeight * s;
+    m_device->setLandscape(m_landscape);
+    const CDeviceMetrics device = metrics();
+    const int s = device.scale;
+    const QSize screen = device.screenSize();
+    const int strip = device.stripHeight();
     m_device->setGeometry(0, 0, screen.width(), screen.height());
     m_titleStrip->setGeometry(0, 0, screen.width(), strip);
     m_pageArea->setGeometry(0, strip, screen.width(), screen.height() - 2 * strip);
@@ -150,7 +154,7 @@ void CVMDlg::setLandscape(bool landscape) {
         return;
     m_landscape = landscape;
     layoutDevice();
-    const QSize screen = CDisplay::screenSize(m_landscape);
+    const QSize screen = metrics().screenSize();
     if (size() != screen)
         resize(screen);
 }
@@ -164,7 +168,7 @@ void CVMDlg::resizeEvent(QResizeEvent* e) {
         m_landscape = landscape;
         layoutDevice();
         QTimer::singleShot(0, this, [this] {
-            const QSize screen = CDisplay::screenSize(m_landscape);
+            const QSize screen = metrics().screenSize();
             if (size() != screen && !isMaximized() && !isFullScreen())
                 resize(screen);
         });
@@ -370,8 +374,7 @@ void CVMDlg::runHelpDialog() {
 
 void CVMDlg::runSettingsDialog() {
     // A finished update ends the program the usual way, once the dialog is gone.
-    CSettingsDlg dlg(m_db, m_settings, m_listModel.state(), m_device, m_landscape,
-                     [this] { endDialog(); });
+    CSettingsDlg dlg(m_db, m_settings, m_device, [this] { endDialog(); });
     // Only a list on the screen follows the flag at once; another list
     // reads it when it is shown.
     if (m_current == m_list)

@@ -7,6 +7,7 @@
 
 class CCityInfoDlg;
 class CDatabase;
+class CDeviceScreen;
 class CInfoDlg;
 class CInputPanel;
 class CListCtrlDlg;
@@ -27,8 +28,8 @@ class CVMDlg : public QWidget, public IPageHost, public INavigator {
     Q_OBJECT
 public:
     // The settings and the list model are the application's; they outlive
-    // the main window.
-    CVMDlg(CDatabase& db, CSizeW& settings, CListModel& listModel, bool landscape,
+    // the main window. The device starts at this scale and orientation.
+    CVMDlg(CDatabase& db, CSizeW& settings, CListModel& listModel, int scale, bool landscape,
            QWidget* parent = nullptr);
     ~CVMDlg() override;
 
@@ -61,11 +62,10 @@ public:
     CTitleStrip* titleStrip() const { return m_titleStrip; }
     CMenuStrip* menuStrip() const { return m_menuStrip; }
     QWidget* pageArea() const { return m_pageArea; }
-    QWidget* deviceScreen() const override { return m_device; }
+    QWidget* deviceScreen() const override;
     CInputPanel* inputPanel() const override { return m_inputPanel; }
 
-    bool isLandscape() const override { return m_landscape; }
-    int scale() const override;
+    CDeviceMetrics metrics() const override;
     void setLandscape(bool landscape);
 
     // Routes a command: the shown page first, then the main window's table.
@@ -110,7 +110,7 @@ private:
     bool m_landscape;
     bool m_ended = false;
     int m_menuId = 0;
-    QWidget* m_device = nullptr;
+    CDeviceScreen* m_device = nullptr;
     CTitleStrip* m_titleStrip = nullptr;
     QWidget* m_pageArea = nullptr;
     CMenuStrip* m_menuStrip = nullptr;

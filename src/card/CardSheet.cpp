@@ -71,7 +71,7 @@ void centredAt(QPainter& p, const QFont& font, int left, int width, int top, con
     textAt(p, font, left + (width - fm.horizontalAdvance(text)) / 2, top, text);
 }
 
-void tapLines(CCardEntry& e, int x, int top, int width, int lineHeight) {
+void tapLines(CCardSheet::EntryPlace& e, int x, int top, int width, int lineHeight) {
     e.tap = QRect(x, top, width, lineHeight * std::max<qsizetype>(1, e.lines.size()));
 }
 
@@ -137,22 +137,23 @@ void CCardSheet::wrap(CCardData& data) {
         std::clamp<int>(m_orgNoteWindow, 0,
                         std::max<int>(0, static_cast<int>(m_orgNoteLines.size()) - kOrgNoteShown));
 
-    const auto wrapEntry = [&](CCardEntry& e) {
-        const auto w = wrapIn(e.name, l.wrapText, m_fonts.entry);
-        e.lines = linesOf(w);
-        e.widths = widthsOf(w);
+    const auto placed = [&](const QString& name, int width, const QFont& font) {
+        const auto w = wrapIn(name, width, font);
+        return EntryPlace{linesOf(w), widthsOf(w), {}};
     };
-    for (CRubrika& r : data.m_rubrics) {
-        const auto w = wrapIn(r.name, l.wrapRubric, m_fonts.rubric);
-        r.lines = linesOf(w);
-        r.widths = widthsOf(w);
-        for (CCardEntry& sub : r.subrubrics)
-            wrapEntry(sub);
+    m_rubricPlaces.clear();
+    for (const CRubrika& r : std::as_const(data.m_rubrics)) {
+        RubricPlace place{placed(r.name, l.wrapRubric, m_fonts.rubric), {}, {}};
+        for (const CCardEntry& sub : r.subrubrics)
+            place.subrubrics << placed(sub.name, l.wrapText, m_fonts.entry);
+        m_rubricPlaces << place;
     }
-    for (CCardEntry& b : data.m_brands)
-        wrapEntry(b);
-    for (CCardEntry& k : data.m_keywords)
-        wrapEntry(k);
+    m_brandPlaces.clear();
+    for (const CCardEntry& b : std::as_const(data.m_brands))
+        m_brandPlaces << placed(b.name, l.wrapText, m_fonts.entry);
+    m_keywordPlaces.clear();
+    for (const CCardEntry& k : std::as_const(data.m_keywords))
+        m_keywordPlaces << placed(k.name, l.wrapText, m_fonts.entry);
 }
 
 void CCardSheet::arrange(CCardData& data) {
@@ -228,16 +229,16 @@ void CCardSheet::arrange(CCardData& data) {
 
     const int top = y;
     int line = 0;
-    for (CRubrika& r : data.m_rubrics) {
+    for (RubricPlace& r : m_rubricPlaces) {
         r.rateRect =
             QRect(l.rateLeft, top + px(8) + px(16) * line, l.rateRight - l.rateLeft, px(16));
         m_minus << QRect(l.minusX, top + px(9) + px(16) * line, px(14), px(12));
         m_plus << QRect(l.plusX, top + px(9) + px(16) * line, px(14), px(12));
-        const int nameLines = std::max<int>(1, static_cast<int>(r.lines.size()));
-        r.tap = QRect(l.textLeft, top + px(5) + px(16) * line, l.rubricRight - l.textLeft,
-                      px(16) * nameLines);
+        const int nameLines = std::max<int>(1, static_cast<int>(r.name.lines.size()));
+        r.name.tap = QRect(l.textLeft, top + px(5) + px(16) * line, l.rubricRight - l.textLeft,
+                           px(16) * nameLines);
         line += nameLines;
-        for (CCardEntry& sub : r.subrubrics) {
+        for (EntryPlace& sub : r.subrubrics) {
             sub.tap = QRect(l.textLeft, top + px(5) + px(16) * line, l.fitSubrubric, px(16));
             ++line;
         }
@@ -248,14 +249,14 @@ void CCardSheet::arrange(CCardData& data) {
                    false};
     y = m_rubricSec.box.bottom() + 1;
 
-    const auto entryBlock = [&](QList<CCardEntry>& entries, const QStringList& caption,
+    const auto entryBlock = [&](QList<EntryPlace>& entries, const QStringList& caption,
                                 Section& sec) {
         if (entries.isEmpty())
             return;
         y += px(11);
         const int blockTop = y;
         int k = 0;
-        for (CCardEntry& e : entries) {
+        for (EntryPlace& e : entries) {
             tapLines(e, l.textLeft, blockTop + px(5) + px(12) * k, l.wrapText, px(12));
             k += std::max<int>(1, static_cast<int>(e.lines.size()));
         }
@@ -266,8 +267,8 @@ void CCardSheet::arrange(CCardData& data) {
                false};
         y = sec.box.bottom() + 1;
     };
-    entryBlock(data.m_brands, {QStringLiteral("Бренды")}, m_brandSec);
-    entryBlock(data.m_keywords, {QStringLiteral("Ключевые"), QStringLiteral("слова")},
+    entryBlock(m_brandPlaces, {QStringLiteral("Бренды")}, m_brandSec);
+    entryBlock(m_keywordPlaces, {QStringLiteral("Ключевые"), QStringLiteral("слова")},
                m_keywordSec);
 
     m_noteHeader = QRect(0, y, width, l.headerHeight);
@@ -415,27 +416,30 @@ void CCardSheet::paint(QPainter& p, const CCardData& data, int dy) const {
 
     paintSection(p, m_rubricSec, dy);
     p.setPen(Qt::black);
-    for (const CRubrika& r : data.m_rubrics) {
+    for (int i = 0; i < data.m_rubrics.size() && i < m_rubricPlaces.size(); ++i) {
+        const CRubrika& r = data.m_rubrics[i];
+        const RubricPlace& place = m_rubricPlaces[i];
         p.setFont(m_fonts.rating);
-        p.drawText(r.rateRect.translated(0, dy), Qt::AlignCenter, QString::number(r.rating));
-        for (int k = 0; k < r.lines.size(); ++k)
-            textAt(p, m_fonts.rubric, l.textLeft, r.tap.top() + dy + px(16) * k, r.lines[k]);
-        for (const CCardEntry& sub : r.subrubrics)
-            textAt(p, m_fonts.entry, l.textLeft, sub.tap.top() + dy,
-                   fitIn(sub.name, l.fitSubrubric, m_fonts.entry));
+        p.drawText(place.rateRect.translated(0, dy), Qt::AlignCenter, QString::number(r.rating));
+        const EntryPlace& name = place.name;
+        for (int k = 0; k < name.lines.size(); ++k)
+            textAt(p, m_fonts.rubric, l.textLeft, name.tap.top() + dy + px(16) * k, name.lines[k]);
+        for (int j = 0; j < r.subrubrics.size() && j < place.subrubrics.size(); ++j)
+            textAt(p, m_fonts.entry, l.textLeft, place.subrubrics[j].tap.top() + dy,
+                   fitIn(r.subrubrics[j].name, l.fitSubrubric, m_fonts.entry));
     }
 
-    const auto entryBlock = [&](const Section& sec, const QList<CCardEntry>& entries) {
+    const auto entryBlock = [&](const Section& sec, const QList<EntryPlace>& entries) {
         if (sec.box.isEmpty())
             return;
         paintSection(p, sec, dy);
         p.setPen(Qt::black);
-        for (const CCardEntry& e : entries)
+        for (const EntryPlace& e : entries)
             for (int k = 0; k < e.lines.size(); ++k)
                 textAt(p, m_fonts.entry, l.textLeft, e.tap.top() + dy + px(12) * k, e.lines[k]);
     };
-    entryBlock(m_brandSec, data.m_brands);
-    entryBlock(m_keywordSec, data.m_keywords);
+    entryBlock(m_brandSec, m_brandPlaces);
+    entryBlock(m_keywordSec, m_keywordPlaces);
 
     paintHeaderBox(p, m_noteHeader, {QStringLiteral("Заметки")}, 0, 0, dy);
     // The name box last, over the top of the sheet.
@@ -443,28 +447,29 @@ void CCardSheet::paint(QPainter& p, const CCardData& data, int dy) const {
     p.restore();
 }
 
-CCardSheet::Hit CCardSheet::hitTest(const CCardData& data, const QPoint& pt) const {
+CCardSheet::Hit CCardSheet::hitTest(const CCardData&, const QPoint& pt) const {
     if (m_siteArea.contains(pt))
         return {HitSite, -1, -1};
     if (m_mailArea.contains(pt))
         return {HitMail, -1, -1};
     const int rubricLine = px(16);
     const int entryLine = px(12);
-    for (int i = 0; i < data.m_rubrics.size(); ++i) {
-        const CRubrika& r = data.m_rubrics[i];
-        if (hitsLine(r.tap, r.widths, pt, rubricLine))
+    // The places are the card's entries one for one, as wrap() made them.
+    for (int i = 0; i < m_rubricPlaces.size(); ++i) {
+        const RubricPlace& r = m_rubricPlaces[i];
+        if (hitsLine(r.name.tap, r.name.widths, pt, rubricLine))
             return {HitRubric, i, -1};
         for (int j = 0; j < r.subrubrics.size(); ++j) {
             if (r.subrubrics[j].tap.contains(pt))
                 return {HitSubrubric, i, j};
         }
     }
-    for (int i = 0; i < data.m_brands.size(); ++i) {
-        if (hitsLine(data.m_brands[i].tap, data.m_brands[i].widths, pt, entryLine))
+    for (int i = 0; i < m_brandPlaces.size(); ++i) {
+        if (hitsLine(m_brandPlaces[i].tap, m_brandPlaces[i].widths, pt, entryLine))
             return {HitBrand, i, -1};
     }
-    for (int i = 0; i < data.m_keywords.size(); ++i) {
-        if (hitsLine(data.m_keywords[i].tap, data.m_keywords[i].widths, pt, entryLine))
+    for (int i = 0; i < m_keywordPlaces.size(); ++i) {
+        if (hitsLine(m_keywordPlaces[i].tap, m_keywordPlaces[i].widths, pt, entryLine))
             return {HitKeyword, i, -1};
     }
     return {};

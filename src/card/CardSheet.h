@@ -37,6 +37,20 @@ public:
         int subIndex = -1; // sub-rubric within its rubric
     };
 
+    // Where an entry's name stands on the sheet: its lines with their drawn
+    // widths, and the rectangle taps are tested against.
+    struct EntryPlace {
+        QStringList lines;
+        QList<int> widths;
+        QRect tap;
+    };
+    // A rubric's name, the cell of its rating and its sub-rubrics.
+    struct RubricPlace {
+        EntryPlace name;
+        QRect rateRect;
+        QList<EntryPlace> subrubrics;
+    };
+
     static constexpr int kOrgNoteShown = 3;
 
     CCardSheet();
@@ -68,6 +82,10 @@ public:
     const QStringList& addressLines() const { return m_addressLines; }
     const QStringList& metroLines() const { return m_metroLines; }
     const QStringList& hoursLines() const { return m_hoursLines; }
+    // The card's rubrics, brands and keywords as placed, in the card's order.
+    const QList<RubricPlace>& rubricPlaces() const { return m_rubricPlaces; }
+    const QList<EntryPlace>& brandPlaces() const { return m_brandPlaces; }
+    const QList<EntryPlace>& keywordPlaces() const { return m_keywordPlaces; }
 
     // Where the controls go, in sheet co-ordinates; empty when absent.
     QRect orgUpRect() const { return m_orgUp; }
@@ -114,6 +132,9 @@ private:
     QStringList m_addressLines;
     QStringList m_metroLines;
     QStringList m_hoursLines;
+    QList<RubricPlace> m_rubricPlaces;
+    QList<EntryPlace> m_brandPlaces;
+    QList<EntryPlace> m_keywordPlaces;
     int m_orgNoteWindow = 0;
 
     QRect m_title;

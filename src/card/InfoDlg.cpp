@@ -5,7 +5,6 @@
 #include "controls/GrButton.h"
 #include "controls/GrButtonPhone.h"
 #include "controls/GrButtonSpin.h"
-#include "controls/ScrollMapping.h"
 #include "data/Database.h"
 #include "data/LocalEdits.h"
 #include "listing/Favourites.h"
@@ -42,7 +41,13 @@ const QString kSaveQuestion = QStringLiteral("Сохранить изменен�
 } // namespace
 
 CInfoDlg::CInfoDlg(IPageHost& host, INavigator& navigator, QObject* parent)
-    : CPage(host, navigator, QStringLiteral("cardPage"), parent) {}
+    : CPage(host, navigator, QStringLiteral("cardPage"), parent) {
+    connect(&m_scroller, &CScrolledSheet::scrolled, this, [this](int position, int old) {
+        m_offset -= position - old;
+        placeControls();
+        update();
+    });
+}
 
 // --- opening -----------------------------------------------------------------
 
@@ -126,10 +131,7 @@ void CInfoDlg::createControls() {
     QWidget* w = window();
     const CCardLayout& l = m_sheet.layout();
 
-    m_scrollBar = new QScrollBar(Qt::Vertical, w);
-    m_scrollBar->setObjectName(QStringLiteral("cardScroll"));
-    connect(m_scrollBar, &QScrollBar::actionTriggered, this, &CInfoDlg::onScrollAction);
-    m_scrollBar->show();
+    m_scroller.createBar(w, QStringLiteral("cardScroll"))->show();
 
     if (VipRules::isAboveOrdinary(m_vip)) {
         m_orgUp = makeButton(new CGrButton(QString(), {}, w, ID_ORG_NOTE_UP),
@@ -204,50 +206,18 @@ void CInfoDlg::placeControls() {
 
 void CInfoDlg::resetScroll() {
     const CCardLayout& l = m_sheet.layout();
-    m_scroll.setRange(m_sheet.bottom(), l.scrollPage - (m_panelUp ? l.panelShift : 0));
-    m_scroll.setPosition(m_panelUp ? l.panelShift : 0);
-    if (m_scrollBar) {
-        QRect r = l.scrollBar;
-        if (m_panelUp)
-            r.setHeight(l.panelScrollHeight);
-        m_scrollBar->setGeometry(r);
-        m_scrollBar->setRange(0, m_scroll.lastPosition());
-        m_scrollBar->setPageStep(m_scroll.page());
-        m_scrollBar->setSingleStep(CCardScroll::kLine);
-        m_scrollBar->setSliderPosition(m_scroll.position());
-        m_scrollBar->raise();
-    }
+    m_scroller.reset(m_sheet.bottom(), l.scrollPage - (m_panelUp ? l.panelShift : 0),
+                     m_panelUp ? l.panelShift : 0);
+    QRect r = l.scrollBar;
+    if (m_panelUp)
+        r.setHeight(l.panelScrollHeight);
+    m_scroller.showOnBar(r);
     placeControls();
     update();
-}
-
-void CInfoDlg::scrollTo(int position) {
-    const int old = m_scroll.position();
-    if (position == old)
-        return;
-    m_scroll.setPosition(position);
-    m_offset -= position - old;
-    placeControls();
-    update();
-}
-
-void CInfoDlg::onScrollAction(int action) {
-    const int next =
-        CScrollMapping::next(m_scroll, action, m_scrollBar ? m_scrollBar->sliderPosition() : 0);
-    scrollTo(next);
-    if (m_scrollBar)
-        m_scrollBar->setSliderPosition(next);
 }
 
 void CInfoDlg::wheel(QWheelEvent* event) {
-    const int dy = event->angleDelta().y();
-    if (dy == 0)
-        return;
-    const int next = m_scroll.next(dy > 0 ? CCardScroll::LineUp : CCardScroll::LineDown);
-    scrollTo(next);
-    if (m_scrollBar)
-        m_scrollBar->setSliderPosition(next);
-    event->accept();
+    m_scroller.wheel(event);
 }
 
 void CInfoDlg::inputPanelChanged(bool up) {
@@ -255,25 +225,20 @@ void CInfoDlg::inputPanelChanged(bool up) {
         return;
     const CCardLayout& l = m_sheet.layout();
     m_panelUp = up;
+    const CCardScroll& now = m_scroller.scroll();
     if (up) {
         m_panelShift = -l.panelShift;
-        m_scroll.setRange(m_scroll.maximum(), m_scroll.page() - l.panelShift);
-        m_scroll.setPosition(m_scroll.position() + l.panelShift);
+        m_scroller.reset(now.maximum(), now.page() - l.panelShift, now.position() + l.panelShift);
     } else {
         m_panelShift = 0;
         m_offset = 0;
-        m_scroll.setRange(m_scroll.maximum(), m_scroll.page() + l.panelShift);
-        m_scroll.setPosition(0);
+        m_scroller.reset(now.maximum(), now.page() + l.panelShift, 0);
     }
-    if (m_scrollBar) {
-        QRect r = l.scrollBar;
-        if (up)
-            r.setHeight(l.panelScrollHeight);
-        m_scrollBar->setGeometry(r);
-        m_scrollBar->setRange(0, std::max(m_scroll.lastPosition(), m_scroll.position()));
-        m_scrollBar->setPageStep(m_scroll.page());
-        m_scrollBar->setSliderPosition(m_scroll.position());
-    }
+    QRect r = l.scrollBar;
+    if (up)
+        r.setHeight(l.panelScrollHeight);
+    // The sheet pushed up over the keyboard may stand past its last position.
+    m_scroller.showOnBar(r, true);
     placeControls();
     update();
 }

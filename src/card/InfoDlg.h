@@ -3,9 +3,9 @@
 #include "card/CardSheet.h"
 #include "card/InfoDlgOldWindow.h"
 #include "cardmodel/CardData.h"
-#include "cardmodel/CardScroll.h"
 #include "data/DbStatus.h"
 #include "shell/Page.h"
+#include "shell/ScrolledSheet.h"
 
 #include <QList>
 #include <QPointer>
@@ -44,7 +44,7 @@ public:
     QString failureText() const;
     const CCardSheet& sheet() const { return m_sheet; }
     bool ratingsChanged() const { return m_ratingsChanged; }
-    int scrollPosition() const { return m_scroll.position(); }
+    int scrollPosition() const { return m_scroller.position(); }
     // Where the sheet is drawn: scroll offset plus the input panel's shift.
     int sheetOffset() const { return m_offset + m_panelShift; }
 
@@ -88,8 +88,6 @@ private:
     void createControls();
     void placeControls();
     void resetScroll();
-    void scrollTo(int position);
-    void onScrollAction(int action);
     CDbStatus save(bool ratings, bool note, const QString& noteText);
     QString noteToSave() const;
     void openList(const class CListQuery& query, int ratingAvailable);
@@ -125,7 +123,7 @@ private:
     // length may differ from the stored text, which is not an edit.
     QString m_loadedNote;
 
-    CCardScroll m_scroll;
+    CScrolledSheet m_scroller;
     int m_offset = 0;
     int m_panelShift = 0;
     bool m_panelUp = false;
@@ -133,7 +131,6 @@ private:
     // index of the Tab ring; -1 when none.
     int m_areaFocus = -1;
 
-    QPointer<QScrollBar> m_scrollBar;
     QPointer<QPlainTextEdit> m_noteEdit;
     QPointer<CGrButton> m_orgUp;
     QPointer<CGrButton> m_orgDown;

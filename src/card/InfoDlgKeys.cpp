@@ -55,20 +55,23 @@ QList<CInfoDlg::FocusStop> CInfoDlg::focusStops() const {
         stops.append({nullptr, {CCardSheet::HitSite, -1, -1}, m_sheet.siteArea()});
     if (!m_sheet.mailArea().isEmpty())
         stops.append({nullptr, {CCardSheet::HitMail, -1, -1}, m_sheet.mailArea()});
-    for (int i = 0; i < m_data.m_rubrics.size(); ++i) {
-        const CRubrika& r = m_data.m_rubrics[i];
-        stops.append({nullptr, {CCardSheet::HitRubric, i, -1}, entryRect(r.tap, r.widths)});
+    const QList<CCardSheet::RubricPlace>& rubrics = m_sheet.rubricPlaces();
+    for (int i = 0; i < rubrics.size(); ++i) {
+        const CCardSheet::RubricPlace& r = rubrics[i];
+        stops.append(
+            {nullptr, {CCardSheet::HitRubric, i, -1}, entryRect(r.name.tap, r.name.widths)});
         for (int j = 0; j < r.subrubrics.size(); ++j)
             stops.append({nullptr, {CCardSheet::HitSubrubric, i, j}, r.subrubrics[j].tap});
     }
-    for (int i = 0; i < m_data.m_brands.size(); ++i)
-        stops.append({nullptr,
-                      {CCardSheet::HitBrand, i, -1},
-                      entryRect(m_data.m_brands[i].tap, m_data.m_brands[i].widths)});
-    for (int i = 0; i < m_data.m_keywords.size(); ++i)
+    const QList<CCardSheet::EntryPlace>& brands = m_sheet.brandPlaces();
+    for (int i = 0; i < brands.size(); ++i)
+        stops.append(
+            {nullptr, {CCardSheet::HitBrand, i, -1}, entryRect(brands[i].tap, brands[i].widths)});
+    const QList<CCardSheet::EntryPlace>& keywords = m_sheet.keywordPlaces();
+    for (int i = 0; i < keywords.size(); ++i)
         stops.append({nullptr,
                       {CCardSheet::HitKeyword, i, -1},
-                      entryRect(m_data.m_keywords[i].tap, m_data.m_keywords[i].widths)});
+                      entryRect(keywords[i].tap, keywords[i].widths)});
     for (int i = 0; i < m_minus.size(); ++i) {
         button(m_minus[i], m_sheet.minusRects().value(i));
         button(m_plus[i], m_sheet.plusRects().value(i));
@@ -118,16 +121,7 @@ void CInfoDlg::showSheetRect(const QRect& r) {
     int view = window()->height();
     if (const CInputPanel* panel = host().inputPanel(); panel && panel->isVisible())
         view = std::clamp(window()->mapFromGlobal(panel->mapToGlobal(QPoint(0, 0))).y(), 0, view);
-    const int top = -sheetOffset();
-    int position = m_scroll.position();
-    if (r.bottom() >= top + view)
-        position += r.bottom() + 1 - (top + view);
-    if (r.top() - (position - m_scroll.position()) < top)
-        position = m_scroll.position() - (top - r.top());
-    position = std::clamp(position, 0, std::max(m_scroll.lastPosition(), m_scroll.position()));
-    scrollTo(position);
-    if (m_scrollBar)
-        m_scrollBar->setSliderPosition(m_scroll.position());
+    m_scroller.reveal(r, -sheetOffset(), view);
 }
 
 void CInfoDlg::activate(const FocusStop& stop) {
@@ -199,26 +193,9 @@ bool CInfoDlg::eventFilter(QObject* watched, QEvent* event) {
 bool CInfoDlg::keyPress(QKeyEvent* event) {
     if (!m_loaded)
         return false;
-    int position = -1;
+    if (m_scroller.key(event->key()))
+        return true;
     switch (event->key()) {
-    case Qt::Key_PageUp:
-        position = m_scroll.next(CCardScroll::PageUp);
-        break;
-    case Qt::Key_PageDown:
-        position = m_scroll.next(CCardScroll::PageDown);
-        break;
-    case Qt::Key_Up:
-        position = m_scroll.next(CCardScroll::LineUp);
-        break;
-    case Qt::Key_Down:
-        position = m_scroll.next(CCardScroll::LineDown);
-        break;
-    case Qt::Key_Home:
-        position = 0;
-        break;
-    case Qt::Key_End:
-        position = std::max(m_scroll.lastPosition(), 0);
-        break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space: {
@@ -232,10 +209,6 @@ bool CInfoDlg::keyPress(QKeyEvent* event) {
     default:
         return false;
     }
-    scrollTo(position);
-    if (m_scrollBar)
-        m_scrollBar->setSliderPosition(m_scroll.position());
-    return true;
 }
 
 // A dotted frame around whatever holds the keyboard focus, drawn on the
@@ -245,10 +218,6 @@ void CInfoDlg::paintFocus(QPainter& painter) const {
     const int now = currentStop(stops);
     if (now < 0 || stops[now].widget == m_noteEdit)
         return;
-    const QRect r = stops[now].rect.translated(0, sheetOffset()).adjusted(-1, -1, 0, 0);
-    painter.save();
-    painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(r);
-    painter.restore();
+    CScrolledSheet::paintFocusRing(
+        painter, stops[now].rect.translated(0, sheetOffset()).adjusted(-1, -1, 0, 0));
 }

@@ -195,7 +195,7 @@ CDbStatus CCardData::loadBrands(CDatabase& db) {
         m_filialId);
     return db.read(sql, [this](const CDbRow& row) {
         if (present(row, 1))
-            m_brands.append({row.toInt(0), row.text(1), {}, {}, {}});
+            m_brands.append({row.toInt(0), row.text(1)});
     });
 }
 
@@ -207,7 +207,7 @@ CDbStatus CCardData::loadKeywords(CDatabase& db) {
         m_filialId);
     return db.read(sql, [this](const CDbRow& row) {
         if (present(row, 1))
-            m_keywords.append({row.toInt(0), row.text(1), {}, {}, {}});
+            m_keywords.append({row.toInt(0), row.text(1)});
     });
 }
 
@@ -239,7 +239,7 @@ CDbStatus CCardData::loadRubrics(CDatabase& db) {
                 db.read(sub,
                         [&r](const CDbRow& row) {
                             if (present(row, 1))
-                                r.subrubrics.append({row.toInt(0), row.text(1), {}, {}, {}});
+                                r.subrubrics.append({row.toInt(0), row.text(1)});
                         });
             !status.ok())
             return status;

@@ -1,17 +1,10 @@
 #pragma once
 
-#include <QList>
-#include <QRect>
 #include <QString>
-#include <QStringList>
 
 // A sub-rubric, brand or keyword shown on a card: its id (sub-rubric or
-// keyword id), its name, and once the card is laid out its lines with their
-// drawn widths and the rectangle taps are tested against.
+// keyword id) and its name. Where the card draws it is the card page's.
 struct CCardEntry {
     int id = 0;
     QString name;
-    QStringList lines;
-    QList<int> widths;
-    QRect tap;
 };

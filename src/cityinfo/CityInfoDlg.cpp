@@ -4,7 +4,6 @@
 #include "cityinfo/CityInfoData.h"
 #include "cityinfo/CityInfoIds.h"
 #include "controls/GrButtonPhone.h"
-#include "controls/ScrollMapping.h"
 #include "platform/Display.h"
 #include "platform/Launcher.h"
 #include "shell/CommandIds.h"
@@ -22,7 +21,12 @@ constexpr int kDialFrames = 2; // normal, pressed
 }
 
 CCityInfoDlg::CCityInfoDlg(IPageHost& host, INavigator& navigator, QObject* parent)
-    : CPage(host, navigator, QStringLiteral("cityInfoPage"), parent) {}
+    : CPage(host, navigator, QStringLiteral("cityInfoPage"), parent) {
+    connect(&m_scroller, &CScrolledSheet::scrolled, this, [this] {
+        placeButtons();
+        update();
+    });
+}
 
 // --- creation and loading ------------------------------------------------------
 
@@ -43,11 +47,9 @@ void CCityInfoDlg::onDestroy() {
 void CCityInfoDlg::setUp() {
     m_landscape = CDisplay::isLandscape(window()->size());
     m_sheet.setLayout(CCityInfoLayout::make(host().scale(), m_landscape));
-    m_scrollBar = new QScrollBar(Qt::Vertical, window());
-    m_scrollBar->setObjectName(QStringLiteral("cityInfoScroll"));
-    m_scrollBar->setGeometry(m_sheet.layout().scrollBar);
-    connect(m_scrollBar, &QScrollBar::actionTriggered, this, &CCityInfoDlg::onScrollAction);
-    m_scrollBar->show();
+    QScrollBar* bar = m_scroller.createBar(window(), QStringLiteral("cityInfoScroll"));
+    bar->setGeometry(m_sheet.layout().scrollBar);
+    bar->show();
     m_set = true;
     load();
     setUpScroll();
@@ -101,7 +103,7 @@ CGrButtonPhone* CCityInfoDlg::dialButton(int entry, int phone) const {
 }
 
 void CCityInfoDlg::placeButtons() {
-    const QList<int> tops = m_sheet.entryTops(m_entries, m_offset);
+    const QList<int> tops = m_sheet.entryTops(m_entries, m_scroller.position());
     for (int k = 0; k < m_dial.size() && k < tops.size(); ++k)
         for (int h = 0; h < m_dial[k].size(); ++h)
             if (m_dial[k][h])
@@ -119,8 +121,8 @@ void CCityInfoDlg::resized() {
 void CCityInfoDlg::applyTurn(bool landscape) {
     m_sheet.setLayout(CCityInfoLayout::make(host().scale(), landscape));
     load();
-    if (m_scrollBar)
-        m_scrollBar->setGeometry(m_sheet.layout().scrollBar);
+    if (QScrollBar* bar = m_scroller.bar())
+        bar->setGeometry(m_sheet.layout().scrollBar);
     m_landscape = landscape;
     setUpScroll();
 }
@@ -135,61 +137,33 @@ void CCityInfoDlg::paint(QPainter& painter) {
     if (!m_notice.isEmpty())
         m_sheet.paintNotice(painter, m_notice);
     else
-        m_sheet.paint(painter, m_entries, m_offset);
+        m_sheet.paint(painter, m_entries, m_scroller.position());
 }
 
 // --- scrolling ---------------------------------------------------------------
 
 void CCityInfoDlg::setUpScroll() {
     const int total = m_sheet.totalHeight(m_entries);
-    m_fits = total <= m_sheet.layout().scrollPage;
-    m_scroll.setRange(total, m_sheet.layout().scrollPage);
+    const int page = m_sheet.layout().scrollPage;
+    const bool fits = total <= page;
+    m_scroller.reset(total, page, m_scroller.position());
     // A shorter sheet after a reload or a turn cannot leave the view past
     // its end: the bar could not show such a position.
-    m_offset = m_fits ? 0 : std::clamp(m_offset, 0, m_scroll.lastPosition());
-    m_scroll.setPosition(m_offset);
-    if (m_scrollBar) {
-        m_scrollBar->setRange(0, m_scroll.lastPosition());
-        m_scrollBar->setPageStep(m_scroll.page());
-        m_scrollBar->setSingleStep(CCardScroll::kLine);
-        m_scrollBar->setSliderPosition(m_offset);
+    m_scroller.reset(total, page,
+                     fits ? 0 : std::clamp(m_scroller.position(), 0, m_scroller.lastPosition()));
+    m_scroller.setStill(fits);
+    if (QScrollBar* bar = m_scroller.bar()) {
+        m_scroller.showOnBar(bar->geometry());
         // A sheet that fits the page has nothing to scroll and shows no bar.
-        m_scrollBar->setVisible(!m_fits);
-        m_scrollBar->raise();
+        bar->setVisible(!fits);
     }
     placeButtons();
     update();
-}
-
-void CCityInfoDlg::scrollTo(int position) {
-    if (position == m_offset)
-        return;
-    m_offset = position;
-    m_scroll.setPosition(position);
-    placeButtons();
-    update();
-}
-
-void CCityInfoDlg::onScrollAction(int action) {
-    move(CScrollMapping::action(action));
-}
-
-void CCityInfoDlg::move(CCardScroll::Action action) {
-    if (m_fits)
-        return;
-    // The thumb's own position matters only to a track.
-    const int next = m_scroll.next(action, m_scrollBar ? m_scrollBar->sliderPosition() : 0);
-    scrollTo(next);
-    if (m_scrollBar)
-        m_scrollBar->setSliderPosition(next);
 }
 
 void CCityInfoDlg::wheel(QWheelEvent* event) {
-    const int dy = event->angleDelta().y();
-    if (dy != 0 && m_set) {
-        move(dy > 0 ? CCardScroll::LineUp : CCardScroll::LineDown);
-        event->accept();
-    }
+    if (m_set)
+        m_scroller.wheel(event);
 }
 
 // --- commands ----------------------------------------------------------------

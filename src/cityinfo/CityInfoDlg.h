@@ -1,10 +1,10 @@
 #pragma once
 
-#include "cardmodel/CardScroll.h"
 #include "cityinfo/CIZapis.h"
 #include "cityinfo/CityInfoSheet.h"
 #include "data/CityDialling.h"
 #include "shell/Page.h"
+#include "shell/ScrolledSheet.h"
 
 #include <QList>
 #include <QPointer>
@@ -26,7 +26,7 @@ public:
     // no service, or that the list could not be read; empty while it lists.
     const QString& notice() const { return m_notice; }
     const CCityInfoSheet& sheet() const { return m_sheet; }
-    int scrollOffset() const { return m_offset; }
+    int scrollOffset() const { return m_scroller.position(); }
     // The dial button of telephone `phone` of entry `entry`, or nullptr.
     CGrButtonPhone* dialButton(int entry, int phone) const;
 
@@ -50,19 +50,13 @@ private:
     void applyTurn(bool landscape);
     void placeButtons();
     void setUpScroll();
-    void scrollTo(int position);
-    void onScrollAction(int action);
-    void move(CCardScroll::Action action);
 
     QList<CCIZapis> m_entries;
     QString m_notice;
     CCityDialling m_dialling;
     QList<QList<QPointer<CGrButtonPhone>>> m_dial;
     CCityInfoSheet m_sheet;
-    CCardScroll m_scroll;
-    int m_offset = 0;
+    CScrolledSheet m_scroller;
     bool m_landscape = false;
     bool m_set = false;
-    bool m_fits = false;
-    QPointer<QScrollBar> m_scrollBar;
 };

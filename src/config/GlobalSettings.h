@@ -6,16 +6,16 @@ class CSettingsStore;
 class CSizeW;
 
 // The values under "Global": DBPath, ShowRateAlways, UseAutoSub and
-// GoogleMapZoom, and the map service's MapServiceUrl and MapServiceKey (kept
-// in mapService()). Reading never fails visibly: a missing or unreadable
+// GoogleMapZoom, and the map service's MapServiceUrl and MapServiceKey, all
+// kept in one CSizeW. Reading never fails visibly: a missing or unreadable
 // value keeps its default.
 namespace CGlobalSettings {
 inline constexpr const char* kKey = "Global";
 
-void setDefaults(CSizeW& table, int& showRateAlways);
+void setDefaults(CSizeW& settings);
 // The directory file named by the stored DBPath, for a tool that reads no
 // other setting.
 QString mainDbFile(const CSettingsStore& store);
-void read(const CSettingsStore& store, CSizeW& table, int& showRateAlways);
-bool write(CSettingsStore& store, const CSizeW& table, int showRateAlways);
+void read(const CSettingsStore& store, CSizeW& settings);
+bool write(CSettingsStore& store, const CSizeW& settings);
 } // namespace CGlobalSettings

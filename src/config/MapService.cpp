@@ -31,11 +31,8 @@ CMapService::Status CMapService::status() const {
     return baseUrl().isValid() ? Ready : Invalid;
 }
 
-CMapService& mapService() {
-    static CMapService service = [] {
-        CMapService s;
-        s.setDefaults();
-        return s;
-    }();
-    return service;
+CMapService CMapService::defaults() {
+    CMapService s;
+    s.setDefaults();
+    return s;
 }

@@ -24,10 +24,9 @@ public:
     QString m_key;
 
     void setDefaults();
+    static CMapService defaults();
     Status status() const;
     // The scheme, host and port requests go to; invalid unless Ready. An
     // address without a scheme is an https one.
     QUrl baseUrl() const;
 };
-
-CMapService& mapService();

@@ -6,4 +6,6 @@ void CSizeW::setDefaults() {
     m_dbPath = QString::fromLatin1(CProgramFolder::kDefaultDbName);
     m_useAutoSub = 1;
     m_googleMapZoom = kDefaultZoom;
+    m_showRateAlways = 0;
+    m_mapService.setDefaults();
 }

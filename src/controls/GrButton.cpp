@@ -1,6 +1,5 @@
 #include "controls/GrButton.h"
 
-#include "controls/CommandTarget.h"
 #include "controls/PictureResources.h"
 #include "platform/Pictures.h"
 
@@ -396,11 +395,10 @@ void CGrButton::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void CGrButton::sendCommand() {
+    // The window the button sits on hears of it once the button is polished
+    // (see CPageWindow), even a button clicked before it was ever shown.
+    ensurePolished();
     emit command(m_id);
-    // The click goes to the window the button sits on, as a button's
-    // command goes to its parent window.
-    if (auto* target = dynamic_cast<ICommandTarget*>(parentWidget()))
-        target->onControlCommand(m_id);
 }
 
 void CGrButton::hoverCheck() {

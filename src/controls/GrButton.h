@@ -10,10 +10,10 @@
 // pressed, focused, disabled) side by side, each stretched to the button with
 // fixed-size corners. Magenta pixels of the strip let the background show.
 //
-// A click is a command: the button emits command(id) and, when it sits on the
-// window of the page that is shown, hands the id to the main window's command
-// routing, which offers it to that page first (CPage::onCommand). Pages
-// therefore do not connect command() themselves; dialogs and other hosts do.
+// A click is a command: the button emits command(id). The window of a page
+// connects the buttons placed on it and hands the id to the page
+// (CPage::onCommand); pages therefore do not connect command() themselves;
+// dialogs and other hosts do.
 //
 // The mouse rules: the button holds the "capture" from the press; sliding off
 // releases it, and a release without the capture is no click. Enter, Up and

@@ -19,6 +19,7 @@ constexpr Setting kSettings[] = {
 };
 
 std::atomic<CBusyWait::StopCheck> g_stopCheck{nullptr};
+std::atomic<const void*> g_stopContext{nullptr};
 
 int busyNap(void*, int count) {
     // SQLite counts the calls of one wait from 0; each call naps once.
@@ -75,8 +76,15 @@ void CBusyWait::install(sqlite3* db) {
         sqlite3_busy_handler(db, &busyNap, nullptr);
 }
 
-void CBusyWait::setStopCheck(StopCheck check) noexcept {
+void CBusyWait::setStopCheck(StopCheck check, const void* context) noexcept {
+    // The check goes away before its context changes, and comes after it.
+    g_stopCheck.store(nullptr);
+    g_stopContext.store(context);
     g_stopCheck.store(check);
+}
+
+const void* CBusyWait::stopContext() noexcept {
+    return g_stopContext.load();
 }
 
 CBusyWait::StopCheck CBusyWait::stopCheck() noexcept {
@@ -85,5 +93,5 @@ CBusyWait::StopCheck CBusyWait::stopCheck() noexcept {
 
 bool CBusyWait::stopRequested() noexcept {
     const StopCheck check = g_stopCheck.load();
-    return check && check();
+    return check && check(g_stopContext.load());
 }

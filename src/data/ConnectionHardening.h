@@ -43,12 +43,14 @@ public:
     static constexpr std::chrono::milliseconds kLimit{3000};
     static constexpr std::chrono::milliseconds kNap{10};
     // Asked from whichever thread waits: it must be async-signal-safe.
-    using StopCheck = bool (*)() noexcept;
+    using StopCheck = bool (*)(const void* context) noexcept;
 
     // Installs the wait on a connection (every CDatabase has it).
     static void install(sqlite3* db);
     // What says that waits must end now, process-wide; none by default.
-    static void setStopCheck(StopCheck check) noexcept;
+    // context: what the check is asked about, handed to it.
+    static void setStopCheck(StopCheck check, const void* context = nullptr) noexcept;
     static StopCheck stopCheck() noexcept;
+    static const void* stopContext() noexcept;
     static bool stopRequested() noexcept;
 };

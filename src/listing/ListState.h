@@ -13,12 +13,11 @@ Q_DECLARE_FLAGS(SortKeys, SortKey)
 Q_DECLARE_OPERATORS_FOR_FLAGS(SortKeys)
 
 // State of the list that is shown: the grid mode, whether ratings exist, the
-// sort keys, the current filial and the ShowRateAlways setting. The list
-// model holds the one the program uses.
+// sort keys and the current filial. The list model holds the one the program
+// uses.
 struct CListState {
     GridMode m_gridMode = GridMode::List;
     int m_ratingAvailable = 0;
     SortKeys m_sortBits = SortKey::Name;
     int m_currentFilialId = -1;
-    int m_showRateAlways = 0;
 };

@@ -50,7 +50,7 @@ int CGoogleMapDlg::run() {
 // --- initialisation ------------------------------------------------------------
 
 bool CGoogleMapDlg::initDialog() {
-    const int a = CDisplay::scale();
+    const int a = scale();
     m_font = CAppFonts::tahoma(12 * a);
 
     m_coords = CMapCoords::load(m_db, m_filialId);
@@ -117,7 +117,7 @@ bool CGoogleMapDlg::initDialog() {
 void CGoogleMapDlg::createViewer() {
     if (!m_renderer)
         return CSTHtmlDialog::createViewer();
-    m_canvas = new CMapCanvas(*m_renderer, CDisplay::scale(), client());
+    m_canvas = new CMapCanvas(*m_renderer, scale(), client());
     m_canvas->setObjectName(QStringLiteral("mapCanvas"));
     m_canvas->setProperty("controlId", IDC_HTML_VIEW);
     m_canvas->setGeometry(viewerArea());
@@ -154,7 +154,7 @@ void CGoogleMapDlg::showMap() {
         return m_canvas->setZoom(m_slider->value());
     if (!viewer() || !m_slider)
         return;
-    const CMapService& service = mapService();
+    const CMapService& service = m_settings.m_mapService;
     switch (service.status()) {
     case CMapService::NotConfigured:
         viewer()->showMessage(QString::fromUtf8(MapTexts::kNotConfigured));
@@ -183,7 +183,7 @@ void CGoogleMapDlg::resizeEvent(QResizeEvent* event) {
 }
 
 void CGoogleMapDlg::applyTurn(bool landscape) {
-    m_layout = CMapLayout::make(CDisplay::scale(), landscape);
+    m_layout = CMapLayout::make(scale(), landscape);
     m_landscape = landscape;
     if (m_heading)
         m_heading->setGeometry(m_layout.heading);

@@ -24,14 +24,14 @@ CSTHtmlDialog::~CSTHtmlDialog() = default;
 
 void CSTHtmlDialog::screenFollowed() {
     if (!deviceScreen())
-        resize(CDisplay::screenSize(false));
+        resize(deviceMetrics().screenSize());
     // A dialog not shown yet gets its resize event only when it is shown;
     // the viewer is made before that, in the client area's final size.
     layOutFrame();
 }
 
 void CSTHtmlDialog::layOutFrame() {
-    const int strip = CDisplay::kStripHeight * CDisplay::scale();
+    const int strip = deviceMetrics().stripHeight();
     titleStrip()->setGeometry(0, 0, width(), strip);
     m_client->setGeometry(0, strip, width(), qMax(0, height() - strip));
 }
@@ -52,7 +52,7 @@ bool CSTHtmlDialog::initDialog() {
 }
 
 QRect CSTHtmlDialog::viewerArea() const {
-    return CMapLayout::make(CDisplay::scale(), clientIsLandscape()).viewer;
+    return CMapLayout::make(scale(), clientIsLandscape()).viewer;
 }
 
 void CSTHtmlDialog::createViewer() {

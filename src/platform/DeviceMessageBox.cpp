@@ -1,9 +1,11 @@
 #include "platform/DeviceMessageBox.h"
 
 #include "platform/AppFonts.h"
+#include "platform/DeviceScreen.h"
 #include "platform/DeviceStyle.h"
 #include "platform/Display.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -27,8 +29,13 @@ constexpr int kButtonGap = 6;
 const QColor kCaptionTop(0x2b, 0x5c, 0x9e);
 const QColor kCaptionBottom(0x1c, 0x40, 0x78);
 
-int scale() {
-    return CDisplay::scale();
+// The box's device: the screen it is opened over, or before there is one
+// the scale the application's style was started at.
+CDeviceMetrics deviceOf(const QWidget* parent) {
+    const auto* style = qobject_cast<const CDeviceStyle*>(QApplication::style());
+    CDeviceMetrics start;
+    start.scale = style ? style->scale() : 1;
+    return CDeviceScreen::metricsOf(parent, start);
 }
 
 QTextOption wrapOption() {
@@ -40,9 +47,9 @@ QTextOption wrapOption() {
 // The box's text, wrapped at its width; its height follows the lines.
 class CBoxText : public QWidget {
 public:
-    CBoxText(const QString& text, QWidget* parent) : QWidget(parent), m_text(text) {
+    CBoxText(const QString& text, int scale, QWidget* parent) : QWidget(parent), m_text(text) {
         setObjectName(QStringLiteral("messageText"));
-        setFont(CDeviceStyle::systemFont());
+        setFont(CDeviceStyle::systemFont(scale));
     }
 
     int heightFor(int width) const {
@@ -91,11 +98,12 @@ QIcon iconFor(IMessageBox::Icon icon, const QStyle* style) {
 CDeviceMessageBox::CDeviceMessageBox(QWidget* parent, const QString& text, IMessageBox::Icon icon,
                                      IMessageBox::Buttons buttons)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_text(text), m_icon(icon),
-      m_answer(IMessageBox::AnswerOk), m_escapeAnswer(IMessageBox::AnswerOk) {
+      m_answer(IMessageBox::AnswerOk), m_escapeAnswer(IMessageBox::AnswerOk),
+      m_device(deviceOf(parent)) {
     setObjectName(QStringLiteral("messageBox"));
     setWindowTitle(QString::fromLatin1(CMessageBox::kCaption));
     setModal(true);
-    setFont(CDeviceStyle::systemFont());
+    setFont(CDeviceStyle::systemFont(scale()));
     // The handheld's boxes are white under the caption, text area included.
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -106,7 +114,7 @@ CDeviceMessageBox::CDeviceMessageBox(QWidget* parent, const QString& text, IMess
     m_scroller->setFrameShape(QFrame::NoFrame);
     m_scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroller->setFocusPolicy(Qt::NoFocus);
-    m_scroller->setWidget(new CBoxText(text, m_scroller));
+    m_scroller->setWidget(new CBoxText(text, scale(), m_scroller));
     m_scroller->viewport()->setAutoFillBackground(false);
     m_scroller->setAutoFillBackground(false);
 
@@ -145,11 +153,11 @@ void CDeviceMessageBox::addButton(const QString& text, IMessageBox::Answer answe
     m_buttons.push_back(button);
 }
 
-QRect CDeviceMessageBox::bounds() {
-    const QRect device = CPopupBounds::deviceRect();
+QRect CDeviceMessageBox::bounds() const {
+    const QRect device = m_device.screenRect;
     if (!device.isEmpty())
         return device;
-    const QRect area(QPoint(0, 0), CDisplay::screenSize(false));
+    const QRect area(QPoint(0, 0), CDisplay::screenSize(scale(), false));
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return area;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Display.h"
 #include "platform/MessageBox.h"
 
 #include <QDialog>
@@ -20,7 +21,8 @@ public:
     IMessageBox::Answer answer() const { return m_answer; }
     // The area the box may take: the device screen, or before there is one
     // a device-sized area in the middle of the desktop's screen.
-    static QRect bounds();
+    QRect bounds() const;
+    int scale() const { return m_device.scale; }
     // Where the text is drawn, in the box's co-ordinates.
     QRect textArea() const;
     int captionHeight() const;
@@ -38,6 +40,7 @@ private:
     IMessageBox::Icon m_icon;
     IMessageBox::Answer m_answer;
     IMessageBox::Answer m_escapeAnswer;
+    CDeviceMetrics m_device;
     QScrollArea* m_scroller = nullptr;
     QList<QPushButton*> m_buttons;
 };

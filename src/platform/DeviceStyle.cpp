@@ -1,13 +1,13 @@
 #include "platform/DeviceStyle.h"
 
 #include "platform/AppFonts.h"
+#include "platform/DeviceScreen.h"
 #include "platform/Display.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
 #include <QStyleFactory>
 #include <QStyleOptionComplex>
 #include <QToolTip>
@@ -22,12 +22,6 @@ constexpr int kSystemFontCell = 14;
 constexpr int kMenuCheckBox = 14;
 constexpr int kMenuCheckMargins = 7;
 constexpr int kMenuCheckColumn = 20;
-
-QPointer<QWidget> g_deviceScreen;
-
-int scale() {
-    return CDisplay::scale();
-}
 
 // Keeps every pop-up window (menus, drop-down lists, hints) inside the device
 // screen, however the platform placed it.
@@ -45,7 +39,7 @@ protected:
         const Qt::WindowType type = w->windowType();
         if (type != Qt::Popup && type != Qt::ToolTip)
             return false;
-        const QRect bounds = CPopupBounds::deviceRect();
+        const QRect bounds = CPopupBounds::deviceRect(w);
         if (bounds.isEmpty())
             return false;
         const QRect now = w->geometry();
@@ -94,19 +88,23 @@ Qt::ArrowType arrowOf(QStyle::PrimitiveElement element) {
 }
 } // namespace
 
-CDeviceStyle::CDeviceStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+CDeviceStyle::CDeviceStyle(int scale)
+    : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))),
+      m_scale(CDisplay::clampedScale(scale)) {}
 
-QFont CDeviceStyle::systemFont() {
-    return CAppFonts::tahoma(kSystemFontCell * scale());
+QFont CDeviceStyle::systemFont(int scale) {
+    return CAppFonts::tahoma(kSystemFontCell * scale);
 }
 
-void CDeviceStyle::install() {
-    if (!qobject_cast<CDeviceStyle*>(QApplication::style())) {
-        QApplication::setStyle(new CDeviceStyle);
+void CDeviceStyle::install(int scale) {
+    if (auto* style = qobject_cast<CDeviceStyle*>(QApplication::style())) {
+        style->m_scale = CDisplay::clampedScale(scale);
+    } else {
+        QApplication::setStyle(new CDeviceStyle(scale));
         qApp->installEventFilter(new CPopupKeeper(qApp));
     }
-    QApplication::setFont(systemFont());
-    QToolTip::setFont(systemFont());
+    QApplication::setFont(systemFont(scale));
+    QToolTip::setFont(systemFont(scale));
 }
 
 int CDeviceStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
@@ -123,7 +121,7 @@ int CDeviceStyle::styleHint(StyleHint hint, const QStyleOption* option, const QW
 }
 
 void CDeviceStyle::drawArrow(QPainter* painter, Qt::ArrowType type, const QRect& rect,
-                             const QColor& colour) {
+                             const QColor& colour) const {
     // Fusion's arrow is 7 x 4 pixels at scale 1.
     const qreal half = 3.5 * scale();
     const qreal depth = 4.0 * scale();
@@ -234,14 +232,11 @@ void CDeviceStyle::drawComplexControl(ComplexControl control, const QStyleOption
 
 namespace CPopupBounds {
 
-void setDeviceScreen(QWidget* screen) {
-    g_deviceScreen = screen;
-}
-
-QRect deviceRect() {
-    if (!g_deviceScreen)
-        return {};
-    return QRect(g_deviceScreen->mapToGlobal(QPoint(0, 0)), g_deviceScreen->size());
+QRect deviceRect(const QWidget* widget) {
+    const CDeviceScreen* screen = CDeviceScreen::of(widget);
+    if (!screen)
+        screen = CDeviceScreen::of(QApplication::activeWindow());
+    return screen ? screen->metrics().screenRect : QRect();
 }
 
 QRect fitted(const QRect& rect, const QRect& bounds) {

@@ -1,7 +1,7 @@
 #include "platform/InputPanel.h"
 
 #include "platform/AppFonts.h"
-#include "platform/Display.h"
+#include "platform/DeviceScreen.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -127,7 +127,7 @@ const CInputPanel::Key* CInputPanel::keyAt(const QPoint& pos) const {
 }
 
 void CInputPanel::paintEvent(QPaintEvent*) {
-    const int s = CDisplay::scale();
+    const int s = CDeviceScreen::scaleOf(this);
     QPainter p(this);
     p.fillRect(rect(), kPanelColour);
     p.setRenderHint(QPainter::Antialiasing);

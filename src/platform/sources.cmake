@@ -18,6 +18,7 @@ list(APPEND ZORVIK_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/TapAndHold.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Hints.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DeviceStyle.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DeviceScreen.cpp
 )
 list(APPEND ZORVIK_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/Pictures.cpp

@@ -1,5 +1,6 @@
 #include "results/ListCtrlDlg.h"
 
+#include "config/SizeW.h"
 #include "listing/DbZapis.h"
 #include "listing/Favourites.h"
 #include "listing/ListModel.h"
@@ -113,8 +114,7 @@ CDbGrid* CListCtrlDlg::grid() const {
 }
 
 bool CListCtrlDlg::ratingShown() const {
-    const CListState& state = model().state();
-    return state.m_showRateAlways != 0 && state.m_ratingAvailable == 1;
+    return host().settings().m_showRateAlways != 0 && model().state().m_ratingAvailable == 1;
 }
 
 QString CListCtrlDlg::countText() const {

@@ -1,7 +1,5 @@
 #include "search/ItemEdit.h"
 
-#include "platform/Display.h"
-
 #include "search/TypeAhead.h"
 #include "search/TypeAheadCombo.h"
 
@@ -15,7 +13,11 @@ constexpr int kTextInset = 2;
 
 CItemEdit::CItemEdit(CTypeAheadCombo* list, const QString* prefix, QWidget* parent)
     : QLineEdit(parent), m_list(list), m_prefix(prefix) {
-    setTextMargins(kTextInset * CDisplay::scale(), 0, 0, 0);
+    setScale(1);
+}
+
+void CItemEdit::setScale(int scale) {
+    setTextMargins(kTextInset * scale, 0, 0, 0);
 }
 
 void CItemEdit::highlightPrefix() {

@@ -13,6 +13,8 @@ class CItemEdit : public QLineEdit {
 public:
     CItemEdit(CTypeAheadCombo* list, const QString* prefix, QWidget* parent = nullptr);
 
+    // The device's scale: the text keeps its inset from the frame.
+    void setScale(int scale);
     // Selects the typed part and keeps the caret in view.
     void highlightPrefix();
 

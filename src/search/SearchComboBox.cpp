@@ -17,15 +17,14 @@ void CSearchComboBox::focusInEvent(QFocusEvent* event) {
     markChecked();
     if (m_checkFlag.isTied() && !wasChecked)
         emit checkedByFocus();
-    if (m_shift)
-        *m_shift = 0;
+    emit formStaysForKeyboard(true);
     CFieldSupport::raisePanel(this);
     CTypeAheadCombo::focusInEvent(event);
 }
 
 void CSearchComboBox::focusOutEvent(QFocusEvent* event) {
-    if (m_shift && event->reason() != Qt::PopupFocusReason)
-        *m_shift = m_normalShift;
+    if (event->reason() != Qt::PopupFocusReason)
+        emit formStaysForKeyboard(false);
     CFieldSupport::lowerPanel(this, event);
     CTypeAheadCombo::focusOutEvent(event);
 }

@@ -11,10 +11,6 @@ class CSearchComboBox : public CTypeAheadCombo {
 public:
     explicit CSearchComboBox(int id, QWidget* parent = nullptr);
 
-    void setPanelShift(int* shift, int normal) {
-        m_shift = shift;
-        m_normalShift = normal;
-    }
     bool suppressReload() const { return m_suppressReload; }
     void setSuppressReload(bool suppress) { m_suppressReload = suppress; }
 
@@ -23,13 +19,14 @@ signals:
     void reloadRequested();
     // The focus checked the rubric criterion, which was not checked before.
     void checkedByFocus();
+    // The form stays where it is when the keyboard comes up (true, while the
+    // list has the focus) or moves up as for the other inputs (false).
+    void formStaysForKeyboard(bool stays);
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    int* m_shift = nullptr;
-    int m_normalShift = 0;
     bool m_suppressReload = false;
 };

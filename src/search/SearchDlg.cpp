@@ -82,7 +82,15 @@ void CSearchDlg::initialise() {
 
     m_form.createKeywords(w, m_rememberedKeywords);
     if (m_firstTime) {
-        m_form.create(&m_panelShift, m_layout.panelShift);
+        m_form.create(host().scale());
+        // The name and the rubric keep the form in place when the keyboard
+        // comes up; the other inputs move it by the shift of the layout the
+        // form was made in.
+        const auto followShift = [this, normal = m_layout.panelShift](bool stays) {
+            m_panelShift = stays ? 0 : normal;
+        };
+        connect(m_form.nameEdit(), &CSearchEdit::formStaysForKeyboard, this, followShift);
+        connect(m_form.rubric(), &CSearchComboBox::formStaysForKeyboard, this, followShift);
         connect(m_form.rubric(), &CSearchComboBox::reloadRequested, this, [this] {
             m_form.loadSubLists(m_form.selectedRubricId());
             update();

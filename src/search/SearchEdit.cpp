@@ -24,15 +24,13 @@ void CSearchEdit::focusInEvent(QFocusEvent* event) {
         setColour(CFieldSupport::kCheckedText);
         CFieldSupport::repaintPage(this);
     }
-    if (m_shift)
-        *m_shift = 0;
+    emit formStaysForKeyboard(true);
     CFieldSupport::raisePanel(this);
     QLineEdit::focusInEvent(event);
 }
 
 void CSearchEdit::focusOutEvent(QFocusEvent* event) {
-    if (m_shift)
-        *m_shift = m_normalShift;
+    emit formStaysForKeyboard(false);
     CFieldSupport::lowerPanel(this, event);
     QLineEdit::focusOutEvent(event);
 }

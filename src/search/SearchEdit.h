@@ -16,15 +16,15 @@ public:
 
     void setCheckFlag(CCheckFlag flag) { m_checkFlag = flag; }
     CCheckFlag checkFlag() const { return m_checkFlag; }
-    // The page's keyboard shift and the value it has for the other inputs.
-    void setPanelShift(int* shift, int normal) {
-        m_shift = shift;
-        m_normalShift = normal;
-    }
 
     QColor colour() const { return m_colour; }
     void setColour(const QColor& colour);
     void updateColour();
+
+signals:
+    // The form stays where it is when the keyboard comes up (true, while the
+    // input has the focus) or moves up as for the other inputs (false).
+    void formStaysForKeyboard(bool stays);
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -32,7 +32,5 @@ protected:
 
 private:
     CCheckFlag m_checkFlag;
-    int* m_shift = nullptr;
-    int m_normalShift = 0;
     QColor m_colour;
 };

@@ -106,9 +106,8 @@ CSearchForm::~CSearchForm() {
         delete w;
 }
 
-void CSearchForm::create(int* panelShift, int normalShift) {
+void CSearchForm::create(int scale) {
     m_name = new CSearchEdit;
-    m_name->setPanelShift(panelShift, normalShift);
     m_street = new CZVComboBox(IDC_STREET, true);
     m_street->setSorted(false);
     m_house = new CZVColorEdit(IDC_HOUSE);
@@ -117,9 +116,13 @@ void CSearchForm::create(int* panelShift, int normalShift) {
     m_metro = new CZVComboBox(IDC_METRO, false);
     m_phone = new CZVColorEdit(IDC_PHONE);
     m_rubric = new CSearchComboBox(IDC_RUBRIC);
-    m_rubric->setPanelShift(panelShift, normalShift);
     m_subrubric = new CZVComboBox(IDC_SUBRUBRIC, false);
     m_brand = new CZVComboBox(IDC_BRAND, false);
+    for (CTypeAheadCombo* list :
+         {static_cast<CTypeAheadCombo*>(m_street), static_cast<CTypeAheadCombo*>(m_metro),
+          static_cast<CTypeAheadCombo*>(m_rubric), static_cast<CTypeAheadCombo*>(m_subrubric),
+          static_cast<CTypeAheadCombo*>(m_brand)})
+        list->setScale(scale);
 
     m_name->setCheckFlag(CCheckFlag(m_checks[kName]));
     m_street->setCheckFlag(CCheckFlag(m_checks[kStreet]));
@@ -199,6 +202,9 @@ bool CSearchForm::created() const {
 }
 CSearchComboBox* CSearchForm::rubric() const {
     return m_rubric;
+}
+CSearchEdit* CSearchForm::nameEdit() const {
+    return m_name;
 }
 CZVKeyWordEdit* CSearchForm::keywords() const {
     return m_keywords;

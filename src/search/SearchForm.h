@@ -35,9 +35,9 @@ public:
     CSearchForm& operator=(const CSearchForm&) = delete;
 
     bool created() const;
-    // Makes the ten kept inputs, tied to the check flags and to the page's
-    // keyboard shift.
-    void create(int* panelShift, int normalShift);
+    // Makes the ten kept inputs, tied to the check flags, at the device's
+    // scale.
+    void create(int scale);
     // Puts the kept inputs into the page window, or takes them out of it
     // before the window goes.
     void attach(QWidget* window);
@@ -55,6 +55,7 @@ public:
 
     QWidget* control(int criterion) const;
     CSearchComboBox* rubric() const;
+    CSearchEdit* nameEdit() const;
     CZVKeyWordEdit* keywords() const;
 
     // Selection lists.

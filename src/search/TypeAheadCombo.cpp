@@ -31,16 +31,17 @@ const QString kTallLetters = QStringLiteral("ЙЁДдуЩ");
 // current one filled and framed around its text.
 class CListRowDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit CListRowDelegate(const CTypeAheadCombo* combo)
+        : QStyledItemDelegate(const_cast<CTypeAheadCombo*>(combo)), m_combo(combo) {}
 
     struct Row {
         int height = 0;
         int baseline = 0; // from the row's top
     };
-    static Row rowFor(const QFont& font) {
+    static Row rowFor(const QFont& font, int scale) {
         const QRect ink = QFontMetrics(font).tightBoundingRect(kTallLetters);
         const int text = std::max(ink.height(), qCeil(CAppFonts::cellHeight(font)));
-        const int pad = kRowPad * CDisplay::scale();
+        const int pad = kRowPad * scale;
         return {text + 2 * pad, pad + (text - ink.height()) / 2 - ink.top()};
     }
 
@@ -48,8 +49,8 @@ public:
         QStyleOptionViewItem opt(option);
         initStyleOption(&opt, index);
         return QSize(opt.fontMetrics.horizontalAdvance(opt.text) +
-                         2 * kTextIndent * CDisplay::scale(),
-                     rowFor(opt.font).height);
+                         2 * kTextIndent * m_combo->scale(),
+                     rowFor(opt.font, m_combo->scale()).height);
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -61,13 +62,13 @@ public:
         painter->save();
         painter->fillRect(opt.rect,
                           current ? pal.color(QPalette::Highlight) : pal.color(QPalette::Base));
-        const int indent = kTextIndent * CDisplay::scale();
+        const int indent = kTextIndent * m_combo->scale();
         const int width = opt.rect.width() - 2 * indent;
         painter->setFont(opt.font);
         painter->setPen(current ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::Text));
-        painter->drawText(
-            QPoint(opt.rect.left() + indent, opt.rect.top() + rowFor(opt.font).baseline),
-            opt.fontMetrics.elidedText(opt.text, Qt::ElideRight, width));
+        painter->drawText(QPoint(opt.rect.left() + indent,
+                                 opt.rect.top() + rowFor(opt.font, m_combo->scale()).baseline),
+                          opt.fontMetrics.elidedText(opt.text, Qt::ElideRight, width));
         if (current) {
             painter->setPen(QPen(pal.color(QPalette::HighlightedText), 1, Qt::DotLine));
             painter->setBrush(Qt::NoBrush);
@@ -75,6 +76,9 @@ public:
         }
         painter->restore();
     }
+
+private:
+    const CTypeAheadCombo* m_combo;
 };
 } // namespace
 
@@ -93,7 +97,7 @@ CTypeAheadCombo::CTypeAheadCombo(int id, CTypeAhead::Rules rules, QWidget* paren
 }
 
 int CTypeAheadCombo::rowHeight() const {
-    return CListRowDelegate::rowFor(font()).height;
+    return CListRowDelegate::rowFor(font(), m_scale).height;
 }
 
 int CTypeAheadCombo::listHeight() const {
@@ -117,7 +121,7 @@ void CTypeAheadCombo::showPopup() {
     QWidget* container = view()->window();
     if (!container || container == window())
         return;
-    const QRect rect = popupRect(CPopupBounds::deviceRect());
+    const QRect rect = popupRect(CPopupBounds::deviceRect(this));
     // The list shows whole rows, as the handheld's lists keep an integral
     // height: what the dropped height leaves below the last whole row stays
     // blank inside the list's frame instead of showing half a row.

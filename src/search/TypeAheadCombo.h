@@ -18,6 +18,9 @@ public:
     CTypeAheadCombo(int id, CTypeAhead::Rules rules, QWidget* parent = nullptr);
 
     int id() const { return m_id; }
+    // The device's scale, which the open list's rows are drawn at.
+    int scale() const { return m_scale; }
+    virtual void setScale(int scale) { m_scale = scale; }
 
     void setCheckFlag(CCheckFlag flag) { m_checkFlag = flag; }
     CCheckFlag checkFlag() const { return m_checkFlag; }
@@ -72,6 +75,7 @@ protected:
 
 private:
     int m_id;
+    int m_scale = 1;
     int m_droppedHeight = 0;
     bool m_sorted = true;
     QColor m_colour;

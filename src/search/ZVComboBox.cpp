@@ -35,3 +35,9 @@ void CZVComboBox::afterTyping() {
     if (m_itemEdit)
         m_itemEdit->highlightPrefix();
 }
+
+void CZVComboBox::setScale(int scale) {
+    CTypeAheadCombo::setScale(scale);
+    if (m_itemEdit)
+        m_itemEdit->setScale(scale);
+}

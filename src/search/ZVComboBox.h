@@ -13,6 +13,7 @@ public:
     CZVComboBox(int id, bool withEditPart, QWidget* parent = nullptr);
 
     CItemEdit* itemEdit() const { return m_itemEdit; }
+    void setScale(int scale) override;
 
 protected:
     void focusInEvent(QFocusEvent* event) override;

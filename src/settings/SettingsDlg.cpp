@@ -3,7 +3,6 @@
 #include "config/SizeW.h"
 #include "controls/GrButton.h"
 #include "data/Database.h"
-#include "listing/ListState.h"
 #include "platform/AppFonts.h"
 #include "platform/Display.h"
 #include "platform/Hints.h"
@@ -120,11 +119,11 @@ private:
 
 } // namespace
 
-CSettingsDlg::CSettingsDlg(CDatabase& db, CSizeW& settings, CListState& listState,
-                           QWidget* deviceScreen, bool landscape, std::function<void()> endProgram)
-    : CDeviceDialog(deviceScreen), m_db(db), m_settings(settings), m_listState(listState),
-      m_endProgram(std::move(endProgram)), m_landscape(landscape),
-      m_layout(CSettingsLayout::make(CDisplay::scale(), landscape)) {
+CSettingsDlg::CSettingsDlg(CDatabase& db, CSizeW& settings, QWidget* deviceScreen,
+                           std::function<void()> endProgram)
+    : CDeviceDialog(deviceScreen), m_db(db), m_settings(settings),
+      m_endProgram(std::move(endProgram)), m_landscape(deviceMetrics().landscape),
+      m_layout(CSettingsLayout::make(scale(), m_landscape)) {
     setObjectName(QStringLiteral("settingsDialog"));
     setWindowTitle(QStringLiteral("Настройки"));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -176,13 +175,13 @@ CSettingsDlg::~CSettingsDlg() {
     // A dialog destroyed under a running update (its window gone) stops it
     // and waits: the worker uses the flow and this dialog to its end.
     if (m_worker.joinable()) {
-        CUpdateStop::cancel();
+        m_stop.cancel();
         joinWorker();
     }
 }
 
 QRect CSettingsDlg::clientRect() const {
-    const int strip = CDisplay::kStripHeight * CDisplay::scale();
+    const int strip = deviceMetrics().stripHeight();
     return QRect(0, strip, width(), qMax(0, height() - strip));
 }
 
@@ -198,7 +197,7 @@ void CSettingsDlg::resizeEvent(QResizeEvent* event) {
 
 void CSettingsDlg::applyLayout(bool landscape) {
     m_landscape = landscape;
-    m_layout = CSettingsLayout::make(CDisplay::scale(), landscape);
+    m_layout = CSettingsLayout::make(scale(), landscape);
     const QPoint origin = clientRect().topLeft();
     m_update->setGeometry(m_layout.updateButton.translated(origin));
     m_rateOption->setGeometry(m_layout.rateBox.united(m_layout.rateCaption).translated(origin));
@@ -240,7 +239,7 @@ void CSettingsDlg::drawContent(QPainter& p) {
         }
         p.drawImage(r, pic, CSettingsLayout::kBoxSource);
     };
-    drawBox(m_layout.rateBox, m_listState.m_showRateAlways != 0);
+    drawBox(m_layout.rateBox, m_settings.m_showRateAlways != 0);
     drawBox(m_layout.autoSubBox, m_settings.m_useAutoSub != 0);
 
     p.setFont(CAppFonts::tahoma(m_layout.captionFont));
@@ -336,7 +335,7 @@ void CSettingsDlg::mousePressEvent(QMouseEvent* event) {
 }
 
 void CSettingsDlg::toggleShowRate() {
-    m_listState.m_showRateAlways = m_listState.m_showRateAlways ? 0 : 1;
+    m_settings.m_showRateAlways = m_settings.m_showRateAlways ? 0 : 1;
     emit showRateAlwaysChanged();
     update();
 }
@@ -360,9 +359,9 @@ void CSettingsDlg::chooseAndInstall() {
 }
 
 void CSettingsDlg::requestStop() {
-    if (!m_running || CUpdateStop::cancelled())
+    if (!m_running || m_stop.cancelled())
         return;
-    CUpdateStop::cancel();
+    m_stop.cancel();
     m_update->setEnabled(false);
     repaint();
 }
@@ -443,14 +442,14 @@ void CSettingsDlg::installUpdate(const QString& path) {
         return;
 
     // The update button becomes its stop while the update runs.
-    CUpdateStop::clearCancel();
+    m_stop.clearCancel();
     m_running = true;
     m_update->setText(QString::fromUtf8(kStopCaption));
     m_gate = std::make_unique<CUpdateInputGate>(this, m_update, [this] { requestStop(); });
     m_path = path;
     m_result = {};
     m_progressPosted.store(false, std::memory_order_relaxed);
-    m_flow = std::make_unique<CUpdateFlow>(m_db);
+    m_flow = std::make_unique<CUpdateFlow>(m_db, m_stop);
     if (m_stepTimeLimit.count() > 0)
         m_flow->setStepTimeLimit(m_stepTimeLimit);
     // The worker reports each phase and its steps as queued calls, in the
@@ -471,7 +470,7 @@ void CSettingsDlg::installUpdate(const QString& path) {
 }
 
 void CSettingsDlg::prepared() {
-    if (CUpdateStop::cancelled() && !CUpdateStop::programEnding()) {
+    if (m_stop.cancelled() && !CUpdateStop::programEnding()) {
         // Stopped while the file was opened: nothing has run.
         CUpdateFlow::Result stopped;
         stopped.outcome = CUpdateFlow::Outcome::Stopped;

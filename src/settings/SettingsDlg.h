@@ -17,7 +17,6 @@
 class CDatabase;
 class CGrButton;
 class CSizeW;
-struct CListState;
 class QProgressBar;
 
 // The settings dialog: two picture check boxes (ratings in the list, type-
@@ -27,12 +26,13 @@ class QProgressBar;
 class CSettingsDlg : public CDeviceDialog {
     Q_OBJECT
 public:
-    // settings and listState: where the two options are kept (UseAutoSub and
+    // settings: where the two options are kept (UseAutoSub and
     // ShowRateAlways). deviceScreen: the main window's screen, which the
-    // dialog covers. endProgram: how a finished update closes the program (posted, so it
-    // runs once the dialog has gone; dropped if the screen is gone first).
-    CSettingsDlg(CDatabase& db, CSizeW& settings, CListState& listState, QWidget* deviceScreen,
-                 bool landscape, std::function<void()> endProgram);
+    // dialog covers and takes its scale and orientation from. endProgram:
+    // how a finished update closes the program (posted, so it runs once the
+    // dialog has gone; dropped if the screen is gone first).
+    CSettingsDlg(CDatabase& db, CSizeW& settings, QWidget* deviceScreen,
+                 std::function<void()> endProgram);
     ~CSettingsDlg() override;
 
     const CSettingsLayout& layout() const { return m_layout; }
@@ -57,7 +57,7 @@ public:
 signals:
     // A phase has shown its label and progress bar with this range.
     void phaseShown(const QString& label, int total);
-    // The user flipped ShowRateAlways (the new value is in the list state).
+    // The user flipped ShowRateAlways (the new value is in the settings).
     void showRateAlwaysChanged();
     // An update started by installUpdate() has ended and told its outcome.
     void updateEnded();
@@ -114,7 +114,6 @@ private:
 
     CDatabase& m_db;
     CSizeW& m_settings;
-    CListState& m_listState;
     std::function<void()> m_endProgram;
     bool m_landscape;
     CSettingsLayout m_layout;
@@ -129,6 +128,8 @@ private:
     // The running update. While the worker runs only it touches the
     // connection, the flow and m_result; this thread reads m_result after
     // joining it.
+    // The user's stop of the running update; the worker reads it.
+    CUpdateStop m_stop;
     std::unique_ptr<CUpdateFlow> m_flow;
     std::unique_ptr<QObject> m_gate;
     std::thread m_worker;

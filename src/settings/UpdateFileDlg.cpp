@@ -37,8 +37,8 @@ CUpdateFileDlg::CUpdateFileDlg(QWidget* deviceScreen, const QString& startFolder
     setObjectName(QStringLiteral("updateFileDialog"));
     setWindowTitle(QStringLiteral("Файл обновления"));
     titleStrip()->setTitle(windowTitle());
-    setFont(CDeviceStyle::systemFont());
-    const int s = CDisplay::scale();
+    setFont(CDeviceStyle::systemFont(scale()));
+    const int s = scale();
 
     addPlace(QStringLiteral("Данные"), CProgramFolder::path(), "placeData");
     addPlace(QStringLiteral("Домой"), homeFolder(), "placeHome");
@@ -121,7 +121,7 @@ void CUpdateFileDlg::fill() {
         m_list->currentItem() ? m_list->currentItem()->data(PathRole).toString() : QString();
     m_list->clear();
     const QStyle* st = style();
-    const int rowHeight = kRow * CDisplay::scale();
+    const int rowHeight = kRow * scale();
     const auto add = [&](const QString& text, const QString& path, bool folder) {
         auto* item = new QListWidgetItem(
             st->standardIcon(folder ? QStyle::SP_DirIcon : QStyle::SP_FileIcon), text, m_list);
@@ -199,8 +199,8 @@ void CUpdateFileDlg::screenFollowed() {
 }
 
 void CUpdateFileDlg::layOut() {
-    const int s = CDisplay::scale();
-    const int strip = CDisplay::kStripHeight * s;
+    const int s = scale();
+    const int strip = deviceMetrics().stripHeight();
     const int m = kMargin * s;
     const int w = width();
     const int buttonH = kButtonHeight * s;

@@ -1,6 +1,6 @@
 #include "shell/DeviceDialog.h"
 
-#include "platform/Display.h"
+#include "platform/DeviceScreen.h"
 #include "shell/TitleStrip.h"
 
 #include <QEvent>
@@ -28,6 +28,10 @@ void CDeviceDialog::followScreen() {
 
 void CDeviceDialog::screenFollowed() {}
 
+CDeviceMetrics CDeviceDialog::deviceMetrics() const {
+    return CDeviceScreen::metricsOf(m_screen);
+}
+
 bool CDeviceDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_screen && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         followScreen();
@@ -36,5 +40,5 @@ bool CDeviceDialog::eventFilter(QObject* watched, QEvent* event) {
 
 void CDeviceDialog::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
-    m_title->setGeometry(0, 0, width(), CDisplay::kStripHeight * CDisplay::scale());
+    m_title->setGeometry(0, 0, width(), deviceMetrics().stripHeight());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Display.h"
+
 #include <QDialog>
 #include <QPointer>
 
@@ -18,6 +20,9 @@ public:
 
     CTitleStrip* titleStrip() const { return m_title; }
     QWidget* deviceScreen() const { return m_screen; }
+    // The device the dialog covers: its scale, orientation and place.
+    CDeviceMetrics deviceMetrics() const;
+    int scale() const { return deviceMetrics().scale; }
 
 protected:
     // Takes the screen's place; a derived dialog calls it once it is built.

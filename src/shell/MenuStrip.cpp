@@ -1,7 +1,7 @@
 #include "shell/MenuStrip.h"
 
 #include "platform/AppFonts.h"
-#include "platform/Display.h"
+#include "platform/DeviceScreen.h"
 
 #include <QFontMetrics>
 #include <QMenu>
@@ -45,20 +45,20 @@ void CMenuStrip::setKeyboardUp(bool up) {
 }
 
 QRect CMenuStrip::menuRect() const {
-    const int s = CDisplay::scale();
+    const int s = CDeviceScreen::scaleOf(this);
     return QRect(0, 0, 64 * s, height());
 }
 
-QFont CMenuStrip::textFont() {
-    return CAppFonts::tahoma(kTextCell * CDisplay::scale(), true);
+QFont CMenuStrip::textFont() const {
+    return CAppFonts::tahoma(kTextCell * CDeviceScreen::scaleOf(this), true);
 }
 
-int CMenuStrip::textMargin() {
-    return kTextMargin * CDisplay::scale();
+int CMenuStrip::textMargin() const {
+    return kTextMargin * CDeviceScreen::scaleOf(this);
 }
 
 QRect CMenuStrip::centredKeyboard() const {
-    const int s = CDisplay::scale();
+    const int s = CDeviceScreen::scaleOf(this);
     return QRect((width() - kKeyboardWidth * s) / 2, 0, kKeyboardWidth * s, height());
 }
 
@@ -112,7 +112,7 @@ CMenuStrip::Part CMenuStrip::partAt(const QPoint& pos) const {
 }
 
 void CMenuStrip::paintEvent(QPaintEvent*) {
-    const int s = CDisplay::scale();
+    const int s = CDeviceScreen::scaleOf(this);
     QPainter p(this);
     p.fillRect(rect(), kStripColour);
     p.setPen(QPen(kLineColour, s));

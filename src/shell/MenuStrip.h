@@ -27,8 +27,8 @@ public:
     // From the keyboard button to the right edge.
     QRect commandRect() const;
     // The strip's text font and the margin its texts keep from the edges.
-    static QFont textFont();
-    static int textMargin();
+    QFont textFont() const;
+    int textMargin() const;
     // Opens the pop-up above the strip; returns when it closes.
     void openMenu();
     // The same from the keyboard (F10): the first item is the current one.

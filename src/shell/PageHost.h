@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Display.h"
+
 class CDatabase;
 class CInputPanel;
 class CListModel;
@@ -20,8 +22,11 @@ public:
     virtual CSizeW& settings() const = 0;
     // The list page's state and rows.
     virtual CListModel& listModel() const = 0;
-    virtual bool isLandscape() const = 0;
-    virtual int scale() const = 0;
+    // The device: scale, orientation and where its screen is.
+    virtual CDeviceMetrics metrics() const = 0;
+    bool isLandscape() const { return metrics().landscape; }
+    int scale() const { return metrics().scale; }
+    // The screen that dialogs cover.
     virtual QWidget* deviceScreen() const = 0;
     virtual CInputPanel* inputPanel() const = 0;
 

@@ -1,5 +1,6 @@
 #include "shell/PageWindow.h"
 
+#include "controls/GrButton.h"
 #include "shell/Page.h"
 
 #include <QKeyEvent>
@@ -16,6 +17,14 @@ CPage* CPageWindow::pageOf(const QWidget* widget) {
             return pw->m_page;
     }
     return nullptr;
+}
+
+bool CPageWindow::event(QEvent* e) {
+    if (e->type() == QEvent::ChildPolished)
+        if (auto* button = qobject_cast<CGrButton*>(static_cast<QChildEvent*>(e)->child()))
+            connect(button, &CGrButton::command, this, &CPageWindow::onControlCommand,
+                    Qt::UniqueConnection);
+    return QWidget::event(e);
 }
 
 // A window on its way out (hidden, not yet deleted) no longer speaks for

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "controls/CommandTarget.h"
-
 #include <QImage>
 #include <QWidget>
 
@@ -9,8 +7,9 @@ class CPage;
 
 // The window of a shown page: paints through a back buffer of its size
 // filled with the window colour and hands input, and the commands of the
-// buttons on it, to its page.
-class CPageWindow : public QWidget, public ICommandTarget {
+// buttons on it, to its page. A button is connected when it is polished,
+// which it is before it can send anything.
+class CPageWindow : public QWidget {
     Q_OBJECT
 public:
     CPageWindow(CPage* page, QWidget* parent);
@@ -18,9 +17,10 @@ public:
     // The page whose window holds the widget, or null.
     static CPage* pageOf(const QWidget* widget);
 
-    void onControlCommand(int id) override;
+    void onControlCommand(int id);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -1,7 +1,7 @@
 #include "shell/TitleStrip.h"
 
 #include "platform/AppFonts.h"
-#include "platform/Display.h"
+#include "platform/DeviceScreen.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -27,12 +27,12 @@ void CTitleStrip::setOkVisible(bool visible) {
 }
 
 QRect CTitleStrip::okRect() const {
-    const int s = CDisplay::scale();
+    const int s = CDeviceScreen::scaleOf(this);
     return QRect(width() - 36 * s, 3 * s, 32 * s, height() - 6 * s);
 }
 
 void CTitleStrip::paintEvent(QPaintEvent*) {
-    const int s = CDisplay::scale();
+    const int s = CDeviceScreen::scaleOf(this);
     QPainter p(this);
     QLinearGradient g(0, 0, 0, height());
     g.setColorAt(0, kStripTop);

@@ -9,4 +9,5 @@ list(APPEND ZORVIK_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/TitleStrip.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MenuStrip.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DeviceDialog.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ScrolledSheet.cpp
 )

@@ -43,7 +43,7 @@ QString CAboutDlg::versionLine() const {
 }
 
 QRect CAboutDlg::clientRect() const {
-    const int strip = CDisplay::kStripHeight * CDisplay::scale();
+    const int strip = deviceMetrics().stripHeight();
     return QRect(0, strip, width(), qMax(0, height() - strip));
 }
 
@@ -56,7 +56,7 @@ bool CAboutDlg::isLandscapeLayout() const {
 void CAboutDlg::mousePressEvent(QMouseEvent*) {}
 
 void CAboutDlg::paintEvent(QPaintEvent*) {
-    const int s = CDisplay::scale();
+    const int s = scale();
     const QRect client = clientRect();
     const Layout l = Layout::make(s, isLandscapeLayout());
     QImage buffer(client.size(), QImage::Format_RGB32);

@@ -15,7 +15,7 @@ CHelpDlg::CHelpDlg(QWidget* deviceScreen, const QString& dataFolder) : CDeviceDi
     m_text->setObjectName(QStringLiteral("helpText"));
     m_text->setFrameShape(QFrame::NoFrame);
     m_text->setOpenLinks(false);
-    m_text->setFont(CDeviceStyle::systemFont());
+    m_text->setFont(CDeviceStyle::systemFont(scale()));
     m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_text->setHtml(html(dataFolder));
     followScreen();
@@ -45,8 +45,8 @@ QString CHelpDlg::html(const QString& dataFolder) {
 }
 
 void CHelpDlg::screenFollowed() {
-    const int s = CDisplay::scale();
-    const int strip = CDisplay::kStripHeight * s;
+    const int s = scale();
+    const int strip = deviceMetrics().stripHeight();
     const int m = 4 * s;
     m_text->setGeometry(m, strip + m, width() - 2 * m, height() - strip - 2 * m);
 }

@@ -117,7 +117,7 @@ CUpdateFile::Read CUpdateFile::readLine(QString& line) {
         }
         // A long line of a big file may take a while: a stop request ends
         // it, and half a line is no statement.
-        if (CUpdateStop::requested()) {
+        if (stopRequested()) {
             line.clear();
             return Read::NoLine;
         }
@@ -203,4 +203,8 @@ QByteArray CUpdateFile::encode(const QStringList& lines) {
         put(u'\n');
     }
     return out;
+}
+
+bool CUpdateFile::stopRequested() const {
+    return m_stop ? m_stop->requested() : CUpdateStop::programEnding();
 }

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QStringView>
 
+class CUpdateStop;
+
 // Reader of a database update file: UTF-16 little-endian code units without
 // a byte-order mark, lines ended by LF (a CR before it stays in the line),
 // line 1 the statement count, then one SQL statement per line. The file
@@ -31,6 +33,10 @@ public:
     bool open(const QString& path);
     // Lines longer than this are skipped as a memory error.
     void setMaxLineUnits(qsizetype units) { m_maxLineUnits = units; }
+    // The request that cuts a long line short; none but the program's end
+    // unless set. The stop must outlive the reading.
+    void setStop(const CUpdateStop& stop) { m_stop = &stop; }
+    bool stopRequested() const;
     void close();
     bool isOpen() const { return m_file.isOpen(); }
     QString path() const { return m_path; }
@@ -70,6 +76,7 @@ private:
     QFile m_file;
     QString m_path;
     qsizetype m_maxLineUnits = kMaxLineUnits;
+    const CUpdateStop* m_stop = nullptr;
     QString m_buffer;
     qsizetype m_pos = 0;
     QByteArray m_oddByte;

@@ -55,15 +55,21 @@ QByteArray digestOf(QFile& file) {
 // stop request, the dialog's stop included.
 class CStopWaits {
 public:
-    CStopWaits() : m_before(CBusyWait::stopCheck()) {
-        CBusyWait::setStopCheck(&CUpdateStop::requested);
+    explicit CStopWaits(const CUpdateStop& stop)
+        : m_before(CBusyWait::stopCheck()), m_beforeContext(CBusyWait::stopContext()) {
+        CBusyWait::setStopCheck(&requested, &stop);
     }
-    ~CStopWaits() { CBusyWait::setStopCheck(m_before); }
+    ~CStopWaits() { CBusyWait::setStopCheck(m_before, m_beforeContext); }
     CStopWaits(const CStopWaits&) = delete;
     CStopWaits& operator=(const CStopWaits&) = delete;
 
 private:
+    static bool requested(const void* stop) noexcept {
+        return static_cast<const CUpdateStop*>(stop)->requested();
+    }
+
     CBusyWait::StopCheck m_before;
+    const void* m_beforeContext;
 };
 
 QList<QPair<int, QString>> named(const CUpdateRunner::StructureResult& s) {
@@ -75,8 +81,10 @@ QList<QPair<int, QString>> named(const CUpdateRunner::StructureResult& s) {
 
 } // namespace
 
-CUpdateFlow::CUpdateFlow(CDatabase& session) : m_session(session), m_runner(m_db) {
+CUpdateFlow::CUpdateFlow(CDatabase& session, const CUpdateStop& stop)
+    : m_session(session), m_stop(stop), m_runner(m_db, stop) {
     m_runner.setBoundFunctions(true);
+    m_file.setStop(stop);
 }
 
 CUpdateFlow::Result CUpdateFlow::fail(Outcome outcome, const QString& message, Phase phase) {
@@ -162,7 +170,7 @@ CUpdateFlow::Result CUpdateFlow::prepare(const QString& path) {
         const CUpdateRunner::LineCount lines = CUpdateRunner::countStatementLines(scan, m_count);
         if (!lines.error.isEmpty())
             return fail(Outcome::CannotOpen, lines.error);
-        if (CUpdateStop::requested())
+        if (m_stop.requested())
             return fail(Outcome::Stopped, m_runner.stoppedText(Phase::Structure));
         if (again.count != m_count || lines.statements != m_count) {
             m_file.close();
@@ -180,7 +188,7 @@ CUpdateFlow::Result CUpdateFlow::prepare(const QString& path) {
         return fail(Outcome::CannotOpen, CUpdateTexts::cannotRead(path));
     bool installed = false;
     if (const CDbStatus s = wasInstalled(m_session, installed); !s.ok())
-        return CUpdateStop::requested()
+        return m_stop.requested()
                    ? fail(Outcome::Stopped, m_runner.stoppedText(Phase::Structure))
                    : fail(Outcome::NotWritten, s.busy() ? CUpdateTexts::notWritten(s)
                                                         : CUpdateTexts::journalUnreadable(s));
@@ -220,10 +228,10 @@ CDbStatus CUpdateFlow::openUpdateConnection() {
 CUpdateFlow::Result CUpdateFlow::install(bool again) {
     if (!m_file.isOpen())
         return fail(Outcome::CannotOpen, CUpdateTexts::cannotRead(m_path));
-    if (CUpdateStop::requested())
+    if (m_stop.requested())
         return fail(Outcome::Stopped, CUpdateTexts::stopped(CUpdateRunner::label(Phase::Structure),
                                                             0, !CUpdateStop::programEnding()));
-    const CStopWaits stopWaits;
+    const CStopWaits stopWaits(m_stop);
     // The session lets go of the files while the update has them.
     if (const CDbStatus s = m_session.commit(); !s.ok())
         return fail(Outcome::NotWritten, CUpdateTexts::notWritten(s));
@@ -237,7 +245,7 @@ CUpdateFlow::Result CUpdateFlow::install(bool again) {
         r = run(again);
     m_file.close();
     // A wait for a lock that a stop cut short is a stop, not a busy folder.
-    if (r.outcome == Outcome::NotWritten && CUpdateStop::requested()) {
+    if (r.outcome == Outcome::NotWritten && m_stop.requested()) {
         r.outcome = Outcome::Stopped;
         r.detail.clear();
         r.message = m_runner.stoppedText(r.phase);
@@ -328,7 +336,7 @@ bool CUpdateFlow::replayEnded(Result& r) {
 bool CUpdateFlow::checksEnded(Result& r) {
     // The checks read the whole directory: a stop or the time limit ends
     // them as it ends a phase, and counts for the last phase run.
-    CUpdateGuard guard(m_db.handle(), m_runner.stepTimeLimit(), true);
+    CUpdateGuard guard(m_db.handle(), m_runner.stepTimeLimit(), m_stop, true);
     const auto stoppedHere = [&] {
         m_runner.noteStop(guard.stop());
         m_db.rollback();
@@ -405,7 +413,7 @@ CUpdateFlow::Result CUpdateFlow::run(bool again) {
     }
     // The last moment a stop can still undo the update: after it, the
     // commit is not interrupted.
-    if (CUpdateStop::requested()) {
+    if (m_stop.requested()) {
         m_runner.noteStop(CUpdateGuard::Stop::Interrupted);
         m_db.rollback();
         markStopped(r, r.phase);

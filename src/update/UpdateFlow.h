@@ -58,7 +58,8 @@ public:
         }
     };
 
-    explicit CUpdateFlow(CDatabase& db);
+    // stop: the request this update ends at; it must outlive the flow.
+    explicit CUpdateFlow(CDatabase& db, const CUpdateStop& stop = CUpdateStop::programEndOnly());
 
     void setStepTimeLimit(std::chrono::milliseconds limit) { m_runner.setStepTimeLimit(limit); }
     // Called on the running thread when a phase starts, with its total; a
@@ -102,6 +103,7 @@ private:
     QString checkFiles() const;
 
     CDatabase& m_session;
+    const CUpdateStop& m_stop;
     CDatabase m_db; // the update's own connection
     CUpdateRunner m_runner;
     CUpdateFile m_file;

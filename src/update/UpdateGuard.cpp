@@ -91,8 +91,9 @@ bool isDirectory(const char* schema) {
 }
 } // namespace
 
-CUpdateGuard::CUpdateGuard(sqlite3* db, std::chrono::milliseconds stepLimit, bool boundFunctions)
-    : m_db(db), m_stepLimit(stepLimit) {
+CUpdateGuard::CUpdateGuard(sqlite3* db, std::chrono::milliseconds stepLimit,
+                           const CUpdateStop& stop, bool boundFunctions)
+    : m_db(db), m_request(stop), m_stepLimit(stepLimit) {
     startStep();
     if (!m_db)
         return;
@@ -159,7 +160,7 @@ void CUpdateGuard::startStep() {
 }
 
 CUpdateGuard::Stop CUpdateGuard::stop() const {
-    if (m_stop == Stop::None && CUpdateStop::requested())
+    if (m_stop == Stop::None && m_request.requested())
         return Stop::Interrupted;
     return m_stop;
 }
@@ -167,7 +168,7 @@ CUpdateGuard::Stop CUpdateGuard::stop() const {
 int CUpdateGuard::progress(void* self) {
     auto* g = static_cast<CUpdateGuard*>(self);
     if (g->m_stop == Stop::None) {
-        if (CUpdateStop::requested())
+        if (g->m_request.requested())
             g->m_stop = Stop::Interrupted;
         else if (std::chrono::steady_clock::now() > g->m_deadline)
             g->m_stop = Stop::TimeLimit;

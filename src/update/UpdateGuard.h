@@ -3,6 +3,8 @@
 #include <chrono>
 #include <vector>
 
+class CUpdateStop;
+
 struct sqlite3;
 struct BoundedSlot;
 
@@ -53,7 +55,9 @@ public:
     // Byte comparisons one call of a quadratic function may need.
     static constexpr long long kMaxFunctionWork = 64LL * 1024 * 1024;
 
-    CUpdateGuard(sqlite3* db, std::chrono::milliseconds stepLimit, bool boundFunctions = false);
+    // stop: the request the phase ends at, besides the time limit.
+    CUpdateGuard(sqlite3* db, std::chrono::milliseconds stepLimit, const CUpdateStop& stop,
+                 bool boundFunctions = false);
     ~CUpdateGuard();
     CUpdateGuard(const CUpdateGuard&) = delete;
     CUpdateGuard& operator=(const CUpdateGuard&) = delete;
@@ -77,6 +81,7 @@ private:
     void bindFunctions(bool bounded);
 
     sqlite3* m_db;
+    const CUpdateStop& m_request;
     sqlite3* m_plain = nullptr; // runs the bounded functions' real work
     int m_oldLength = 0;
     int m_oldSqlLength = 0;

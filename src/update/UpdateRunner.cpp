@@ -12,7 +12,7 @@
 #include <cstring>
 #include <sqlite3.h>
 
-CUpdateRunner::CUpdateRunner(CDatabase& db) : m_db(db) {}
+CUpdateRunner::CUpdateRunner(CDatabase& db, const CUpdateStop& stop) : m_db(db), m_stop(stop) {}
 
 QString CUpdateRunner::label(Phase phase) {
     switch (phase) {
@@ -65,7 +65,7 @@ CUpdateRunner::LineCount CUpdateRunner::countStatementLines(CUpdateFile& file, i
             ++result.statements;
             break;
         }
-        if (CUpdateStop::requested())
+        if (file.stopRequested())
             break;
     }
     return result;
@@ -90,7 +90,7 @@ bool CUpdateRunner::transactionKept() const {
 QString CUpdateRunner::stoppedText(Phase phase) const {
     if (m_stopped != CUpdateGuard::Stop::TimeLimit)
         return CUpdateTexts::stopped(label(phase), 0,
-                                     CUpdateStop::cancelled() && !CUpdateStop::programEnding());
+                                     m_stop.cancelled() && !CUpdateStop::programEnding());
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(m_stepLimit).count();
     return CUpdateTexts::stopped(label(phase), static_cast<int>(qMax<qint64>(seconds, 1)));
 }
@@ -108,7 +108,7 @@ CUpdateRunner::StructureResult CUpdateRunner::runStructure(CUpdateFile& file, in
     Touched touched;
     const CDbValue<int> schemaBefore = m_db.readInt("pragma main.schema_version;");
     {
-        CUpdateGuard guard(m_db.handle(), m_stepLimit, m_boundFunctions);
+        CUpdateGuard guard(m_db.handle(), m_stepLimit, m_stop, m_boundFunctions);
         // Only the file's own writes are watched: what the update changed
         // is what its refold and ranks have to follow.
         sqlite3_update_hook(m_db.handle(), &CUpdateRunner::onRowChange, &touched);
@@ -424,7 +424,7 @@ CDbStatus CUpdateRunner::replay(Phase phase, const QList<int>& rowids) {
     {
         // Whatever the update left behind runs in these statements too: it
         // gets the same limits.
-        CUpdateGuard guard(m_db.handle(), m_stepLimit, m_boundFunctions);
+        CUpdateGuard guard(m_db.handle(), m_stepLimit, m_stop, m_boundFunctions);
         for (int rowid : rowids) {
             if (!m_refused.ok())
                 break;

@@ -4,6 +4,7 @@
 #include "data/DbStatus.h"
 #include "update/UpdateFile.h"
 #include "update/UpdateGuard.h"
+#include "update/UpdateStop.h"
 
 #include <QSet>
 #include <QString>
@@ -26,7 +27,7 @@ class CDbRow;
 // a statement that is merely wrong is skipped.
 //
 // While a phase runs, a CUpdateGuard keeps the file's statements to the
-// directory and stops the phase on a stop request (CUpdateStop) or when one
+// directory and stops the phase on its stop request (CUpdateStop) or when one
 // step runs over its time limit; a stopped update is rolled back whole, and
 // the phases after it do not run.
 //
@@ -62,7 +63,8 @@ public:
         CDbStatus refused;             // not ok: the update stopped and was rolled back
     };
 
-    explicit CUpdateRunner(CDatabase& db);
+    // stop: the request that ends a phase; the stop must outlive the runner.
+    explicit CUpdateRunner(CDatabase& db, const CUpdateStop& stop = CUpdateStop::programEndOnly());
 
     // How long one step may run (CUpdateGuard::kStepTimeLimit by default).
     void setStepTimeLimit(std::chrono::milliseconds limit) { m_stepLimit = limit; }
@@ -189,6 +191,7 @@ private:
     void replayNote(int rowid);
 
     CDatabase& m_db;
+    const CUpdateStop& m_stop;
     std::chrono::milliseconds m_stepLimit{CUpdateGuard::kStepTimeLimit};
     std::function<void(int)> m_stepHook;
     CDbStatus m_refused;

@@ -1,24 +1,38 @@
 #pragma once
 
-// The request to stop a running database update, process-wide. A signal
-// handler may set it: setting and reading it are async-signal-safe. Once
-// set it stays set, since the program is on its way out.
+#include <atomic>
+
+// The request to stop one database update: an object the caller makes, hands
+// to the update it runs and may set from another thread (the dialog's stop).
+// It stops the update but leaves the program running.
 //
-// The user may also stop the one update that runs (the dialog's stop): that
-// request stops the update the same way but leaves the program running, and
-// is cleared before the next update starts.
+// Beside it stands the one process-wide request, the program's end: a signal
+// handler sets it (setting and reading it are async-signal-safe), every
+// update stops at it, and once set it stays set, since the program is on its
+// way out.
 class CUpdateStop {
 public:
-    static void request() noexcept;
+    CUpdateStop() = default;
+    CUpdateStop(const CUpdateStop&) = delete;
+    CUpdateStop& operator=(const CUpdateStop&) = delete;
+
+    // The user's stop of this update.
+    void cancel() noexcept;
+    bool cancelled() const noexcept;
+    // Before the next update starts.
+    void clearCancel() noexcept;
     // Either request: the running update must stop.
-    static bool requested() noexcept;
-    // Only the program's end.
+    bool requested() const noexcept;
+
+    // A stop nobody cancels: only the program's end stops what runs under it.
+    static const CUpdateStop& programEndOnly() noexcept;
+
+    static void requestProgramEnd() noexcept;
     static bool programEnding() noexcept;
-
-    static void cancel() noexcept;
-    static bool cancelled() noexcept;
-    static void clearCancel() noexcept;
-
     // For tests, which run several updates in one process.
-    static void clear() noexcept;
+    static void clearProgramEnd() noexcept;
+
+private:
+    // Lock-free, so another thread may set it while the update reads it.
+    std::atomic<bool> m_cancelled{false};
 };

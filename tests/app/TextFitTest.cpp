@@ -107,7 +107,7 @@ protected:
         c.inRubric(kParts, kBusy, 10, 1).inRubric(kPharmacy, kBusy, 4, 1);
         c.inSubrubric(21, kBusy).keyword(31, "автохимия").filialKeyword(kBusy, 31);
         main = h.start(scale, landscape);
-        screen = CPopupBounds::deviceRect();
+        screen = CPopupBounds::deviceRect(main->deviceScreen());
     }
 
     void open(CPage* page) {
@@ -241,15 +241,14 @@ TEST_P(TextFitTest, MenuStripCommandsFitBesideTheKeyboardButton) {
         const QRect command = strip->commandRect();
         EXPECT_FALSE(command.intersects(strip->keyboardRect())) << id;
         EXPECT_FALSE(strip->keyboardRect().intersects(strip->menuRect())) << id;
-        const int margin = CMenuStrip::textMargin();
+        const int margin = strip->textMargin();
         expectFits(
-            {menu->command.text, CMenuStrip::textFont(), command.adjusted(margin, 0, -margin, 0)});
+            {menu->command.text, strip->textFont(), command.adjusted(margin, 0, -margin, 0)});
     }
 }
 
 TEST_P(TextFitTest, SettingsCaptionsFit) {
-    CSettingsDlg dlg(main->db(), main->settings(), main->listModel().state(), main->deviceScreen(),
-                     landscape, [] {});
+    CSettingsDlg dlg(main->db(), main->settings(), main->deviceScreen(), [] {});
     dlg.show();
     QApplication::processEvents();
     const CSettingsLayout& l = dlg.layout();

@@ -299,7 +299,7 @@ TEST_F(CardPageTest, ASaveThatCannotBeWrittenKeepsTheEdits) {
 
 TEST_F(CardPageTest, RubricAndKeywordTaps) {
     open(kPlain, 0);
-    const CRubrika& first = card()->data().m_rubrics[0];
+    const CCardSheet::EntryPlace first = card()->sheet().rubricPlaces()[0].name;
     ASSERT_EQ(first.widths.size(), 1);
     // Right of the short name, still inside the rubric's rectangle.
     tap(QPoint(first.tap.left() + first.widths[0] + 6, first.tap.top() + 4));
@@ -308,7 +308,7 @@ TEST_F(CardPageTest, RubricAndKeywordTaps) {
     // A keyword after a note change asks first; Cancel keeps the card.
     find<QPlainTextEdit>("cardNote")->setPlainText(QStringLiteral("новая"));
     h.boxes().script({IMessageBox::Cancel});
-    tap(card()->data().m_keywords[0].tap.topLeft() + QPoint(2, 3));
+    tap(card()->sheet().keywordPlaces()[0].tap.topLeft() + QPoint(2, 3));
     EXPECT_EQ(h.boxes().asked().size(), 1);
     EXPECT_EQ(main->currentPage(), card());
 
@@ -322,7 +322,7 @@ TEST_F(CardPageTest, RubricAndKeywordTaps) {
     card()->restoreFromHistory();
     main->switchPage(main->listPage(), card());
     EXPECT_EQ(card()->filialId(), kPlain);
-    tap(card()->data().m_keywords[0].tap.topLeft() + QPoint(2, 3));
+    tap(card()->sheet().keywordPlaces()[0].tap.topLeft() + QPoint(2, 3));
     EXPECT_EQ(main->currentPage(), main->listPage());
     ASSERT_EQ(main->listModel().rows().fullRows().size(), 1);
     EXPECT_EQ(main->listModel().rows().fullRows()[0].filialId(), kPlain);

@@ -94,24 +94,26 @@ TEST_F(CardSheetTest, RubricTapsFollowTheDrawnText) {
     CRubrika r;
     r.id = 10;
     r.name = QStringLiteral("Аптеки");
-    r.subrubrics.append({11, QStringLiteral("Ночные"), {}, {}, {}});
+    r.subrubrics.append({11, QStringLiteral("Ночные")});
     d.m_rubrics << r;
-    d.m_keywords.append({21, QStringLiteral("очки"), {}, {}, {}});
+    d.m_keywords.append({21, QStringLiteral("очки")});
     layOut(d);
-    const CRubrika& shown = d.m_rubrics[0];
+    ASSERT_EQ(m_sheet.rubricPlaces().size(), 1);
+    const CCardSheet::EntryPlace& shown = m_sheet.rubricPlaces()[0].name;
     ASSERT_EQ(shown.widths.size(), 1);
     const int y = shown.tap.top() + 3;
     EXPECT_EQ(m_sheet.hitTest(d, QPoint(76, y)).kind, CCardSheet::HitRubric);
     EXPECT_EQ(m_sheet.hitTest(d, QPoint(75 + shown.widths[0] + 5, y)).kind, CCardSheet::HitNone);
-    const CCardSheet::Hit sub = m_sheet.hitTest(d, d.m_rubrics[0].subrubrics[0].tap.center());
+    const CCardSheet::Hit sub =
+        m_sheet.hitTest(d, m_sheet.rubricPlaces()[0].subrubrics[0].tap.center());
     EXPECT_EQ(sub.kind, CCardSheet::HitSubrubric);
     EXPECT_EQ(sub.subIndex, 0);
-    EXPECT_EQ(m_sheet.hitTest(d, d.m_keywords[0].tap.topLeft() + QPoint(2, 2)).kind,
+    EXPECT_EQ(m_sheet.hitTest(d, m_sheet.keywordPlaces()[0].tap.topLeft() + QPoint(2, 2)).kind,
               CCardSheet::HitKeyword);
     // Rating controls of rubric 0, at its first line.
     EXPECT_EQ(m_sheet.minusRects()[0].left(), 198);
     EXPECT_EQ(m_sheet.plusRects()[0].left(), 211);
-    EXPECT_EQ(shown.rateRect.top() - m_sheet.minusRects()[0].top(), -1);
+    EXPECT_EQ(m_sheet.rubricPlaces()[0].rateRect.top() - m_sheet.minusRects()[0].top(), -1);
 }
 
 // Dark pixels of a rectangle of the drawing, row by row.
@@ -145,8 +147,8 @@ TEST_F(CardSheetTest, CaptionsNamesAndPicturesStayInsideTheirCells) {
             CRubrika r;
             r.name = QStringLiteral("Аптеки");
             d.m_rubrics << r;
-            d.m_brands.append({5, QStringLiteral("Линзы"), {}, {}, {}});
-            d.m_keywords.append({6, QStringLiteral("очки"), {}, {}, {}});
+            d.m_brands.append({5, QStringLiteral("Линзы")});
+            d.m_keywords.append({6, QStringLiteral("очки")});
             layOut(d, scale, landscape);
             QImage img(m_sheet.layout().sheetWidth + 20, m_sheet.bottom() + 10,
                        QImage::Format_RGB32);

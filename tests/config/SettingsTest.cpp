@@ -20,14 +20,13 @@
 namespace {
 struct Loaded {
     CSizeW table;
-    int showRate = -1;
 };
 
 Loaded load(const CTestEnv& env) {
     Loaded l;
     CSettingsStore store(env.settingsFile());
-    CGlobalSettings::setDefaults(l.table, l.showRate);
-    CGlobalSettings::read(store, l.table, l.showRate);
+    CGlobalSettings::setDefaults(l.table);
+    CGlobalSettings::read(store, l.table);
     return l;
 }
 
@@ -41,12 +40,12 @@ TEST(GlobalSettings, FirstRunKeepsDefaultsAndWritesAllFour) {
     CTestEnv env;
     Loaded l = load(env);
     EXPECT_EQ(l.table.m_dbPath, "test.db");
-    EXPECT_EQ(l.showRate, 0);
+    EXPECT_EQ(l.table.m_showRateAlways, 0);
     EXPECT_EQ(l.table.m_useAutoSub, 1);
     EXPECT_EQ(l.table.m_googleMapZoom, 14);
     {
         CSettingsStore store(env.settingsFile());
-        ASSERT_TRUE(CGlobalSettings::write(store, l.table, l.showRate));
+        ASSERT_TRUE(CGlobalSettings::write(store, l.table));
     }
     QSettings s(env.settingsFile(), QSettings::IniFormat);
     EXPECT_EQ(s.value("Global/DBPath").toString(), l.table.m_dbPath);
@@ -119,7 +118,7 @@ TEST(GlobalSettings, DbPathNamesTheDataFoldersOwnFileUnlessSetToAnother) {
                   c.stored ? file : dir + "/test.db");
         {
             CSettingsStore store(env.settingsFile());
-            ASSERT_TRUE(CGlobalSettings::write(store, l.table, l.showRate));
+            ASSERT_TRUE(CGlobalSettings::write(store, l.table));
         }
         // Written back as kept: a run on another folder finds its own file.
         QTemporaryDir other;
@@ -139,7 +138,7 @@ TEST(GlobalSettings, MissingValueKeepsItsDefaultOthersStillRead) {
     put(env, "ShowRateAlways", 1);
     const Loaded l = load(env);
     EXPECT_EQ(l.table.m_useAutoSub, 0);
-    EXPECT_EQ(l.showRate, 1);
+    EXPECT_EQ(l.table.m_showRateAlways, 1);
     EXPECT_EQ(l.table.m_googleMapZoom, 14);
 }
 
@@ -149,12 +148,13 @@ TEST(Display, ScaleAndOrientation) {
     EXPECT_EQ(CDisplay::scaleForDpi(130), 2);
     EXPECT_FALSE(CDisplay::isLandscape(QSize(240, 320)));
     EXPECT_TRUE(CDisplay::isLandscape(QSize(320, 240)));
-    CDisplay::setScale(2);
-    EXPECT_EQ(CDisplay::pageAreaSize(false), QSize(480, 536));
-    EXPECT_EQ(CDisplay::pageAreaSize(true), QSize(640, 376));
-    CDisplay::setScale(1);
-    EXPECT_EQ(CDisplay::pageAreaSize(false), QSize(240, 268));
-    EXPECT_EQ(CDisplay::pageAreaSize(true), QSize(320, 188));
+    EXPECT_EQ(CDisplay::pageAreaSize(2, false), QSize(480, 536));
+    EXPECT_EQ(CDisplay::pageAreaSize(2, true), QSize(640, 376));
+    EXPECT_EQ(CDisplay::pageAreaSize(1, false), QSize(240, 268));
+    EXPECT_EQ(CDisplay::pageAreaSize(1, true), QSize(320, 188));
+    const CDeviceMetrics turned{2, true, {}};
+    EXPECT_EQ(turned.screenSize(), QSize(640, 480));
+    EXPECT_EQ(turned.stripHeight(), 52);
 }
 
 TEST(AppFonts, TahomaAndTheRatingFaceResolve) {

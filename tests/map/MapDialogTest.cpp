@@ -14,7 +14,7 @@
 #include "map/MapTexts.h"
 #include "mapdraw/MapStyle.h"
 #include "platform/AppFonts.h"
-#include "platform/Display.h"
+#include "platform/DeviceScreen.h"
 #include "shell/TitleStrip.h"
 
 #include <QApplication>
@@ -73,12 +73,15 @@ protected:
         qInstallMessageHandler(m_previousHandler);
         for (const QString& line : std::as_const(g_log))
             EXPECT_FALSE(line.contains(kKey)) << "the key was logged";
-        mapService().setDefaults();
+        settings.m_mapService.setDefaults();
         CHtmlView::setDefaultTimeoutMs(CHtmlView::kDefaultTimeoutMs);
     }
-    void useServer() {
-        mapService().m_url = server.base();
-        mapService().m_key = kKey;
+    // The map service of these settings (the fixture's own by default) is
+    // the test server.
+    void useServer(CSizeW* into = nullptr) {
+        CSizeW& target = into ? *into : settings;
+        target.m_mapService.m_url = server.base();
+        target.m_mapService.m_key = kKey;
     }
     bool waitRequests(int n) {
         return QTest::qWaitFor([&] { return server.paths().size() >= n; }, kWaitMs);
@@ -98,7 +101,7 @@ class MapDialogTest : public MapServiceTest {
 protected:
     void SetUp() override {
         MapServiceTest::SetUp();
-        CDisplay::setScale(1);
+        screen.setScale(1);
         QString path;
         {
             CFixtureCity city(env.dataDir());
@@ -139,7 +142,7 @@ protected:
 
     CTestEnv env;
     CDatabase db;
-    QWidget screen;
+    CDeviceScreen screen{1};
     CScriptedMessageBox boxes;
     std::unique_ptr<CGoogleMapDlg> dlg;
 };
@@ -296,7 +299,7 @@ TEST_F(MapDialogTest, WithoutAServiceTheViewerSaysSo) {
         const char* text;
     } cases[] = {{"", MapTexts::kNotConfigured}, {"ftp://127.0.0.1", MapTexts::kBadAddress}};
     for (const auto& c : cases) {
-        mapService().m_url = QString::fromLatin1(c.url);
+        settings.m_mapService.m_url = QString::fromLatin1(c.url);
         ASSERT_TRUE(open(1));
         EXPECT_EQ(view()->state(), CHtmlView::Failed);
         EXPECT_TRUE(view()->text().contains(QString::fromUtf8(c.text))) << c.url;
@@ -389,13 +392,13 @@ TEST_F(OwnMapDialogTest, DrawsTheMapAtTheViewersSizeWithoutTheNetwork) {
 }
 
 TEST_F(OwnMapDialogTest, AtScaleTwoTheSameGroundInTwiceTheDetail) {
-    CDisplay::setScale(2);
+    screen.setScale(2);
     screen.resize(480, 640);
     ASSERT_TRUE(open(1, QStringLiteral("Аптека")));
     EXPECT_EQ(canvas()->view().scale, 2);
     EXPECT_EQ(canvas()->picture().size(), canvas()->size());
     EXPECT_EQ(QColor(centre()), CMapStyle::kMarker);
-    CDisplay::setScale(1);
+    screen.setScale(1);
 }
 
 // Screenshots of both viewers at both scales and orientations, for a
@@ -408,7 +411,7 @@ TEST_F(OwnMapDialogTest, BothViewersAtBothScalesAndOrientations) {
         for (bool landscape : {false, true}) {
             const QString tag = QStringLiteral("s%1%2").arg(scale).arg(landscape ? 'l' : 'p');
             SCOPED_TRACE(tag.toStdString());
-            CDisplay::setScale(scale);
+            screen.setScale(scale);
             screen.resize(landscape ? QSize(320 * scale, 240 * scale)
                                     : QSize(240 * scale, 320 * scale));
             ASSERT_TRUE(open(1, summary));
@@ -440,7 +443,7 @@ TEST_F(OwnMapDialogTest, BothViewersAtBothScalesAndOrientations) {
             server.setMode(CMapTestServer::Picture);
             ASSERT_TRUE(db.open(env.file(QStringLiteral("test.db"))));
         }
-    CDisplay::setScale(1);
+    screen.setScale(1);
 }
 
 // The map button: every filial on the map when the directory has one,
@@ -496,7 +499,7 @@ TEST_F(MapServiceTest, CardOpensTheMapAndRestoresItsCaption) {
     h.city().streetPrefix(1, "ул.").street(2, "Садовая", 1);
     h.city().filial({.id = 1, .name = "Аптека", .streetId = 2, .house = "5", .coordId = 7});
     CVMDlg* main = h.start();
-    useServer();
+    useServer(&main->settings());
     main->cardPage()->openFilial(1, Vip::First);
     QApplication::processEvents();
     auto* mapButton = main->findChild<CGrButton*>(QStringLiteral("cardMap"));

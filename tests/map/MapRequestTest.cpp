@@ -143,16 +143,15 @@ TEST(MapCoords, MissingOnlyWithoutARowOrWithBothZero) {
 TEST(MapSettings, ReadAndWrittenUnderGlobalWithDefaults) {
     CTestEnv env;
     CSizeW table;
-    int showRate = 0;
-    CGlobalSettings::setDefaults(table, showRate);
+    CGlobalSettings::setDefaults(table);
     {
         CSettingsStore store(env.settingsFile());
-        CGlobalSettings::read(store, table, showRate);
-        EXPECT_EQ(mapService().m_url, CMapService::kDefaultUrl);
-        EXPECT_EQ(mapService().m_key, kKey);
-        mapService().m_url = "http://127.0.0.1:8080";
-        mapService().m_key = "local_key";
-        ASSERT_TRUE(CGlobalSettings::write(store, table, showRate));
+        CGlobalSettings::read(store, table);
+        EXPECT_EQ(table.m_mapService.m_url, CMapService::kDefaultUrl);
+        EXPECT_EQ(table.m_mapService.m_key, kKey);
+        table.m_mapService.m_url = "http://127.0.0.1:8080";
+        table.m_mapService.m_key = "local_key";
+        ASSERT_TRUE(CGlobalSettings::write(store, table));
     }
     {
         QSettings s(env.settingsFile(), QSettings::IniFormat);
@@ -162,12 +161,11 @@ TEST(MapSettings, ReadAndWrittenUnderGlobalWithDefaults) {
         // An empty address is a choice: no service.
         s.setValue("Global/MapServiceUrl", "");
     }
-    CGlobalSettings::setDefaults(table, showRate);
+    CGlobalSettings::setDefaults(table);
     CSettingsStore store(env.settingsFile());
-    CGlobalSettings::read(store, table, showRate);
-    EXPECT_EQ(mapService().status(), CMapService::NotConfigured);
-    EXPECT_EQ(mapService().m_key, "local_key");
-    mapService().setDefaults();
+    CGlobalSettings::read(store, table);
+    EXPECT_EQ(table.m_mapService.status(), CMapService::NotConfigured);
+    EXPECT_EQ(table.m_mapService.m_key, "local_key");
 }
 
 } // namespace

@@ -415,7 +415,7 @@ TEST_F(ListPageTest, SortChoiceCarriesOverToTheNextList) {
 TEST_F(ListPageTest, RatingColumnFollowsTheSetting) {
     city(9);
     start();
-    main->listModel().state().m_showRateAlways = 1;
+    main->settings().m_showRateAlways = 1;
     show(CListQuery::rubric(10), 1);
     const CListLayout& l = list()->layout();
     ASSERT_EQ(grid()->columnCount(), 2);
@@ -426,14 +426,14 @@ TEST_F(ListPageTest, RatingColumnFollowsTheSetting) {
     // Switching the rating off drops the rating order and the rating column.
     list()->onCommand(ID_SORT_RATING);
     ASSERT_TRUE(main->listModel().state().m_sortBits.testFlag(SortKey::Rating));
-    main->listModel().state().m_showRateAlways = 0;
+    main->settings().m_showRateAlways = 0;
     list()->onShowRateAlwaysChanged();
     EXPECT_FALSE(main->listModel().state().m_sortBits.testFlag(SortKey::Rating));
     EXPECT_EQ(grid()->columnCount(), 1);
     EXPECT_EQ(grid()->columnWidth(0), l.nameWidthWithoutRating - l.scrollBarWidth);
 
     // A favourites list never shows ratings.
-    main->listModel().state().m_showRateAlways = 1;
+    main->settings().m_showRateAlways = 1;
     show(CListQuery::favourites(), 0, GridMode::Favourites);
     EXPECT_EQ(grid()->columnCount(), 1);
     EXPECT_EQ(grid()->columnWidth(0), l.nameWidthWithoutRating);

@@ -152,7 +152,7 @@ TEST_F(ListScrollTest, KeysAndBarLandOnTheFullStatementsRowsInEveryOrder) {
 TEST_F(ListScrollTest, ARatingChangedWhileShownReordersTheRubricList) {
     city(true);
     start();
-    main->listModel().state().m_showRateAlways = 1;
+    main->settings().m_showRateAlways = 1;
     main->listModel().state().m_sortBits = SortKey::Name | SortKey::Rating;
     show(CListQuery::rubric(10), 1);
     EXPECT_FALSE(main->listModel().rows().streamed());

@@ -151,34 +151,34 @@ TEST(SettingsLayout, RowsAtBothScalesAndOrientations) {
 TEST(SettingsDlg, OptionBoxesFlipTheirSettingsAndCaptionsDoNothing) {
     CGuiHarness h;
     CVMDlg* main = h.start();
-    const int rate = main->listModel().state().m_showRateAlways;
+    const int rate = main->settings().m_showRateAlways;
     const int autoSub = main->settings().m_useAutoSub;
     withDialog(main, [&](CSettingsDlg* dlg) {
         const CSettingsLayout& l = dlg->layout();
         const QRect shown = l.rateBox.translated(dlg->clientRect().topLeft());
         const QImage before = dlg->grab(shown).toImage();
         QTest::mouseClick(dlg, Qt::LeftButton, {}, at(dlg, l.rateBox));
-        EXPECT_EQ(main->listModel().state().m_showRateAlways, rate ? 0 : 1);
+        EXPECT_EQ(main->settings().m_showRateAlways, rate ? 0 : 1);
         EXPECT_NE(dlg->grab(shown).toImage(), before);
         QTest::mouseClick(dlg, Qt::LeftButton, {}, at(dlg, l.autoSubBox));
         EXPECT_EQ(main->settings().m_useAutoSub, autoSub ? 0 : 1);
         for (const QRect& inert : {l.rateCaption, l.autoSubCaption, l.phaseLabel})
             QTest::mouseClick(dlg, Qt::LeftButton, {}, at(dlg, inert));
-        EXPECT_EQ(main->listModel().state().m_showRateAlways, rate ? 0 : 1);
+        EXPECT_EQ(main->settings().m_showRateAlways, rate ? 0 : 1);
         EXPECT_EQ(main->settings().m_useAutoSub, autoSub ? 0 : 1);
         EXPECT_EQ(dlg->updateButton()->toolTip(), "Обновление базы данных Zorvik");
         EXPECT_EQ(dlg->updateButton()->text(), "     Обновить базу данных");
         EXPECT_FALSE(dlg->progressBar()->isVisible());
         saveArtifact(dlg, "settings-dialog");
     });
-    main->listModel().state().m_showRateAlways = rate;
+    main->settings().m_showRateAlways = rate;
     main->settings().m_useAutoSub = autoSub;
 }
 
 TEST(SettingsDlg, EveryControlIsReachedAndSwitchedByKeysWithAVisibleFocus) {
     CGuiHarness h;
     CVMDlg* main = h.start();
-    const int rate = main->listModel().state().m_showRateAlways;
+    const int rate = main->settings().m_showRateAlways;
     const int autoSub = main->settings().m_useAutoSub;
     CFixedChooser chooser{QString()};
     withDialog(main, [&](CSettingsDlg* dlg) {
@@ -203,7 +203,7 @@ TEST(SettingsDlg, EveryControlIsReachedAndSwitchedByKeysWithAVisibleFocus) {
         ASSERT_EQ(QApplication::focusWidget(), dlg->rateOption());
         EXPECT_TRUE(frameAround(l.rateBox.united(l.rateCaption)));
         key(Qt::Key_Space);
-        EXPECT_EQ(main->listModel().state().m_showRateAlways, rate ? 0 : 1);
+        EXPECT_EQ(main->settings().m_showRateAlways, rate ? 0 : 1);
         EXPECT_EQ(chooser.asked(), 0);
         key(Qt::Key_Tab);
         ASSERT_EQ(QApplication::focusWidget(), dlg->autoSubOption());
@@ -231,7 +231,7 @@ TEST(SettingsDlg, EveryControlIsReachedAndSwitchedByKeysWithAVisibleFocus) {
         key(Qt::Key_Escape);
         EXPECT_FALSE(dlg->isVisible());
     });
-    main->listModel().state().m_showRateAlways = rate;
+    main->settings().m_showRateAlways = rate;
     main->settings().m_useAutoSub = autoSub;
 }
 
@@ -493,7 +493,7 @@ TEST(SettingsDlg, StoppedUpdatesLeaveTheDirectoryAsItWas) {
             else if (how == Signal)
                 stopper = std::thread([] {
                     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                    CUpdateStop::request();
+                    CUpdateStop::requestProgramEnd();
                 });
             else
                 QTimer::singleShot(300, dlg, [&, dlg] {
@@ -505,9 +505,9 @@ TEST(SettingsDlg, StoppedUpdatesLeaveTheDirectoryAsItWas) {
                     else
                         QTest::keyClick(dlg, Qt::Key_Escape);
                 });
-            const int showRate = main->listModel().state().m_showRateAlways;
+            const int showRate = main->settings().m_showRateAlways;
             install(dlg, path);
-            EXPECT_EQ(main->listModel().state().m_showRateAlways, showRate);
+            EXPECT_EQ(main->settings().m_showRateAlways, showRate);
             // Over the time limit or by the user's stop the user is told and
             // may go on; a stop request closes the dialog, and the program's
             // own path ends it.
@@ -518,7 +518,7 @@ TEST(SettingsDlg, StoppedUpdatesLeaveTheDirectoryAsItWas) {
         });
         if (stopper.joinable())
             stopper.join();
-        CUpdateStop::clear();
+        CUpdateStop::clearProgramEnd();
         QStringList expected{CUpdateTexts::kConfirm};
         if (how == TimeLimit)
             expected << CUpdateTexts::stopped(CUpdateTexts::kPhaseStructure, 1);

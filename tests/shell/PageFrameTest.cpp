@@ -55,3 +55,32 @@ TEST_F(PageFrameTest, ControlsReachTheirPage) {
     QApplication::processEvents();
     EXPECT_EQ(main->currentPage(), main->page(PageIds::kRubricator));
 }
+
+// A button's click is its command signal; the page window it sits on passes
+// it to the page, even for a button clicked before it was ever shown. A
+// button inside another widget of the page is that widget's affair.
+TEST_F(PageFrameTest, AButtonsCommandReachesThePageOfTheWindowItSitsOn) {
+    CStartDlg* start = main->startPage();
+    const int id = start->button(0)->id();
+    const struct {
+        const char* name;
+        bool onThePageWindow;
+        bool reaches;
+    } cases[] = {
+        {"a button never shown, on the page window", true, true},
+        {"a button inside another widget", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        main->switchPage(main->currentPage(), start);
+        QWidget* parent = c.onThePageWindow ? start->window() : new QWidget(start->window());
+        auto* button = new CGrButton(QStringLiteral("x"), QRect(0, 0, 10, 10), parent, id);
+        button->hide();
+        QList<int> heard;
+        QObject::connect(button, &CGrButton::command, [&](int sent) { heard << sent; });
+        QTest::keyClick(button, Qt::Key_Space);
+        QApplication::processEvents();
+        EXPECT_EQ(heard, QList<int>{id});
+        EXPECT_EQ(main->currentPage() == main->page(PageIds::kRubricator), c.reaches);
+    }
+}

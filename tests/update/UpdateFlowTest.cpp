@@ -262,7 +262,7 @@ TEST(UpdateFlow, HostileFilesAndConditionsEndInstalledOrChangeNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CUpdateStop::clear();
+        CUpdateStop::clearProgramEnd();
         CTestEnv env;
         buildCity(env.dataDir());
         QStringList lines{QString::number(c.lines.size())};
@@ -287,14 +287,14 @@ TEST(UpdateFlow, HostileFilesAndConditionsEndInstalledOrChangeNothing) {
         if (c.stopAfter.count() > 0)
             stopper = std::thread([&] {
                 std::this_thread::sleep_for(c.stopAfter);
-                CUpdateStop::request();
+                CUpdateStop::requestProgramEnd();
             });
         CUpdateFlow::Result r = flow.prepare(path);
         if (r.outcome == Outcome::Installed)
             r = flow.install(false);
         if (stopper.joinable())
             stopper.join();
-        CUpdateStop::clear();
+        CUpdateStop::clearProgramEnd();
         EXPECT_EQ(r.outcome, c.outcome) << r.message.toStdString();
         EXPECT_TRUE(r.message.contains(c.message)) << r.message.toStdString();
         EXPECT_EQ(r.structure.failed, c.failed);
@@ -345,21 +345,26 @@ TEST(UpdateFlow, HostileFilesAndConditionsEndInstalledOrChangeNothing) {
 // installed again; the digest is remembered only with an installed update.
 // A stop that comes after the last line, or in the work after the phases,
 // is never followed by an installed update: the phase it met is named and
-// nothing stays.
+// nothing stays. The user's stop reaches only the update it was handed to.
 TEST(UpdateFlow, AStopAfterTheLastLineIsNeverInstalled) {
+    enum class Who { Program, User, AnotherUpdate };
     const struct {
         const char* name;
         bool journal;
         Phase stopAt; // the stop is asked for when this phase's last step ends
         Phase named;
+        Who who = Who::Program;
     } cases[] = {
         {"last line, empty journal", false, Phase::Structure, Phase::Structure},
         {"last line, a journal", true, Phase::Structure, Phase::Structure},
         {"last note, then the checks", true, Phase::Notes, Phase::Notes},
+        {"the user's stop, last line", true, Phase::Structure, Phase::Structure, Who::User},
+        {"the user's stop, last note", true, Phase::Notes, Phase::Notes, Who::User},
+        {"another update's stop", true, Phase::Structure, Phase::Structure, Who::AnotherUpdate},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        CUpdateStop::clear();
+        CUpdateStop::clearProgramEnd();
         CTestEnv env;
         buildCity(env.dataDir());
         if (!c.journal) {
@@ -377,7 +382,9 @@ TEST(UpdateFlow, AStopAfterTheLastLineIsNeverInstalled) {
         CDatabase session;
         ASSERT_TRUE(session.open(env.file("test.db")));
         EXPECT_TRUE(session.attachDefaults(env.dataDir()).ok());
-        CUpdateFlow flow(session);
+        CUpdateStop mine;
+        CUpdateStop another;
+        CUpdateFlow flow(session, mine);
         Phase current = Phase::Structure;
         int total = 0;
         flow.setPhaseHook([&](Phase phase, int n) {
@@ -385,17 +392,27 @@ TEST(UpdateFlow, AStopAfterTheLastLineIsNeverInstalled) {
             total = n;
         });
         flow.setStepHook([&](int done) {
-            if (current == c.stopAt && done == total)
-                CUpdateStop::request();
+            if (current != c.stopAt || done != total)
+                return;
+            if (c.who == Who::Program)
+                CUpdateStop::requestProgramEnd();
+            else
+                (c.who == Who::User ? mine : another).cancel();
         });
         CUpdateFlow::Result r = flow.prepare(path);
         ASSERT_EQ(r.outcome, Outcome::Installed);
         r = flow.install(false);
-        CUpdateStop::clear();
-        EXPECT_EQ(r.outcome, Outcome::Stopped) << r.message.toStdString();
-        EXPECT_EQ(r.message, CUpdateTexts::stopped(CUpdateRunner::label(c.named), 0, false));
+        CUpdateStop::clearProgramEnd();
         EXPECT_TRUE(session.endStanding().ok());
         session.close();
+        if (c.who == Who::AnotherUpdate) {
+            EXPECT_EQ(r.outcome, Outcome::Installed) << r.message.toStdString();
+            EXPECT_NE(digest(env.file("test.db")), mainBefore);
+            continue;
+        }
+        EXPECT_EQ(r.outcome, Outcome::Stopped) << r.message.toStdString();
+        EXPECT_EQ(r.message,
+                  CUpdateTexts::stopped(CUpdateRunner::label(c.named), 0, c.who == Who::User));
         EXPECT_EQ(digest(env.file("test.db")), mainBefore);
         EXPECT_EQ(digest(env.file("local.db")), localBefore);
     }

@@ -46,7 +46,7 @@ QStringList entries(const QString& dir) {
 
 // What a SIGTERM does in the program and the tool.
 void onTerm(int) {
-    CUpdateStop::request();
+    CUpdateStop::requestProgramEnd();
 }
 
 class CTermHandler {
@@ -59,7 +59,7 @@ public:
     }
     ~CTermHandler() {
         sigaction(SIGTERM, &m_old, nullptr);
-        CUpdateStop::clear();
+        CUpdateStop::clearProgramEnd();
     }
 
 private:
@@ -235,7 +235,7 @@ TEST(UpdateHardening, HostileFilesFailCleanlyAndTouchNothingButTheDirectory) {
         EXPECT_EQ(entries(outside.path()), outsideBefore);
         EXPECT_EQ(entries(env.dataDir()), dataBefore);
 
-        CUpdateStop::clear();
+        CUpdateStop::clearProgramEnd();
         CDatabase db;
         ASSERT_TRUE(db.open(env.file("test.db")));
         EXPECT_TRUE(db.attachDefaults(env.dataDir()).ok());

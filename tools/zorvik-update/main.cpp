@@ -144,7 +144,7 @@ private:
 };
 
 void onStopSignal(int) {
-    CUpdateStop::request();
+    CUpdateStop::requestProgramEnd();
 }
 
 void installStopSignals() {
@@ -197,12 +197,12 @@ int main(int argc, char** argv) {
     // statement ends, the whole update is rolled back, the files are closed.
     installStopSignals();
     // Every wait for another program's lock ends at the signal too.
-    CBusyWait::setStopCheck(&CUpdateStop::requested);
+    CBusyWait::setStopCheck([](const void*) noexcept { return CUpdateStop::programEnding(); });
 
     // A file another program holds locked is busy, not damaged or missing:
     // nothing has run, and the same run succeeds once the lock is gone.
     const auto lockedOut = [](const CDbStatus& status) -> std::optional<int> {
-        if (CUpdateStop::requested()) {
+        if (CUpdateStop::programEnding()) {
             write(stderr,
                   CUpdateTexts::stopped(CUpdateRunner::label(CUpdateFlow::Phase::Structure), 0) +
                       QLatin1Char('\n'));
