@@ -64,7 +64,7 @@ std::vector<Feature> plan(DirCity& city, std::uint64_t seed) {
 
     std::map<int, std::vector<DirFilial*>> byStreet;
     for (DirFilial& f : city.filials)
-        if (f.streetId >= 10)
+        if (f.streetId >= DirectoryIds::kFirstStreet)
             byStreet[f.streetId].push_back(&f);
 
     const double side = metres(24);
