@@ -150,46 +150,50 @@ void clipLine(const QPolygonF& line, const QRectF& r, std::vector<QPolygonF>* ru
     flush();
 }
 
+// A ring cut by one edge of the rectangle (0 left, 1 right, 2 top, 3
+// bottom): what lies on the picture's side of it.
+QPolygonF clipToEdge(const QPolygonF& in, const QRectF& r, int edge) {
+    const auto inside = [&](const QPointF& p) {
+        switch (edge) {
+        case 0:
+            return p.x() >= r.left();
+        case 1:
+            return p.x() <= r.right();
+        case 2:
+            return p.y() >= r.top();
+        default:
+            return p.y() <= r.bottom();
+        }
+    };
+    const auto cross = [&](const QPointF& a, const QPointF& b) {
+        const bool vertical = edge < 2;
+        const qreal at = edge == 0   ? r.left()
+                         : edge == 1 ? r.right()
+                         : edge == 2 ? r.top()
+                                     : r.bottom();
+        const qreal t = vertical ? (at - a.x()) / (b.x() - a.x()) : (at - a.y()) / (b.y() - a.y());
+        return vertical ? QPointF(at, a.y() + t * (b.y() - a.y()))
+                        : QPointF(a.x() + t * (b.x() - a.x()), at);
+    };
+    QPolygonF out;
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        const QPointF& cur = in[i];
+        const QPointF& prev = in[(i + in.size() - 1) % in.size()];
+        const bool curIn = inside(cur);
+        if (curIn != inside(prev))
+            out << cross(prev, cur);
+        if (curIn)
+            out << cur;
+    }
+    return out;
+}
+
 // An area cut to the picture (Sutherland-Hodgman): the edges along the
 // rectangle lie outside the picture, so neither fill nor outline shows them.
 QPolygonF clipArea(const QPolygonF& ring, const QRectF& r) {
     QPolygonF out = ring;
-    for (int edge = 0; edge < 4 && !out.isEmpty(); ++edge) {
-        const auto inside = [&](const QPointF& p) {
-            switch (edge) {
-            case 0:
-                return p.x() >= r.left();
-            case 1:
-                return p.x() <= r.right();
-            case 2:
-                return p.y() >= r.top();
-            default:
-                return p.y() <= r.bottom();
-            }
-        };
-        const auto cross = [&](const QPointF& a, const QPointF& b) {
-            const bool vertical = edge < 2;
-            const qreal at = edge == 0   ? r.left()
-                             : edge == 1 ? r.right()
-                             : edge == 2 ? r.top()
-                                         : r.bottom();
-            const qreal t =
-                vertical ? (at - a.x()) / (b.x() - a.x()) : (at - a.y()) / (b.y() - a.y());
-            return vertical ? QPointF(at, a.y() + t * (b.y() - a.y()))
-                            : QPointF(a.x() + t * (b.x() - a.x()), at);
-        };
-        const QPolygonF in = std::move(out);
-        out = QPolygonF();
-        for (qsizetype i = 0; i < in.size(); ++i) {
-            const QPointF& cur = in[i];
-            const QPointF& prev = in[(i + in.size() - 1) % in.size()];
-            const bool curIn = inside(cur);
-            if (curIn != inside(prev))
-                out << cross(prev, cur);
-            if (curIn)
-                out << cur;
-        }
-    }
+    for (int edge = 0; edge < 4 && !out.isEmpty(); ++edge)
+        out = clipToEdge(out, r, edge);
     QPolygonF kept;
     for (const QPointF& p : out)
         if (kept.isEmpty() || apart(p, kept.last()))

@@ -280,8 +280,13 @@ void CCityBuilder::drawMemberships(const RubricPlan& plan, OrgPlan* out) {
         if (other != plan.id)
             org.rubrics.push_back(other);
     }
-    // One to three sub-rubrics and brands in all, the first in the main
-    // rubric; the organisation is in the rubrics that they belong to.
+    drawSubrubrics(plan, &org);
+}
+
+// One to three sub-rubrics and brands in all, the first in the main rubric;
+// the organisation is in the rubrics that they belong to.
+void CCityBuilder::drawSubrubrics(const RubricPlan& plan, OrgPlan* out) {
+    OrgPlan& org = *out;
     const int subRoll = m_rnd.below(100);
     const size_t nSubs = subRoll < 55 ? 1 : subRoll < 88 ? 2 : 3;
     for (int attempt = 0; org.subs.size() < nSubs && attempt < 12; ++attempt) {
@@ -384,44 +389,11 @@ void CCityBuilder::addFilial(const OrgPlan& org, int branch) {
     const bool kiosk =
         org.hours == RubricCatalog::Hours::Retail || org.hours == RubricCatalog::Hours::Round;
     const bool noStreet = kiosk && m_rnd.percent(5);
-    const StreetPlan* street = nullptr;
-    if (noStreet) {
-        // A kiosk or counter in a metro station: no street, only the station.
-        f.streetId = DirectoryIds::kBlankStreet;
-        f.metroId = m_rnd.range(1, static_cast<int>(m_city.stations.size()));
-        const DirStation& s = m_city.stations[f.metroId - 1];
-        f.lat = s.lat + m_rnd.between(-0.0008, 0.0008);
-        f.lon = s.lon + m_rnd.between(-0.0015, 0.0015);
-    } else {
-        f.streetId = m_rnd.weighted(m_streetWeights);
-        street = &m_streetPlans[f.streetId];
-        const int roll = m_rnd.below(100);
-        if (roll < 88)
-            f.metroId = street->stations[m_rnd.below(static_cast<int>(street->stations.size()))];
-        else if (roll < 92)
-            f.metroId = m_rnd.range(1, static_cast<int>(m_city.stations.size()));
-        f.lat = street->lat + m_rnd.between(-0.003, 0.003);
-        f.lon = street->lon + m_rnd.between(-0.006, 0.006);
-        f.house = drawHouse(street->maxHouse);
-        if (!f.house.isEmpty() && m_rnd.percent(15))
-            f.korpus = m_rnd.percent(70) ? QString::number(m_rnd.range(1, 5))
-                                         : QStringList{QStringLiteral("А"), QStringLiteral("Б"),
-                                                       QStringLiteral("В")}[m_rnd.below(3)];
-        if (m_rnd.percent(20)) {
-            const int r = m_rnd.below(100);
-            if (r < 60) {
-                f.office = QString::number(m_rnd.range(1, 450));
-            } else if (r < 85) {
-                f.office = QString::number(m_rnd.range(1, 40)) + QStringLiteral("Н");
-            } else {
-                const int floor = m_rnd.range(1, 9);
-                f.office = QString::number(floor * 100 + m_rnd.range(1, 9));
-            }
-        }
-        if (m_rnd.percent(92))
-            f.postIndex =
-                QString::number(street->postIndex + (m_rnd.percent(80) ? 0 : m_rnd.range(1, 9)));
-    }
+    if (noStreet)
+        placeInStation(&f);
+    else
+        placeOnStreet(&f);
+
     // Inside the city's box, whatever the jitter around a station at its edge.
     f.lat = round6(std::clamp(f.lat, 59.80, 60.05));
     f.lon = round6(std::clamp(f.lon, 30.15, 30.55));
@@ -445,6 +417,49 @@ void CCityBuilder::addFilial(const OrgPlan& org, int branch) {
     f.subrubrics = org.subs;
     f.keywords = org.keywords;
     m_city.filials.push_back(std::move(f));
+}
+
+// A kiosk or counter in a metro station: no street, only the station.
+void CCityBuilder::placeInStation(DirFilial* out) {
+    DirFilial& f = *out;
+    f.streetId = DirectoryIds::kBlankStreet;
+    f.metroId = m_rnd.range(1, static_cast<int>(m_city.stations.size()));
+    const DirStation& s = m_city.stations[f.metroId - 1];
+    f.lat = s.lat + m_rnd.between(-0.0008, 0.0008);
+    f.lon = s.lon + m_rnd.between(-0.0015, 0.0015);
+}
+
+// A street address: the street, its station, house, office and post index.
+void CCityBuilder::placeOnStreet(DirFilial* out) {
+    DirFilial& f = *out;
+    f.streetId = m_rnd.weighted(m_streetWeights);
+    const StreetPlan* street = &m_streetPlans[f.streetId];
+    const int roll = m_rnd.below(100);
+    if (roll < 88)
+        f.metroId = street->stations[m_rnd.below(static_cast<int>(street->stations.size()))];
+    else if (roll < 92)
+        f.metroId = m_rnd.range(1, static_cast<int>(m_city.stations.size()));
+    f.lat = street->lat + m_rnd.between(-0.003, 0.003);
+    f.lon = street->lon + m_rnd.between(-0.006, 0.006);
+    f.house = drawHouse(street->maxHouse);
+    if (!f.house.isEmpty() && m_rnd.percent(15))
+        f.korpus = m_rnd.percent(70) ? QString::number(m_rnd.range(1, 5))
+                                     : QStringList{QStringLiteral("А"), QStringLiteral("Б"),
+                                                   QStringLiteral("В")}[m_rnd.below(3)];
+    if (m_rnd.percent(20)) {
+        const int r = m_rnd.below(100);
+        if (r < 60) {
+            f.office = QString::number(m_rnd.range(1, 450));
+        } else if (r < 85) {
+            f.office = QString::number(m_rnd.range(1, 40)) + QStringLiteral("Н");
+        } else {
+            const int floor = m_rnd.range(1, 9);
+            f.office = QString::number(floor * 100 + m_rnd.range(1, 9));
+        }
+    }
+    if (m_rnd.percent(92))
+        f.postIndex =
+            QString::number(street->postIndex + (m_rnd.percent(80) ? 0 : m_rnd.range(1, 9)));
 }
 
 QString CCityBuilder::drawName(const RubricPlan& rubric, HasQuot* hasQuot, QString* stem) {
