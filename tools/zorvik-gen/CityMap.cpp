@@ -53,6 +53,57 @@ Feature area(std::int64_t id, int kind, int cls, Vec centre, Vec along, Vec acro
     return f;
 }
 
+// The line a street runs along: through the middle of its filials' places,
+// in their direction, from lo to hi, with room for `lots` houses a side.
+struct StreetLine {
+    Vec mean{0, 0};
+    Vec along{1, 0};
+    Vec across{0, 1};
+    double lo = 0;
+    double hi = 0;
+    int lots = 2;
+};
+
+StreetLine lineThrough(const std::vector<DirFilial*>& filials, double slot, CGenRandom& rnd) {
+    StreetLine line;
+    Vec& mean = line.mean;
+    std::vector<Vec> places;
+    for (const DirFilial* f : filials) {
+        const Point p = fromLatLon(f->lat, f->lon);
+        places.push_back({p.x, p.y});
+        mean = mean + places.back();
+    }
+    mean = mean * (1.0 / static_cast<double>(places.size()));
+    double sxx = 0, sxy = 0, syy = 0;
+    for (const Vec& p : places) {
+        const Vec d = p - mean;
+        sxx += d.x * d.x;
+        sxy += d.x * d.y;
+        syy += d.y * d.y;
+    }
+    double angle = 0.5 * std::atan2(2 * sxy, sxx - syy);
+    if (places.size() < 3)
+        angle = rnd.between(0, std::numbers::pi);
+    line.along = {std::cos(angle), std::sin(angle)};
+    line.across = {-line.along.y, line.along.x};
+    double lo = 0, hi = 0;
+    for (const Vec& p : places) {
+        const double t = (p - mean).x * line.along.x + (p - mean).y * line.along.y;
+        lo = std::min(lo, t);
+        hi = std::max(hi, t);
+    }
+    const double least = metres(400);
+    if (hi - lo < least) {
+        const double grow = (least - (hi - lo)) / 2;
+        lo -= grow;
+        hi += grow;
+    }
+    line.lo = lo;
+    line.hi = hi;
+    line.lots = std::max(2, static_cast<int>((hi - lo) / slot));
+    return line;
+}
+
 } // namespace
 
 namespace CCityMap {
@@ -76,39 +127,13 @@ std::vector<Feature> plan(DirCity& city, std::uint64_t seed) {
             continue;
         std::vector<DirFilial*>& filials = it->second;
         // The street runs along the spread of its filials' places.
-        Vec mean{0, 0};
-        std::vector<Vec> places;
-        for (const DirFilial* f : filials) {
-            const Point p = fromLatLon(f->lat, f->lon);
-            places.push_back({p.x, p.y});
-            mean = mean + places.back();
-        }
-        mean = mean * (1.0 / static_cast<double>(places.size()));
-        double sxx = 0, sxy = 0, syy = 0;
-        for (const Vec& p : places) {
-            const Vec d = p - mean;
-            sxx += d.x * d.x;
-            sxy += d.x * d.y;
-            syy += d.y * d.y;
-        }
-        double angle = 0.5 * std::atan2(2 * sxy, sxx - syy);
-        if (places.size() < 3)
-            angle = rnd.between(0, std::numbers::pi);
-        const Vec along{std::cos(angle), std::sin(angle)};
-        const Vec across{-along.y, along.x};
-        double lo = 0, hi = 0;
-        for (const Vec& p : places) {
-            const double t = (p - mean).x * along.x + (p - mean).y * along.y;
-            lo = std::min(lo, t);
-            hi = std::max(hi, t);
-        }
-        const double least = metres(400);
-        if (hi - lo < least) {
-            const double grow = (least - (hi - lo)) / 2;
-            lo -= grow;
-            hi += grow;
-        }
-        const int lots = std::max(2, static_cast<int>((hi - lo) / slot));
+        const StreetLine line = lineThrough(filials, slot, rnd);
+        const Vec& mean = line.mean;
+        const Vec& along = line.along;
+        const Vec& across = line.across;
+        const double lo = line.lo;
+        const double hi = line.hi;
+        const int lots = line.lots;
 
         const QString kind = street.kind >= 0 && street.kind < city.streetKinds.size()
                                  ? city.streetKinds[street.kind]
