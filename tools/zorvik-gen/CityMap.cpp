@@ -104,6 +104,30 @@ StreetLine lineThrough(const std::vector<DirFilial*>& filials, double slot, CGen
     return line;
 }
 
+// Each filial to its house: by its number when it has one, odd numbers on
+// the left, else to a house drawn at random; inside the city's box, as every
+// filial of the sample city.
+void moveToHouses(const StreetLine& line, double side, double slot, CGenRandom& rnd,
+                  const std::vector<DirFilial*>& filials) {
+    const Vec& mean = line.mean;
+    const Vec& along = line.along;
+    const Vec& across = line.across;
+    const double lo = line.lo;
+    const int lots = line.lots;
+    int maxHouse = 1;
+    for (const DirFilial* f : filials)
+        maxHouse = std::max(maxHouse, f->house.toInt());
+    for (DirFilial* f : filials) {
+        const int house = f->house.toInt();
+        const int k =
+            house > 0 ? std::min(lots - 1, (house - 1) * lots / maxHouse) : rnd.below(lots);
+        const int s = house > 0 && house % 2 == 0 ? 1 : -1;
+        const Vec at = mean + along * (lo + slot * (k + 0.5)) + across * (side * s);
+        f->lat = std::round(std::clamp(latitude(at.y), 59.80, 60.05) * 1e6) / 1e6;
+        f->lon = std::round(std::clamp(longitude(at.x), 30.15, 30.55) * 1e6) / 1e6;
+    }
+}
+
 } // namespace
 
 namespace CCityMap {
@@ -155,19 +179,7 @@ std::vector<Feature> plan(DirCity& city, std::uint64_t seed) {
                 out.push_back(
                     area(nextId++, Building, 0, centre, along, across, houseLength, metres(18)));
             }
-        int maxHouse = 1;
-        for (const DirFilial* f : filials)
-            maxHouse = std::max(maxHouse, f->house.toInt());
-        for (DirFilial* f : filials) {
-            const int house = f->house.toInt();
-            const int k =
-                house > 0 ? std::min(lots - 1, (house - 1) * lots / maxHouse) : rnd.below(lots);
-            const int s = house > 0 && house % 2 == 0 ? 1 : -1;
-            const Vec at = mean + along * (lo + slot * (k + 0.5)) + across * (side * s);
-            // Inside the city's box, as every filial of the sample city.
-            f->lat = std::round(std::clamp(latitude(at.y), 59.80, 60.05) * 1e6) / 1e6;
-            f->lon = std::round(std::clamp(longitude(at.x), 30.15, 30.55) * 1e6) / 1e6;
-        }
+        moveToHouses(line, side, slot, rnd, filials);
     }
 
     // The Gulf of Finland west of every street.
