@@ -38,13 +38,9 @@ double metres(double m) {
     return m / (40075016.686 * std::cos(kLat * std::numbers::pi / 180.0));
 }
 
-std::vector<Feature> city(int* buildings, int* segments) {
-    std::vector<Feature> out;
-    const Point origin = fromLatLon(kLat, kLon);
-    const double pitch = metres(kPitch);
-    const double x0 = origin.x - pitch * kLines / 2;
-    const double y0 = origin.y - pitch * kLines / 2;
-    std::int64_t id = 1;
+// Streets each way, a row for each block between two crossings.
+void addStreets(double x0, double y0, double pitch, std::int64_t& id, std::vector<Feature>& out,
+                int* segments) {
     *segments = 0;
     for (int dir = 0; dir < 2; ++dir)
         for (int i = 0; i < kLines; ++i) {
@@ -59,7 +55,11 @@ std::vector<Feature> city(int* buildings, int* segments) {
                 ++*segments;
             }
         }
-    // Houses: 12 per block, 15 m by 12 m, in rows of four.
+}
+
+// Houses: 12 per block, 15 m by 12 m, in rows of four.
+void addHouses(double x0, double y0, double pitch, std::int64_t& id, std::vector<Feature>& out,
+               int* buildings) {
     *buildings = 0;
     const double w = metres(15);
     const double h = metres(12);
@@ -76,6 +76,17 @@ std::vector<Feature> city(int* buildings, int* segments) {
                                    {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}, {x, y}}});
                     ++*buildings;
                 }
+}
+
+std::vector<Feature> city(int* buildings, int* segments) {
+    std::vector<Feature> out;
+    const Point origin = fromLatLon(kLat, kLon);
+    const double pitch = metres(kPitch);
+    const double x0 = origin.x - pitch * kLines / 2;
+    const double y0 = origin.y - pitch * kLines / 2;
+    std::int64_t id = 1;
+    addStreets(x0, y0, pitch, id, out, segments);
+    addHouses(x0, y0, pitch, id, out, buildings);
     // A river across the middle, two parks and stations every kilometre.
     Feature river{id++, Water, 0, {}, {}};
     river.points = {{x0, origin.y - metres(100)},

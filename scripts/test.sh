@@ -5,8 +5,11 @@
 # plain build, and one under AddressSanitizer (with LeakSanitizer) and
 # UndefinedBehaviorSanitizer; then runs each fuzz target briefly over its
 # seed corpus. Our own builds here treat warnings as errors; the user's
-# does not. The lint (scripts/lint.sh) and ThreadSanitizer (scripts/tsan.sh)
-# checks are too slow for every run and have their own scripts.
+# does not. The lint runs on the C++ files changed since a base only (the
+# merge-base with origin/main, else the previous commit: scripts/lint.sh
+# --changed); the lint of the whole tree (scripts/lint.sh) and
+# ThreadSanitizer (scripts/tsan.sh) are too slow for every run and have
+# their own scripts.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc 2>/dev/null || echo 2)"
@@ -42,6 +45,8 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # sanitizers (enough for their stack traces): both compile and link much
 # faster on a small machine.
 run_suite "$root/build-test" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0
+# On the plain build's compile commands; no changed C++ file passes at once.
+"$root/scripts/lint.sh" --changed
 run_suite "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DZORVIK_SANITIZE=ON
 # Each fuzz target for a few seconds over its seed corpus: an input that
 # once crashed stays in the corpus, so the crash cannot come back unseen.

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "data/DirectoryIds.h"
+#include "data/HasQuot.h"
+#include "data/Vip.h"
+
 #include <QString>
 #include <QStringList>
 #include <utility>
@@ -46,7 +50,7 @@ struct DirOrg {
     int id = 0;
     QString name;  // legal or display name, shown as it is
     QString notes; // empty: absent
-    int vip = 0;
+    Vip vip = Vip::Ordinary;
 };
 
 struct DirPhone {
@@ -60,11 +64,11 @@ struct DirPhone {
 struct DirFilial {
     int id = 0;
     int orgId = 0;
-    int vip = 0;  // the organisation's, carried into every list
-    QString name; // as stored: "^" for an apostrophe, has_quot's quote left out
-    int hasQuot = 0;
-    int streetId = 1;
-    int metroId = 0; // 0: absent
+    Vip vip = Vip::Ordinary; // the organisation's, carried into every list
+    QString name;            // as stored: "^" for an apostrophe, has_quot's quote left out
+    HasQuot hasQuot = HasQuot::None;
+    int streetId = DirectoryIds::kBlankStreet;
+    int metroId = DirectoryIds::kNoStation;
     int coordId = 0;
     double lat = 0;
     double lon = 0;

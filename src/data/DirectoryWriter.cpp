@@ -142,7 +142,7 @@ bool CDirectoryWriter::writeMain(sqlite3* db) {
         CStatement st(db, "insert into org_name_sprav values(?, ?, ?, ?);");
         for (const DirOrg& o : m_city.orgs) {
             st.reset();
-            st.bind(1, o.id).bind(2, o.name).bind(4, o.vip);
+            st.bind(1, o.id).bind(2, o.name).bind(4, VipRules::number(o.vip));
             bindText(st, 3, o.notes);
             if (!st.run())
                 return fail(db, QStringLiteral("organisations"));
@@ -172,7 +172,7 @@ bool CDirectoryWriter::writeMain(sqlite3* db) {
             bindText(filial, 7, f.site);
             bindText(filial, 8, f.mail);
             bindText(filial, 9, f.notes);
-            filial.bind(10, f.hasQuot).bind(11, f.workTime);
+            filial.bind(10, HasQuotRules::number(f.hasQuot)).bind(11, f.workTime);
             filial.bind(12, f.addrSeq).bind(13, f.metroSeq).bind(14, f.addrMetroSeq);
             if (!filial.run())
                 return fail(db, QStringLiteral("filials"));
@@ -358,7 +358,7 @@ bool CDirectoryWriter::writeStatic(sqlite3* db) {
                               .toUtf8());
         for (const Row& r : rows) {
             st.reset();
-            st.bind(1, r.rate).bind(2, r.filial->vip).bind(3, r.filial->id);
+            st.bind(1, r.rate).bind(2, VipRules::number(r.filial->vip)).bind(3, r.filial->id);
             st.bind(4, r.filial->addrSeq)
                 .bind(5, r.filial->metroSeq)
                 .bind(6, r.filial->addrMetroSeq);

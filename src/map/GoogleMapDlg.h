@@ -41,7 +41,6 @@ public:
     int run();
 
     int filialId() const { return m_filialId; }
-    const CMapCoords& coords() const { return m_coords; }
     const CMapLayout& layout() const { return m_layout; }
     const QStringList& headingLines() const { return m_lines; }
     CGoogleSlider* slider() const { return m_slider; }

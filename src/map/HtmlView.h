@@ -23,10 +23,9 @@ public:
     explicit CHtmlView(QWidget* parent);
     ~CHtmlView() override;
 
-    // The time a navigation may take before it counts as failed. The value
-    // for viewers made later (tests shorten it).
+    // The time a navigation may take before it counts as failed, for
+    // viewers made later (tests shorten it).
     static void setDefaultTimeoutMs(int ms);
-    void setTimeoutMs(int ms) { m_timeoutMs = ms; }
 
     // The viewer's text messages: empty it, add HTML, end of the source.
     void clearSource();

@@ -150,46 +150,50 @@ void clipLine(const QPolygonF& line, const QRectF& r, std::vector<QPolygonF>* ru
     flush();
 }
 
+// A ring cut by one edge of the rectangle (0 left, 1 right, 2 top, 3
+// bottom): what lies on the picture's side of it.
+QPolygonF clipToEdge(const QPolygonF& in, const QRectF& r, int edge) {
+    const auto inside = [&](const QPointF& p) {
+        switch (edge) {
+        case 0:
+            return p.x() >= r.left();
+        case 1:
+            return p.x() <= r.right();
+        case 2:
+            return p.y() >= r.top();
+        default:
+            return p.y() <= r.bottom();
+        }
+    };
+    const auto cross = [&](const QPointF& a, const QPointF& b) {
+        const bool vertical = edge < 2;
+        const qreal at = edge == 0   ? r.left()
+                         : edge == 1 ? r.right()
+                         : edge == 2 ? r.top()
+                                     : r.bottom();
+        const qreal t = vertical ? (at - a.x()) / (b.x() - a.x()) : (at - a.y()) / (b.y() - a.y());
+        return vertical ? QPointF(at, a.y() + t * (b.y() - a.y()))
+                        : QPointF(a.x() + t * (b.x() - a.x()), at);
+    };
+    QPolygonF out;
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        const QPointF& cur = in[i];
+        const QPointF& prev = in[(i + in.size() - 1) % in.size()];
+        const bool curIn = inside(cur);
+        if (curIn != inside(prev))
+            out << cross(prev, cur);
+        if (curIn)
+            out << cur;
+    }
+    return out;
+}
+
 // An area cut to the picture (Sutherland-Hodgman): the edges along the
 // rectangle lie outside the picture, so neither fill nor outline shows them.
 QPolygonF clipArea(const QPolygonF& ring, const QRectF& r) {
     QPolygonF out = ring;
-    for (int edge = 0; edge < 4 && !out.isEmpty(); ++edge) {
-        const auto inside = [&](const QPointF& p) {
-            switch (edge) {
-            case 0:
-                return p.x() >= r.left();
-            case 1:
-                return p.x() <= r.right();
-            case 2:
-                return p.y() >= r.top();
-            default:
-                return p.y() <= r.bottom();
-            }
-        };
-        const auto cross = [&](const QPointF& a, const QPointF& b) {
-            const bool vertical = edge < 2;
-            const qreal at = edge == 0   ? r.left()
-                             : edge == 1 ? r.right()
-                             : edge == 2 ? r.top()
-                                         : r.bottom();
-            const qreal t =
-                vertical ? (at - a.x()) / (b.x() - a.x()) : (at - a.y()) / (b.y() - a.y());
-            return vertical ? QPointF(at, a.y() + t * (b.y() - a.y()))
-                            : QPointF(a.x() + t * (b.x() - a.x()), at);
-        };
-        const QPolygonF in = std::move(out);
-        out = QPolygonF();
-        for (qsizetype i = 0; i < in.size(); ++i) {
-            const QPointF& cur = in[i];
-            const QPointF& prev = in[(i + in.size() - 1) % in.size()];
-            const bool curIn = inside(cur);
-            if (curIn != inside(prev))
-                out << cross(prev, cur);
-            if (curIn)
-                out << cur;
-        }
-    }
+    for (int edge = 0; edge < 4 && !out.isEmpty(); ++edge)
+        out = clipToEdge(out, r, edge);
     QPolygonF kept;
     for (const QPointF& p : out)
         if (kept.isEmpty() || apart(p, kept.last()))
@@ -227,6 +231,383 @@ bool CMapRenderer::covers(CDatabase& db, double lat, double lon) {
     return CMapRenderer(db).covers(lat, lon);
 }
 
+namespace {
+
+// One picture's place on the map and what it may still cost, shared by the
+// phases that draw it.
+struct Frame {
+    Frame(const CMapView& v, const CMapRenderer::Limits& l, CMapRenderer::Drawn& o)
+        : view(v), lim(l), out(o), s(v.scale), zoom(std::clamp(v.zoom, kMinZoom, kMaxZoom)),
+          unit(v.unit()), left(v.centre.x - v.size.width() / 2.0 * unit),
+          top(v.centre.y - v.size.height() / 2.0 * unit) {
+        // Wide lines and station signs just outside still show their edge.
+        const double margin = 24.0 * s * unit;
+        box = QRectF(
+            QPointF(left - margin, top - margin),
+            QPointF(left + v.size.width() * unit + margin, top + v.size.height() * unit + margin));
+        toPx = 1.0 / (kGrid * unit);
+        ox = left * kGrid;
+        oy = top * kGrid;
+        // The picture with room for the widest pen and a station's sign.
+        const qreal reach = 32.0 * s;
+        frame = QRectF(QPointF(0, 0), QSizeF(v.size)).adjusted(-reach, -reach, reach, reach);
+        room = QRectF(QPointF(0, 0), QSizeF(v.size)).adjusted(s, s, -s, -s);
+        clock.start();
+    }
+    bool late() {
+        if (lim.deadlineMs > 0 && clock.elapsed() >= lim.deadlineMs)
+            out.cut = true;
+        return out.cut;
+    }
+
+    const CMapView& view;
+    const CMapRenderer::Limits& lim;
+    CMapRenderer::Drawn& out;
+    const int s;
+    const int zoom;
+    const double unit;
+    const double left;
+    const double top;
+    QRectF box; // the world the rows are read from
+    double toPx = 0;
+    double ox = 0;
+    double oy = 0;
+    QRectF frame; // pixels kept when cutting lines and areas
+    QRectF room;  // pixels a label may take
+    QElapsedTimer clock;
+};
+
+enum class RowPoints { Keep, Skip, Stop };
+
+// A row's points in pixels into `decoded`, counted against the picture's
+// limits: Skip leaves the row out, Stop ends the reading.
+RowPoints decodeRow(Frame& f, const CMapReader::Row& r, QPolygonF& decoded) {
+    CMapRenderer::Drawn& out = f.out;
+    const CMapRenderer::Limits& lim = f.lim;
+    if (out.rows >= lim.viewRows || out.bytesRead + std::max(r.geomSize, 0) > lim.viewBytes ||
+        out.pointsRead >= lim.viewPoints || f.late()) {
+        out.cut = true;
+        return RowPoints::Stop;
+    }
+    ++out.rows;
+    out.bytesRead += r.bytes;
+    // A row's points must lie inside the box the index keeps for it (a
+    // little wider: the index rounds to single precision) and inside the
+    // world: a row that reaches further was not written by the map writer.
+    constexpr double kSlack = 1e-6;
+    const QRectF within = r.box.adjusted(-kSlack, -kSlack, kSlack, kSlack);
+    // Compared one by one: a box of no width (a station, a street due
+    // north) is no box to QRectF, and NaN fails every comparison.
+    const bool inWorld = r.box.left() >= -kSlack && r.box.top() >= -kSlack &&
+                         r.box.right() <= 1 + kSlack && r.box.bottom() <= 1 + kSlack &&
+                         r.box.width() >= 0 && r.box.height() >= 0;
+    if (!r.geom || !inWorld) {
+        ++out.skipped;
+        return RowPoints::Skip;
+    }
+    const double minX = within.left() * kGrid;
+    const double maxX = within.right() * kGrid;
+    const double minY = within.top() * kGrid;
+    const double maxY = within.bottom() * kGrid;
+    const qint64 budget = std::min<qint64>(lim.featurePoints, lim.viewPoints - out.pointsRead);
+    bool lies = false;
+    bool full = false;
+    decoded.clear();
+    decode(r.geom, r.geomSize, [&](std::int64_t x, std::int64_t y) {
+        const auto fx = static_cast<double>(x);
+        const auto fy = static_cast<double>(y);
+        if (fx < minX || fx > maxX || fy < minY || fy > maxY) {
+            lies = true;
+            return false;
+        }
+        if (decoded.size() >= budget) {
+            full = true;
+            return false;
+        }
+        decoded << QPointF((fx - f.ox) * f.toPx, (fy - f.oy) * f.toPx);
+        return true;
+    });
+    out.pointsRead += decoded.size();
+    if (full && budget < lim.featurePoints) {
+        // The picture's points ran out, not the row's.
+        out.cut = true;
+        return RowPoints::Stop;
+    }
+    if (lies || full) {
+        ++out.skipped;
+        return RowPoints::Skip;
+    }
+    return decoded.isEmpty() ? RowPoints::Skip : RowPoints::Keep;
+}
+
+// A decoded row, cut to the picture, into the layer it is drawn in.
+void addRow(Frame& f, const CMapReader::Row& r, const QPolygonF& decoded, Layers& layers) {
+    // A name longer than any street's is not written.
+    const char* name = r.name && std::strlen(r.name) <= kMaxNameBytes ? r.name : nullptr;
+    const auto took = [&](const QPolygonF& kept) {
+        f.out.pointsDrawn += kept.size();
+        if (!kept.isEmpty())
+            f.out.reach |= kept.boundingRect();
+    };
+    const auto lines = [&](auto&& put) {
+        std::vector<QPolygonF> runs;
+        clipLine(decoded, f.frame, &runs);
+        for (QPolygonF& run : runs) {
+            took(run);
+            put(std::move(run));
+        }
+    };
+    const auto area = [&]() {
+        QPolygonF cut = clipArea(decoded, f.frame);
+        took(cut);
+        return cut;
+    };
+    switch (r.kind) {
+    case Water:
+        if (QPolygonF a = area(); !a.isEmpty())
+            layers.water.push_back(std::move(a));
+        break;
+    case Park:
+        if (QPolygonF a = area(); !a.isEmpty())
+            layers.greens.emplace_back(r.cls, std::move(a));
+        break;
+    case Building:
+        if (QPolygonF a = area(); !a.isEmpty())
+            layers.buildings.push_back(std::move(a));
+        break;
+    case Waterway:
+        lines([&](QPolygonF run) { layers.waterways.emplace_back(r.cls, std::move(run)); });
+        break;
+    case Railway:
+        lines([&](QPolygonF run) { layers.rails.emplace_back(r.cls, std::move(run)); });
+        break;
+    case Road:
+        if (r.cls < 1 || r.cls > kRoadClasses)
+            break;
+        lines([&](QPolygonF run) {
+            if (name && f.zoom >= CMapStyle::kStreetNamesFrom) {
+                layers.namedRoads.emplace_back(r.cls, run);
+                layers.roadNames.emplace_back(name);
+            }
+            layers.roads[static_cast<size_t>(r.cls)].push_back(std::move(run));
+        });
+        break;
+    case Station:
+        if (f.frame.contains(decoded.first())) {
+            took(QPolygonF{decoded.first()});
+            layers.stations.emplace_back(decoded.first(), QString::fromUtf8(name ? name : ""));
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// Lines of one kind by class, each class's pen from the style.
+template <typename Pen>
+void strokeLines(QPainter& p, Frame& f, MapModel::Kind kind,
+                 const std::vector<std::pair<int, QPolygonF>>& lines, Pen pen) {
+    for (const auto& [cls, line] : lines) {
+        const CMapPaint& paint = CMapStyle::paint(kind, cls);
+        const float w = CMapStyle::width(paint, f.zoom, f.s);
+        if (w <= 0)
+            continue;
+        if (f.late())
+            break;
+        p.setPen(pen(paint, w));
+        p.drawPolyline(line);
+    }
+}
+
+// Parks, water, rivers, buildings and railways, each layer over the last.
+void paintGround(QPainter& p, Frame& f, const Layers& layers) {
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    for (const auto& [cls, poly] : layers.greens) {
+        if (f.late())
+            break;
+        p.setBrush(CMapStyle::paint(Park, cls).fill);
+        p.drawPolygon(poly);
+    }
+    p.setBrush(CMapStyle::paint(Water, 0).fill);
+    for (const QPolygonF& poly : layers.water) {
+        if (f.late())
+            break;
+        p.drawPolygon(poly);
+    }
+    p.setBrush(Qt::NoBrush);
+    strokeLines(p, f, Waterway, layers.waterways,
+                [](const CMapPaint& paint, float w) { return roundPen(paint.fill, w); });
+    if (f.zoom >= firstZoom(Building, 0)) {
+        const CMapPaint& paint = CMapStyle::paint(Building, 0);
+        p.setBrush(paint.fill);
+        p.setPen(QPen(paint.line, paint.lineWidth * f.s));
+        for (const QPolygonF& poly : layers.buildings) {
+            if (f.late())
+                break;
+            p.drawPolygon(poly);
+        }
+        p.setBrush(Qt::NoBrush);
+    }
+    strokeLines(p, f, Railway, layers.rails,
+                [](const CMapPaint& paint, float w) { return QPen(paint.fill, w); });
+}
+
+// Every casing under every road, the lesser roads under the greater.
+void paintRoads(QPainter& p, Frame& f, const Layers& layers) {
+    const int s = f.s;
+    const auto stroke = [&](int cls, const QPen& pen) {
+        p.setPen(pen);
+        for (const QPolygonF& line : layers.roads[static_cast<size_t>(cls)]) {
+            if (f.late())
+                break;
+            p.drawPolyline(line);
+        }
+    };
+    for (int cls = kRoadClasses; cls >= 1; --cls) {
+        const CMapPaint& paint = CMapStyle::paint(Road, cls);
+        const float w = CMapStyle::width(paint, f.zoom, s);
+        if (w < 2.0f * s || !paint.line.isValid() || paint.lineWidth <= 0)
+            continue;
+        stroke(cls, roundPen(paint.line, w + 2 * paint.lineWidth * s));
+    }
+    for (int cls = kRoadClasses; cls >= 1; --cls) {
+        const CMapPaint& paint = CMapStyle::paint(Road, cls);
+        const float w = CMapStyle::width(paint, f.zoom, s);
+        if (w <= 0)
+            continue;
+        // A thin road without its casing shows in the casing's darker colour.
+        const bool thin = w < 2.0f * s && paint.line.isValid();
+        stroke(cls, roundPen(thin ? paint.line : paint.fill, w));
+    }
+}
+
+// Stations: the sign, and the name beside it when there is room.
+void paintStations(QPainter& p, Frame& f, const Layers& layers, CLabelPlacer& placer) {
+    const int s = f.s;
+    const QFont stationFont = CAppFonts::tahoma(CMapStyle::kStationFont * s, true);
+    const QFontMetricsF sfm(stationFont);
+    const qreal sr = (f.zoom >= 13 ? CMapStyle::kStationRadius : CMapStyle::kStationRadius - 2) * s;
+    for (const auto& [at, name] : layers.stations) {
+        if (f.late())
+            break;
+        p.setPen(QPen(CMapStyle::kHalo, 1.5 * s));
+        p.setBrush(CMapStyle::kStation);
+        p.drawEllipse(at, sr, sr);
+        if (f.zoom >= 13) {
+            const QFont letter = CAppFonts::tahoma(static_cast<int>(sr * 1.5), true);
+            p.setFont(letter);
+            p.setPen(CMapStyle::kStationText);
+            p.drawText(QRectF(at - QPointF(sr, sr), QSizeF(2 * sr, 2 * sr)), Qt::AlignCenter,
+                       QStringLiteral("М"));
+        }
+        if (f.zoom < CMapStyle::kStationNamesFrom || name.isEmpty())
+            continue;
+        const QRectF text(QPointF(at.x() + sr + 2 * s, at.y() - sfm.height() / 2),
+                          QSizeF(sfm.horizontalAdvance(name), sfm.height()));
+        if (!placer.fits(text))
+            continue;
+        placer.take(text);
+        drawHaloText(p, QPointF(text.left(), text.top() + sfm.ascent()), name, stationFont,
+                     CMapStyle::kStation, 3 * s);
+        f.out.stations.push_back({name, text});
+    }
+    p.setBrush(Qt::NoBrush);
+}
+
+// Street names along the longest straight piece of each road, the greater
+// roads first; a name repeats only far from its last place.
+class CStreetNamer {
+public:
+    CStreetNamer(QPainter& p, Frame& f, CLabelPlacer& placer)
+        : m_p(p), m_f(f), m_placer(placer), m_font(CAppFonts::tahoma(CMapStyle::kStreetFont * f.s)),
+          m_fm(m_font), m_apart(200.0 * f.s) {}
+
+    void paint(const Layers& layers) {
+        std::vector<size_t> order(layers.namedRoads.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            return layers.namedRoads[a].first < layers.namedRoads[b].first;
+        });
+        for (size_t i : order) {
+            if (m_f.late())
+                break;
+            write(layers.namedRoads[i].second, QString::fromUtf8(layers.roadNames[i]));
+        }
+    }
+
+private:
+    enum class Tried { Placed, TooNear, NoRoom };
+
+    // The longest straight pieces in sight long enough for the name, in
+    // turn, each tried at its middle and then towards its ends.
+    void write(const QPolygonF& line, const QString& name) {
+        const qreal textWidth = m_fm.horizontalAdvance(name);
+        std::vector<std::pair<qreal, QLineF>> pieces;
+        for (int k = 0; k + 1 < line.size(); ++k) {
+            QLineF seen(line[k], line[k + 1]);
+            if (!clipTo(m_f.room, &seen))
+                continue;
+            if (seen.length() >= textWidth + 8 * m_f.s)
+                pieces.emplace_back(-seen.length(), seen);
+        }
+        std::stable_sort(pieces.begin(), pieces.end(),
+                         [](const auto& x, const auto& y) { return x.first < y.first; });
+        std::vector<QPointF>& places = m_written[name];
+        for (size_t tries = 0; tries < pieces.size() && tries < 4; ++tries)
+            if (tryPiece(pieces[tries].second, name, textWidth, places) != Tried::NoRoom)
+                break;
+    }
+
+    Tried tryPiece(const QLineF& piece, const QString& name, qreal textWidth,
+                   std::vector<QPointF>& places) {
+        const int s = m_f.s;
+        const QPointF a = piece.p1();
+        const QPointF b = piece.p2();
+        // Where the name may stand along the piece with room to spare.
+        const qreal free = 1.0 - (textWidth + 4 * s) / piece.length();
+        for (qreal at : {0.5, 0.5 - free / 2, 0.5 + free / 2}) {
+            const QPointF mid = piece.pointAt(at);
+            if (std::any_of(places.begin(), places.end(),
+                            [&](const QPointF& q) { return QLineF(q, mid).length() < m_apart; }))
+                return Tried::TooNear;
+            qreal angle = std::atan2(b.y() - a.y(), b.x() - a.x()) * 180.0 / std::numbers::pi;
+            if (angle > 90)
+                angle -= 180;
+            else if (angle <= -90)
+                angle += 180;
+            QTransform t;
+            t.translate(mid.x(), mid.y());
+            t.rotate(angle);
+            const QRectF label(-textWidth / 2, -m_fm.height() / 2, textWidth, m_fm.height());
+            const QRectF bounds = t.mapRect(label);
+            if (!m_placer.fits(bounds))
+                continue;
+            m_placer.take(bounds);
+            places.push_back(mid);
+            m_p.save();
+            m_p.setTransform(t);
+            drawHaloText(m_p, QPointF(label.left(), label.top() + m_fm.ascent()), name, m_font,
+                         CMapStyle::kLabel, 3 * s);
+            m_p.restore();
+            m_f.out.streets.push_back({name, bounds});
+            return Tried::Placed;
+        }
+        return Tried::NoRoom;
+    }
+
+    QPainter& m_p;
+    Frame& m_f;
+    CLabelPlacer& m_placer;
+    const QFont m_font;
+    const QFontMetricsF m_fm;
+    const qreal m_apart;
+    QHash<QString, std::vector<QPointF>> m_written;
+};
+
+} // namespace
+
 QImage CMapRenderer::render(const CMapView& view, Drawn* drawn) const {
     Drawn local;
     Drawn& out = drawn ? *drawn : local;
@@ -236,340 +617,30 @@ QImage CMapRenderer::render(const CMapView& view, Drawn* drawn) const {
         return image;
     image.fill(CMapStyle::kLand);
 
-    const int s = view.scale;
-    const int zoom = std::clamp(view.zoom, kMinZoom, kMaxZoom);
-    const double unit = view.unit();
-    const double left = view.centre.x - view.size.width() / 2.0 * unit;
-    const double top = view.centre.y - view.size.height() / 2.0 * unit;
-    // Wide lines and station signs just outside still show their edge.
-    const double margin = 24.0 * s * unit;
-    const QRectF box(QPointF(left - margin, top - margin),
-                     QPointF(left + view.size.width() * unit + margin,
-                             top + view.size.height() * unit + margin));
-
+    Frame f(view, m_limits, out);
     Layers layers;
-    const double toPx = 1.0 / (kGrid * unit);
-    const double ox = left * kGrid;
-    const double oy = top * kGrid;
-    // The picture with room for the widest pen and a station's sign.
-    const qreal reach = 32.0 * s;
-    const QRectF frame =
-        QRectF(QPointF(0, 0), QSizeF(view.size)).adjusted(-reach, -reach, reach, reach);
-    const Limits& lim = m_limits;
-    QElapsedTimer clock;
-    clock.start();
-    const auto late = [&] {
-        if (lim.deadlineMs > 0 && clock.elapsed() >= lim.deadlineMs)
-            out.cut = true;
-        return out.cut;
-    };
-    // A row's points must lie inside the box the index keeps for it (a
-    // little wider: the index rounds to single precision) and inside the
-    // world: a row that reaches further was not written by the map writer.
-    constexpr double kSlack = 1e-6;
     QPolygonF decoded;
-    out.ok = m_reader.rows(box, zoom, [&](const CMapReader::Row& r) {
-        if (out.rows >= lim.viewRows || out.bytesRead + std::max(r.geomSize, 0) > lim.viewBytes ||
-            out.pointsRead >= lim.viewPoints || late()) {
-            out.cut = true;
-            return false;
-        }
-        ++out.rows;
-        out.bytesRead += r.bytes;
-        const QRectF within = r.box.adjusted(-kSlack, -kSlack, kSlack, kSlack);
-        // Compared one by one: a box of no width (a station, a street due
-        // north) is no box to QRectF, and NaN fails every comparison.
-        const bool inWorld = r.box.left() >= -kSlack && r.box.top() >= -kSlack &&
-                             r.box.right() <= 1 + kSlack && r.box.bottom() <= 1 + kSlack &&
-                             r.box.width() >= 0 && r.box.height() >= 0;
-        if (!r.geom || !inWorld) {
-            ++out.skipped;
-            return true;
-        }
-        const double minX = within.left() * kGrid;
-        const double maxX = within.right() * kGrid;
-        const double minY = within.top() * kGrid;
-        const double maxY = within.bottom() * kGrid;
-        const qint64 budget = std::min<qint64>(lim.featurePoints, lim.viewPoints - out.pointsRead);
-        bool lies = false;
-        bool full = false;
-        decoded.clear();
-        decode(r.geom, r.geomSize, [&](std::int64_t x, std::int64_t y) {
-            const auto fx = static_cast<double>(x);
-            const auto fy = static_cast<double>(y);
-            if (fx < minX || fx > maxX || fy < minY || fy > maxY) {
-                lies = true;
-                return false;
-            }
-            if (decoded.size() >= budget) {
-                full = true;
-                return false;
-            }
-            decoded << QPointF((fx - ox) * toPx, (fy - oy) * toPx);
-            return true;
-        });
-        out.pointsRead += decoded.size();
-        if (full && budget < lim.featurePoints) {
-            // The picture's points ran out, not the row's.
-            out.cut = true;
-            return false;
-        }
-        if (lies || full) {
-            ++out.skipped;
-            return true;
-        }
-        if (decoded.isEmpty())
-            return true;
-        // A name longer than any street's is not written.
-        const char* name = r.name && std::strlen(r.name) <= kMaxNameBytes ? r.name : nullptr;
-        const auto took = [&](const QPolygonF& kept) {
-            out.pointsDrawn += kept.size();
-            if (!kept.isEmpty())
-                out.reach |= kept.boundingRect();
-        };
-        const auto lines = [&](auto&& put) {
-            std::vector<QPolygonF> runs;
-            clipLine(decoded, frame, &runs);
-            for (QPolygonF& run : runs) {
-                took(run);
-                put(std::move(run));
-            }
-        };
-        const auto area = [&]() {
-            QPolygonF cut = clipArea(decoded, frame);
-            took(cut);
-            return cut;
-        };
-        switch (r.kind) {
-        case Water:
-            if (QPolygonF a = area(); !a.isEmpty())
-                layers.water.push_back(std::move(a));
-            break;
-        case Park:
-            if (QPolygonF a = area(); !a.isEmpty())
-                layers.greens.emplace_back(r.cls, std::move(a));
-            break;
-        case Building:
-            if (QPolygonF a = area(); !a.isEmpty())
-                layers.buildings.push_back(std::move(a));
-            break;
-        case Waterway:
-            lines([&](QPolygonF run) { layers.waterways.emplace_back(r.cls, std::move(run)); });
-            break;
-        case Railway:
-            lines([&](QPolygonF run) { layers.rails.emplace_back(r.cls, std::move(run)); });
-            break;
-        case Road:
-            if (r.cls < 1 || r.cls > kRoadClasses)
-                break;
-            lines([&](QPolygonF run) {
-                if (name && zoom >= CMapStyle::kStreetNamesFrom) {
-                    layers.namedRoads.emplace_back(r.cls, run);
-                    layers.roadNames.emplace_back(name);
-                }
-                layers.roads[static_cast<size_t>(r.cls)].push_back(std::move(run));
-            });
-            break;
-        case Station:
-            if (frame.contains(decoded.first())) {
-                took(QPolygonF{decoded.first()});
-                layers.stations.emplace_back(decoded.first(), QString::fromUtf8(name ? name : ""));
-            }
-            break;
-        default:
-            break;
-        }
-        return true;
+    out.ok = m_reader.rows(f.box, f.zoom, [&](const CMapReader::Row& r) {
+        const RowPoints points = decodeRow(f, r, decoded);
+        if (points == RowPoints::Keep)
+            addRow(f, r, decoded, layers);
+        return points != RowPoints::Stop;
     });
 
     QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    for (const auto& [cls, poly] : layers.greens) {
-        if (late())
-            break;
-        p.setBrush(CMapStyle::paint(Park, cls).fill);
-        p.drawPolygon(poly);
-    }
-    p.setBrush(CMapStyle::paint(Water, 0).fill);
-    for (const QPolygonF& poly : layers.water) {
-        if (late())
-            break;
-        p.drawPolygon(poly);
-    }
-    p.setBrush(Qt::NoBrush);
-    for (const auto& [cls, line] : layers.waterways) {
-        const CMapPaint& paint = CMapStyle::paint(Waterway, cls);
-        const float w = CMapStyle::width(paint, zoom, s);
-        if (w <= 0)
-            continue;
-        if (late())
-            break;
-        p.setPen(roundPen(paint.fill, w));
-        p.drawPolyline(line);
-    }
-    if (zoom >= firstZoom(Building, 0)) {
-        const CMapPaint& paint = CMapStyle::paint(Building, 0);
-        p.setBrush(paint.fill);
-        p.setPen(QPen(paint.line, paint.lineWidth * s));
-        for (const QPolygonF& poly : layers.buildings) {
-            if (late())
-                break;
-            p.drawPolygon(poly);
-        }
-        p.setBrush(Qt::NoBrush);
-    }
-    for (const auto& [cls, line] : layers.rails) {
-        const CMapPaint& paint = CMapStyle::paint(Railway, cls);
-        const float w = CMapStyle::width(paint, zoom, s);
-        if (w <= 0)
-            continue;
-        if (late())
-            break;
-        p.setPen(QPen(paint.fill, w));
-        p.drawPolyline(line);
-    }
-    // Every casing under every road, the lesser roads under the greater.
-    for (int cls = kRoadClasses; cls >= 1; --cls) {
-        const CMapPaint& paint = CMapStyle::paint(Road, cls);
-        const float w = CMapStyle::width(paint, zoom, s);
-        if (w < 2.0f * s || !paint.line.isValid() || paint.lineWidth <= 0)
-            continue;
-        p.setPen(roundPen(paint.line, w + 2 * paint.lineWidth * s));
-        for (const QPolygonF& line : layers.roads[static_cast<size_t>(cls)]) {
-            if (late())
-                break;
-            p.drawPolyline(line);
-        }
-    }
-    for (int cls = kRoadClasses; cls >= 1; --cls) {
-        const CMapPaint& paint = CMapStyle::paint(Road, cls);
-        const float w = CMapStyle::width(paint, zoom, s);
-        if (w <= 0)
-            continue;
-        // A thin road without its casing shows in the casing's darker colour.
-        const bool thin = w < 2.0f * s && paint.line.isValid();
-        p.setPen(roundPen(thin ? paint.line : paint.fill, w));
-        for (const QPolygonF& line : layers.roads[static_cast<size_t>(cls)]) {
-            if (late())
-                break;
-            p.drawPolyline(line);
-        }
-    }
+    paintGround(p, f, layers);
+    paintRoads(p, f, layers);
 
-    const QRectF room = QRectF(QPointF(0, 0), QSizeF(view.size)).adjusted(s, s, -s, -s);
-    CLabelPlacer placer(room);
-
+    CLabelPlacer placer(f.room);
     // The marker first claims its place; names keep off it.
-    const QPointF marker((view.markerAt.x - left) / unit, (view.markerAt.y - top) / unit);
+    const int s = f.s;
+    const QPointF marker((view.markerAt.x - f.left) / f.unit, (view.markerAt.y - f.top) / f.unit);
     const qreal mr = CMapStyle::kMarkerRadius * s;
     if (view.marker)
         placer.take(QRectF(marker - QPointF(mr, mr), QSizeF(2 * mr, 2 * mr)));
-
-    // Stations: the sign, and the name beside it when there is room.
-    const QFont stationFont = CAppFonts::tahoma(CMapStyle::kStationFont * s, true);
-    const QFontMetricsF sfm(stationFont);
-    const qreal sr = (zoom >= 13 ? CMapStyle::kStationRadius : CMapStyle::kStationRadius - 2) * s;
-    for (const auto& [at, name] : layers.stations) {
-        if (late())
-            break;
-        p.setPen(QPen(CMapStyle::kHalo, 1.5 * s));
-        p.setBrush(CMapStyle::kStation);
-        p.drawEllipse(at, sr, sr);
-        if (zoom >= 13) {
-            const QFont letter = CAppFonts::tahoma(static_cast<int>(sr * 1.5), true);
-            p.setFont(letter);
-            p.setPen(CMapStyle::kStationText);
-            p.drawText(QRectF(at - QPointF(sr, sr), QSizeF(2 * sr, 2 * sr)), Qt::AlignCenter,
-                       QStringLiteral("М"));
-        }
-        if (zoom < CMapStyle::kStationNamesFrom || name.isEmpty())
-            continue;
-        const QRectF text(QPointF(at.x() + sr + 2 * s, at.y() - sfm.height() / 2),
-                          QSizeF(sfm.horizontalAdvance(name), sfm.height()));
-        if (!placer.fits(text))
-            continue;
-        placer.take(text);
-        drawHaloText(p, QPointF(text.left(), text.top() + sfm.ascent()), name, stationFont,
-                     CMapStyle::kStation, 3 * s);
-        out.stations.push_back({name, text});
-    }
-    p.setBrush(Qt::NoBrush);
-
-    // Street names along the longest straight piece of each road, the
-    // greater roads first; a name repeats only far from its last place.
-    if (zoom >= CMapStyle::kStreetNamesFrom) {
-        const QFont font = CAppFonts::tahoma(CMapStyle::kStreetFont * s);
-        const QFontMetricsF fm(font);
-        QHash<QString, std::vector<QPointF>> written;
-        std::vector<size_t> order(layers.namedRoads.size());
-        for (size_t i = 0; i < order.size(); ++i)
-            order[i] = i;
-        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-            return layers.namedRoads[a].first < layers.namedRoads[b].first;
-        });
-        const qreal apart = 200.0 * s;
-        for (size_t i : order) {
-            if (late())
-                break;
-            const QPolygonF& line = layers.namedRoads[i].second;
-            const QString name = QString::fromUtf8(layers.roadNames[i]);
-            const qreal textWidth = fm.horizontalAdvance(name);
-            // The longest straight pieces in sight long enough for the name,
-            // in turn, each tried at its middle and then towards its ends.
-            std::vector<std::pair<qreal, QLineF>> pieces;
-            for (int k = 0; k + 1 < line.size(); ++k) {
-                QLineF seen(line[k], line[k + 1]);
-                if (!clipTo(room, &seen))
-                    continue;
-                if (seen.length() >= textWidth + 8 * s)
-                    pieces.emplace_back(-seen.length(), seen);
-            }
-            std::stable_sort(pieces.begin(), pieces.end(),
-                             [](const auto& x, const auto& y) { return x.first < y.first; });
-            auto& places = written[name];
-            bool placed = false;
-            for (size_t tries = 0; !placed && tries < pieces.size() && tries < 4; ++tries) {
-                const QLineF& piece = pieces[tries].second;
-                const QPointF a = piece.p1();
-                const QPointF b = piece.p2();
-                // Where the name may stand along the piece with room to spare.
-                const qreal free = 1.0 - (textWidth + 4 * s) / piece.length();
-                for (qreal at : {0.5, 0.5 - free / 2, 0.5 + free / 2}) {
-                    const QPointF mid = piece.pointAt(at);
-                    if (std::any_of(places.begin(), places.end(), [&](const QPointF& q) {
-                            return QLineF(q, mid).length() < apart;
-                        })) {
-                        tries = pieces.size();
-                        break;
-                    }
-                    qreal angle =
-                        std::atan2(b.y() - a.y(), b.x() - a.x()) * 180.0 / std::numbers::pi;
-                    if (angle > 90)
-                        angle -= 180;
-                    else if (angle <= -90)
-                        angle += 180;
-                    QTransform t;
-                    t.translate(mid.x(), mid.y());
-                    t.rotate(angle);
-                    const QRectF label(-textWidth / 2, -fm.height() / 2, textWidth, fm.height());
-                    const QRectF bounds = t.mapRect(label);
-                    if (!placer.fits(bounds))
-                        continue;
-                    placer.take(bounds);
-                    places.push_back(mid);
-                    p.save();
-                    p.setTransform(t);
-                    drawHaloText(p, QPointF(label.left(), label.top() + fm.ascent()), name, font,
-                                 CMapStyle::kLabel, 3 * s);
-                    p.restore();
-                    out.streets.push_back({name, bounds});
-                    placed = true;
-                    break;
-                }
-            }
-        }
-    }
+    paintStations(p, f, layers, placer);
+    if (f.zoom >= CMapStyle::kStreetNamesFrom)
+        CStreetNamer(p, f, placer).paint(layers);
 
     if (view.marker) {
         p.setPen(QPen(CMapStyle::kHalo, 2 * s));

@@ -118,8 +118,7 @@ int CTreeSheet::paint(QPainter& p, const QSize& client) {
     // letter without rubrics) nothing is, so keys have nothing to act on.
     if (!m_selected)
         m_selected = m_first;
-    if (m_decorations)
-        decorate(p, m_tree.firstRubric());
+    decorate(p, m_tree.firstRubric());
     if (m_first)
         m_first->m_above = nullptr;
     if (m_last)

@@ -42,8 +42,6 @@ public:
     int lineHeight() const { return m_lineHeight; }
     void setPictures(const QImage& collapsed, const QImage& expanded);
     void setDefaultTextColour(const QColor& colour) { m_defaultColour = colour; }
-    QColor defaultTextColour() const { return m_defaultColour; }
-    void setDecorations(bool on) { m_decorations = on; }
 
     int mode() const { return m_mode; }
     void setMode(int mode) { m_mode = mode; }
@@ -104,7 +102,6 @@ private:
     QImage m_collapsed;
     QImage m_expanded;
     QColor m_defaultColour{kInitialTextColour};
-    bool m_decorations = true;
 
     int m_mode = 1;
     int m_letter = -1;

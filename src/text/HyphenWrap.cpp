@@ -80,6 +80,45 @@ bool CHyphenWrap::hyphenAfter(const QString& text, qsizetype i) {
     return cur == Sign;
 }
 
+// Where the line being filled may end: the last break point known, whether
+// it takes a hyphen, and the word's letters around it.
+struct CHyphenWrap::Breaks {
+    qsizetype b = 0;
+    bool known = false;
+    bool hyphen = false;
+    int letters = 0;
+    int skip = 0;
+};
+
+// The character at i fits on the line (`candidate` ends with it): it may be
+// the line's new break point, after a blank or inside a word with a hyphen.
+void CHyphenWrap::noteBreak(const QString& text, qsizetype i, const QString& candidate, int width,
+                            const Measure& measure, Breaks& at) {
+    if (i > 0 && !isBreakChar(text[i - 1]) && breaksAfter(text, i)) {
+        at.b = i;
+        at.known = true;
+        at.hyphen = false;
+    }
+    if (i >= text.size() - 2)
+        return;
+    if (charClass(text[i]) == Other) {
+        at.letters = 0;
+        return;
+    }
+    ++at.letters;
+    if (at.skip > 0) {
+        --at.skip;
+    } else if (at.letters > 1 && vowelInRest(text, i) && hyphenAfter(text, i) &&
+               (at.hyphen || measure(candidate + kHyphen) < width)) {
+        // After a blank the candidate was measured without a hyphen: the
+        // line this break ends must fit with it.
+        at.b = i;
+        at.known = true;
+        at.hyphen = true;
+        at.skip = 1;
+    }
+}
+
 QList<CHyphenWrap::Line> CHyphenWrap::wrapWithWidths(const QString& text, int width,
                                                      const Measure& measure) {
     QList<Line> lines;
@@ -92,57 +131,31 @@ QList<CHyphenWrap::Line> CHyphenWrap::wrapWithWidths(const QString& text, int wi
     };
 
     qsizetype start = 0;
-    qsizetype b = 0;
-    bool breakKnown = false;
-    bool hyphen = false;
-    int letters = 0;
-    int skip = 0;
+    Breaks at;
     qsizetype i = 0;
     while (i < n) {
         QString candidate = text.mid(start, i - start + 1);
-        if (hyphen)
+        if (at.hyphen)
             candidate += kHyphen;
         if (measure(candidate) < width) {
-            if (i > 0 && !isBreakChar(text[i - 1]) && breaksAfter(text, i)) {
-                b = i;
-                breakKnown = true;
-                hyphen = false;
-            }
-            if (i < n - 2) {
-                if (charClass(text[i]) == Other) {
-                    letters = 0;
-                } else {
-                    ++letters;
-                    if (skip > 0) {
-                        --skip;
-                    } else if (letters > 1 && vowelInRest(text, i) && hyphenAfter(text, i) &&
-                               (hyphen || measure(candidate + kHyphen) < width)) {
-                        // After a blank the candidate was measured without
-                        // a hyphen: the line this break ends must fit with it.
-                        b = i;
-                        breakKnown = true;
-                        hyphen = true;
-                        skip = 1;
-                    }
-                }
-            }
+            noteBreak(text, i, candidate, width, measure, at);
             ++i;
-        } else if (breakKnown) {
-            QString line = text.mid(start, b - start + 1);
-            if (hyphen)
+        } else if (at.known) {
+            QString line = text.mid(start, at.b - start + 1);
+            if (at.hyphen)
                 line += kHyphen;
             addLine(line);
-            start = b + 1;
-            i = b + 1;
-            breakKnown = false;
+            start = at.b + 1;
+            i = at.b + 1;
+            at.known = false;
             // The next line is measured as if it ended with a hyphen until
             // its own break point is known.
-            hyphen = true;
+            at.hyphen = true;
         } else {
             // Nothing to break at: the line ends with this character.
-            b = i;
-            breakKnown = true;
-            hyphen = false;
+            at.b = i;
+            at.known = true;
+            at.hyphen = false;
             ++i;
         }
     }

@@ -46,6 +46,9 @@ public:
     static Measure fontMeasure(const QFontMetrics& metrics);
 
 private:
+    struct Breaks;
+    static void noteBreak(const QString& text, qsizetype i, const QString& candidate, int width,
+                          const Measure& measure, Breaks& at);
     static bool hyphenAfter(const QString& text, qsizetype i);
     static bool vowelInRest(const QString& text, qsizetype i);
     static bool isShortI(QChar c);

@@ -315,3 +315,40 @@ TEST(CityAssembler, AnOutlineOverTheEarthIsAssembledLikeAHouse) {
     EXPECT_EQ(s(addressOf.value(QStringLiteral("Аптека в доме"))), "Невский 5");
     EXPECT_EQ(s(addressOf.value(QStringLiteral("Аптека в поле"))), "Ленина 1");
 }
+
+// A leading quote or apostrophe of a mapped name is left out of the stored
+// name and kept as has_quot; any other apostrophe is stored as "^".
+TEST(CityAssembler, ALeadingMarkOfTheNameBecomesHasQuot) {
+    struct Case {
+        const char* name;
+        const char* stored;
+        HasQuot hasQuot;
+    };
+    const Case cases[] = {
+        {"\"Ромашка\"", "Ромашка\"", HasQuot::Quote},
+        {"'Кей'", "Кей^", HasQuot::Apostrophe},
+        {"О'Кей", "О^Кей", HasQuot::None},
+        {"Ромашка", "Ромашка", HasQuot::None},
+        {"'", "^", HasQuot::None},
+    };
+    OsmExtract extract;
+    std::int64_t id = 0;
+    for (const Case& c : cases) {
+        ++id;
+        extract.objects.push_back(OsmObject{'n',
+                                            id,
+                                            59.93 + 0.001 * static_cast<double>(id),
+                                            30.36,
+                                            {{"amenity", "pharmacy"}, {"name", c.name}}});
+    }
+    CCityAssembler assembler(extract, {});
+    const DirCity city = assembler.build();
+    QMap<QString, HasQuot> stored;
+    for (const DirFilial& f : city.filials)
+        stored.insert(f.name, f.hasQuot);
+    for (const Case& c : cases) {
+        const QString name = QString::fromUtf8(c.stored);
+        ASSERT_TRUE(stored.contains(name)) << c.name;
+        EXPECT_EQ(stored.value(name), c.hasQuot) << c.name;
+    }
+}

@@ -53,9 +53,9 @@ struct CCityBuilder::RubricPlan {
 struct CCityBuilder::OrgPlan {
     int id = 0;
     QString name;
-    int hasQuot = 0;
+    HasQuot hasQuot = HasQuot::None;
     QString stem;
-    int vip = 0;
+    Vip vip = Vip::Ordinary;
     bool chain = false;
     bool branches = false;
     int branchBase = 0;
@@ -102,13 +102,14 @@ void CCityBuilder::addPlaces() {
     for (const char* kind : CityPlaces::streetKinds())
         m_city.streetKinds << u8(kind);
 
-    // Rows 0 to 9 are placeholders: 1 is the blank street of filials that
-    // have no street address; the others are reserved and unused.
+    // The placeholder rows: the blank street of filials that have no street
+    // address, the others reserved and unused.
     const auto& reserved = CityPlaces::placeholderStreets();
-    for (int id = 0, r = 0; id < 10; ++id)
-        m_city.streets.push_back({id, id == 1 ? QString() : u8(reserved[r++]), 0});
-    m_streetPlans.resize(10);
-    m_streetWeights.assign(10, 0);
+    for (int id = 0, r = 0; id < DirectoryIds::kFirstStreet; ++id)
+        m_city.streets.push_back(
+            {id, id == DirectoryIds::kBlankStreet ? QString() : u8(reserved[r++]), 0});
+    m_streetPlans.resize(DirectoryIds::kFirstStreet);
+    m_streetWeights.assign(DirectoryIds::kFirstStreet, 0);
 
     std::vector<CityPlaces::Street> streets = CityPlaces::streets();
     std::stable_sort(streets.begin(), streets.end(), [](const auto& a, const auto& b) {
@@ -224,7 +225,20 @@ void CCityBuilder::addOrganisation(int rubric, const QString& chain, int filials
     org.id = m_nextOrgId++;
     org.chain = !chain.isEmpty();
     org.hours = plan.spec->hours;
+    drawIdentity(plan, chain, &org);
+    drawMemberships(plan, &org);
+    drawKeywords(plan, &org);
+    drawContacts(&org);
+    const QString legal = legalName(org);
+    m_city.orgs.push_back({org.id, legal, drawNotes(org), org.vip});
+    for (int b = 0; b < filials; ++b)
+        addFilial(org, b);
+}
 
+// The name and the vip: a chain's from its own name, a single
+// organisation's drawn.
+void CCityBuilder::drawIdentity(const RubricPlan& plan, const QString& chain, OrgPlan* out) {
+    OrgPlan& org = *out;
     const auto own = plan.chainBrands.find(chain);
     const int chainBrand = org.chain && own != plan.chainBrands.end() ? own->second : 0;
     if (org.chain) {
@@ -239,13 +253,19 @@ void CCityBuilder::addOrganisation(int rubric, const QString& chain, int filials
             org.subs.push_back(chainBrand);
         org.branchBase = m_rnd.range(1, 60) * 10;
         const int roll = m_rnd.below(100);
-        org.vip = roll < 40 ? 1 : roll < 80 ? 2 : 0;
+        org.vip = roll < 40 ? Vip::First : roll < 80 ? Vip::Second : Vip::Ordinary;
     } else {
         org.name = drawName(plan, &org.hasQuot, &org.stem);
         const int roll = m_rnd.below(100);
-        org.vip = roll < 84 ? 0 : roll < 90 ? 1 : roll < 98 ? 2 : 3;
+        org.vip = roll < 84   ? Vip::Ordinary
+                  : roll < 90 ? Vip::First
+                  : roll < 98 ? Vip::Second
+                              : Vip::OtherOdd;
     }
+}
 
+void CCityBuilder::drawMemberships(const RubricPlan& plan, OrgPlan* out) {
+    OrgPlan& org = *out;
     // Rubrics: the main one, often a related one beside it.
     org.rubrics.push_back(plan.id);
     if (plan.spec->group != 0 && m_rnd.percent(22)) {
@@ -260,8 +280,13 @@ void CCityBuilder::addOrganisation(int rubric, const QString& chain, int filials
         if (other != plan.id)
             org.rubrics.push_back(other);
     }
-    // One to three sub-rubrics and brands in all, the first in the main
-    // rubric; the organisation is in the rubrics that they belong to.
+    drawSubrubrics(plan, &org);
+}
+
+// One to three sub-rubrics and brands in all, the first in the main rubric;
+// the organisation is in the rubrics that they belong to.
+void CCityBuilder::drawSubrubrics(const RubricPlan& plan, OrgPlan* out) {
+    OrgPlan& org = *out;
     const int subRoll = m_rnd.below(100);
     const size_t nSubs = subRoll < 55 ? 1 : subRoll < 88 ? 2 : 3;
     for (int attempt = 0; org.subs.size() < nSubs && attempt < 12; ++attempt) {
@@ -287,7 +312,10 @@ void CCityBuilder::addOrganisation(int rubric, const QString& chain, int filials
     }
     org.rubrics = held;
     std::sort(org.subs.begin(), org.subs.end());
+}
 
+void CCityBuilder::drawKeywords(const RubricPlan& plan, OrgPlan* out) {
+    OrgPlan& org = *out;
     const int roll = m_rnd.below(100);
     const int nKeywords = roll < 20 ? 0 : roll < 50 ? 1 : roll < 80 ? 2 : 3;
     for (int i : m_rnd.distinct(static_cast<int>(plan.keywords.size()), nKeywords))
@@ -301,7 +329,10 @@ void CCityBuilder::addOrganisation(int rubric, const QString& chain, int filials
             org.keywords.push_back(it->id);
     }
     std::sort(org.keywords.begin(), org.keywords.end());
+}
 
+void CCityBuilder::drawContacts(OrgPlan* out) {
+    OrgPlan& org = *out;
     // Web site and e-mail from the name.
     const QString base = NameParts::transliterate(org.stem.isEmpty() ? org.name : org.stem);
     static const QStringList zones = {QStringLiteral(".ru"), QStringLiteral("-spb.ru"),
@@ -324,19 +355,20 @@ void CCityBuilder::addOrganisation(int rubric, const QString& chain, int filials
     if (org.chain)
         org.central =
             m_rnd.percent(40) ? DirPhone{800, {}, drawPhone(true).digits} : drawPhone(true);
+}
 
+QString CCityBuilder::legalName(const OrgPlan& org) {
     QString legal;
     if (!org.chain)
-        legal = drawLegalName(CRowTexts::displayName(org.name, org.hasQuot), org.stem);
+        legal = drawLegalName(CRowTexts::displayName(org.name, HasQuotRules::number(org.hasQuot)),
+                              org.stem);
     else if (org.stem.contains(QLatin1Char('"'))) // Банк "Санкт-Петербург"
         legal = QStringLiteral("ПАО ") + org.stem;
     else if (org.branches)
         legal = QStringLiteral("ПАО \"") + org.stem + QLatin1Char('"');
     else
         legal = QStringLiteral("ООО \"") + org.stem + QLatin1Char('"');
-    m_city.orgs.push_back({org.id, legal, drawNotes(org), org.vip});
-    for (int b = 0; b < filials; ++b)
-        addFilial(org, b);
+    return legal;
 }
 
 void CCityBuilder::addFilial(const OrgPlan& org, int branch) {
@@ -357,44 +389,11 @@ void CCityBuilder::addFilial(const OrgPlan& org, int branch) {
     const bool kiosk =
         org.hours == RubricCatalog::Hours::Retail || org.hours == RubricCatalog::Hours::Round;
     const bool noStreet = kiosk && m_rnd.percent(5);
-    const StreetPlan* street = nullptr;
-    if (noStreet) {
-        // A kiosk or counter in a metro station: no street, only the station.
-        f.streetId = 1;
-        f.metroId = m_rnd.range(1, static_cast<int>(m_city.stations.size()));
-        const DirStation& s = m_city.stations[f.metroId - 1];
-        f.lat = s.lat + m_rnd.between(-0.0008, 0.0008);
-        f.lon = s.lon + m_rnd.between(-0.0015, 0.0015);
-    } else {
-        f.streetId = m_rnd.weighted(m_streetWeights);
-        street = &m_streetPlans[f.streetId];
-        const int roll = m_rnd.below(100);
-        if (roll < 88)
-            f.metroId = street->stations[m_rnd.below(static_cast<int>(street->stations.size()))];
-        else if (roll < 92)
-            f.metroId = m_rnd.range(1, static_cast<int>(m_city.stations.size()));
-        f.lat = street->lat + m_rnd.between(-0.003, 0.003);
-        f.lon = street->lon + m_rnd.between(-0.006, 0.006);
-        f.house = drawHouse(street->maxHouse);
-        if (!f.house.isEmpty() && m_rnd.percent(15))
-            f.korpus = m_rnd.percent(70) ? QString::number(m_rnd.range(1, 5))
-                                         : QStringList{QStringLiteral("А"), QStringLiteral("Б"),
-                                                       QStringLiteral("В")}[m_rnd.below(3)];
-        if (m_rnd.percent(20)) {
-            const int r = m_rnd.below(100);
-            if (r < 60) {
-                f.office = QString::number(m_rnd.range(1, 450));
-            } else if (r < 85) {
-                f.office = QString::number(m_rnd.range(1, 40)) + QStringLiteral("Н");
-            } else {
-                const int floor = m_rnd.range(1, 9);
-                f.office = QString::number(floor * 100 + m_rnd.range(1, 9));
-            }
-        }
-        if (m_rnd.percent(92))
-            f.postIndex =
-                QString::number(street->postIndex + (m_rnd.percent(80) ? 0 : m_rnd.range(1, 9)));
-    }
+    if (noStreet)
+        placeInStation(&f);
+    else
+        placeOnStreet(&f);
+
     // Inside the city's box, whatever the jitter around a station at its edge.
     f.lat = round6(std::clamp(f.lat, 59.80, 60.05));
     f.lon = round6(std::clamp(f.lon, 30.15, 30.55));
@@ -420,12 +419,55 @@ void CCityBuilder::addFilial(const OrgPlan& org, int branch) {
     m_city.filials.push_back(std::move(f));
 }
 
-QString CCityBuilder::drawName(const RubricPlan& rubric, int* hasQuot, QString* stem) {
+// A kiosk or counter in a metro station: no street, only the station.
+void CCityBuilder::placeInStation(DirFilial* out) {
+    DirFilial& f = *out;
+    f.streetId = DirectoryIds::kBlankStreet;
+    f.metroId = m_rnd.range(1, static_cast<int>(m_city.stations.size()));
+    const DirStation& s = m_city.stations[f.metroId - 1];
+    f.lat = s.lat + m_rnd.between(-0.0008, 0.0008);
+    f.lon = s.lon + m_rnd.between(-0.0015, 0.0015);
+}
+
+// A street address: the street, its station, house, office and post index.
+void CCityBuilder::placeOnStreet(DirFilial* out) {
+    DirFilial& f = *out;
+    f.streetId = m_rnd.weighted(m_streetWeights);
+    const StreetPlan* street = &m_streetPlans[f.streetId];
+    const int roll = m_rnd.below(100);
+    if (roll < 88)
+        f.metroId = street->stations[m_rnd.below(static_cast<int>(street->stations.size()))];
+    else if (roll < 92)
+        f.metroId = m_rnd.range(1, static_cast<int>(m_city.stations.size()));
+    f.lat = street->lat + m_rnd.between(-0.003, 0.003);
+    f.lon = street->lon + m_rnd.between(-0.006, 0.006);
+    f.house = drawHouse(street->maxHouse);
+    if (!f.house.isEmpty() && m_rnd.percent(15))
+        f.korpus = m_rnd.percent(70) ? QString::number(m_rnd.range(1, 5))
+                                     : QStringList{QStringLiteral("А"), QStringLiteral("Б"),
+                                                   QStringLiteral("В")}[m_rnd.below(3)];
+    if (m_rnd.percent(20)) {
+        const int r = m_rnd.below(100);
+        if (r < 60) {
+            f.office = QString::number(m_rnd.range(1, 450));
+        } else if (r < 85) {
+            f.office = QString::number(m_rnd.range(1, 40)) + QStringLiteral("Н");
+        } else {
+            const int floor = m_rnd.range(1, 9);
+            f.office = QString::number(floor * 100 + m_rnd.range(1, 9));
+        }
+    }
+    if (m_rnd.percent(92))
+        f.postIndex =
+            QString::number(street->postIndex + (m_rnd.percent(80) ? 0 : m_rnd.range(1, 9)));
+}
+
+QString CCityBuilder::drawName(const RubricPlan& rubric, HasQuot* hasQuot, QString* stem) {
     const QStringList& stems = NameParts::stems();
     const QStringList& latin = NameParts::latinStems();
     const QString kind = rubric.kinds[m_rnd.below(static_cast<int>(rubric.kinds.size()))];
     const QString q = QStringLiteral("\"");
-    *hasQuot = 0;
+    *hasQuot = HasQuot::None;
     *stem = stems[m_rnd.below(static_cast<int>(stems.size()))];
 
     if (rubric.spec->numbered && m_rnd.percent(85)) {
@@ -438,7 +480,7 @@ QString CCityBuilder::drawName(const RubricPlan& rubric, int* hasQuot, QString* 
     case 0:
         return kind + QLatin1Char(' ') + q + *stem + q;
     case 1: // stored Stem", shown "Stem": the stored name ends with its closing quote
-        *hasQuot = 1;
+        *hasQuot = HasQuot::Quote;
         return *stem + q;
     case 2:
         if (m_rnd.percent(50))
@@ -465,7 +507,7 @@ QString CCityBuilder::drawName(const RubricPlan& rubric, int* hasQuot, QString* 
         *stem = NameParts::apostropheStems()[m_rnd.below(NameParts::apostropheStems().size())];
         return kind + QLatin1Char(' ') + q + *stem + q;
     case 6: // stored Stem^, shown 'Stem'
-        *hasQuot = 2;
+        *hasQuot = HasQuot::Apostrophe;
         return *stem + QLatin1Char('^');
     case 7: {
         const QString person = drawPerson();

@@ -25,9 +25,17 @@ private:
     void addServices();
     void addOrganisations();
     void addOrganisation(int rubric, const QString& chain, int filials);
+    void drawIdentity(const RubricPlan& plan, const QString& chain, OrgPlan* out);
+    void drawMemberships(const RubricPlan& plan, OrgPlan* out);
+    void drawSubrubrics(const RubricPlan& plan, OrgPlan* out);
+    void drawKeywords(const RubricPlan& plan, OrgPlan* out);
+    void drawContacts(OrgPlan* out);
+    QString legalName(const OrgPlan& org);
     void addFilial(const OrgPlan& org, int branch);
+    void placeInStation(DirFilial* out);
+    void placeOnStreet(DirFilial* out);
 
-    QString drawName(const RubricPlan& rubric, int* hasQuot, QString* stem);
+    QString drawName(const RubricPlan& rubric, HasQuot* hasQuot, QString* stem);
     QString drawLegalName(const QString& plain, const QString& stem);
     QString drawPerson();
     QString drawNotes(const OrgPlan& org);

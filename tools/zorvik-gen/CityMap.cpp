@@ -53,6 +53,81 @@ Feature area(std::int64_t id, int kind, int cls, Vec centre, Vec along, Vec acro
     return f;
 }
 
+// The line a street runs along: through the middle of its filials' places,
+// in their direction, from lo to hi, with room for `lots` houses a side.
+struct StreetLine {
+    Vec mean{0, 0};
+    Vec along{1, 0};
+    Vec across{0, 1};
+    double lo = 0;
+    double hi = 0;
+    int lots = 2;
+};
+
+StreetLine lineThrough(const std::vector<DirFilial*>& filials, double slot, CGenRandom& rnd) {
+    StreetLine line;
+    Vec& mean = line.mean;
+    std::vector<Vec> places;
+    for (const DirFilial* f : filials) {
+        const Point p = fromLatLon(f->lat, f->lon);
+        places.push_back({p.x, p.y});
+        mean = mean + places.back();
+    }
+    mean = mean * (1.0 / static_cast<double>(places.size()));
+    double sxx = 0, sxy = 0, syy = 0;
+    for (const Vec& p : places) {
+        const Vec d = p - mean;
+        sxx += d.x * d.x;
+        sxy += d.x * d.y;
+        syy += d.y * d.y;
+    }
+    double angle = 0.5 * std::atan2(2 * sxy, sxx - syy);
+    if (places.size() < 3)
+        angle = rnd.between(0, std::numbers::pi);
+    line.along = {std::cos(angle), std::sin(angle)};
+    line.across = {-line.along.y, line.along.x};
+    double lo = 0, hi = 0;
+    for (const Vec& p : places) {
+        const double t = (p - mean).x * line.along.x + (p - mean).y * line.along.y;
+        lo = std::min(lo, t);
+        hi = std::max(hi, t);
+    }
+    const double least = metres(400);
+    if (hi - lo < least) {
+        const double grow = (least - (hi - lo)) / 2;
+        lo -= grow;
+        hi += grow;
+    }
+    line.lo = lo;
+    line.hi = hi;
+    line.lots = std::max(2, static_cast<int>((hi - lo) / slot));
+    return line;
+}
+
+// Each filial to its house: by its number when it has one, odd numbers on
+// the left, else to a house drawn at random; inside the city's box, as every
+// filial of the sample city.
+void moveToHouses(const StreetLine& line, double side, double slot, CGenRandom& rnd,
+                  const std::vector<DirFilial*>& filials) {
+    const Vec& mean = line.mean;
+    const Vec& along = line.along;
+    const Vec& across = line.across;
+    const double lo = line.lo;
+    const int lots = line.lots;
+    int maxHouse = 1;
+    for (const DirFilial* f : filials)
+        maxHouse = std::max(maxHouse, f->house.toInt());
+    for (DirFilial* f : filials) {
+        const int house = f->house.toInt();
+        const int k =
+            house > 0 ? std::min(lots - 1, (house - 1) * lots / maxHouse) : rnd.below(lots);
+        const int s = house > 0 && house % 2 == 0 ? 1 : -1;
+        const Vec at = mean + along * (lo + slot * (k + 0.5)) + across * (side * s);
+        f->lat = std::round(std::clamp(latitude(at.y), 59.80, 60.05) * 1e6) / 1e6;
+        f->lon = std::round(std::clamp(longitude(at.x), 30.15, 30.55) * 1e6) / 1e6;
+    }
+}
+
 } // namespace
 
 namespace CCityMap {
@@ -64,7 +139,7 @@ std::vector<Feature> plan(DirCity& city, std::uint64_t seed) {
 
     std::map<int, std::vector<DirFilial*>> byStreet;
     for (DirFilial& f : city.filials)
-        if (f.streetId >= 10)
+        if (f.streetId >= DirectoryIds::kFirstStreet)
             byStreet[f.streetId].push_back(&f);
 
     const double side = metres(24);
@@ -76,39 +151,13 @@ std::vector<Feature> plan(DirCity& city, std::uint64_t seed) {
             continue;
         std::vector<DirFilial*>& filials = it->second;
         // The street runs along the spread of its filials' places.
-        Vec mean{0, 0};
-        std::vector<Vec> places;
-        for (const DirFilial* f : filials) {
-            const Point p = fromLatLon(f->lat, f->lon);
-            places.push_back({p.x, p.y});
-            mean = mean + places.back();
-        }
-        mean = mean * (1.0 / static_cast<double>(places.size()));
-        double sxx = 0, sxy = 0, syy = 0;
-        for (const Vec& p : places) {
-            const Vec d = p - mean;
-            sxx += d.x * d.x;
-            sxy += d.x * d.y;
-            syy += d.y * d.y;
-        }
-        double angle = 0.5 * std::atan2(2 * sxy, sxx - syy);
-        if (places.size() < 3)
-            angle = rnd.between(0, std::numbers::pi);
-        const Vec along{std::cos(angle), std::sin(angle)};
-        const Vec across{-along.y, along.x};
-        double lo = 0, hi = 0;
-        for (const Vec& p : places) {
-            const double t = (p - mean).x * along.x + (p - mean).y * along.y;
-            lo = std::min(lo, t);
-            hi = std::max(hi, t);
-        }
-        const double least = metres(400);
-        if (hi - lo < least) {
-            const double grow = (least - (hi - lo)) / 2;
-            lo -= grow;
-            hi += grow;
-        }
-        const int lots = std::max(2, static_cast<int>((hi - lo) / slot));
+        const StreetLine line = lineThrough(filials, slot, rnd);
+        const Vec& mean = line.mean;
+        const Vec& along = line.along;
+        const Vec& across = line.across;
+        const double lo = line.lo;
+        const double hi = line.hi;
+        const int lots = line.lots;
 
         const QString kind = street.kind >= 0 && street.kind < city.streetKinds.size()
                                  ? city.streetKinds[street.kind]
@@ -130,19 +179,7 @@ std::vector<Feature> plan(DirCity& city, std::uint64_t seed) {
                 out.push_back(
                     area(nextId++, Building, 0, centre, along, across, houseLength, metres(18)));
             }
-        int maxHouse = 1;
-        for (const DirFilial* f : filials)
-            maxHouse = std::max(maxHouse, f->house.toInt());
-        for (DirFilial* f : filials) {
-            const int house = f->house.toInt();
-            const int k =
-                house > 0 ? std::min(lots - 1, (house - 1) * lots / maxHouse) : rnd.below(lots);
-            const int s = house > 0 && house % 2 == 0 ? 1 : -1;
-            const Vec at = mean + along * (lo + slot * (k + 0.5)) + across * (side * s);
-            // Inside the city's box, as every filial of the sample city.
-            f->lat = std::round(std::clamp(latitude(at.y), 59.80, 60.05) * 1e6) / 1e6;
-            f->lon = std::round(std::clamp(longitude(at.x), 30.15, 30.55) * 1e6) / 1e6;
-        }
+        moveToHouses(line, side, slot, rnd, filials);
     }
 
     // The Gulf of Finland west of every street.

@@ -1,6 +1,9 @@
 #include "SampleUpdate.h"
 
 #include "data/Database.h"
+#include "data/DirectoryIds.h"
+#include "data/HasQuot.h"
+#include "data/Vip.h"
 #include "update/UpdateFile.h"
 
 #include <QFile>
@@ -92,21 +95,24 @@ void addFilials(CReads& db, int dropped, const Options& o, QStringList& out) {
         const int id = lastFilial + i;
         const int org = lastOrg + i;
         const int coord = lastCoord + i;
-        const int street = streets.isEmpty() ? 1 : streets[i % streets.size()];
+        const int street =
+            streets.isEmpty() ? DirectoryIds::kBlankStreet : streets[i % streets.size()];
         const QString name = QString::fromUtf8(kNames[(i - 1) % nameCount]);
-        out << QStringLiteral("insert into org_name_sprav values(%1, %2, '', 0);")
+        out << QStringLiteral("insert into org_name_sprav values(%1, %3, '', %2);")
                    .arg(org)
+                   .arg(VipRules::number(Vip::Ordinary))
                    .arg(lit(name));
         out << QStringLiteral("insert into coord_sprav values(%1, %2, %3);")
                    .arg(coord)
                    .arg(x + 0.001 * (i % 17), 0, 'f', 6)
                    .arg(y + 0.002 * (i % 13), 0, 'f', 6);
         out << QStringLiteral("insert into filial_sprav values(%1, %2, %3, NULL, %4, '190000', '', "
-                              "'', '', 0, %5, %6, %7, %8);")
+                              "'', '', %5, %6, %7, %8, %9);")
                    .arg(id)
                    .arg(org)
                    .arg(street)
                    .arg(coord)
+                   .arg(HasQuotRules::number(HasQuot::None))
                    .arg(lit(QString::fromUtf8(kHours[i % std::size(kHours)])))
                    .arg(lastAddr + i)
                    .arg(lastMetro + i)

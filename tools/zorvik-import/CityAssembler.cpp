@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int kFirstStreetId = 10;
-
 bool inside(const std::vector<std::pair<double, double>>& ring, double lat, double lon) {
     bool in = false;
     for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
@@ -86,7 +84,7 @@ struct CCityAssembler::Candidate {
     const COsmTagTable::Rubric* rubric = nullptr;
     QString name; // as stored
     QString sortKey;
-    int hasQuot = 0;
+    HasQuot hasQuot = HasQuot::None;
     QString brand;
     QString orgName;
     QString orgKey;
@@ -102,7 +100,7 @@ struct CCityAssembler::Candidate {
     QStringList keywords;
     int filialId = 0;
     int orgId = 0;
-    int vip = 0;
+    Vip vip = Vip::Ordinary;
 };
 
 CCityAssembler::CCityAssembler(const OsmExtract& extract, const Options& options)
@@ -185,8 +183,11 @@ bool CCityAssembler::findBuilding(const OsmObject& o, Place* place) const {
     return false;
 }
 
+void CCityAssembler::skip(const char* reason) {
+    ++m_summary.skipped[QString::fromUtf8(reason)];
+}
+
 void CCityAssembler::collect() {
-    auto skip = [&](const char* reason) { ++m_summary.skipped[QString::fromUtf8(reason)]; };
     if (m_extract.openWays)
         m_summary.skipped[QStringLiteral("way not closed")] += static_cast<int>(m_extract.openWays);
     if (m_extract.noPosition)
@@ -198,109 +199,135 @@ void CCityAssembler::collect() {
         m_summary.skipped[QStringLiteral("position outside the extract's bounds")] +=
             static_cast<int>(m_extract.outsideBounds);
 
-    for (const OsmObject& o : m_extract.objects) {
-        if (!validPosition(o.lat, o.lon)) {
-            skip("position out of range or not a number");
-            continue;
-        }
-        if (!inBox(o.lat, o.lon)) {
-            skip("outside --bbox");
-            continue;
-        }
-        Candidate c;
-        c.object = &o;
-        for (const QString& key : COsmTagTable::keys()) {
-            const QString value = firstValue(o.tag(key.toLatin1().constData()));
-            if (!value.isEmpty() && (c.rubric = COsmTagTable::find(key, value)))
-                break;
-        }
-        const QString rawName = firstOf(o, {"name:ru", "name", "brand:ru", "brand"});
-        c.phones = COsmPhones::parse(o.tag("phone") + QLatin1Char(';') + o.tag("contact:phone") +
-                                     QLatin1Char(';') + o.tag("contact:mobile"));
-        // Services of the city page: named police, fire and ambulance
-        // stations and hospitals with a telephone, besides their place in
-        // the rubrics.
-        const QString amenity = o.tag("amenity");
-        const bool service = amenity == QLatin1String("police") ||
-                             amenity == QLatin1String("fire_station") ||
-                             amenity == QLatin1String("hospital") ||
-                             o.tag("emergency") == QLatin1String("ambulance_station");
-        if (service && !rawName.isEmpty() && !c.phones.empty()) {
-            QStringList phones;
-            for (const COsmPhones::Phone& p : c.phones)
-                phones << p.country + QLatin1Char('\t') + p.code + QLatin1Char('\t') + p.digits;
-            m_city.services.push_back({0, rawName, phones});
-        }
-        if (!c.rubric) {
-            if (!service)
-                skip("tag not in the table");
-            continue;
-        }
-        if (rawName.isEmpty()) {
-            skip("no name");
-            continue;
-        }
+    for (const OsmObject& o : m_extract.objects)
+        collectObject(o);
+}
 
-        c.place.street = firstOf(o, {"addr:street"});
-        c.place.housenumber = firstOf(o, {"addr:housenumber"});
-        c.place.postcode = firstOf(o, {"addr:postcode", "contact:postcode"});
-        c.place.city = firstOf(o, {"addr:city"});
-        if ((c.place.street.isEmpty() || c.place.housenumber.isEmpty()) &&
-            findBuilding(o, &c.place))
-            ++m_summary.addressFromBuilding;
-        if (!m_options.city.isEmpty() && !c.place.city.isEmpty() &&
-            c.place.city.compare(m_options.city, Qt::CaseInsensitive) != 0) {
-            skip("in another town (addr:city)");
-            continue;
-        }
-
-        QString name = rawName;
-        if (name.startsWith(QLatin1Char('"')) && name.size() > 1) {
-            c.hasQuot = 1;
-            name.remove(0, 1);
-        } else if (name.startsWith(QLatin1Char('\'')) && name.size() > 1) {
-            c.hasQuot = 2;
-            name.remove(0, 1);
-        }
-        c.name = name.replace(QLatin1Char('\''), QLatin1Char('^'));
-        c.sortKey = CDirectoryRanks::sortKey(c.name);
-        c.brand = firstOf(o, {"brand:ru", "brand"});
-        const QString operatorName = firstOf(o, {"operator"});
-        if (!c.brand.isEmpty()) {
-            c.orgKey = QStringLiteral("b\t") + c.brand;
-            c.orgName = c.brand;
-        } else if (!operatorName.isEmpty()) {
-            c.orgKey = QStringLiteral("o\t") + rawName + QLatin1Char('\t') + operatorName;
-            c.orgName = operatorName;
-        } else {
-            c.orgKey = QStringLiteral("s\t") + o.source();
-            c.orgName = rawName;
-        }
-
-        c.street = COsmAddress::splitStreet(c.place.street);
-        if (!c.street.name.isEmpty())
-            c.house = COsmAddress::splitHouse(c.place.housenumber);
-        if (!c.street.name.isEmpty())
-            c.office = firstOf(o, {"addr:unit", "addr:flats", "level"});
-
-        const QString hours = COsmAddress::oneLine(o.tag("opening_hours"));
-        if (!hours.isEmpty()) {
-            if (const std::optional<QString> w = COpeningHours::workTime(hours)) {
-                c.workTime = *w;
-                ++m_summary.hoursUnderstood;
-            } else
-                ++m_summary.hoursNotUnderstood;
-        }
-        c.site = firstValue(firstOf(o, {"website", "contact:website", "url"}));
-        c.mail = firstValue(firstOf(o, {"email", "contact:email"}));
-        c.note = firstOf(o, {"description"});
-        c.keywords = COsmTagTable::keywords([&](const char* key) { return o.tag(key); });
-        // Open data has no paid listings: nothing is odd, so nothing is put
-        // first. Hours make a row show its hours strip (2); several
-        // telephones without hours still open a card with all of them (4).
-        c.vip = !c.workTime.isEmpty() ? 2 : c.phones.size() > 1 ? 4 : 0;
-        m_candidates.push_back(std::move(c));
+void CCityAssembler::collectObject(const OsmObject& o) {
+    if (!validPosition(o.lat, o.lon)) {
+        skip("position out of range or not a number");
+        return;
     }
+    if (!inBox(o.lat, o.lon)) {
+        skip("outside --bbox");
+        return;
+    }
+    Candidate c;
+    c.object = &o;
+    for (const QString& key : COsmTagTable::keys()) {
+        const QString value = firstValue(o.tag(key.toLatin1().constData()));
+        if (!value.isEmpty() && (c.rubric = COsmTagTable::find(key, value)))
+            break;
+    }
+    const QString rawName = firstOf(o, {"name:ru", "name", "brand:ru", "brand"});
+    c.phones = COsmPhones::parse(o.tag("phone") + QLatin1Char(';') + o.tag("contact:phone") +
+                                 QLatin1Char(';') + o.tag("contact:mobile"));
+    const bool service = addService(o, rawName, c.phones);
+    if (!c.rubric) {
+        if (!service)
+            skip("tag not in the table");
+        return;
+    }
+    if (rawName.isEmpty()) {
+        skip("no name");
+        return;
+    }
+    if (!placeOf(o, &c))
+        return;
+    nameOf(o, rawName, &c);
+    describe(o, &c);
+    m_candidates.push_back(std::move(c));
+}
+
+// Services of the city page: named police, fire and ambulance stations and
+// hospitals with a telephone, besides their place in the rubrics. Whether
+// the object is such a service, named or not.
+bool CCityAssembler::addService(const OsmObject& o, const QString& rawName,
+                                const std::vector<COsmPhones::Phone>& phones) {
+    const QString amenity = o.tag("amenity");
+    const bool service = amenity == QLatin1String("police") ||
+                         amenity == QLatin1String("fire_station") ||
+                         amenity == QLatin1String("hospital") ||
+                         o.tag("emergency") == QLatin1String("ambulance_station");
+    if (service && !rawName.isEmpty() && !phones.empty()) {
+        QStringList texts;
+        for (const COsmPhones::Phone& p : phones)
+            texts << p.country + QLatin1Char('\t') + p.code + QLatin1Char('\t') + p.digits;
+        m_city.services.push_back({0, rawName, texts});
+    }
+    return service;
+}
+
+// The address, from the object or the building around it; false: the
+// object is in another town and left out.
+bool CCityAssembler::placeOf(const OsmObject& o, Candidate* out) {
+    Candidate& c = *out;
+    c.place.street = firstOf(o, {"addr:street"});
+    c.place.housenumber = firstOf(o, {"addr:housenumber"});
+    c.place.postcode = firstOf(o, {"addr:postcode", "contact:postcode"});
+    c.place.city = firstOf(o, {"addr:city"});
+    if ((c.place.street.isEmpty() || c.place.housenumber.isEmpty()) && findBuilding(o, &c.place))
+        ++m_summary.addressFromBuilding;
+    if (!m_options.city.isEmpty() && !c.place.city.isEmpty() &&
+        c.place.city.compare(m_options.city, Qt::CaseInsensitive) != 0) {
+        skip("in another town (addr:city)");
+        return false;
+    }
+    return true;
+}
+
+// The stored name and the organisation the object belongs to.
+void CCityAssembler::nameOf(const OsmObject& o, const QString& rawName, Candidate* out) {
+    Candidate& c = *out;
+    QString name = rawName;
+    if (name.size() > 1)
+        c.hasQuot = HasQuotRules::forLeading(name.front().unicode());
+    if (c.hasQuot != HasQuot::None)
+        name.remove(0, 1);
+    c.name = name.replace(QLatin1Char('\''), QLatin1Char('^'));
+    c.sortKey = CDirectoryRanks::sortKey(c.name);
+    c.brand = firstOf(o, {"brand:ru", "brand"});
+    const QString operatorName = firstOf(o, {"operator"});
+    if (!c.brand.isEmpty()) {
+        c.orgKey = QStringLiteral("b\t") + c.brand;
+        c.orgName = c.brand;
+    } else if (!operatorName.isEmpty()) {
+        c.orgKey = QStringLiteral("o\t") + rawName + QLatin1Char('\t') + operatorName;
+        c.orgName = operatorName;
+    } else {
+        c.orgKey = QStringLiteral("s\t") + o.source();
+        c.orgName = rawName;
+    }
+}
+
+// Address parts, hours, contacts, keywords and the vip they make.
+void CCityAssembler::describe(const OsmObject& o, Candidate* out) {
+    Candidate& c = *out;
+    c.street = COsmAddress::splitStreet(c.place.street);
+    if (!c.street.name.isEmpty())
+        c.house = COsmAddress::splitHouse(c.place.housenumber);
+    if (!c.street.name.isEmpty())
+        c.office = firstOf(o, {"addr:unit", "addr:flats", "level"});
+
+    const QString hours = COsmAddress::oneLine(o.tag("opening_hours"));
+    if (!hours.isEmpty()) {
+        if (const std::optional<QString> w = COpeningHours::workTime(hours)) {
+            c.workTime = *w;
+            ++m_summary.hoursUnderstood;
+        } else
+            ++m_summary.hoursNotUnderstood;
+    }
+    c.site = firstValue(firstOf(o, {"website", "contact:website", "url"}));
+    c.mail = firstValue(firstOf(o, {"email", "contact:email"}));
+    c.note = firstOf(o, {"description"});
+    c.keywords = COsmTagTable::keywords([&](const char* key) { return o.tag(key); });
+    // Open data has no paid listings: nothing is odd, so nothing is put
+    // first. Hours make a row show its hours strip; several telephones
+    // without hours still open a card with all of them.
+    static_assert(!VipRules::listsFirst(Vip::Second) && !VipRules::listsFirst(Vip::OtherEven));
+    c.vip = !c.workTime.isEmpty() ? Vip::Second
+            : c.phones.size() > 1 ? Vip::OtherEven
+                                  : Vip::Ordinary;
 }
 
 void CCityAssembler::decideCountry() {
@@ -421,10 +448,11 @@ void CCityAssembler::addStreets() {
     // files' placeholders (1 is the blank street): real streets begin at 10,
     // and a street an older import numbered below that gets a new id.
     QHash<QString, int> oldStreets = m_old.streetByKey;
-    oldStreets.removeIf(
-        [](const QHash<QString, int>::iterator it) { return it.value() < kFirstStreetId; });
+    oldStreets.removeIf([](const QHash<QString, int>::iterator it) {
+        return it.value() < DirectoryIds::kFirstStreet;
+    });
     const QHash<QString, int> ids =
-        numberNames(streets, oldStreets, std::max(m_old.maxStreet, kFirstStreetId - 1));
+        numberNames(streets, oldStreets, std::max(m_old.maxStreet, DirectoryIds::kFirstStreet - 1));
     m_city.streets.push_back({1, QString(), 0});
     for (auto it = ids.begin(); it != ids.end(); ++it)
         m_city.streets.push_back({it.value(), it.key().section(QLatin1Char('\t'), 0, 0),
@@ -534,7 +562,7 @@ void CCityAssembler::addOrganisations() {
     std::map<int, std::vector<const Candidate*>> members;
     for (const Candidate& c : m_candidates) {
         members[c.orgId].push_back(&c);
-        orgs[c.orgId] = {c.orgId, c.orgName, QString(), 0};
+        orgs[c.orgId] = {c.orgId, c.orgName, QString(), Vip::Ordinary};
     }
     for (auto& [id, org] : orgs) {
         // The list of a search shows the organisation's vip: the hours strip
@@ -544,14 +572,15 @@ void CCityAssembler::addOrganisations() {
         bool anyMore = false;
         for (const Candidate* c : members[id]) {
             allHours = allHours && !c->workTime.isEmpty();
-            anyMore = anyMore || c->vip != 0;
+            anyMore = anyMore || VipRules::isSpecial(c->vip);
         }
-        org.vip = allHours ? 2 : anyMore ? 4 : 0;
+        org.vip = allHours ? Vip::Second : anyMore ? Vip::OtherEven : Vip::Ordinary;
         m_city.orgs.push_back(org);
     }
 }
 
-void CCityAssembler::addFilials() {
+// The city page's service numbers as the page dials them.
+void CCityAssembler::dialServicePhones() {
     const QString cityCode = m_summary.cityCode;
     const QString country = m_city.countryCode;
     for (DirService& s : m_city.services) {
@@ -576,7 +605,12 @@ void CCityAssembler::addFilials() {
                         digits;
         }
     }
+}
 
+void CCityAssembler::addFilials() {
+    dialServicePhones();
+    const QString cityCode = m_summary.cityCode;
+    const QString country = m_city.countryCode;
     QHash<QString, int> rubricIds;
     for (const DirRubric& r : m_city.rubrics)
         rubricIds.insert(r.name, r.id);
@@ -598,8 +632,9 @@ void CCityAssembler::addFilials() {
         f.name = c.name;
         f.hasQuot = c.hasQuot;
         f.streetId = c.street.name.isEmpty()
-                         ? 1
-                         : streetIds.value(c.street.name + QLatin1Char('\t') + c.street.kind, 1);
+                         ? DirectoryIds::kBlankStreet
+                         : streetIds.value(c.street.name + QLatin1Char('\t') + c.street.kind,
+                                           DirectoryIds::kBlankStreet);
         f.metroId = nearestStation(c.object->lat, c.object->lon);
         f.coordId = f.id;
         f.lat = c.object->lat;
@@ -654,7 +689,7 @@ bool CCityAssembler::inBox(double lat, double lon) const {
 }
 
 int CCityAssembler::nearestStation(double lat, double lon) const {
-    int best = 0;
+    int best = DirectoryIds::kNoStation;
     double bestM = kMetroRadiusM;
     // A degree of latitude is 111 km everywhere: stations farther north or
     // south than the radius need no exact distance.

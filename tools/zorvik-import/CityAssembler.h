@@ -3,6 +3,7 @@
 #include "BuildingIndex.h"
 #include "OldDirectory.h"
 #include "OsmExtract.h"
+#include "OsmPhones.h"
 #include "data/DirectoryModel.h"
 
 #include <QString>
@@ -64,6 +65,13 @@ private:
 
     void addStations();
     void collect();
+    void collectObject(const OsmObject& o);
+    bool addService(const OsmObject& o, const QString& rawName,
+                    const std::vector<COsmPhones::Phone>& phones);
+    bool placeOf(const OsmObject& o, Candidate* out);
+    void nameOf(const OsmObject& o, const QString& rawName, Candidate* out);
+    void describe(const OsmObject& o, Candidate* out);
+    void skip(const char* reason);
     void decideCountry();
     bool findBuilding(const OsmObject& o, Place* place) const;
     void addServices();
@@ -71,6 +79,7 @@ private:
     void addStreets();
     void addCatalog();
     void addOrganisations();
+    void dialServicePhones();
     void addFilials();
     int nearestStation(double lat, double lon) const;
     bool inBox(double lat, double lon) const;

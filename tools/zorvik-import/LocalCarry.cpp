@@ -30,6 +30,41 @@ constexpr Source kSources[] = {
      "(k.rubrika_id = t.rubrika_id) order by t.rowid;"},
 };
 
+// The sources that hold rows; false when local.db cannot be read.
+bool findPresent(CDatabase& db, QList<const Source*>* present) {
+    for (const Source& s : kSources) {
+        int n = 0;
+        if (!db.read(CDatabase::format("select count(*) from main.sqlite_master where type = "
+                                       "'table' and name = '%s';",
+                                       s.table),
+                     [&](const CDbRow& row) { n = row.toInt(0); })
+                 .ok())
+            return false;
+        int rows = 0;
+        if (n > 0 && !db.read(CDatabase::format("select count(*) from main.%s;", s.table),
+                              [&](const CDbRow& row) { rows = row.toInt(0); })
+                          .ok())
+            return false;
+        if (rows > 0)
+            *present << &s;
+    }
+    return true;
+}
+
+// The directory beside local.db attached as "old", when zorvik-import made
+// it: the old ids mean something only through the objects the import made
+// them for.
+bool attachImported(CDatabase& db, const QString& main) {
+    CStatement attach(db, "attach database ?1 as old;");
+    int sources = 0;
+    return QFileInfo(main).isFile() && attach.bind(1, main).run() &&
+           db.read("select count(*) from old.sqlite_master where type = 'table' and name in "
+                   "('filial_source', 'rubrika_sprav');",
+                   [&](const CDbRow& row) { sources = row.toInt(0); })
+               .ok() &&
+           sources == 2;
+}
+
 } // namespace
 
 bool CLocalCarry::read(const QString& dir, QString* error) {
@@ -48,34 +83,11 @@ bool CLocalCarry::read(const QString& dir, QString* error) {
     if (!db.open(local))
         return unreadable(db.lastError());
     QList<const Source*> present;
-    for (const Source& s : kSources) {
-        int n = 0;
-        if (!db.read(CDatabase::format("select count(*) from main.sqlite_master where type = "
-                                       "'table' and name = '%s';",
-                                       s.table),
-                     [&](const CDbRow& row) { n = row.toInt(0); })
-                 .ok())
-            return unreadable(db.lastError());
-        int rows = 0;
-        if (n > 0 && !db.read(CDatabase::format("select count(*) from main.%s;", s.table),
-                              [&](const CDbRow& row) { rows = row.toInt(0); })
-                          .ok())
-            return unreadable(db.lastError());
-        if (rows > 0)
-            present << &s;
-    }
+    if (!findPresent(db, &present))
+        return unreadable(db.lastError());
     if (present.isEmpty())
         return true;
-    // The old ids mean something only through the objects the import made
-    // them for.
-    CStatement attach(db, "attach database ?1 as old;");
-    int sources = 0;
-    if (!QFileInfo(main).isFile() || !attach.bind(1, main).run() ||
-        !db.read("select count(*) from old.sqlite_master where type = 'table' and name in "
-                 "('filial_source', 'rubrika_sprav');",
-                 [&](const CDbRow& row) { sources = row.toInt(0); })
-             .ok() ||
-        sources != 2) {
+    if (!attachImported(db, main)) {
         *error = QStringLiteral("%1 holds favourites, history, notes or ratings, but the "
                                 "directory beside it was not made by zorvik-import, so they "
                                 "cannot be carried over; --replace-local replaces it with an "
@@ -96,7 +108,7 @@ bool CLocalCarry::read(const QString& dir, QString* error) {
                    if (table == Ratings)
                        r.rubric = row.isNull(2) ? QString() : row.text(2);
                    else
-                       r.vip = row.toInt(2);
+                       r.vip = VipRules::fromNumber(row.toInt(2));
                    m_rows << r;
                }).ok())
             return unreadable(db.lastError());
@@ -161,7 +173,7 @@ bool CLocalCarry::write(const QString& localDb, QString* error) {
         if (r.table == Ratings)
             st.bind(3, r.newRubric);
         else if (r.table != Notes)
-            st.bind(3, r.vip);
+            st.bind(3, VipRules::number(r.vip));
         if (!st.run())
             return failed();
     }

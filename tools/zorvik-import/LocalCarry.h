@@ -38,7 +38,7 @@ private:
         QString source; // the filial's object
         QString rubric; // ratings: the rubric's name
         QVariant a;     // favourites, history: seq; notes: the text; ratings: the rate
-        int vip = 0;
+        Vip vip = Vip::Ordinary;
         int newFilial = 0;
         int newRubric = 0;
     };

@@ -196,14 +196,9 @@ bool parseRule(const QString& rule, Week& week, int month, bool* applied) {
     return true;
 }
 
-} // namespace
-
-namespace COpeningHours {
-
-std::optional<QString> workTime(const QString& openingHours, const QDate& today) {
-    QString text = openingHours.trimmed();
-    if (text.isEmpty())
-        return std::nullopt;
+// The week an opening_hours value describes; nothing when it is not
+// understood or none of its rules applies this month.
+std::optional<Week> weekOf(QString text, int month) {
     // Dashes as typed on a phone; a comma after a time or "off" that goes on
     // with days begins a new rule, as a semicolon does ("Mo-Fr 10:00-19:00,
     // Sa 11:00-17:00"), while a comma between days lists them.
@@ -211,20 +206,35 @@ std::optional<QString> workTime(const QString& openingHours, const QDate& today)
     static const QRegularExpression kRuleComma(
         QStringLiteral("(?<=\\d|off|closed)\\s*,\\s*(?=(?:Mo|Tu|We|Th|Fr|Sa|Su|PH|SH)\\b)"));
     text.replace(kRuleComma, QStringLiteral(";"));
-    const int month = today.isValid() ? today.month() - 1 : 0;
     Week week;
     if (text == QLatin1String("24/7")) {
         for (Day& d : week)
             d.push_back({0, 24 * 60});
-    } else {
-        // Rules of other seasons alone say nothing about today.
-        bool applied = false;
-        for (const QString& rule : text.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-            if (!parseRule(rule, week, month, &applied))
-                return std::nullopt;
-        if (!applied)
-            return std::nullopt;
+        return week;
     }
+    // Rules of other seasons alone say nothing about today.
+    bool applied = false;
+    for (const QString& rule : text.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        if (!parseRule(rule, week, month, &applied))
+            return std::nullopt;
+    if (!applied)
+        return std::nullopt;
+    return week;
+}
+
+} // namespace
+
+namespace COpeningHours {
+
+std::optional<QString> workTime(const QString& openingHours, const QDate& today) {
+    const QString text = openingHours.trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    const int month = today.isValid() ? today.month() - 1 : 0;
+    const std::optional<Week> parsed = weekOf(text, month);
+    if (!parsed)
+        return std::nullopt;
+    const Week& week = *parsed;
 
     int mask = 0;
     for (int d = 0; d < 7; ++d)

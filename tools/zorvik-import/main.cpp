@@ -143,6 +143,147 @@ void printSummary(const OsmExtract& extract, const CCityAssembler::Summary& s, c
     write(stdout, out);
 }
 
+struct Arguments {
+    QStringList positional;
+    QString out;
+    QString update;
+    QString from;
+    QString city;
+    QString cityCode;
+    QString country;
+    bool bboxGiven = false;
+    QString bboxText;
+    std::optional<std::array<double, 4>> bbox;
+    bool replaceLocal = false;
+    bool force = false;
+};
+
+// Why the arguments cannot be run; empty when they can.
+QString argumentProblem(const Arguments& a) {
+    const QString& cityCode = a.cityCode;
+    const QString& country = a.country;
+    if (a.bboxGiven && !a.bbox)
+        return QStringLiteral("--bbox takes LEFT,BOTTOM,RIGHT,TOP in degrees, west "
+                              "before east and south before north, not %1")
+            .arg(a.bboxText);
+    if (a.positional.size() != 1)
+        return QStringLiteral("give exactly one EXTRACT");
+    if (a.out.isEmpty())
+        return QStringLiteral("--out DIR is required");
+    if (a.update.isEmpty() != a.from.isEmpty())
+        return QStringLiteral("--update-file and --from go together");
+    if (!cityCode.isEmpty() &&
+        (cityCode.size() > 5 ||
+         !std::all_of(cityCode.begin(), cityCode.end(), [](QChar c) { return c.isDigit(); })))
+        return QStringLiteral("--city-code takes up to five digits, not %1").arg(cityCode);
+    if (!country.isEmpty() &&
+        (country.size() != 2 || !std::all_of(country.begin(), country.end(), [](QChar c) {
+             return c.isLetter() && c.unicode() < 0x80;
+         })))
+        return QStringLiteral("--country takes a two-letter ISO 3166 code, not %1").arg(country);
+    if (!a.update.isEmpty())
+        return CUpdateFileTarget::refusal(a.update, {a.out, a.from}, a.force);
+    return QString();
+}
+
+// The extract into memory, with its progress on stderr.
+bool readExtract(const QString& path, const QElapsedTimer& clock, OsmExtract* extract,
+                 QString* error) {
+    qint64 lastShown = -1000;
+    const bool ok = COsmExtractReader::read(
+        path, extract, error, [&](std::uint64_t done, std::uint64_t total, const OsmExtract& e) {
+            if (clock.elapsed() - lastShown < 500)
+                return;
+            lastShown = clock.elapsed();
+            write(stderr, QStringLiteral("\rreading %1%: %2 nodes, %3 ways, %4 objects kept")
+                              .arg(total ? static_cast<int>(done * 100 / total) : 0)
+                              .arg(e.nodes)
+                              .arg(e.ways)
+                              .arg(e.objects.size()));
+        });
+    if (lastShown >= 0)
+        write(stderr, QStringLiteral("\n"));
+    return ok;
+}
+
+// The directory, its map, the user's carried data and the update, all into
+// the staging folder.
+bool writeStaging(const QString& staging, const DirCity& city, OsmExtract& extract,
+                  CLocalCarry& carry, const Arguments& a, int* statements, QString* error) {
+    write(stderr, QStringLiteral("writing the directory\n"));
+    if (!CDirectoryWriter(city).write(staging, error))
+        return false;
+    COsmMapExtract::stations(extract.stations, &extract.map);
+    if (!CMapWriter::write(QDir(staging).filePath(QStringLiteral("test.db")), extract.map, error))
+        return false;
+    if (!carry.empty() && !carry.write(QDir(staging).filePath(QStringLiteral("local.db")), error))
+        return false;
+    if (!a.update.isEmpty()) {
+        write(stderr, QStringLiteral("writing the update from %1\n").arg(a.from));
+        if (!CUpdateWriter::write(a.from, staging, a.update, statements, error))
+            return false;
+    }
+    return true;
+}
+
+int run(const Arguments& a) {
+    QElapsedTimer clock;
+    clock.start();
+    QString error;
+    // DIR is taken before anything is read, so nobody opens or changes its
+    // files until they are replaced.
+    CImportTarget target(a.out);
+    if (!target.take())
+        return fail(kExitInUse, QStringLiteral("%1 is open in Zorvik (or another import into it "
+                                               "is running): close it first")
+                                    .arg(target.dir()));
+    if (!target.tidy(&error))
+        return fail(kExitCannotWrite, error);
+    CLocalCarry carry;
+    if (!a.replaceLocal && !carry.read(target.dir(), &error))
+        return fail(kExitLocalData, error);
+    OldDirectory old;
+    if (!a.from.isEmpty() && !old.read(a.from, &error))
+        return fail(kExitBadOldDir, error);
+
+    OsmExtract extract;
+    if (!readExtract(a.positional[0], clock, &extract, &error))
+        return fail(kExitBadExtract, error);
+
+    CCityAssembler::Options options;
+    options.city = a.city;
+    options.cityCode = a.cityCode;
+    options.country = a.country;
+    options.bbox = a.bbox;
+    options.old = a.from.isEmpty() ? nullptr : &old;
+    CCityAssembler assembler(extract, options);
+    DirCity city = assembler.build();
+    if (city.filials.empty())
+        return fail(
+            kExitNothingFound,
+            QStringLiteral("%1 holds no organisation the import knows").arg(a.positional[0]));
+
+    // Everything is written in a folder of its own first and put in place
+    // as one step at the end, so an interrupted run leaves DIR as it was.
+    carry.applyTo(city);
+    const QString staging = target.makeStaging(&error);
+    if (staging.isEmpty())
+        return fail(kExitCannotWrite, error);
+    int statements = 0;
+    if (!writeStaging(staging, city, extract, carry, a, &statements, &error)) {
+        target.discard(staging);
+        return fail(kExitCannotWrite, error);
+    }
+    if (!target.replace(staging, &error, killAt))
+        return fail(kExitCannotWrite, error);
+
+    printSummary(extract, assembler.summary(), target.dir(), clock.elapsed() / 1000.0);
+    write(stdout, carry.summary());
+    if (!a.update.isEmpty())
+        write(stdout, QStringLiteral("  update %1: %2 statements\n").arg(a.update).arg(statements));
+    return kExitOk;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -204,120 +345,21 @@ int main(int argc, char** argv) {
         write(stdout, parser.helpText());
         return kExitOk;
     }
-    const QStringList positional = parser.positionalArguments();
-    const QString out = parser.value(outOption);
-    const QString update = parser.value(updateOption);
-    const QString from = parser.value(fromOption);
-    const QString cityCode = parser.value(codeOption);
-    const QString country = parser.value(countryOption).trimmed();
-    std::optional<std::array<double, 4>> bbox;
-    if (parser.isSet(bboxOption))
-        bbox = parseBox(parser.value(bboxOption));
-    QString problem;
-    if (parser.isSet(bboxOption) && !bbox)
-        problem = QStringLiteral("--bbox takes LEFT,BOTTOM,RIGHT,TOP in degrees, west "
-                                 "before east and south before north, not %1")
-                      .arg(parser.value(bboxOption));
-    else if (positional.size() != 1)
-        problem = QStringLiteral("give exactly one EXTRACT");
-    else if (out.isEmpty())
-        problem = QStringLiteral("--out DIR is required");
-    else if (update.isEmpty() != from.isEmpty())
-        problem = QStringLiteral("--update-file and --from go together");
-    else if (!cityCode.isEmpty() &&
-             (cityCode.size() > 5 ||
-              !std::all_of(cityCode.begin(), cityCode.end(), [](QChar c) { return c.isDigit(); })))
-        problem = QStringLiteral("--city-code takes up to five digits, not %1").arg(cityCode);
-    else if (!country.isEmpty() &&
-             (country.size() != 2 || !std::all_of(country.begin(), country.end(), [](QChar c) {
-                  return c.isLetter() && c.unicode() < 0x80;
-              })))
-        problem = QStringLiteral("--country takes a two-letter ISO 3166 code, not %1").arg(country);
-    else if (!update.isEmpty())
-        problem = CUpdateFileTarget::refusal(update, {out, from}, parser.isSet(forceOption));
-    if (!problem.isEmpty())
+    Arguments a;
+    a.positional = parser.positionalArguments();
+    a.out = parser.value(outOption);
+    a.update = parser.value(updateOption);
+    a.from = parser.value(fromOption);
+    a.city = parser.value(cityOption);
+    a.cityCode = parser.value(codeOption);
+    a.country = parser.value(countryOption).trimmed();
+    a.bboxGiven = parser.isSet(bboxOption);
+    a.bboxText = parser.value(bboxOption);
+    if (a.bboxGiven)
+        a.bbox = parseBox(a.bboxText);
+    a.replaceLocal = parser.isSet(replaceLocalOption);
+    a.force = parser.isSet(forceOption);
+    if (const QString problem = argumentProblem(a); !problem.isEmpty())
         return fail(kExitUsage, problem + QStringLiteral("\n\n") + parser.helpText());
-
-    QElapsedTimer clock;
-    clock.start();
-    QString error;
-    // DIR is taken before anything is read, so nobody opens or changes its
-    // files until they are replaced.
-    CImportTarget target(out);
-    if (!target.take())
-        return fail(kExitInUse, QStringLiteral("%1 is open in Zorvik (or another import into it "
-                                               "is running): close it first")
-                                    .arg(target.dir()));
-    if (!target.tidy(&error))
-        return fail(kExitCannotWrite, error);
-    CLocalCarry carry;
-    if (!parser.isSet(replaceLocalOption) && !carry.read(target.dir(), &error))
-        return fail(kExitLocalData, error);
-    OldDirectory old;
-    if (!from.isEmpty() && !old.read(from, &error))
-        return fail(kExitBadOldDir, error);
-
-    OsmExtract extract;
-    qint64 lastShown = -1000;
-    const bool ok = COsmExtractReader::read(
-        positional[0], &extract, &error,
-        [&](std::uint64_t done, std::uint64_t total, const OsmExtract& e) {
-            if (clock.elapsed() - lastShown < 500)
-                return;
-            lastShown = clock.elapsed();
-            write(stderr, QStringLiteral("\rreading %1%: %2 nodes, %3 ways, %4 objects kept")
-                              .arg(total ? static_cast<int>(done * 100 / total) : 0)
-                              .arg(e.nodes)
-                              .arg(e.ways)
-                              .arg(e.objects.size()));
-        });
-    if (lastShown >= 0)
-        write(stderr, QStringLiteral("\n"));
-    if (!ok)
-        return fail(kExitBadExtract, error);
-
-    CCityAssembler::Options options;
-    options.city = parser.value(cityOption);
-    options.cityCode = cityCode;
-    options.country = country;
-    options.bbox = bbox;
-    options.old = from.isEmpty() ? nullptr : &old;
-    CCityAssembler assembler(extract, options);
-    DirCity city = assembler.build();
-    if (city.filials.empty())
-        return fail(kExitNothingFound,
-                    QStringLiteral("%1 holds no organisation the import knows").arg(positional[0]));
-
-    // Everything is written in a folder of its own first and put in place
-    // as one step at the end, so an interrupted run leaves DIR as it was.
-    carry.applyTo(city);
-    const QString staging = target.makeStaging(&error);
-    if (staging.isEmpty())
-        return fail(kExitCannotWrite, error);
-    const auto failed = [&](const QString& why) {
-        target.discard(staging);
-        return fail(kExitCannotWrite, why);
-    };
-    write(stderr, QStringLiteral("writing the directory\n"));
-    if (!CDirectoryWriter(city).write(staging, &error))
-        return failed(error);
-    COsmMapExtract::stations(extract.stations, &extract.map);
-    if (!CMapWriter::write(QDir(staging).filePath(QStringLiteral("test.db")), extract.map, &error))
-        return failed(error);
-    if (!carry.empty() && !carry.write(QDir(staging).filePath(QStringLiteral("local.db")), &error))
-        return failed(error);
-    int statements = 0;
-    if (!update.isEmpty()) {
-        write(stderr, QStringLiteral("writing the update from %1\n").arg(from));
-        if (!CUpdateWriter::write(from, staging, update, &statements, &error))
-            return failed(error);
-    }
-    if (!target.replace(staging, &error, killAt))
-        return fail(kExitCannotWrite, error);
-
-    printSummary(extract, assembler.summary(), target.dir(), clock.elapsed() / 1000.0);
-    write(stdout, carry.summary());
-    if (!update.isEmpty())
-        write(stdout, QStringLiteral("  update %1: %2 statements\n").arg(update).arg(statements));
-    return kExitOk;
+    return run(a);
 }
