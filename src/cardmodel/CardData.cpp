@@ -235,12 +235,11 @@ CDbStatus CCardData::loadRubrics(CDatabase& db) {
             "b.rubrika_id = %d and b.pdrubrika_is_brand=0 and length(trim(b.podrubrika_name)) > "
             "0  order by b.podrubrika_name;",
             m_filialId, r.id);
-        if (CDbStatus status =
-                db.read(sub,
-                        [&r](const CDbRow& row) {
-                            if (present(row, 1))
-                                r.subrubrics.append({row.toInt(0), row.text(1)});
-                        });
+        if (CDbStatus status = db.read(sub,
+                                       [&r](const CDbRow& row) {
+                                           if (present(row, 1))
+                                               r.subrubrics.append({row.toInt(0), row.text(1)});
+                                       });
             !status.ok())
             return status;
     }

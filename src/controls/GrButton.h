@@ -71,13 +71,9 @@ public:
     void setFocusLook(bool on);
     bool hasFocusLook() const { return m_focused; }
     bool isPressedLook() const { return m_pressed; }
-    bool isHot() const { return m_hot; }
-    bool holdsCapture() const { return m_capture; }
 
     // The frame chosen for the current state; -1 when there is no strip.
     int currentFrame() const;
-    int frameCount() const { return m_frameCount; }
-    QSize frameSize() const { return m_frameSize; }
     // The composite strip, each frame already at the button's size.
     const QImage& composite() const { return m_composite; }
 

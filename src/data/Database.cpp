@@ -151,7 +151,7 @@ int rowThunk(void* arg, int argc, char** argv, char** names) {
 }
 } // namespace
 
-int CDatabase::exec(const QByteArray& sql, const RowCallback& onRow) {
+int CDatabase::execute(const QByteArray& sql, const RowCallback& onRow) {
     if (!m_db) {
         m_lastCode = SQLITE_MISUSE;
         m_lastError = QStringLiteral("no database");
@@ -168,7 +168,7 @@ int CDatabase::exec(const QByteArray& sql, const RowCallback& onRow) {
 }
 
 CDbStatus CDatabase::read(const QByteArray& sql, const RowCallback& onRow) {
-    if (exec(sql, onRow) == SQLITE_OK)
+    if (execute(sql, onRow) == SQLITE_OK)
         return {};
     CDbStatus status = lastStatus();
     if (status.ok())
@@ -194,18 +194,6 @@ CDbValue<QString> CDatabase::readText(const QByteArray& sql) {
         found = true;
     });
     return {std::move(status), value, found};
-}
-
-int CDatabase::queryInt(const QByteArray& sql, int fallback) {
-    int value = fallback;
-    exec(sql, [&](const CDbRow& row) { value = row.toInt(0); });
-    return value;
-}
-
-QString CDatabase::queryText(const QByteArray& sql, const QString& fallback) {
-    QString value = fallback;
-    exec(sql, [&](const CDbRow& row) { value = row.text(0); });
-    return value;
 }
 
 CDbStatus CDatabase::attachDefaults(const QString& programFolder) {

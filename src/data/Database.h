@@ -104,16 +104,6 @@ public:
     // One or more statements that return no rows the caller wants.
     [[nodiscard]] CDbStatus run(const QByteArray& sql) { return read(sql, {}); }
 
-    // Older forms kept for the list's own modules while they move to read():
-    // SQLite's bare result code, and single values with a silent fallback.
-    int exec(const QByteArray& sql, const RowCallback& onRow = {});
-    int exec(const QString& sql, const RowCallback& onRow = {}) {
-        return exec(sql.toUtf8(), onRow);
-    }
-
-    [[nodiscard]] int queryInt(const QByteArray& sql, int fallback);
-    [[nodiscard]] QString queryText(const QByteArray& sql, const QString& fallback = {});
-
     // Closes the standing transaction and opens the next one: every writer
     // calls this right after its statements. When the commit fails, what
     // the transaction held is rolled back and a new standing transaction is
@@ -124,7 +114,7 @@ public:
     void rollback();
     [[nodiscard]] CDbStatus beginStanding();
     [[nodiscard]] CDbStatus endStanding();
-    // The outcome of the last statement run by exec().
+    // The outcome of the last statement run.
     CDbStatus lastStatus() const { return {m_lastCode, m_lastError}; }
 
     QString lastError() const { return m_lastError; }
@@ -138,6 +128,10 @@ public:
     static QString literal(const QString& text);
 
 private:
+    // sqlite3_exec with the row callback; SQLite's code, the status kept
+    // for lastStatus(). Only read() hands it out, as a status.
+    int execute(const QByteArray& sql, const RowCallback& onRow);
+
     sqlite3* m_db = nullptr;
     bool m_openFailed = false;
     bool m_memAttached = false;

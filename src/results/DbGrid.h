@@ -53,11 +53,9 @@ public:
     bool ownsFocus() const;
 
     CDbGridHeader* header() const { return m_header; }
-    CDbGridPainter& rowPainter() { return m_painter; }
 
     // The row on which the context menu was opened.
     int currentFilialId() const { return m_currentFilialId; }
-    Vip currentVip() const { return m_currentVip; }
     // What came of the write; nothing is written without a current row.
     CDbStatus addCurrentToFavourites();
     CDbStatus removeCurrentFromFavourites();

@@ -38,7 +38,6 @@ public:
     // The text of a row's cell, as the control asks for it. The name column
     // also leaves the row's address in the address scratch for the drawing.
     QString displayText(int row, int column);
-    const QString& addressScratch() const { return m_address; }
 
     // Twice the width of a blank in the grid's font: the label's margins.
     int blankPair() const { return m_blankPair; }

@@ -83,11 +83,15 @@ QString CKeywordCompletion::firstKeyword(const QString& typed) {
     // LIKE folds the case of every alphabet and ё; the match goes through
     // the folded keywords where the directory has them, as the tokenizer
     // itself folds Latin letters only.
-    const bool folded =
-        m_db.queryInt(CDatabase::format("select count(*) from sqlite_master where type = "
-                                        "'table' and name = '%s';",
-                                        CTextFold::kKeywordTable),
-                      0) > 0;
+    // A completion is only a proposal: one that cannot be read is not made,
+    // and the search itself reports what the directory will not give.
+    const CDbValue<int> foldTables =
+        m_db.readInt(CDatabase::format("select count(*) from sqlite_master where type = "
+                                       "'table' and name = '%s';",
+                                       CTextFold::kKeywordTable));
+    if (!foldTables.ok())
+        return {};
+    const bool folded = foldTables.value() > 0;
     CStatement st(
         m_db, folded ? QByteArrayLiteral("select keyword_name from keyword_sprav where rowid in "
                                          "(select rowid from keyword_fold_sprav where keyword_name "

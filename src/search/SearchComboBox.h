@@ -11,7 +11,6 @@ class CSearchComboBox : public CTypeAheadCombo {
 public:
     explicit CSearchComboBox(int id, QWidget* parent = nullptr);
 
-    bool suppressReload() const { return m_suppressReload; }
     void setSuppressReload(bool suppress) { m_suppressReload = suppress; }
 
 signals:

@@ -20,6 +20,7 @@
 #include "shell/CommandIds.h"
 #include "shell/Navigator.h"
 #include "shell/PageHost.h"
+#include "text/DbTexts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -94,12 +95,14 @@ void CSearchDlg::initialise() {
         connect(m_form.rubric(), &CSearchComboBox::reloadRequested, this, [this] {
             m_form.loadSubLists(m_form.selectedRubricId());
             update();
+            tellListFailure();
         });
         // However the rubric gets checked, the sub-rubric and brand lists
         // follow, so a chosen sub-rubric index always means the entry shown.
         connect(m_form.rubric(), &CSearchComboBox::checkedByFocus, this, [this] {
             m_form.loadSubLists(m_form.selectedRubricId());
             update();
+            tellListFailure();
         });
         CPictureResources::init();
         m_checked = CPictures::load(kCheckedPicture, m_layout.scale);
@@ -128,6 +131,7 @@ void CSearchDlg::initialise() {
     setUpScrollBar();
     w->setFocus();
     m_panelShift = m_layout.panelShift;
+    tellListFailure();
 }
 
 void CSearchDlg::onDestroy() {
@@ -404,6 +408,13 @@ void CSearchDlg::refreshSubLists() {
         m_form.loadSubLists(std::nullopt);
     }
     update();
+    tellListFailure();
+}
+
+void CSearchDlg::tellListFailure() {
+    const CDbStatus failure = m_form.takeListFailure();
+    if (!failure.ok())
+        CMessageBox::show(window(), CReadTexts::listsUnread(failure), IMessageBox::Exclamation);
 }
 
 // --- commands ---------------------------------------------------------------------

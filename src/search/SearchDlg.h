@@ -58,6 +58,9 @@ protected:
     void onDestroy() override;
 
 private:
+    // Says once that a selection list of the form could not be read (it
+    // stays empty), rather than leave it looking like a city without any.
+    void tellListFailure();
     void initialise();
     void relayout(bool landscape);
     void placeControls();

@@ -12,6 +12,7 @@
 #include "search/ZVKeyWordEdit.h"
 
 #include <QWidget>
+#include <utility>
 
 using namespace SearchIds;
 
@@ -74,15 +75,22 @@ const char kAllBrands[] =
     "join rubrika_sprav b on (a.rubrika_id = b.rubrika_id) where a.pdrubrika_is_brand=1 and "
     "length(trim(a.podrubrika_name)) > 0 order by 2;";
 
-QList<CTypeAheadCombo::Entry> rows(CDatabase& db, const QByteArray& sql,
+// A list that cannot be read stays empty and its failure is kept, the
+// first of them, for the page to tell.
+QList<CTypeAheadCombo::Entry> rows(CDatabase& db, const QByteArray& sql, CDbStatus& failure,
                                    bool skipShortIds = false) {
     QList<CTypeAheadCombo::Entry> entries;
-    db.exec(sql, [&](const CDbRow& row) {
+    const CDbStatus read = db.read(sql, [&](const CDbRow& row) {
         // Street ids 0 to 9 are the directory's placeholders, not streets.
         if (skipShortIds && row.text(0).size() == 1)
             return;
         entries.push_back({row.toInt(0), row.text(1)});
     });
+    if (!read.ok()) {
+        if (failure.ok())
+            failure = read;
+        return {};
+    }
     return entries;
 }
 
@@ -291,19 +299,24 @@ void CSearchForm::closeDropDowns() {
 // --- selection lists ---------------------------------------------------------------
 
 void CSearchForm::loadMainLists() {
-    m_street->setEntries(rows(m_db, kStreets, true));
-    m_metro->setEntries(rows(m_db, kMetros));
-    m_rubric->setEntries(rows(m_db, kRubrics));
+    m_street->setEntries(rows(m_db, kStreets, m_listFailure, true));
+    m_metro->setEntries(rows(m_db, kMetros, m_listFailure));
+    m_rubric->setEntries(rows(m_db, kRubrics, m_listFailure));
 }
 
 void CSearchForm::loadSubLists(std::optional<int> rubricId) {
     if (rubricId) {
-        m_subrubric->setEntries(rows(m_db, CDatabase::format(kSubrubricsOf, *rubricId)));
-        m_brand->setEntries(rows(m_db, CDatabase::format(kBrandsOf, *rubricId)));
+        m_subrubric->setEntries(
+            rows(m_db, CDatabase::format(kSubrubricsOf, *rubricId), m_listFailure));
+        m_brand->setEntries(rows(m_db, CDatabase::format(kBrandsOf, *rubricId), m_listFailure));
     } else {
-        m_subrubric->setEntries(rows(m_db, kAllSubrubrics));
-        m_brand->setEntries(rows(m_db, kAllBrands));
+        m_subrubric->setEntries(rows(m_db, kAllSubrubrics, m_listFailure));
+        m_brand->setEntries(rows(m_db, kAllBrands, m_listFailure));
     }
+}
+
+CDbStatus CSearchForm::takeListFailure() {
+    return std::exchange(m_listFailure, CDbStatus());
 }
 
 void CSearchForm::loadSubListsForCheck() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/DbStatus.h"
 #include "listing/SearchCriteria.h"
 #include "search/SearchDlgOldWindow.h"
 #include "search/SearchIds.h"
@@ -64,6 +65,9 @@ public:
     // its rubric's name, when rubricId is nullopt.
     void loadSubLists(std::optional<int> rubricId);
     void loadSubListsForCheck();
+    // The first selection list that could not be read since the last call
+    // (the list stays empty); ok when every one was read.
+    [[nodiscard]] CDbStatus takeListFailure();
     void selectSubLists(int subrubric, int brand);
     int selectedRubricId() const;
 
@@ -89,6 +93,7 @@ private:
     CDatabase& m_db;
     const CSizeW& m_settings;
     Checks& m_checks;
+    CDbStatus m_listFailure;
     QPointer<CSearchEdit> m_name;
     QPointer<CZVComboBox> m_street;
     QPointer<CZVColorEdit> m_house;

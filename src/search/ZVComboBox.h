@@ -12,7 +12,6 @@ class CZVComboBox : public CTypeAheadCombo {
 public:
     CZVComboBox(int id, bool withEditPart, QWidget* parent = nullptr);
 
-    CItemEdit* itemEdit() const { return m_itemEdit; }
     void setScale(int scale) override;
 
 protected:

@@ -17,8 +17,6 @@ public:
     // takes effect at once.
     CZVKeyWordEdit(CDatabase* db, const CSizeW* settings, QWidget* parent = nullptr);
 
-    bool hasFocusFlag() const { return m_focus; }
-    bool backspaceFlag() const { return m_backspace; }
     QString restoreText() const { return m_restore; }
 
 protected:

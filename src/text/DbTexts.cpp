@@ -94,4 +94,8 @@ QString searchFailed(const CDbStatus& status) {
     return QStringLiteral("Поиск не выполнен: %1.").arg(cause(status));
 }
 
+QString listsUnread(const CDbStatus& status) {
+    return QStringLiteral("Списки для поиска не прочитаны: %1.").arg(cause(status));
+}
+
 } // namespace CReadTexts

@@ -34,4 +34,6 @@ namespace CReadTexts {
 QString cause(const CDbStatus& status);
 // The list page in place of its rows.
 QString searchFailed(const CDbStatus& status);
+// The search form when one of its selection lists could not be read.
+QString listsUnread(const CDbStatus& status);
 } // namespace CReadTexts
