@@ -349,49 +349,76 @@ void CCardSheet::paintHeaderBox(QPainter& p, const QRect& box, const QStringList
                   lines[i]);
 }
 
+void CCardSheet::paintOrg(QPainter& p, int dy) const {
+    if (m_orgSec.box.isEmpty())
+        return;
+    const CCardLayout& l = m_layout;
+    paintSection(p, m_orgSec, dy);
+    const int top = m_orgSec.box.top() + dy;
+    p.setPen(Qt::black);
+    // The font's ascent understates how high some letters (Й) reach:
+    // the name's own ink keeps a row of the scale clear of the frame.
+    const QFontMetrics orgMetrics(m_fonts.org);
+    const int above =
+        std::max(orgMetrics.ascent(), -orgMetrics.tightBoundingRect(m_orgNameShown).top());
+    p.setFont(m_fonts.org);
+    p.drawText(QPoint(l.textLeft, top + px(1) + 1 + above), m_orgNameShown);
+    int shown = 0;
+    for (int k = 0; k < kOrgNoteShown && m_orgNoteWindow + k < m_orgNoteLines.size(); ++k) {
+        textAt(p, m_fonts.text, l.textLeft, top + px(17) + l.orgNoteStep * k,
+               m_orgNoteLines[m_orgNoteWindow + k]);
+        ++shown;
+    }
+    for (int k = 0; k < m_hoursLines.size(); ++k)
+        textAt(p, m_fonts.text, l.textLeft, top + px(36) + px(12) * (shown - 1) + px(12) * k,
+               m_hoursLines[k]);
+}
+
+void CCardSheet::paintAddress(QPainter& p, int dy) const {
+    if (m_addressSec.box.isEmpty())
+        return;
+    const CCardLayout& l = m_layout;
+    paintSection(p, m_addressSec, dy);
+    const int top = m_addressSec.box.top() + dy;
+    p.setPen(Qt::black);
+    p.save();
+    p.setClipRect(
+        QRect(QPoint(l.textLeft, top), QPoint(l.textRight, top + m_addressSec.box.height())));
+    int k = 0;
+    for (const QString& line : m_addressLines)
+        textAt(p, m_fonts.text, l.textLeft, top + px(5) + px(13) * k++, line);
+    for (const QString& line : m_metroLines)
+        textAt(p, m_fonts.text, l.textLeft + metroIndent(), top + px(5) + px(13) * k++, line);
+    p.restore();
+    if (!m_metroLines.isEmpty() && !m_metroIcon.isNull())
+        p.drawImage(metroIconRect().topLeft() + QPoint(0, dy), m_metroIcon);
+}
+
+void CCardSheet::paintRubrics(QPainter& p, const CCardData& data, int dy) const {
+    const CCardLayout& l = m_layout;
+    paintSection(p, m_rubricSec, dy);
+    p.setPen(Qt::black);
+    for (int i = 0; i < data.m_rubrics.size() && i < m_rubricPlaces.size(); ++i) {
+        const CRubrika& r = data.m_rubrics[i];
+        const RubricPlace& place = m_rubricPlaces[i];
+        p.setFont(m_fonts.rating);
+        p.drawText(place.rateRect.translated(0, dy), Qt::AlignCenter, QString::number(r.rating));
+        const EntryPlace& name = place.name;
+        for (int k = 0; k < name.lines.size(); ++k)
+            textAt(p, m_fonts.rubric, l.textLeft, name.tap.top() + dy + px(16) * k, name.lines[k]);
+        for (int j = 0; j < r.subrubrics.size() && j < place.subrubrics.size(); ++j)
+            textAt(p, m_fonts.entry, l.textLeft, place.subrubrics[j].tap.top() + dy,
+                   fitIn(r.subrubrics[j].name, l.fitSubrubric, m_fonts.entry));
+    }
+}
+
 void CCardSheet::paint(QPainter& p, const CCardData& data, int dy) const {
     const CCardLayout& l = m_layout;
     p.save();
     p.setPen(Qt::black);
 
-    if (!m_orgSec.box.isEmpty()) {
-        paintSection(p, m_orgSec, dy);
-        const int top = m_orgSec.box.top() + dy;
-        p.setPen(Qt::black);
-        // The font's ascent understates how high some letters (Й) reach:
-        // the name's own ink keeps a row of the scale clear of the frame.
-        const QFontMetrics orgMetrics(m_fonts.org);
-        const int above =
-            std::max(orgMetrics.ascent(), -orgMetrics.tightBoundingRect(m_orgNameShown).top());
-        p.setFont(m_fonts.org);
-        p.drawText(QPoint(l.textLeft, top + px(1) + 1 + above), m_orgNameShown);
-        int shown = 0;
-        for (int k = 0; k < kOrgNoteShown && m_orgNoteWindow + k < m_orgNoteLines.size(); ++k) {
-            textAt(p, m_fonts.text, l.textLeft, top + px(17) + l.orgNoteStep * k,
-                   m_orgNoteLines[m_orgNoteWindow + k]);
-            ++shown;
-        }
-        for (int k = 0; k < m_hoursLines.size(); ++k)
-            textAt(p, m_fonts.text, l.textLeft, top + px(36) + px(12) * (shown - 1) + px(12) * k,
-                   m_hoursLines[k]);
-    }
-
-    if (!m_addressSec.box.isEmpty()) {
-        paintSection(p, m_addressSec, dy);
-        const int top = m_addressSec.box.top() + dy;
-        p.setPen(Qt::black);
-        p.save();
-        p.setClipRect(
-            QRect(QPoint(l.textLeft, top), QPoint(l.textRight, top + m_addressSec.box.height())));
-        int k = 0;
-        for (const QString& line : m_addressLines)
-            textAt(p, m_fonts.text, l.textLeft, top + px(5) + px(13) * k++, line);
-        for (const QString& line : m_metroLines)
-            textAt(p, m_fonts.text, l.textLeft + metroIndent(), top + px(5) + px(13) * k++, line);
-        p.restore();
-        if (!m_metroLines.isEmpty() && !m_metroIcon.isNull())
-            p.drawImage(metroIconRect().topLeft() + QPoint(0, dy), m_metroIcon);
-    }
+    paintOrg(p, dy);
+    paintAddress(p, dy);
 
     if (!m_phoneSec.box.isEmpty()) {
         paintSection(p, m_phoneSec, dy);
@@ -414,20 +441,7 @@ void CCardSheet::paint(QPainter& p, const CCardData& data, int dy) const {
 
     paintHeaderBox(p, m_rubricHeader, {QStringLiteral("Рубрикатор")}, 0, 0, dy);
 
-    paintSection(p, m_rubricSec, dy);
-    p.setPen(Qt::black);
-    for (int i = 0; i < data.m_rubrics.size() && i < m_rubricPlaces.size(); ++i) {
-        const CRubrika& r = data.m_rubrics[i];
-        const RubricPlace& place = m_rubricPlaces[i];
-        p.setFont(m_fonts.rating);
-        p.drawText(place.rateRect.translated(0, dy), Qt::AlignCenter, QString::number(r.rating));
-        const EntryPlace& name = place.name;
-        for (int k = 0; k < name.lines.size(); ++k)
-            textAt(p, m_fonts.rubric, l.textLeft, name.tap.top() + dy + px(16) * k, name.lines[k]);
-        for (int j = 0; j < r.subrubrics.size() && j < place.subrubrics.size(); ++j)
-            textAt(p, m_fonts.entry, l.textLeft, place.subrubrics[j].tap.top() + dy,
-                   fitIn(r.subrubrics[j].name, l.fitSubrubric, m_fonts.entry));
-    }
+    paintRubrics(p, data, dy);
 
     const auto entryBlock = [&](const Section& sec, const QList<EntryPlace>& entries) {
         if (sec.box.isEmpty())

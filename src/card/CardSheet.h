@@ -80,8 +80,6 @@ public:
     const QStringList& nameLines() const { return m_nameLines; }
     const QStringList& orgNoteLines() const { return m_orgNoteLines; }
     const QStringList& addressLines() const { return m_addressLines; }
-    const QStringList& metroLines() const { return m_metroLines; }
-    const QStringList& hoursLines() const { return m_hoursLines; }
     // The card's rubrics, brands and keywords as placed, in the card's order.
     const QList<RubricPlace>& rubricPlaces() const { return m_rubricPlaces; }
     const QList<EntryPlace>& brandPlaces() const { return m_brandPlaces; }
@@ -121,6 +119,10 @@ private:
     void paintSection(QPainter& p, const Section& sec, int dy) const;
     void paintHeaderBox(QPainter& p, const QRect& box, const QStringList& lines, int firstLine,
                         int lineHeight, int dy) const;
+    // The blocks of paint(), each in the painter state the one before left.
+    void paintOrg(QPainter& p, int dy) const;
+    void paintAddress(QPainter& p, int dy) const;
+    void paintRubrics(QPainter& p, const CCardData& data, int dy) const;
 
     CCardLayout m_layout;
     Fonts m_fonts;

@@ -65,10 +65,11 @@ void countMembers(DirCity& city) {
     }
 }
 
-void rankFilials(DirCity& city) {
-    const int n = static_cast<int>(city.filials.size());
-    const QString last(QChar(0xFFFF));
-    // Keys computed once, by id.
+namespace {
+
+// The sort keys of the streets and stations, computed once, by id; `last`
+// where an id has none.
+std::vector<QString> streetKeys(const DirCity& city, const QString& last) {
     std::vector<QString> streetKey;
     for (const DirStreet& s : city.streets) {
         if (static_cast<int>(streetKey.size()) <= s.id)
@@ -77,20 +78,39 @@ void rankFilials(DirCity& city) {
             s.kind >= 0 && s.kind < city.streetKinds.size() ? city.streetKinds[s.kind] : QString();
         streetKey[s.id] = s.id == 1 ? last : sortKey(s.name + QLatin1Char(' ') + kind);
     }
+    return streetKey;
+}
+
+std::vector<QString> metroKeys(const DirCity& city, const QString& last) {
     std::vector<QString> metroKey(1, last);
     for (const DirStation& s : city.stations) {
         if (static_cast<int>(metroKey.size()) <= s.id)
             metroKey.resize(s.id + 1, last);
         metroKey[s.id] = sortKey(s.name);
     }
-    const auto keyOf = [&](const std::vector<QString>& keys, int id) -> const QString& {
-        return id > 0 && id < static_cast<int>(keys.size()) ? keys[id] : last;
-    };
-    std::vector<int> houseNum(n);
-    for (int i = 0; i < n; ++i)
-        houseNum[i] = leadingNumber(city.filials[i].house);
+    return metroKey;
+}
 
-    const auto addrLess = [&](int a, int b) {
+// The orders the filials are ranked in, by their index in the city.
+struct FilialOrder {
+    const DirCity& city;
+    const QString& last;
+    std::vector<QString> streetKey;
+    std::vector<QString> metroKey;
+    std::vector<int> houseNum;
+
+    FilialOrder(const DirCity& c, const QString& l)
+        : city(c), last(l), streetKey(streetKeys(c, l)), metroKey(metroKeys(c, l)),
+          houseNum(c.filials.size()) {
+        for (size_t i = 0; i < houseNum.size(); ++i)
+            houseNum[i] = leadingNumber(city.filials[i].house);
+    }
+
+    const QString& keyOf(const std::vector<QString>& keys, int id) const {
+        return id > 0 && id < static_cast<int>(keys.size()) ? keys[id] : last;
+    }
+
+    bool addrLess(int a, int b) const {
         const DirFilial& x = city.filials[a];
         const DirFilial& y = city.filials[b];
         if (x.streetId != y.streetId) {
@@ -108,12 +128,21 @@ void rankFilials(DirCity& city) {
         if (x.name != y.name)
             return x.name < y.name;
         return x.id < y.id;
-    };
-    const auto metroCmp = [&](int a, int b) {
+    }
+
+    int metroCmp(int a, int b) const {
         const QString& x = keyOf(metroKey, city.filials[a].metroId);
         const QString& y = keyOf(metroKey, city.filials[b].metroId);
         return x < y ? -1 : (y < x ? 1 : 0);
-    };
+    }
+};
+
+} // namespace
+
+void rankFilials(DirCity& city) {
+    const int n = static_cast<int>(city.filials.size());
+    const QString last(QChar(0xFFFF));
+    const FilialOrder by(city, last);
     std::vector<int> order(n);
     const auto rank = [&](auto less, int DirFilial::*field) {
         for (int i = 0; i < n; ++i)
@@ -122,10 +151,10 @@ void rankFilials(DirCity& city) {
         for (int i = 0; i < n; ++i)
             city.filials[order[i]].*field = i + 1;
     };
-    rank(addrLess, &DirFilial::addrSeq);
+    rank([&](int a, int b) { return by.addrLess(a, b); }, &DirFilial::addrSeq);
     rank(
         [&](int a, int b) {
-            if (const int c = metroCmp(a, b))
+            if (const int c = by.metroCmp(a, b))
                 return c < 0;
             const DirFilial& x = city.filials[a];
             const DirFilial& y = city.filials[b];
@@ -134,9 +163,9 @@ void rankFilials(DirCity& city) {
         &DirFilial::metroSeq);
     rank(
         [&](int a, int b) {
-            if (const int c = metroCmp(a, b))
+            if (const int c = by.metroCmp(a, b))
                 return c < 0;
-            return addrLess(a, b);
+            return by.addrLess(a, b);
         },
         &DirFilial::addrMetroSeq);
 }

@@ -26,6 +26,154 @@ void bindText(CStatement& st, int i, const QString& s) {
 
 const char* const kFiles[] = {"test.db", "st.db", "local.db"};
 
+struct Row {
+    int rate;
+    const DirFilial* filial;
+};
+
+struct StaticRows {
+    std::map<int, std::vector<Row>> rubricRows;
+    std::map<int, std::vector<Row>> subRows;
+};
+
+// The rows of every rubric's and sub-rubric's list, each in stored-name order.
+StaticRows staticRows(const DirCity& city) {
+    // Each list's rowid order is its last sort key: rows go in by stored
+    // name, as the other lists end on the name.
+    std::vector<int> byName(city.filials.size());
+    for (size_t i = 0; i < byName.size(); ++i)
+        byName[i] = static_cast<int>(i);
+    std::sort(byName.begin(), byName.end(), [&](int a, int b) {
+        const DirFilial& x = city.filials[a];
+        const DirFilial& y = city.filials[b];
+        return x.name != y.name ? x.name < y.name : x.id < y.id;
+    });
+    // Ids need not run without gaps (an update keeps the ids of an older
+    // directory), so the lists are found through maps.
+    StaticRows rows;
+    std::map<int, std::vector<Row>>& rubricRows = rows.rubricRows;
+    std::map<int, std::vector<Row>>& subRows = rows.subRows;
+    std::map<int, int> rubricOfSub;
+    for (const DirRubric& r : city.rubrics)
+        rubricRows[r.id];
+    for (const DirSubrubric& s : city.subrubrics) {
+        subRows[s.id];
+        rubricOfSub[s.id] = s.rubricId;
+    }
+    for (int i : byName) {
+        const DirFilial& f = city.filials[i];
+        for (const auto& [rubric, rate] : f.rates)
+            rubricRows[rubric].push_back({rate, &f});
+        for (int id : f.subrubrics) {
+            const int rubric = rubricOfSub[id];
+            int rate = 0;
+            for (const auto& [r, value] : f.rates)
+                if (r == rubric)
+                    rate = value;
+            subRows[id].push_back({rate, &f});
+        }
+    }
+    return rows;
+}
+
+// The statements that put a filial's rows in, prepared once for them all.
+// Each insert returns what could not be written, empty when all went in.
+struct FilialStatements {
+    explicit FilialStatements(sqlite3* db)
+        : filial(db, "insert into filial_sprav values(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);"),
+          name(db, "insert into filial_name_sprav(rowid, filial_name, house, korpus, office) "
+                   "values(?, ?, ?, ?, ?);"),
+          folded(db, "insert into filial_fold_sprav(rowid, filial_name, house, korpus, "
+                     "office) values(?, ?, ?, ?, ?);"),
+          coord(db, "insert into coord_sprav values(?, ?, ?);"),
+          phone(db, "insert into phone_sprav values(?, ?, ?, ?);"),
+          rate(db, "insert into rate_sprav values(?, ?, ?);"),
+          sub(db, "insert into filial_podrubrika_sprav values(?, ?);"),
+          keyword(db, "insert into filial_keyword_sprav values(?, ?);") {}
+
+    // The filial's own row, its names (as typed and folded) and its place.
+    QString insertRow(const DirFilial& f) {
+        filial.reset();
+        filial.bind(1, f.id).bind(2, f.orgId).bind(3, f.streetId).bind(5, f.coordId);
+        if (f.metroId)
+            filial.bind(4, f.metroId);
+        else
+            filial.bindNull(4);
+        bindText(filial, 6, f.postIndex);
+        bindText(filial, 7, f.site);
+        bindText(filial, 8, f.mail);
+        bindText(filial, 9, f.notes);
+        filial.bind(10, HasQuotRules::number(f.hasQuot)).bind(11, f.workTime);
+        filial.bind(12, f.addrSeq).bind(13, f.metroSeq).bind(14, f.addrMetroSeq);
+        if (!filial.run())
+            return QStringLiteral("filials");
+
+        name.reset();
+        name.bind(1, f.id).bind(2, f.name);
+        bindText(name, 3, f.house);
+        bindText(name, 4, f.korpus);
+        bindText(name, 5, f.office);
+        if (!name.run())
+            return QStringLiteral("filial names");
+        folded.reset();
+        folded.bind(1, f.id).bind(2, CTextFold::fold(f.name));
+        bindText(folded, 3, CTextFold::fold(f.house));
+        bindText(folded, 4, CTextFold::fold(f.korpus));
+        bindText(folded, 5, CTextFold::fold(f.office));
+        if (!folded.run())
+            return QStringLiteral("folded filial names");
+
+        coord.reset();
+        if (!coord.bind(1, f.coordId).bind(2, f.lat).bind(3, f.lon).run())
+            return QStringLiteral("coordinates");
+
+        return {};
+    }
+
+    // The telephones, ratings, sub-rubrics and keywords that hang off it.
+    QString insertLinks(const DirFilial& f) {
+        for (const DirPhone& p : f.phones) {
+            phone.reset();
+            phone.bind(1, f.id)
+                .bind(3, CDirectoryWriter::phoneFraction(p.digits))
+                .bind(4, static_cast<int>(p.digits.size()));
+            if (!p.codeText.isEmpty())
+                phone.bind(2, p.codeText);
+            else if (p.code >= 0)
+                phone.bind(2, p.code);
+            else
+                phone.bindNull(2);
+            if (!phone.run())
+                return QStringLiteral("telephones");
+        }
+        for (const auto& [rubric, value] : f.rates) {
+            rate.reset();
+            if (!rate.bind(1, f.id).bind(2, rubric).bind(3, value).run())
+                return QStringLiteral("ratings");
+        }
+        for (int id : f.subrubrics) {
+            sub.reset();
+            if (!sub.bind(1, f.id).bind(2, id).run())
+                return QStringLiteral("sub-rubric members");
+        }
+        for (int id : f.keywords) {
+            keyword.reset();
+            if (!keyword.bind(1, f.id).bind(2, id).run())
+                return QStringLiteral("filial keywords");
+        }
+        return {};
+    }
+
+    CStatement filial;
+    CStatement name;
+    CStatement folded;
+    CStatement coord;
+    CStatement phone;
+    CStatement rate;
+    CStatement sub;
+    CStatement keyword;
+};
+
 } // namespace
 
 double CDirectoryWriter::phoneFraction(const QString& digits) {
@@ -113,7 +261,21 @@ bool CDirectoryWriter::writeMain(sqlite3* db) {
     if (!exec(db, CDirectorySchema::mainTablesSql()) ||
         !exec(db, CDirectorySchema::foldTablesSql()) || !exec(db, QStringLiteral("begin;")))
         return false;
+    if (!writeLookups(db) || !writeFilials(db) || !writeCatalogue(db) || !writeExtras(db))
+        return false;
+    // Indexes after the rows, and the full-text segments merged into one.
+    return exec(db, QStringLiteral("commit;")) && exec(db, CDirectorySchema::mainIndexesSql()) &&
+           exec(db,
+                QStringLiteral(
+                    "insert into filial_name_sprav(filial_name_sprav) values('optimize');"
+                    "insert into keyword_sprav(keyword_sprav) values('optimize');"
+                    "insert into filial_fold_sprav(filial_fold_sprav) values('optimize');"
+                    "insert into keyword_fold_sprav(keyword_fold_sprav) values('optimize');")) &&
+           exec(db, QString::fromUtf8(CListOrder::rebuildSql(CTextFold::kNameTable)));
+}
 
+// Street kinds, streets, metro stations and organisations.
+bool CDirectoryWriter::writeLookups(sqlite3* db) {
     {
         CStatement st(db, "insert into street_prefix_sprav values(?, ?);");
         for (int i = 0; i < m_city.streetKinds.size(); ++i) {
@@ -148,85 +310,22 @@ bool CDirectoryWriter::writeMain(sqlite3* db) {
                 return fail(db, QStringLiteral("organisations"));
         }
     }
-    {
-        CStatement filial(
-            db, "insert into filial_sprav values(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);");
-        CStatement name(db,
-                        "insert into filial_name_sprav(rowid, filial_name, house, korpus, office) "
-                        "values(?, ?, ?, ?, ?);");
-        CStatement folded(db, "insert into filial_fold_sprav(rowid, filial_name, house, korpus, "
-                              "office) values(?, ?, ?, ?, ?);");
-        CStatement coord(db, "insert into coord_sprav values(?, ?, ?);");
-        CStatement phone(db, "insert into phone_sprav values(?, ?, ?, ?);");
-        CStatement rate(db, "insert into rate_sprav values(?, ?, ?);");
-        CStatement sub(db, "insert into filial_podrubrika_sprav values(?, ?);");
-        CStatement keyword(db, "insert into filial_keyword_sprav values(?, ?);");
-        for (const DirFilial& f : m_city.filials) {
-            filial.reset();
-            filial.bind(1, f.id).bind(2, f.orgId).bind(3, f.streetId).bind(5, f.coordId);
-            if (f.metroId)
-                filial.bind(4, f.metroId);
-            else
-                filial.bindNull(4);
-            bindText(filial, 6, f.postIndex);
-            bindText(filial, 7, f.site);
-            bindText(filial, 8, f.mail);
-            bindText(filial, 9, f.notes);
-            filial.bind(10, HasQuotRules::number(f.hasQuot)).bind(11, f.workTime);
-            filial.bind(12, f.addrSeq).bind(13, f.metroSeq).bind(14, f.addrMetroSeq);
-            if (!filial.run())
-                return fail(db, QStringLiteral("filials"));
+    return true;
+}
 
-            name.reset();
-            name.bind(1, f.id).bind(2, f.name);
-            bindText(name, 3, f.house);
-            bindText(name, 4, f.korpus);
-            bindText(name, 5, f.office);
-            if (!name.run())
-                return fail(db, QStringLiteral("filial names"));
-            folded.reset();
-            folded.bind(1, f.id).bind(2, CTextFold::fold(f.name));
-            bindText(folded, 3, CTextFold::fold(f.house));
-            bindText(folded, 4, CTextFold::fold(f.korpus));
-            bindText(folded, 5, CTextFold::fold(f.office));
-            if (!folded.run())
-                return fail(db, QStringLiteral("folded filial names"));
-
-            coord.reset();
-            if (!coord.bind(1, f.coordId).bind(2, f.lat).bind(3, f.lon).run())
-                return fail(db, QStringLiteral("coordinates"));
-
-            for (const DirPhone& p : f.phones) {
-                phone.reset();
-                phone.bind(1, f.id)
-                    .bind(3, phoneFraction(p.digits))
-                    .bind(4, static_cast<int>(p.digits.size()));
-                if (!p.codeText.isEmpty())
-                    phone.bind(2, p.codeText);
-                else if (p.code >= 0)
-                    phone.bind(2, p.code);
-                else
-                    phone.bindNull(2);
-                if (!phone.run())
-                    return fail(db, QStringLiteral("telephones"));
-            }
-            for (const auto& [rubric, value] : f.rates) {
-                rate.reset();
-                if (!rate.bind(1, f.id).bind(2, rubric).bind(3, value).run())
-                    return fail(db, QStringLiteral("ratings"));
-            }
-            for (int id : f.subrubrics) {
-                sub.reset();
-                if (!sub.bind(1, f.id).bind(2, id).run())
-                    return fail(db, QStringLiteral("sub-rubric members"));
-            }
-            for (int id : f.keywords) {
-                keyword.reset();
-                if (!keyword.bind(1, f.id).bind(2, id).run())
-                    return fail(db, QStringLiteral("filial keywords"));
-            }
-        }
+bool CDirectoryWriter::writeFilials(sqlite3* db) {
+    FilialStatements st(db);
+    for (const DirFilial& f : m_city.filials) {
+        if (const QString what = st.insertRow(f); !what.isEmpty())
+            return fail(db, what);
+        if (const QString what = st.insertLinks(f); !what.isEmpty())
+            return fail(db, what);
     }
+    return true;
+}
+
+// Rubrics, sub-rubrics and keywords.
+bool CDirectoryWriter::writeCatalogue(sqlite3* db) {
     {
         CStatement st(db, "insert into rubrika_sprav values(?, ?, ?, ?);");
         for (const DirRubric& r : m_city.rubrics) {
@@ -260,6 +359,11 @@ bool CDirectoryWriter::writeMain(sqlite3* db) {
                 return fail(db, QStringLiteral("folded keywords"));
         }
     }
+    return true;
+}
+
+// The city services, the kept sources, the dialling code and the version.
+bool CDirectoryWriter::writeExtras(sqlite3* db) {
     {
         CStatement name(db, "insert into cityinfo_name_sprav values(?, ?);");
         CStatement phone(db, "insert into cityinfo_phone_sprav values(?, ?);");
@@ -296,57 +400,11 @@ bool CDirectoryWriter::writeMain(sqlite3* db) {
         if (!st.bind(1, m_city.version).run())
             return fail(db, QStringLiteral("preferences"));
     }
-    // Indexes after the rows, and the full-text segments merged into one.
-    return exec(db, QStringLiteral("commit;")) && exec(db, CDirectorySchema::mainIndexesSql()) &&
-           exec(db,
-                QStringLiteral(
-                    "insert into filial_name_sprav(filial_name_sprav) values('optimize');"
-                    "insert into keyword_sprav(keyword_sprav) values('optimize');"
-                    "insert into filial_fold_sprav(filial_fold_sprav) values('optimize');"
-                    "insert into keyword_fold_sprav(keyword_fold_sprav) values('optimize');")) &&
-           exec(db, QString::fromUtf8(CListOrder::rebuildSql(CTextFold::kNameTable)));
+    return true;
 }
 
 bool CDirectoryWriter::writeStatic(sqlite3* db) {
-    // Each list's rowid order is its last sort key: rows go in by stored
-    // name, as the other lists end on the name.
-    std::vector<int> byName(m_city.filials.size());
-    for (size_t i = 0; i < byName.size(); ++i)
-        byName[i] = static_cast<int>(i);
-    std::sort(byName.begin(), byName.end(), [&](int a, int b) {
-        const DirFilial& x = m_city.filials[a];
-        const DirFilial& y = m_city.filials[b];
-        return x.name != y.name ? x.name < y.name : x.id < y.id;
-    });
-    struct Row {
-        int rate;
-        const DirFilial* filial;
-    };
-    // Ids need not run without gaps (an update keeps the ids of an older
-    // directory), so the lists are found through maps.
-    std::map<int, std::vector<Row>> rubricRows;
-    std::map<int, std::vector<Row>> subRows;
-    std::map<int, int> rubricOfSub;
-    for (const DirRubric& r : m_city.rubrics)
-        rubricRows[r.id];
-    for (const DirSubrubric& s : m_city.subrubrics) {
-        subRows[s.id];
-        rubricOfSub[s.id] = s.rubricId;
-    }
-    for (int i : byName) {
-        const DirFilial& f = m_city.filials[i];
-        for (const auto& [rubric, rate] : f.rates)
-            rubricRows[rubric].push_back({rate, &f});
-        for (int id : f.subrubrics) {
-            const int rubric = rubricOfSub[id];
-            int rate = 0;
-            for (const auto& [r, value] : f.rates)
-                if (r == rubric)
-                    rate = value;
-            subRows[id].push_back({rate, &f});
-        }
-    }
-
+    StaticRows lists = staticRows(m_city);
     if (!exec(db, QStringLiteral("begin;")))
         return false;
     const auto table = [&](const QString& family, int id, const std::vector<Row>& rows) {
@@ -368,10 +426,10 @@ bool CDirectoryWriter::writeStatic(sqlite3* db) {
         return exec(db, CDirectorySchema::staticIndexSql({}, family, id));
     };
     for (const DirRubric& r : m_city.rubrics)
-        if (!table(QStringLiteral("rubrika"), r.id, rubricRows[r.id]))
+        if (!table(QStringLiteral("rubrika"), r.id, lists.rubricRows[r.id]))
             return false;
     for (const DirSubrubric& s : m_city.subrubrics)
-        if (!table(QStringLiteral("podrubrika"), s.id, subRows[s.id]))
+        if (!table(QStringLiteral("podrubrika"), s.id, lists.subRows[s.id]))
             return false;
     return exec(db, QStringLiteral("commit;"));
 }

@@ -22,6 +22,10 @@ public:
 
 private:
     bool writeMain(sqlite3* db);
+    bool writeLookups(sqlite3* db);
+    bool writeFilials(sqlite3* db);
+    bool writeCatalogue(sqlite3* db);
+    bool writeExtras(sqlite3* db);
     bool writeStatic(sqlite3* db);
     bool exec(sqlite3* db, const QString& sql);
     bool fail(sqlite3* db, const QString& what);

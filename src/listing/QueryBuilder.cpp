@@ -467,6 +467,43 @@ CListSource filialBase(const QByteArray& nameTable) {
     return s;
 }
 
+// The base of the search: the rubric tables where a rubric is chosen, the
+// filials with their (folded where the directory has it) name rows where not.
+CDbStatus chooseBase(CDatabase& db, const CSearchCriteria& c, BuildState& s) {
+    CDbStatus folded = hasTable(db, CTextFold::kNameTable, s.folded);
+    if (!folded.ok())
+        return folded;
+    if (s.folded)
+        s.nameTable = CTextFold::kNameTable;
+
+    const bool rubric = rubricBase(c, s.source);
+    if (rubric)
+        s.nothingFilled = false;
+    else
+        s.source = filialBase(s.nameTable);
+    return {};
+}
+
+void addKeywords(const CSearchCriteria::Text& typed, const std::optional<QList<qint64>>& keywords,
+                 BuildState& s) {
+    if (typed.m_checked && !typed.m_text.trimmed().isEmpty())
+        s.nothingFilled = false;
+    if (keywords) {
+        s.source.m_joins.append(kKeywordJoin);
+        s.source.m_predicates.append({CListPredicate::Kind::KeywordIn, {}, 0, *keywords, {}});
+    }
+}
+
+void addAddressAndName(const CSearchCriteria& c, BuildState& s) {
+    s.equality(c.m_street, "street_id");
+    s.equality(c.m_metro, "metro_id");
+    s.name(c.m_name);
+    s.column(c.m_house, "house");
+    s.column(c.m_korpus, "korpus");
+    s.column(c.m_office, "office");
+    s.closeMatch();
+}
+
 } // namespace
 
 QList<QByteArray> CQueryBuilder::phoneSearchStatements(const QByteArray& fill) {
@@ -485,36 +522,15 @@ CDbStatus CQueryBuilder::fillPhoneSearch(const QByteArray& fill) {
 CSearchQuery CQueryBuilder::build(const CSearchCriteria& c) {
     CSearchQuery result;
     BuildState s;
-    const CDbStatus folded = hasTable(m_db, CTextFold::kNameTable, s.folded);
-    if (!folded.ok())
-        return failed(folded);
-    if (s.folded)
-        s.nameTable = CTextFold::kNameTable;
-
-    const bool rubric = rubricBase(c, s.source);
-    if (rubric)
-        s.nothingFilled = false;
-    else
-        s.source = filialBase(s.nameTable);
+    if (const CDbStatus based = chooseBase(m_db, c, s); !based.ok())
+        return failed(based);
 
     CDbStatus looked;
     const std::optional<QList<qint64>> keywords = keywordIdList(c.m_keywords, &looked);
     if (!looked.ok())
         return failed(looked);
-    if (c.m_keywords.m_checked && !c.m_keywords.m_text.trimmed().isEmpty())
-        s.nothingFilled = false;
-    if (keywords) {
-        s.source.m_joins.append(kKeywordJoin);
-        s.source.m_predicates.append({CListPredicate::Kind::KeywordIn, {}, 0, *keywords, {}});
-    }
-
-    s.equality(c.m_street, "street_id");
-    s.equality(c.m_metro, "metro_id");
-    s.name(c.m_name);
-    s.column(c.m_house, "house");
-    s.column(c.m_korpus, "korpus");
-    s.column(c.m_office, "office");
-    s.closeMatch();
+    addKeywords(c.m_keywords, keywords, s);
+    addAddressAndName(c, s);
 
     if (const CDbStatus phone = phoneCriterion(c.m_phone, s.source, s.nothingFilled); !phone.ok())
         return failed(phone);

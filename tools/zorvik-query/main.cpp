@@ -119,6 +119,85 @@ std::optional<SortKeys> parseSort(const QString& text) {
     return bits;
 }
 
+// The last of a repeated option wins.
+bool given(const QCommandLineParser& parser, const char* name, QString* value) {
+    const QString n = QLatin1String(name);
+    if (!parser.isSet(n))
+        return false;
+    *value = parser.value(n);
+    return true;
+}
+
+// The search fields; an error text for an id that is no number.
+QString parseCriteria(const QCommandLineParser& parser, CSearchCriteria& c) {
+    QString value;
+    const struct {
+        const char* name;
+        CSearchCriteria::Text* field;
+    } texts[] = {{"name", &c.m_name},     {"house", &c.m_house}, {"korpus", &c.m_korpus},
+                 {"office", &c.m_office}, {"phone", &c.m_phone}, {"keywords", &c.m_keywords}};
+    for (const auto& t : texts) {
+        if (given(parser, t.name, &value)) {
+            t.field->m_checked = true;
+            t.field->m_text = value;
+        }
+    }
+    const struct {
+        const char* name;
+        CSearchCriteria::Choice* field;
+    } choices[] = {{"street", &c.m_street}, {"metro", &c.m_metro}};
+    for (const auto& ch : choices) {
+        if (!given(parser, ch.name, &value))
+            continue;
+        const std::optional<int> id = parseId(value);
+        ch.field->m_checked = true;
+        ch.field->m_text = value;
+        ch.field->m_id = id.value_or(-1);
+        if (!id)
+            return QStringLiteral("--%1 needs a number, not \"%2\"").arg(ch.name, value);
+    }
+    const struct {
+        const char* name;
+        CSearchCriteria::Selection* field;
+    } selections[] = {
+        {"rubric", &c.m_rubric}, {"subrubric", &c.m_subrubric}, {"brand", &c.m_brand}};
+    for (const auto& s : selections) {
+        if (!given(parser, s.name, &value))
+            continue;
+        s.field->m_checked = true;
+        s.field->m_id = parseId(value);
+        if (!s.field->m_id)
+            return QStringLiteral("--%1 needs a number, not \"%2\"").arg(s.name, value);
+    }
+    return {};
+}
+
+// How the rows are sorted, limited and printed.
+QString parseOutput(const QCommandLineParser& parser, Options& o) {
+    QString value;
+    if (given(parser, "sort", &value)) {
+        const std::optional<SortKeys> bits = parseSort(value);
+        if (!bits)
+            return QStringLiteral("--sort takes rating, address and metro, not %1").arg(value);
+        o.sortBits = *bits;
+    }
+    if (given(parser, "limit", &value)) {
+        bool ok = false;
+        o.limit = value.toInt(&ok);
+        if (!ok || *o.limit < 0)
+            return QStringLiteral("--limit needs a whole number, not \"%1\"").arg(value);
+    }
+    if (given(parser, "format", &value)) {
+        if (value == QLatin1String("tsv"))
+            o.format = Format::Tsv;
+        else if (value == QLatin1String("json"))
+            o.format = Format::Json;
+        else
+            return QStringLiteral("--format takes tsv or json, not %1").arg(value);
+    }
+    return {};
+}
+
 // Returns an error text, empty when the arguments are sound.
 QString parse(const QStringList& args, Options& o) {
     QCommandLineParser parser;
@@ -146,79 +225,15 @@ QString parse(const QStringList& args, Options& o) {
     o.help = parser.isSet(help);
     o.explain = parser.isSet(explain);
     o.services = parser.isSet(services);
-    // The last of a repeated option wins.
-    auto given = [&](const char* name, QString* value) {
-        const QString n = QLatin1String(name);
-        if (!parser.isSet(n))
-            return false;
-        *value = parser.value(n);
-        return true;
-    };
     QString value;
-    if (given("db", &value))
+    if (given(parser, "db", &value))
         o.db = value;
-    if (given("data-dir", &value))
+    if (given(parser, "data-dir", &value))
         o.dataDir = value;
-
-    CSearchCriteria& c = o.criteria;
-    const struct {
-        const char* name;
-        CSearchCriteria::Text* field;
-    } texts[] = {{"name", &c.m_name},     {"house", &c.m_house}, {"korpus", &c.m_korpus},
-                 {"office", &c.m_office}, {"phone", &c.m_phone}, {"keywords", &c.m_keywords}};
-    for (const auto& t : texts) {
-        if (given(t.name, &value)) {
-            t.field->m_checked = true;
-            t.field->m_text = value;
-        }
-    }
-    const struct {
-        const char* name;
-        CSearchCriteria::Choice* field;
-    } choices[] = {{"street", &c.m_street}, {"metro", &c.m_metro}};
-    for (const auto& ch : choices) {
-        if (!given(ch.name, &value))
-            continue;
-        const std::optional<int> id = parseId(value);
-        ch.field->m_checked = true;
-        ch.field->m_text = value;
-        ch.field->m_id = id.value_or(-1);
-        if (!id)
-            return QStringLiteral("--%1 needs a number, not \"%2\"").arg(ch.name, value);
-    }
-    const struct {
-        const char* name;
-        CSearchCriteria::Selection* field;
-    } selections[] = {
-        {"rubric", &c.m_rubric}, {"subrubric", &c.m_subrubric}, {"brand", &c.m_brand}};
-    for (const auto& s : selections) {
-        if (!given(s.name, &value))
-            continue;
-        s.field->m_checked = true;
-        s.field->m_id = parseId(value);
-        if (!s.field->m_id)
-            return QStringLiteral("--%1 needs a number, not \"%2\"").arg(s.name, value);
-    }
-    if (given("sort", &value)) {
-        const std::optional<SortKeys> bits = parseSort(value);
-        if (!bits)
-            return QStringLiteral("--sort takes rating, address and metro, not %1").arg(value);
-        o.sortBits = *bits;
-    }
-    if (given("limit", &value)) {
-        bool ok = false;
-        o.limit = value.toInt(&ok);
-        if (!ok || *o.limit < 0)
-            return QStringLiteral("--limit needs a whole number, not \"%1\"").arg(value);
-    }
-    if (given("format", &value)) {
-        if (value == QLatin1String("tsv"))
-            o.format = Format::Tsv;
-        else if (value == QLatin1String("json"))
-            o.format = Format::Json;
-        else
-            return QStringLiteral("--format takes tsv or json, not %1").arg(value);
-    }
+    if (QString error = parseCriteria(parser, o.criteria); !error.isEmpty())
+        return error;
+    if (QString error = parseOutput(parser, o); !error.isEmpty())
+        return error;
     if (o.services &&
         (o.criteria.anyChecked() || o.explain || o.limit || parser.isSet(QStringLiteral("sort"))))
         return QStringLiteral("--services takes no search options");
