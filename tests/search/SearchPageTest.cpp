@@ -582,3 +582,18 @@ TEST_F(SearchPageTest, FindWithoutChecksOrValuesExplains) {
     EXPECT_EQ(main->currentPage(), page);
     EXPECT_TRUE(page->history().isEmpty());
 }
+
+// A selection list that cannot be read is said once, not shown as a city
+// without stations; the lists that can be read are filled as ever.
+TEST_F(SearchPageTest, AListThatCannotBeReadIsSaid) {
+    fillSearchPageCity(h.city());
+    main = h.start(1, false);
+    ASSERT_TRUE(main->db().run("alter table metro_sprav rename to gone;").ok());
+    page = openSearch(main);
+    const QStringList said = h.boxes().texts();
+    ASSERT_EQ(said.size(), 1) << said.join('\n').toStdString();
+    EXPECT_TRUE(said[0].startsWith("Списки для поиска не прочитаны: ")) << said[0].toStdString();
+    EXPECT_TRUE(entries("searchMetro").isEmpty());
+    EXPECT_EQ(entries("searchStreet"), QStringList({"Садовая ул.", "Невский пр."}));
+    main->db().rollback();
+}
