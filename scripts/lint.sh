@@ -72,5 +72,6 @@ fi
 # The sources include what moc writes, so moc runs first.
 mapfile -t autogen < <(ninja -C "$build" -t targets all | sed -n 's/^\([A-Za-z0-9_.-]*_autogen\): phony$/\1/p')
 [ ${#autogen[@]} -eq 0 ] || cmake --build "$build" -j2 --target "${autogen[@]}" >/dev/null
-# The layering fixtures are meant not to build.
-"$tidy" -p "$build" -quiet -j 2 "${1:-$scope.*\\.cpp\$}"
+# The layering fixtures are meant not to build. The build's compiler is GCC:
+# a GCC-only warning switch of a file is no finding of clang's.
+"$tidy" -p "$build" -quiet -j 2 -extra-arg=-Wno-unknown-warning-option "${1:-$scope.*\\.cpp\$}"

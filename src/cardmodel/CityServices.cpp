@@ -10,7 +10,7 @@ namespace CCityServices {
 
 CDbStatus read(CDatabase& db, QList<Service>& out) {
     out.clear();
-    const CDbStatus names = db.read(QByteArray(kNamesSql), [&out](const CDbRow& row) {
+    CDbStatus names = db.read(QByteArray(kNamesSql), [&out](const CDbRow& row) {
         out.append({row.toInt(0), row.text(1), {}});
     });
     if (!names.ok())
@@ -18,8 +18,8 @@ CDbStatus read(CDatabase& db, QList<Service>& out) {
     // The telephones are read once the names are in, so no statement runs
     // inside another one's row callback.
     for (Service& s : out) {
-        const CDbStatus phones = db.read(CDatabase::format(kPhonesSql, s.orgId),
-                                         [&s](const CDbRow& row) { s.phones << row.text(0); });
+        CDbStatus phones = db.read(CDatabase::format(kPhonesSql, s.orgId),
+                                   [&s](const CDbRow& row) { s.phones << row.text(0); });
         if (!phones.ok())
             return phones;
     }

@@ -138,7 +138,7 @@ QByteArray guardSql() {
 CDbStatus status(sqlite3* db) {
     const int code = sqlite3_extended_errcode(db);
     const QString message = QString::fromUtf8(sqlite3_errmsg(db));
-    const CDbStatus failed{code == SQLITE_OK ? SQLITE_ERROR : code, message};
+    CDbStatus failed{code == SQLITE_OK ? SQLITE_ERROR : code, message};
     if (failed.refused() && (code & 0xff) != SQLITE_CORRUPT)
         return failed;
     return {SQLITE_CONSTRAINT_CHECK,
@@ -181,7 +181,7 @@ CDbStatus checkBounds(sqlite3* db) {
         return status(db);
     const CDbStatus tooLarge{SQLITE_CONSTRAINT_CHECK, QString::fromUtf8(kTooLarge)};
     const CDbStatus outside{SQLITE_CONSTRAINT_CHECK, QString::fromUtf8(kOutside)};
-    const CDbStatus badBox{SQLITE_CONSTRAINT_CHECK, QString::fromUtf8(kBadBox)};
+    CDbStatus badBox{SQLITE_CONSTRAINT_CHECK, QString::fromUtf8(kBadBox)};
     if (feature && !guarded) {
         const QByteArray sql = "select 1 from main.map_feature where typeof(geom) != 'blob' or "
                                "length(geom) > " +

@@ -116,7 +116,7 @@ QString CUpdateFlow::checkFiles() const {
 CDbStatus CUpdateFlow::wasInstalled(CDatabase& db, bool& installed) {
     installed = false;
     int tables = -1;
-    if (const CDbStatus s =
+    if (CDbStatus s =
             db.read(CDatabase::format("select count(*) from l.sqlite_master where name = '%s';",
                                       kInstalledTable),
                     [&](const CDbRow& row) { tables = row.toInt(0); });
@@ -134,7 +134,7 @@ CDbStatus CUpdateFlow::wasInstalled(CDatabase& db, bool& installed) {
 }
 
 CDbStatus CUpdateFlow::remember() {
-    if (const CDbStatus s =
+    if (CDbStatus s =
             m_db.run(CDatabase::format("create table if not exists l.%s(digest text primary key, "
                                        "installed text);",
                                        kInstalledTable));

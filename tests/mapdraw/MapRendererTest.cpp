@@ -218,9 +218,11 @@ TEST_F(MapRendererTest, HostileRowsCostABoundedViewAndTheRealMapStillShows) {
     EXPECT_TRUE(db.commit().ok());
     const Point c = fromLatLon(kLat, kLon);
     std::vector<Point> acrossTheWorld; // back and forth through the view, north of the centre
+    acrossTheWorld.reserve(100);
     for (int i = 0; i < 100; ++i)
         acrossTheWorld.push_back({i % 2 ? 1.0 : 0.0, c.y - 3e-6});
     std::vector<Point> poleToPole; // a road along a meridian east of the centre, every 2 km
+    poleToPole.reserve(8501);
     for (int i = 0; i <= 8500; ++i)
         poleToPole.push_back(fromLatLon(-85 + i * 0.02, kLon + 0.002));
     const QRectF tiny(QPointF(c.x - 1e-5, c.y - 1e-5), QSizeF(2e-5, 2e-5));
@@ -271,6 +273,7 @@ TEST_F(MapRendererTest, LimitsEndAPictureEarlyAndLeaveOutARowTooLarge) {
     withMap();
     const Point c = fromLatLon(kLat, kLon);
     std::vector<Point> dense; // a street of 5,000 points in the view
+    dense.reserve(5000);
     for (int i = 0; i < 5000; ++i)
         dense.push_back({c.x - 2e-6 + i * 1e-9, c.y + ((i % 2) ? 1e-7 : 0)});
     EXPECT_TRUE(db.commit().ok()); // no read of the session's stands in the way of the rows

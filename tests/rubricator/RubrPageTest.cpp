@@ -568,6 +568,21 @@ TEST_F(RubrPageTest, AFailedTreeReadSaysWhyInPlaceOfTheTree) {
 
 } // namespace
 
+// The height of the ink in an area: from its first row with a dark pixel to
+// its last.
+static int inkHeight(const QImage& img, const QRect& area) {
+    int top = -1, bottom = -1;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qGray(img.pixel(x, y)) < 128) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+                break;
+            }
+    return top < 0 ? 0 : bottom - top + 1;
+}
+
 // Letters with an accent keep it in every layout: the breve of "Й" stands
 // above the row's text box and is drawn there, not cut off at the box.
 TEST(LetterIndexDrawing, TheBreveOfShortIKeepsItsInk) {
@@ -592,19 +607,7 @@ TEST(LetterIndexDrawing, TheBreveOfShortIKeepsItsInk) {
             p.setPen(Qt::black);
             p.drawText(QPoint(8, 8 + QFontMetrics(font).ascent()), CLetterIndex::text(shortI));
         }
-        const auto inkRows = [](const QImage& img, const QRect& area) {
-            int top = -1, bottom = -1;
-            for (int y = area.top(); y <= area.bottom(); ++y)
-                for (int x = area.left(); x <= area.right(); ++x)
-                    if (qGray(img.pixel(x, y)) < 128) {
-                        if (top < 0)
-                            top = y;
-                        bottom = y;
-                        break;
-                    }
-            return top < 0 ? 0 : bottom - top + 1;
-        };
-        const int fullHeight = inkRows(alone, alone.rect());
+        const int fullHeight = inkHeight(alone, alone.rect());
         // Find the letter on the sheet by its hit rectangle's column, then
         // compare the height of its ink with the letter drawn alone.
         const QPoint cell = [&] {
@@ -620,6 +623,6 @@ TEST(LetterIndexDrawing, TheBreveOfShortIKeepsItsInk) {
         const int rowHeight = right ? l.rightRowHeight : l.leftRowHeight;
         const QRect area(cell.x() + half, cell.y() - rowHeight / 3, width / 2,
                          rowHeight + rowHeight / 3);
-        EXPECT_EQ(inkRows(sheet, area.intersected(sheet.rect())), fullHeight);
+        EXPECT_EQ(inkHeight(sheet, area.intersected(sheet.rect())), fullHeight);
     }
 }

@@ -25,7 +25,7 @@ Outcome run(const char* bin, const QStringList& args) {
     return runTool(QString::fromUtf8(bin), args);
 }
 
-Outcome services(const QString& dir, QStringList more = {}) {
+Outcome services(const QString& dir, const QStringList& more = {}) {
     return run(ZORVIK_QUERY_BIN,
                QStringList{"--db", QDir(dir).filePath("test.db"), "--data-dir", dir, "--services"} +
                    more);
@@ -80,12 +80,14 @@ TEST(CityServices, EachCountrysPageAsThePeopleThereDialIt) {
         const Outcome json = services(dir.path(), {"--format", "json"});
         EXPECT_EQ(json.exitCode, 0) << json.err.toStdString();
         QStringList fromJson;
-        for (const QJsonValue& v : QJsonDocument::fromJson(json.out.toUtf8()).array()) {
+        for (const auto& v : QJsonDocument::fromJson(json.out.toUtf8()).array()) {
             const QJsonObject s = v.toObject();
-            for (const QJsonValue& t : s["telephones"].toArray())
+            for (const auto& each : s["telephones"].toArray()) {
+                const QJsonObject t = each.toObject();
                 fromJson << QStringList{QString::number(s["section"].toInt()), s["name"].toString(),
                                         t["shown"].toString(), t["dialled"].toString()}
                                 .join('\t');
+            }
         }
         EXPECT_EQ(fromJson, c.page);
     }

@@ -368,7 +368,7 @@ TEST(ImportDamage, WaysThroughADamagedNodeLeaveItOut) {
             xml += QStringLiteral("<way id='11'><nd ref='2'/><nd ref='3'/><nd ref='9'/>"
                                   "<nd ref='4'/><nd ref='2'/><tag k='shop' v='bakery'/>"
                                   "<tag k='name' v='Булочная на нуле'/></way>");
-        const QString path = dir.filePath(QString::fromUtf8(name));
+        QString path = dir.filePath(QString::fromUtf8(name));
         writeFile(path, (xml + QStringLiteral("</osm>")).toUtf8());
         return path;
     };

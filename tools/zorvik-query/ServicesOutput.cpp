@@ -15,7 +15,7 @@ CDbStatus print(CDatabase& db, bool json, QString& out, qsizetype& count) {
     out.clear();
     count = 0;
     QList<CCityServices::Service> services;
-    if (const CDbStatus read = CCityServices::read(db, services); !read.ok())
+    if (CDbStatus read = CCityServices::read(db, services); !read.ok())
         return read;
     count = services.size();
     const CCityDialling dialling = CCityDialling::read(db);
