@@ -47,7 +47,8 @@ struct City {
         city.st(QStringLiteral("commit;"));
         city.local(QStringLiteral("insert into notes_change_sprav values(10, 'моя');"));
         FUZZ_CHECK(db.open(city.dbPath()), city.dbPath());
-        db.attachDefaults(city.dir());
+        const CDbStatus attached = db.attachDefaults(city.dir());
+        FUZZ_CHECK(attached.ok(), attached.message);
     }
 };
 

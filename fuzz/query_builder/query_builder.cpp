@@ -26,7 +26,8 @@ struct City {
     City() {
         fillSearchCity(city);
         FUZZ_CHECK(db.open(city.dbPath()), city.dbPath());
-        db.attachDefaults(city.dir());
+        const CDbStatus attached = db.attachDefaults(city.dir());
+        FUZZ_CHECK(attached.ok(), attached.message);
     }
 };
 
@@ -79,7 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const CSearchQuery q = CQueryBuilder(db).build(c);
     if (!q.m_nothingFilled) {
-        const CListQuery list(q.m_text.toUtf8(), q.m_kind);
+        // Whatever was typed, the lookups the builder makes read.
+        FUZZ_CHECK(q.m_failure.ok(), q.m_failure.message);
+        const CListQuery list = CListQuery::search(q);
         for (const SortKey sort :
              {SortKey::Name, SortKey::Rating, SortKey::Address, SortKey::Metro})
             mustRun(db, list.statement(sort));

@@ -123,7 +123,8 @@ QString userRows(const QString& path) {
 bool runUpdate(const QString& dataDir, const QString& updatePath) {
     CDatabase db;
     FUZZ_CHECK(db.open(QDir(dataDir).filePath(QStringLiteral("test.db"))), dataDir);
-    db.attachDefaults(dataDir);
+    const CDbStatus attached = db.attachDefaults(dataDir);
+    FUZZ_CHECK(attached.ok(), attached.message);
     CUpdateFlow flow(db);
     // A statement that runs long is stopped as a slow device would stop it,
     // well inside libFuzzer's time limit.
@@ -133,7 +134,9 @@ bool runUpdate(const QString& dataDir, const QString& updatePath) {
     if (result.outcome == CUpdateFlow::Outcome::Installed ||
         result.outcome == CUpdateFlow::Outcome::AlreadyInstalled)
         installed = flow.install(true).installed();
-    db.endStanding();
+    // The flow has committed or rolled back what it did: the standing
+    // transaction's end has nothing left to lose.
+    (void)db.endStanding();
     db.close();
     return installed;
 }
