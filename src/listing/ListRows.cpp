@@ -1,6 +1,7 @@
 #include "listing/ListRows.h"
 
 #include "data/Database.h"
+#include "data/FirstFailure.h"
 #include "data/ListOrder.h"
 #include "data/Statement.h"
 #include "listing/ListQuery.h"
@@ -337,12 +338,13 @@ QHash<int, CRowTextSet> CListRows::readTexts(CDatabase& db, const QList<int>& fi
         const CDbValue<QString> name = CRowTexts::name(db, id);
         const CDbValue<QString> address = CRowTexts::address(db, id, &t.m_hasMetro);
         const CDbValue<CWorkTime> hours = CRowTexts::workTime(db, id);
-        for (const CDbStatus* each : {&name.status(), &address.status(), &hours.status()}) {
-            if (!each->ok()) {
-                if (status)
-                    *status = *each;
-                return {};
-            }
+        CDbFirstFailure failures;
+        for (const CDbStatus* each : {&name.status(), &address.status(), &hours.status()})
+            failures.keep(*each);
+        if (!failures.ok()) {
+            if (status)
+                *status = failures.failure();
+            return {};
         }
         t.m_name = name.value();
         t.m_address = address.value();

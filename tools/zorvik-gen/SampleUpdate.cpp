@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/DirectoryIds.h"
+#include "data/FirstFailure.h"
 #include "data/HasQuot.h"
 #include "data/Vip.h"
 #include "update/UpdateFile.h"
@@ -37,16 +38,13 @@ public:
     void rows(const QByteArray& sql, const CDatabase::RowCallback& onRow) {
         keep(m_db.read(sql, onRow));
     }
-    const CDbStatus& failure() const { return m_failure; }
+    const CDbStatus& failure() const { return m_failures.failure(); }
 
 private:
-    void keep(const CDbStatus& status) {
-        if (m_failure.ok())
-            m_failure = status;
-    }
+    void keep(const CDbStatus& status) { m_failures.keep(status); }
 
     CDatabase& m_db;
-    CDbStatus m_failure;
+    CDbFirstFailure m_failures;
 };
 
 // Every step-th row, so that the changes spread over the whole city.

@@ -1,6 +1,7 @@
 #include "OldDirectory.h"
 
 #include "data/Database.h"
+#include "data/FirstFailure.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -29,16 +30,13 @@ public:
         keep(value.status());
         return value.value();
     }
-    const CDbStatus& failure() const { return m_failure; }
+    const CDbStatus& failure() const { return m_failures.failure(); }
 
 private:
-    void keep(const CDbStatus& status) {
-        if (m_failure.ok())
-            m_failure = status;
-    }
+    void keep(const CDbStatus& status) { m_failures.keep(status); }
 
     CDatabase& m_db;
-    CDbStatus m_failure;
+    CDbFirstFailure m_failures;
 };
 
 } // namespace

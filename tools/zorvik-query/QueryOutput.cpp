@@ -1,6 +1,7 @@
 #include "QueryOutput.h"
 
 #include "cardmodel/CardData.h"
+#include "data/FirstFailure.h"
 #include "listing/RowTexts.h"
 #include "text/WorkTime.h"
 
@@ -61,9 +62,11 @@ QString tsvField(const QString& text) {
 CDbValue<QString> tsvLine(CDatabase& db, CDbZapis& row) {
     const CDbValue<QString> name = CRowTexts::name(db, row.filialId());
     const CDbValue<QString> address = CRowTexts::address(db, row);
+    CDbFirstFailure failures;
     for (const CDbStatus* each : {&name.status(), &address.status()})
-        if (!each->ok())
-            return {*each, QString(), false};
+        failures.keep(*each);
+    if (!failures.ok())
+        return {failures.failure(), QString(), false};
     QStringList fields;
     for (const QString& f : {row.m_rate, row.m_vip, row.m_filialId, name.value(), address.value()})
         fields << tsvField(f);
@@ -78,10 +81,12 @@ CDbValue<QString> json(CDatabase& db, CDbZapisArray& rows) {
         const CDbValue<QString> address = CRowTexts::address(db, row);
         const auto phones = CCardData::phones(db, id, row.vip());
         const CDbValue<CWorkTime> workTime = CRowTexts::workTime(db, id);
+        CDbFirstFailure failures;
         for (const CDbStatus* each :
              {&name.status(), &address.status(), &phones.status(), &workTime.status()})
-            if (!each->ok())
-                return {*each, QString(), false};
+            failures.keep(*each);
+        if (!failures.ok())
+            return {failures.failure(), QString(), false};
         list.append(QJsonObject{
             {QStringLiteral("rate"), number(row.m_rate)},
             {QStringLiteral("vip"), number(row.m_vip)},
