@@ -1,15 +1,31 @@
 #include "text/HyphenWrap.h"
 
 #include <QFontMetrics>
+#include <algorithm>
 
 namespace {
 const QString kConsonants = QStringLiteral("БВГДЖЗКЛМНПРСТФХЦЧШЩбвгджзклмнпрстфхцчшщ"
-                                           "BCDFGHKLMNPQRSTVWXYZbcdfghklmnpqrstvwxyz");
-const QString kVowels = QStringLiteral("АЕИОУЭЮЯЙаеиоуэюяйAEIOUJaeiouj");
-const QString kSigns = QStringLiteral("ЫЬЪыьъ");
+                                           "BCDFGHJKLMNPQRSTVWXZbcdfghjklmnpqrstvwxz");
+const QString kVowels = QStringLiteral("АЕЁИОУЫЭЮЯаеёиоуыэюяAEIOUYaeiouy");
+const QString kSigns = QStringLiteral("ЬЪЙьъй");
 const QString kBreakChars = QStringLiteral(" ,;:.?!/\n\r");
 const QString kHyphen = QStringLiteral("-");
 const QString kEllipsis = QStringLiteral("...");
+
+bool isCyrillic(QChar c) {
+    return c.unicode() >= 0x0400 && c.unicode() <= 0x04FF;
+}
+bool isBasicLatin(QChar c) {
+    return c.unicode() < 0x80;
+}
+// The word is one of the language's own: every letter has a class and is
+// of the script. A word of mixed or other letters ("Škoda", "Київ") is
+// never hyphenated.
+bool wordOf(const QString& word, bool (*script)(QChar)) {
+    return std::all_of(word.begin(), word.end(), [script](QChar c) {
+        return script(c) && CHyphenWrap::charClass(c) != CHyphenWrap::Other;
+    });
+}
 } // namespace
 
 CHyphenWrap::CharClass CHyphenWrap::charClass(QChar c) {
@@ -40,44 +56,106 @@ bool CHyphenWrap::breaksAfter(const QString& text, qsizetype i) {
            text[i + 1].isLetter();
 }
 
-bool CHyphenWrap::isShortI(QChar c) {
-    return c == QChar(u'й') || c == QChar(u'Й');
+// How many consonants of a run between two vowels stay before the break: one
+// of two ("кон-такт"), two of three or more ("Бесконтакт-ная"); a consonant
+// never leaves the р or л it opens a syllable with ("пред-приятий",
+// "авто-кресла"), and the suffixes' "ств", "ск" and "ст" begin the next part
+// after other consonants ("государ-ственные", "медицин-ские",
+// "роль-ставни").
+qsizetype CHyphenWrap::consonantsBefore(const QString& run) {
+    static const QString kEndings[] = {QStringLiteral("ств"), QStringLiteral("ск"),
+                                       QStringLiteral("ст")};
+    static const QString kObstruents = QStringLiteral("бвгджзкпстфхцчшщ");
+    static const QString kLiquids = QStringLiteral("рл");
+    const QString lower = run.toLower();
+    const qsizetype n = lower.size();
+    for (const QString& ending : kEndings)
+        if (n > ending.size() && lower.endsWith(ending))
+            return n - ending.size();
+    qsizetype t = n == 2 ? 1 : 2;
+    if (kObstruents.contains(lower[t - 1]) && kLiquids.contains(lower[t]))
+        --t;
+    return t;
 }
 
-bool CHyphenWrap::vowelInRest(const QString& text, qsizetype i) {
-    // Up to the end of the word; a lone vowel right after i that closes the
-    // word makes no syllable of its own.
-    for (qsizetype k = i + 1; k < text.size(); ++k) {
-        const CharClass c = charClass(text[k]);
-        if (c == Other)
-            return false;
-        if (c != Vowel)
+// One break between each two vowels that have consonants or a sign between
+// them, given as the index of the first letter of the part after it: before
+// a lone consonant ("ре-ка"), inside a longer run as consonantsBefore says.
+// A sign stays with the letter before it ("мой-ка", "боль-шой",
+// "объ-явление", "рай-он"). Two vowels side by side are never parted
+// ("сау-ны" at most).
+QList<qsizetype> CHyphenWrap::russianBreaks(const QString& word) {
+    QList<qsizetype> vowels;
+    for (qsizetype k = 0; k < word.size(); ++k)
+        if (charClass(word[k]) == Vowel)
+            vowels << k;
+    QList<qsizetype> breaks;
+    for (qsizetype v = 0; v + 1 < vowels.size(); ++v) {
+        const qsizetype a = vowels[v];
+        const qsizetype b = vowels[v + 1];
+        QList<qsizetype> consonants;
+        QString run;
+        for (qsizetype k = a + 1; k < b; ++k) {
+            if (charClass(word[k]) == Consonant) {
+                consonants << k;
+                run += word[k];
+            }
+        }
+        if (b == a + 1)
             continue;
-        if (k == i + 1 && k + 1 < text.size() && charClass(text[k + 1]) == Other)
-            continue;
-        return true;
+        if (consonants.isEmpty())
+            breaks << b; // only signs between: "рай-он"
+        else if (consonants.size() == 1)
+            breaks << (consonants[0] + 1 < b ? b : consonants[0]);
+        else
+            breaks << consonants[consonantsBefore(run)];
     }
-    return false;
+    return breaks;
 }
 
-bool CHyphenWrap::hyphenAfter(const QString& text, qsizetype i) {
-    const CharClass prev = charClass(text[i - 1]);
-    const CharClass cur = charClass(text[i]);
-    const CharClass next = charClass(text[i + 1]);
-    const CharClass after = charClass(text[i + 2]);
-    // й belongs to the vowel before it: it never begins a line, and it closes
-    // a syllable as a consonant would ("май-ка", "трей-динг").
-    if (isShortI(text[i + 1]))
-        return false;
-    if (isShortI(text[i]) && prev == Vowel && next == Consonant && after != Sign)
-        return true;
-    if (cur == Consonant && prev == Vowel && next == Consonant && after != Sign)
-        return true;
-    if (cur == Vowel && prev == Consonant && next == Consonant && after == Vowel)
-        return true;
-    if (cur == Vowel && prev == Consonant && next == Vowel && after == Consonant)
-        return true;
-    return cur == Sign;
+// English words are parted only where no reader hesitates: between two equal
+// consonants that stand between vowels ("Rocklet-ter", "Guin-ness").
+QList<qsizetype> CHyphenWrap::englishBreaks(const QString& word) {
+    QList<qsizetype> breaks;
+    for (qsizetype k = 1; k + 2 < word.size(); ++k) {
+        if (charClass(word[k]) == Consonant && word[k].toLower() == word[k + 1].toLower() &&
+            charClass(word[k - 1]) == Vowel && charClass(word[k + 2]) == Vowel)
+            breaks << k + 1;
+    }
+    return breaks;
+}
+
+QList<bool> CHyphenWrap::hyphenPoints(const QString& text) {
+    QList<bool> points(text.size(), false);
+    qsizetype i = 0;
+    while (i < text.size()) {
+        qsizetype end = i;
+        while (end < text.size() && text[end].isLetter())
+            ++end;
+        if (end == i) {
+            ++i;
+            continue;
+        }
+        const QString word = text.mid(i, end - i);
+        QList<qsizetype> breaks;
+        if (word.size() >= kShortestBroken) {
+            if (wordOf(word, isCyrillic))
+                breaks = russianBreaks(word);
+            else if (wordOf(word, isBasicLatin))
+                breaks = englishBreaks(word);
+        }
+        // No part of two letters or less at either end, and none between
+        // two breaks: no line holds a lone letter of a word.
+        qsizetype last = 0;
+        for (const qsizetype k : std::as_const(breaks)) {
+            if (k - last >= 2 && word.size() - k >= 2) {
+                points[i + k - 1] = true;
+                last = k;
+            }
+        }
+        i = end;
+    }
+    return points;
 }
 
 // Where the line being filled may end: the last break point known, whether
@@ -86,36 +164,24 @@ struct CHyphenWrap::Breaks {
     qsizetype b = 0;
     bool known = false;
     bool hyphen = false;
-    int letters = 0;
-    int skip = 0;
 };
 
 // The character at i fits on the line (`candidate` ends with it): it may be
 // the line's new break point, after a blank or inside a word with a hyphen.
-void CHyphenWrap::noteBreak(const QString& text, qsizetype i, const QString& candidate, int width,
-                            const Measure& measure, Breaks& at) {
+void CHyphenWrap::noteBreak(const QString& text, qsizetype i, bool hyphenHere,
+                            const QString& candidate, int width, const Measure& measure,
+                            Breaks& at) {
     if (i > 0 && !isBreakChar(text[i - 1]) && breaksAfter(text, i)) {
         at.b = i;
         at.known = true;
         at.hyphen = false;
     }
-    if (i >= text.size() - 2)
-        return;
-    if (charClass(text[i]) == Other) {
-        at.letters = 0;
-        return;
-    }
-    ++at.letters;
-    if (at.skip > 0) {
-        --at.skip;
-    } else if (at.letters > 1 && vowelInRest(text, i) && hyphenAfter(text, i) &&
-               (at.hyphen || measure(candidate + kHyphen) < width)) {
+    if (hyphenHere && (at.hyphen || measure(candidate + kHyphen) < width)) {
         // After a blank the candidate was measured without a hyphen: the
         // line this break ends must fit with it.
         at.b = i;
         at.known = true;
         at.hyphen = true;
-        at.skip = 1;
     }
 }
 
@@ -125,6 +191,7 @@ QList<CHyphenWrap::Line> CHyphenWrap::wrapWithWidths(const QString& text, int wi
     if (text.isEmpty())
         return lines;
     const qsizetype n = text.size();
+    const QList<bool> hyphens = hyphenPoints(text);
     const auto addLine = [&](const QString& raw) {
         const QString t = raw.trimmed();
         lines.append({t, measure(t)});
@@ -138,7 +205,7 @@ QList<CHyphenWrap::Line> CHyphenWrap::wrapWithWidths(const QString& text, int wi
         if (at.hyphen)
             candidate += kHyphen;
         if (measure(candidate) < width) {
-            noteBreak(text, i, candidate, width, measure, at);
+            noteBreak(text, i, hyphens[i], candidate, width, measure, at);
             ++i;
         } else if (at.known) {
             QString line = text.mid(start, at.b - start + 1);

@@ -7,17 +7,20 @@
 
 class QFontMetrics;
 
-// Breaks a text into lines that fit a width, hyphenating Russian and Latin
-// words between syllables. The width of a piece of text comes from a
-// measure function, so the same rules run on a real font or on a fixed-width
+// Breaks a text into lines that fit a width, hyphenating long Russian words
+// between syllables and long English words only between doubled consonants. The width of a piece of
+// text comes from a measure function, so the same rules run on a real font or on a fixed-width
 // measure. Used by the card, the rubric tree, the city information page and
 // the map heading.
 class CHyphenWrap {
 public:
     using Measure = std::function<int(const QString&)>;
 
-    // Letter classes of the syllable rules.
+    // Letter classes of the syllable rules. A sign (ь, ъ, й) belongs to the
+    // letter before it and never begins a part of a word.
     enum CharClass { Other = 1, Vowel = 2, Consonant = 3, Sign = 4 };
+    // A word of up to this many letters is never hyphenated.
+    static constexpr int kShortestBroken = 8;
 
     struct Line {
         QString text;
@@ -30,6 +33,9 @@ public:
     // break character outside a number or a time, or the text's hyphen
     // between two letters.
     static bool breaksAfter(const QString& text, qsizetype i);
+    // Where a line may end inside a word with a hyphen: flag i is set when a
+    // hyphen may follow text[i].
+    static QList<bool> hyphenPoints(const QString& text);
 
     // Lines of the text, trimmed; an empty text gives no lines. A line is
     // accepted while its width (with the hyphen it would end with) stays
@@ -47,9 +53,9 @@ public:
 
 private:
     struct Breaks;
-    static void noteBreak(const QString& text, qsizetype i, const QString& candidate, int width,
-                          const Measure& measure, Breaks& at);
-    static bool hyphenAfter(const QString& text, qsizetype i);
-    static bool vowelInRest(const QString& text, qsizetype i);
-    static bool isShortI(QChar c);
+    static void noteBreak(const QString& text, qsizetype i, bool hyphenHere,
+                          const QString& candidate, int width, const Measure& measure, Breaks& at);
+    static qsizetype consonantsBefore(const QString& run);
+    static QList<qsizetype> russianBreaks(const QString& word);
+    static QList<qsizetype> englishBreaks(const QString& word);
 };

@@ -13,22 +13,111 @@ QStringList wrap(const QString& text, int width) {
     return CHyphenWrap::wrap(text, width, fixed);
 }
 
-TEST(HyphenWrap, TelephoneAroundItsHyphenPoints) {
+// The text with "|" wherever a line may end with a hyphen.
+QString marked(const QString& text) {
+    const QList<bool> points = CHyphenWrap::hyphenPoints(text);
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        out += text[i];
+        if (points[i])
+            out += QLatin1Char('|');
+    }
+    return out;
+}
+
+TEST(HyphenWrap, TelephoneStaysWholeTheLongerWordBreaksAroundItsSyllables) {
     const struct {
+        const char16_t* text;
         int width;
         QStringList lines;
     } cases[] = {
+        // Seven letters are never hyphenated: too wide, the word is cut.
+        {u"Телефон", 81, {"Телефон"}},
+        {u"Телефон", 50, {"Телеф", "он"}},
         // The whole word is measured with the hyphen its last break would add.
-        {81, {"Телефон"}},
-        {80, {"Теле-", "фон"}},
-        // Four letters and "-" fit (50), five letters and "-" (60) do not.
-        {51, {"Теле-", "фон"}},
-        {60, {"Теле-", "фон"}},
-        {50, {"Те-", "ле-", "фон"}},
-        {31, {"Те-", "ле-", "фон"}},
+        {u"Телефонный", 111, {"Телефонный"}},
+        {u"Телефонный", 110, {"Телефон-", "ный"}},
+        // Four letters and "-" fit (50), seven and "-" (80) do not.
+        {u"Телефонный", 80, {"Теле-", "фонный"}},
+        {u"Телефонный", 51, {"Теле-", "фон-", "ный"}},
+        {u"Телефонный", 50, {"Те-", "ле-", "фон-", "ный"}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(wrap(QStringLiteral("Телефон"), c.width), c.lines) << c.width;
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        EXPECT_EQ(wrap(text, c.width), c.lines) << text.toStdString() << " at " << c.width;
+    }
+}
+
+// The words of the demo city's rubrics, sub-rubrics and brands: where each may
+// take a hyphen. English words break only between doubled consonants that
+// stand between vowels, or not at all.
+TEST(HyphenWrap, SyllablesOfTheRubricsWords) {
+    const struct {
+        const char16_t* word;
+        const char16_t* syllables;
+    } cases[] = {
+        // Up to seven letters: never broken.
+        {u"сауны", u"сауны"},
+        {u"мойка", u"мойка"},
+        {u"Телефон", u"Телефон"},
+        {u"подъезд", u"подъезд"},
+        // Between a vowel and a lone consonant; one consonant of two each side.
+        {u"Бесконтактная", u"Бес|кон|такт|ная"},
+        {u"Стоматологии", u"Сто|ма|то|ло|гии"},
+        {u"Автомойки", u"Ав|то|мой|ки"},
+        {u"недвижимости", u"нед|ви|жи|мос|ти"},
+        {u"Ветеринарные", u"Ве|те|ри|нар|ные"},
+        // Never before ь, ъ or й; never between two vowels.
+        {u"Строительные", u"Строи|тель|ные"},
+        {u"объявление", u"объ|явле|ние"},
+        {u"Курьерские", u"Курь|ер|ские"},
+        {u"Стройматериалы", u"Строй|ма|те|риа|лы"},
+        {u"Автоэлектрика", u"Ав|тоэ|лек|три|ка"},
+        // A consonant keeps the р or л after it; suffixes start their part.
+        {u"предприятий", u"пред|прия|тий"},
+        {u"Подключение", u"Под|клю|че|ние"},
+        {u"автокресла", u"ав|то|кре|сла"},
+        {u"Государственные", u"Го|су|дар|ствен|ные"},
+        {u"Медицинские", u"Ме|ди|цин|ские"},
+        {u"Агентства", u"Агент|ства"},
+        {u"рольставни", u"роль|став|ни"},
+        // No part of one letter, and no lone consonant part.
+        {u"Обручальные", u"Обру|чаль|ные"},
+        {u"Аквариумистика", u"Ак|ва|риу|мис|ти|ка"},
+        // Capitals the same; the text's own hyphen parts the words.
+        {u"ИНФОРМАЦИЯ", u"ИН|ФОР|МА|ЦИЯ"},
+        {u"Интернет-провайдеры", u"Ин|тер|нет-про|вай|де|ры"},
+        // English: doubled consonants only.
+        {u"Rockletter", u"Rocklet|ter"},
+        {u"Guinness", u"Guin|ness"},
+        {u"Maybelline", u"Maybel|line"},
+        {u"Volkswagen", u"Volkswagen"},
+        {u"Michelin", u"Michelin"},
+        // Letters of no class or mixed scripts: whole.
+        {u"Київстарр", u"Київстарр"},
+        {u"ВкусVilles", u"ВкусVilles"},
+    };
+    for (const auto& c : cases) {
+        const QString word = QString::fromUtf16(c.word);
+        EXPECT_EQ(marked(word), QString::fromUtf16(c.syllables)) << word.toStdString();
+    }
+}
+
+TEST(HyphenWrap, ShortWordsNeverEndALineWithAHyphen) {
+    const QString texts[] = {"сауны",
+                             "мойка",
+                             "Телефон",
+                             "подъезд",
+                             "Бани и сауны",
+                             "Ручная мойка",
+                             "Скорая помощь, полиция"};
+    for (const QString& text : texts) {
+        for (int width = 15; width <= 300; ++width) {
+            for (const QString& line : wrap(text, width))
+                EXPECT_FALSE(line.endsWith(QLatin1Char('-')))
+                    << text.toStdString() << " at " << width << ": " << line.toStdString();
+        }
+    }
 }
 
 TEST(HyphenWrap, BreaksAtTheLastBlankThatFits) {
@@ -80,10 +169,16 @@ TEST(HyphenWrap, NoHyphenWhenTheRestHasNoVowel) {
 
 TEST(HyphenWrap, CharactersOutsideTheAlphabetsStayAsTheyAre) {
     EXPECT_EQ(wrap(QStringLiteral("Ёлка — €5"), 500), (QStringList{"Ёлка — €5"}));
-    EXPECT_EQ(CHyphenWrap::charClass(QChar(u'Ё')), CHyphenWrap::Other);
-    EXPECT_EQ(CHyphenWrap::charClass(QChar(u'й')), CHyphenWrap::Vowel);
-    EXPECT_EQ(CHyphenWrap::charClass(QChar(u'ъ')), CHyphenWrap::Sign);
-    EXPECT_EQ(CHyphenWrap::charClass(QChar(u'y')), CHyphenWrap::Consonant);
+    const struct {
+        char16_t c;
+        CHyphenWrap::CharClass cls;
+    } classes[] = {
+        {u'Ё', CHyphenWrap::Vowel}, {u'ы', CHyphenWrap::Vowel}, {u'й', CHyphenWrap::Sign},
+        {u'ъ', CHyphenWrap::Sign},  {u'y', CHyphenWrap::Vowel}, {u'j', CHyphenWrap::Consonant},
+        {u'і', CHyphenWrap::Other}, {u'€', CHyphenWrap::Other},
+    };
+    for (const auto& c : classes)
+        EXPECT_EQ(CHyphenWrap::charClass(QChar(c.c)), c.cls) << static_cast<int>(c.c);
 }
 
 TEST(HyphenWrap, RussianReadersBreaks) {
@@ -99,7 +194,7 @@ TEST(HyphenWrap, RussianReadersBreaks) {
         // й stays with the vowel before it.
         {u"трейд-ин", 60, {"трейд-", "ин"}},
         {u"трейдинг", 60, {"трей-", "динг"}},
-        {u"майка", 41, {"май-", "ка"}},
+        {u"Автомойки", 81, {"Автомой-", "ки"}},
         // The text's own hyphen ends a line only between letters.
         {u"бизнес-центр", 100, {"бизнес-", "центр"}},
     };
@@ -148,10 +243,10 @@ TEST(HyphenWrap, LinesKeepTheirWidths) {
 
 // A syllable break right after a blank was taken when the line fitted
 // without its hyphen, so the line ended with a hyphen past the width
-// ("aa ba-" is 60 wide, "sict ex-" 38 over 35).
+// ("аа ба-" is 60 wide, "sict ex-" 38 over 35).
 TEST(HyphenWrap, LineEndingInAHyphenAfterABlankFitsWithTheHyphen) {
-    EXPECT_EQ(wrap(QStringLiteral("aa bakalavr"), 60), (QStringList{"aa", "baka-", "lavr"}));
-    EXPECT_EQ(wrap(QStringLiteral("aa bakalavr"), 61), (QStringList{"aa ba-", "ka-", "lavr"}));
+    EXPECT_EQ(wrap(QStringLiteral("аа бакалавр"), 60), (QStringList{"аа", "бака-", "лавр"}));
+    EXPECT_EQ(wrap(QStringLiteral("аа бакалавр"), 61), (QStringList{"аа ба-", "ка-", "лавр"}));
 
     // The fuzzer's input: blanks 3 wide, ASCII 5, anything else 9.
     const auto measure = [](const QString& s) {
