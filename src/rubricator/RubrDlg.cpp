@@ -19,6 +19,7 @@
 #include "shell/Navigator.h"
 #include "shell/PageHost.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -82,6 +83,7 @@ void CRubrDlg::onCreate() {
 
     updateCaption();
     m_suppressNextChange = false;
+    m_followed = nullptr;
 
     m_sheet.setDefaultTextColour(Qt::black);
     m_treeCtrl = new CStaticTreeCtrl(m_sheet, window());
@@ -221,6 +223,9 @@ void CRubrDlg::letterTapped(int index) {
         return;
     pushHistory(m_sheet.selected(), currentLetter());
     setLetter(index);
+    // A new letter is a new search: what was typed for the old one goes.
+    rewriteEdit(QString(), 0);
+    m_followed = nullptr;
     m_tree.collapseAll();
     m_sheet.setSelected(nullptr);
     if (m_treeCtrl)
@@ -310,12 +315,20 @@ void CRubrDlg::back() {
 // --- keys ------------------------------------------------------------------------
 
 bool CRubrDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && (watched == m_edit || watched == m_treeCtrl))
-        return keyPress(static_cast<QKeyEvent*>(event));
+    if (event->type() == QEvent::KeyPress && (watched == m_edit || watched == m_treeCtrl)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        return watched == m_edit ? editKey(key) : keyPress(key);
+    }
     return CPage::eventFilter(watched, event);
 }
 
+// The page window or the tree has the focus: the tree's own keys, then a
+// letter for the category edit, then the keys the edit shares with it.
 bool CRubrDlg::keyPress(QKeyEvent* event) {
+    return treeKey(event) || typeIntoEdit(event) || editKey(event);
+}
+
+bool CRubrDlg::editKey(QKeyEvent* event) {
     // A node the last paint did not lay out is out of the user's sight (a
     // letter without rubrics shows an empty tree): the keys must not open it.
     const CTreeNode* selected = m_sheet.selected();
@@ -336,6 +349,83 @@ bool CRubrDlg::keyPress(QKeyEvent* event) {
     default:
         return false;
     }
+}
+
+namespace {
+bool plainKey(const QKeyEvent* event) {
+    return !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+} // namespace
+
+bool CRubrDlg::treeKey(QKeyEvent* event) {
+    const int key = event->key();
+    if (!plainKey(event) || (key != Qt::Key_Right && key != Qt::Key_Plus && key != Qt::Key_Left &&
+                             key != Qt::Key_Minus && key != Qt::Key_Space))
+        return false;
+    // The tree's keys are never typed into the edit, also with no node to act on.
+    CTreeNode* node = m_sheet.selected();
+    if (!node || (m_sheet.painted() && !node->m_laidOut))
+        return true;
+    if (key == Qt::Key_Right || key == Qt::Key_Plus) {
+        expandKey(node, key == Qt::Key_Right);
+    } else if (key == Qt::Key_Left || key == Qt::Key_Minus) {
+        foldKey(node, key == Qt::Key_Left);
+    } else if (node->isRubric() && node->childrenShown(m_sheet.mode())) {
+        node->m_expanded = !node->m_expanded;
+        repaintTree();
+    }
+    return true;
+}
+
+// Right on an open rubric goes on to its first child, as trees do.
+void CRubrDlg::expandKey(CTreeNode* node, bool intoChildren) {
+    if (!node->isRubric() || !node->childrenShown(m_sheet.mode()))
+        return;
+    if (!node->m_expanded) {
+        node->m_expanded = true;
+        repaintTree();
+        return;
+    }
+    CTreeNode* below = node->m_below;
+    if (intoChildren && below && below->m_laidOut && below->m_parent == node)
+        selectByKey(below);
+}
+
+// Left on a child goes to its rubric and leaves it open; "-" folds it too.
+void CRubrDlg::foldKey(CTreeNode* node, bool keepParentOpen) {
+    if (!node->isRubric()) {
+        CTreeNode* rubric = node->rubric();
+        if (!keepParentOpen)
+            rubric->m_expanded = false;
+        selectByKey(rubric);
+        return;
+    }
+    if (node->m_expanded) {
+        node->m_expanded = false;
+        repaintTree();
+    }
+}
+
+void CRubrDlg::selectByKey(CTreeNode* node) {
+    pushHistory(m_sheet.selected(), currentLetter());
+    m_sheet.setSelected(node);
+    if (m_treeCtrl) {
+        m_treeCtrl->paintNow();
+        m_treeCtrl->scrollIntoView(node);
+    }
+}
+
+bool CRubrDlg::typeIntoEdit(QKeyEvent* event) {
+    if (!m_edit || !plainKey(event))
+        return false;
+    const QString text = event->text();
+    if (text.isEmpty() || !text.at(0).isPrint() || text.at(0).isSpace())
+        return false;
+    m_edit->setFocus(Qt::OtherFocusReason);
+    QKeyEvent typed(QEvent::KeyPress, event->key(), event->modifiers(), text, event->isAutoRepeat(),
+                    event->count());
+    QCoreApplication::sendEvent(m_edit, &typed);
+    return true;
 }
 
 void CRubrDlg::moveSelection(bool up) {

@@ -81,6 +81,16 @@ private:
     void back();
     void moveSelection(bool up);
     void enter();
+    // The keys of the category edit: Up, Down, Enter and Delete.
+    bool editKey(QKeyEvent* event);
+    // The keys of the tree: Right and "+" expand, Left and "-" fold, Space
+    // flips; false for any other key.
+    bool treeKey(QKeyEvent* event);
+    void expandKey(CTreeNode* node, bool intoChildren);
+    void foldKey(CTreeNode* node, bool keepParentOpen);
+    void selectByKey(CTreeNode* node);
+    // A letter typed while the tree has the focus goes to the category edit.
+    bool typeIntoEdit(QKeyEvent* event);
 
     // The type-ahead of the category edit and the go button.
     void editChanged();
@@ -88,6 +98,11 @@ private:
     void go();
     void rewriteEdit(const QString& text, int caret);
     void alignLetterWith(QChar first);
+    // The node the completed text names: a rubric, or a child of the rubric
+    // of `base`, as the completion found it.
+    CTreeNode* completedNode(const QString& text, CTreeNode* base) const;
+    // The tree selects what the type-ahead completed as it is typed.
+    void followCompletion(CTreeNode* base);
 
     CRubricTree m_tree;
     CTreeSheet m_sheet{m_tree};
@@ -99,6 +114,11 @@ private:
     bool m_showBrands = true;
     bool m_suppressNextChange = false;
     int m_listRubricId = -1;
+    // While the tree follows the typing: the node it followed to, and the
+    // node selected before the typing began, whose rubric the completion
+    // keeps looking in.
+    CTreeNode* m_followed = nullptr;
+    CTreeNode* m_followFrom = nullptr;
 
     int m_picturesScale = 0;
     bool m_picturesLandscape = false;

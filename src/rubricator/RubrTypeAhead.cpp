@@ -53,6 +53,8 @@ void CRubrDlg::editChanged() {
     const int caretOffset = fm.horizontalAdvance(text.left(m_edit->cursorPosition()));
     if (caretOffset < 2) {
         rewriteEdit(QString(), 0);
+        // The next letters begin a new search from what is selected then.
+        m_followed = nullptr;
         return;
     }
     QString prefix;
@@ -62,8 +64,60 @@ void CRubrDlg::editChanged() {
     if (prefix.isEmpty())
         return;
 
-    m_completion.lookUp(host().db(), m_sheet.selected(), prefix, m_showSubrubrics, m_showBrands);
+    // The tree follows the typing; the completion keeps looking in the
+    // rubric that was selected when the typing began.
+    CTreeNode* base =
+        m_followed && m_sheet.selected() == m_followed ? m_followFrom : m_sheet.selected();
+    m_completion.lookUp(host().db(), base, prefix, m_showSubrubrics, m_showBrands);
     rewriteEdit(m_completion.m_text, static_cast<int>(prefix.size()));
+    followCompletion(base);
+}
+
+void CRubrDlg::followCompletion(CTreeNode* base) {
+    if (!m_completion.m_found)
+        return;
+    const QString text = m_completion.m_text.trimmed();
+    if (text.isEmpty())
+        return;
+    const int letterBefore = currentLetter();
+    if (m_completion.m_isRubric)
+        alignLetterWith(text.at(0));
+    CTreeNode* found = completedNode(text, base);
+    CTreeNode* selected = m_sheet.selected();
+    if (!found || found == selected)
+        return;
+    // Back returns to where the typing began, not to each node on the way.
+    if (!m_followed || selected != m_followed) {
+        m_followFrom = selected;
+        pushHistory(selected, letterBefore);
+    }
+    if (!found->isRubric())
+        found->rubric()->m_expanded = true;
+    m_sheet.setSelected(found);
+    m_followed = found;
+    update();
+    if (m_treeCtrl) {
+        m_treeCtrl->paintNow();
+        m_treeCtrl->scrollIntoView(found);
+    }
+}
+
+CTreeNode* CRubrDlg::completedNode(const QString& text, CTreeNode* base) const {
+    if (m_completion.m_isRubric) {
+        // Whatever the letter filter shows.
+        for (CTreeNode* n = m_tree.firstRubric(); n; n = n->m_next) {
+            if (n->m_name == text)
+                return n;
+        }
+        return nullptr;
+    }
+    if (!base || base->isRoot())
+        return nullptr;
+    for (CTreeNode* c = base->rubric()->m_firstChild; c; c = c->m_next) {
+        if (c->m_name == text)
+            return c;
+    }
+    return nullptr;
 }
 
 void CRubrDlg::deleteKey() {
@@ -121,41 +175,23 @@ void CRubrDlg::go() {
         return;
 
     const int letterBefore = currentLetter();
-    if (m_completion.m_isRubric) {
+    if (m_completion.m_isRubric)
         alignLetterWith(text.at(0));
-        CTreeNode* found = nullptr;
-        for (CTreeNode* n = m_tree.firstRubric(); n && !found; n = n->m_next) {
-            if (n->m_name == text)
-                found = n;
-        }
-        if (!found)
-            return;
-        m_tree.collapseAll();
-        pushHistory(m_sheet.selected(), letterBefore);
-        m_sheet.setSelected(found);
-        update();
-        if (m_treeCtrl) {
-            m_treeCtrl->paintNow();
-            m_treeCtrl->scrollIntoView(found);
-        }
-        return;
-    }
-
     CTreeNode* selected = m_sheet.selected();
-    if (!selected || selected->isRoot())
-        return;
-    CTreeNode* rubric = selected->rubric();
-    CTreeNode* found = nullptr;
-    for (CTreeNode* c = rubric->m_firstChild; c && !found; c = c->m_next) {
-        if (c->m_name == text)
-            found = c;
-    }
+    CTreeNode* found = completedNode(text, selected);
     if (!found)
         return;
-    rubric->m_expanded = true;
-    pushHistory(selected, currentLetter());
+    if (m_completion.m_isRubric)
+        m_tree.collapseAll();
+    else
+        found->rubric()->m_expanded = true;
+    // The tree may have followed the typing to this node already: the node
+    // itself on the history would hold Back on it.
+    if (found != selected)
+        pushHistory(selected, letterBefore);
     m_sheet.setSelected(found);
-    // The child was inside a collapsed rubric a moment ago: lay it out before
+    update();
+    // A child was inside a collapsed rubric a moment ago: lay it out before
     // bringing it into view.
     if (m_treeCtrl) {
         m_treeCtrl->paintNow();

@@ -417,6 +417,136 @@ TEST_F(RubrPageTest, EnterOnARubricWithChildrenFlipsIt) {
     EXPECT_FALSE(listShown());
 }
 
+// The tree's keys with the focus on the page, as the page opens; each case
+// starts from Аптеки folded or open and one of its nodes selected.
+TEST_F(RubrPageTest, TreeKeys) {
+    struct Case {
+        const char* name;
+        bool open;      // Аптеки expanded before the key
+        int selectedId; // a node of Аптеки: the rubric or a child
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int selectsId;
+        bool leavesOpen;
+    };
+    const Case cases[] = {
+        {"Right expands a folded rubric", false, kPharmacies, Qt::Key_Right, {}, kPharmacies, true},
+        {"Right on an open rubric goes to its first child",
+         true,
+         kPharmacies,
+         Qt::Key_Right,
+         {},
+         11,
+         true},
+        {"Right on a child changes nothing", true, 12, Qt::Key_Right, {}, 12, true},
+        {"+ expands a folded rubric", false, kPharmacies, Qt::Key_Plus, {}, kPharmacies, true},
+        {"+ on an open rubric stays on it", true, kPharmacies, Qt::Key_Plus, {}, kPharmacies, true},
+        {"+ of the keypad", false, kPharmacies, Qt::Key_Plus, Qt::KeypadModifier, kPharmacies,
+         true},
+        {"Left folds an open rubric", true, kPharmacies, Qt::Key_Left, {}, kPharmacies, false},
+        {"Left on a folded rubric changes nothing",
+         false,
+         kPharmacies,
+         Qt::Key_Left,
+         {},
+         kPharmacies,
+         false},
+        {"Left on a child goes to its rubric, still open",
+         true,
+         12,
+         Qt::Key_Left,
+         {},
+         kPharmacies,
+         true},
+        {"- folds an open rubric", true, kPharmacies, Qt::Key_Minus, {}, kPharmacies, false},
+        {"- on a child goes to its rubric and folds it",
+         true,
+         13,
+         Qt::Key_Minus,
+         {},
+         kPharmacies,
+         false},
+        {"Space opens a folded rubric", false, kPharmacies, Qt::Key_Space, {}, kPharmacies, true},
+        {"Space folds an open rubric", true, kPharmacies, Qt::Key_Space, {}, kPharmacies, false},
+        {"Space on a child changes nothing", true, 11, Qt::Key_Space, {}, 11, true},
+        {"Ctrl+Left is no tree key", true, kPharmacies, Qt::Key_Left, Qt::ControlModifier,
+         kPharmacies, true},
+    };
+    open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTreeNode* pharmacies = rubric(kPharmacies);
+        pharmacies->m_expanded = c.open;
+        page()->sheet().setSelected(c.selectedId == kPharmacies ? pharmacies
+                                                                : child(kPharmacies, c.selectedId));
+        settle();
+        QTest::keyClick(page()->window(), c.key, c.modifiers);
+        settle();
+        const CTreeNode* selects =
+            c.selectsId == kPharmacies ? pharmacies : child(kPharmacies, c.selectsId);
+        EXPECT_EQ(page()->sheet().selected(), selects);
+        EXPECT_EQ(pharmacies->m_expanded, c.leavesOpen);
+        EXPECT_FALSE(listShown());
+        // The tree's keys are never typed into the category edit.
+        EXPECT_EQ(edit()->text(), "");
+        EXPECT_TRUE(selects->m_laidOut);
+    }
+}
+
+// Letters typed while the tree has the focus go to the category edit, and the
+// tree follows the completion as it is typed; Back returns to where the
+// typing began; a letter of the index empties the edit.
+TEST_F(RubrPageTest, TypingOnTheTreeGoesToTheTypeAheadAndTheTreeFollows) {
+    open();
+    CTreeNode* first = page()->sheet().selected();
+    ASSERT_EQ(first, rubric(kSoftware));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("А"));
+    QApplication::sendEvent(page()->window(), &press);
+    EXPECT_EQ(QApplication::focusWidget(), edit());
+    EXPECT_EQ(edit()->text(), "Автосалоны");
+    EXPECT_EQ(edit()->cursorPosition(), 1);
+    EXPECT_EQ(page()->sheet().selected(), rubric(kCarDealers));
+    type("п");
+    EXPECT_EQ(edit()->text(), "Аптеки");
+    EXPECT_EQ(page()->sheet().selected(), rubric(kPharmacies));
+    // One step back leads to the node before the typing, not to each one on the way.
+    command(CRubrDlg::ID_BACK);
+    EXPECT_EQ(page()->sheet().selected(), first);
+
+    // A rubric further down is brought into view.
+    edit()->clear();
+    type("Юристы 21");
+    EXPECT_EQ(page()->sheet().selected(), rubric(111));
+    EXPECT_TRUE(rubric(111)->m_laidOut);
+    EXPECT_GT(page()->sheet().scrollPosition(), 0);
+
+    // Within a selected rubric the tree follows to its sub-rubric and opens it.
+    tree()->setScrollPosition(0);
+    settle();
+    tapNode(rubric(kPharmacies));
+    tapNode(rubric(kPharmacies)); // folded again, still selected
+    edit()->clear();
+    type("Кр");
+    EXPECT_EQ(edit()->text(), "Круглосуточные");
+    EXPECT_EQ(page()->sheet().selected(), child(kPharmacies, 11));
+    EXPECT_TRUE(rubric(kPharmacies)->m_expanded);
+    type("x"); // no name goes on so: the tree stays where it was
+    EXPECT_EQ(page()->sheet().selected(), child(kPharmacies, 11));
+    // Go on a node the tree already shows leaves Back working.
+    edit()->clear();
+    type("Н");
+    ASSERT_EQ(page()->sheet().selected(), child(kPharmacies, 12));
+    command(CRubrDlg::ID_GO);
+    command(CRubrDlg::ID_BACK);
+    EXPECT_EQ(page()->sheet().selected(), child(kPharmacies, 11));
+
+    // A letter of the index starts a new search.
+    type("Б");
+    ASSERT_FALSE(edit()->text().isEmpty());
+    tapPage(letterCell(2)); // "Б"
+    EXPECT_EQ(edit()->text(), "");
+}
+
 TEST_F(RubrPageTest, TapAndHoldOpensARubricWithChildren) {
     open();
     CTreeNode* pharmacies = rubric(kPharmacies);
