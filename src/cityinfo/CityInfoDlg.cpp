@@ -9,7 +9,9 @@
 #include "shell/CommandIds.h"
 #include "shell/PageHost.h"
 
+#include <QApplication>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -35,7 +37,7 @@ void CCityInfoDlg::onCreate() {
 }
 
 CPage::Chrome CCityInfoDlg::chrome() const {
-    return {CommandIds::kMenuCityInfo, QStringLiteral("Zorvik"), true};
+    return {CommandIds::kMenuCityInfo, QStringLiteral("Общегородская информация"), true};
 }
 
 void CCityInfoDlg::onDestroy() {
@@ -50,6 +52,7 @@ void CCityInfoDlg::setUp() {
     QScrollBar* bar = m_scroller.createBar(window(), QStringLiteral("cityInfoScroll"));
     bar->setGeometry(m_sheet.layout().scrollBar);
     bar->show();
+    window()->installEventFilter(this);
     m_set = true;
     load();
     setUpScroll();
@@ -88,6 +91,7 @@ void CCityInfoDlg::load() {
             b->setOptions(CGrButton::Option::SizeToFrame, CGrButton::Option::SizeToFrame);
             b->setItemIndices(k, h);
             b->setDialHook([this](int group, int item) { dial(group, item); });
+            b->installEventFilter(this);
             b->show();
             buttons << b;
         }
@@ -138,6 +142,9 @@ void CCityInfoDlg::paint(QPainter& painter) {
         m_sheet.paintNotice(painter, m_notice);
     else
         m_sheet.paint(painter, m_entries, m_scroller.position());
+    // The dial pictures have no focused look of their own.
+    if (const CGrButtonPhone* b = focusedDial())
+        CScrolledSheet::paintFocusRing(painter, b->geometry().adjusted(-1, -1, 0, 0));
 }
 
 // --- scrolling ---------------------------------------------------------------
@@ -164,6 +171,89 @@ void CCityInfoDlg::setUpScroll() {
 void CCityInfoDlg::wheel(QWheelEvent* event) {
     if (m_set)
         m_scroller.wheel(event);
+}
+
+// --- keys --------------------------------------------------------------------
+
+namespace {
+bool plainKey(const QKeyEvent* key) {
+    return !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+bool isTab(const QKeyEvent* key) {
+    return (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && plainKey(key);
+}
+bool isActivation(const QKeyEvent* key) {
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+           key->key() == Qt::Key_Space;
+}
+} // namespace
+
+bool CCityInfoDlg::keyPress(QKeyEvent* event) {
+    return m_set && m_notice.isEmpty() && plainKey(event) && m_scroller.key(event->key());
+}
+
+CGrButtonPhone* CCityInfoDlg::focusedDial() const {
+    const QWidget* focus = QApplication::focusWidget();
+    for (const auto& buttons : m_dial)
+        for (const QPointer<CGrButtonPhone>& b : buttons)
+            if (b && b == focus)
+                return b;
+    return nullptr;
+}
+
+bool CCityInfoDlg::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (!m_set || !window())
+        return CPage::eventFilter(watched, event);
+    if (type == QEvent::FocusIn || type == QEvent::FocusOut) {
+        update(); // the focus ring moves
+        return false;
+    }
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (type == QEvent::KeyPress && isTab(key) && !m_dial.isEmpty()) {
+        moveFocus(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+        return true;
+    }
+    auto* button = qobject_cast<CGrButtonPhone*>(watched);
+    if (!button)
+        return false;
+    // A dial button dials at once on Enter or Space, as the pen's tap does;
+    // the scrolling keys scroll the sheet under it.
+    if (isActivation(key)) {
+        if (type == QEvent::KeyPress && !key->isAutoRepeat())
+            dial(button->group(), button->item());
+        return true;
+    }
+    return type == QEvent::KeyPress && keyPress(key);
+}
+
+// Service by service, each service's telephones in their order.
+void CCityInfoDlg::moveFocus(bool forward) {
+    QList<CGrButtonPhone*> order;
+    for (const auto& buttons : std::as_const(m_dial))
+        for (const QPointer<CGrButtonPhone>& b : buttons)
+            if (b)
+                order << b;
+    if (order.isEmpty())
+        return;
+    const int n = static_cast<int>(order.size());
+    const int now = static_cast<int>(order.indexOf(focusedDial()));
+    const int next = now < 0 ? (forward ? 0 : n - 1) : (now + (forward ? 1 : n - 1)) % n;
+    reveal(order[next]);
+    order[next]->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    update();
+}
+
+// Scrolls as little as it takes to show the button's telephone line, from
+// the line's top (the entry's top for its first telephone).
+void CCityInfoDlg::reveal(const CGrButtonPhone* button) {
+    const int position = m_scroller.position();
+    const CCityInfoLayout& l = m_sheet.layout();
+    const QRect onSheet =
+        button->geometry().translated(0, position).adjusted(0, -l.dialTop, 0, l.margin / 2);
+    m_scroller.reveal(onSheet, position, l.scrollPage);
 }
 
 // --- commands ----------------------------------------------------------------

@@ -34,8 +34,13 @@ public:
     // written, the city's own numbers with the city's code.
     void dial(int entry, int phone);
 
+    // The dial button that holds the keyboard focus, or nullptr.
+    CGrButtonPhone* focusedDial() const;
+
     void paint(QPainter& painter) override;
     void wheel(QWheelEvent* event) override;
+    // Up, Down, PageUp, PageDown, Home and End scroll the sheet.
+    bool keyPress(QKeyEvent* event) override;
     void resized() override;
     bool onCommand(int id) override;
 
@@ -43,6 +48,8 @@ protected:
     void onCreate() override;
     Chrome chrome() const override;
     void onDestroy() override;
+    // Tab and Shift+Tab go round the dial buttons; Enter and Space on one dial.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void setUp();
@@ -50,6 +57,8 @@ private:
     void applyTurn(bool landscape);
     void placeButtons();
     void setUpScroll();
+    void moveFocus(bool forward);
+    void reveal(const CGrButtonPhone* button);
 
     QList<CCIZapis> m_entries;
     QString m_notice;

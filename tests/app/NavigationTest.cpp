@@ -111,7 +111,7 @@ TEST(Navigation, EveryPageHasItsTitleOkButtonAndMenu) {
         {main->searchPage(), "Поиск", true, kMenuSearch},
         {main->listPage(), "Список организаций", true, kMenuList},
         {main->cardPage(), "Информация", true, kMenuCard},
-        {main->cityInfoPage(), "Zorvik", true, kMenuCityInfo},
+        {main->cityInfoPage(), "Общегородская информация", true, kMenuCityInfo},
         {main->startPage(), "Zorvik", false, kMenuStart},
     };
     for (const Case& c : cases) {

@@ -65,7 +65,7 @@ protected:
 
 TEST_F(CityInfoPageTest, ListsEveryServiceWithItsTelephones) {
     ASSERT_EQ(main->currentPage(), page());
-    EXPECT_EQ(main->title(), "Zorvik");
+    EXPECT_EQ(main->title(), "Общегородская информация");
     EXPECT_TRUE(main->okButtonShown());
     EXPECT_EQ(main->menuBarId(), CommandIds::kMenuCityInfo);
     ASSERT_EQ(page()->entries().size(), 60);
@@ -165,6 +165,110 @@ TEST_F(CityInfoPageTest, OffsetStaysAcrossShowsAndBackGoesToTheStartPage) {
     EXPECT_EQ(main->currentPage(), page());
     EXPECT_EQ(page()->scrollOffset(), 100);
     EXPECT_EQ(bar()->sliderPosition(), 100);
+}
+
+// A key as the keyboard delivers it: to whatever holds the focus.
+void press(QWidget* fallback, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : fallback;
+    QTest::keyClick(target, key, modifiers);
+    QApplication::processEvents();
+}
+
+// The scrolling keys, from the page or from a dial button that has the focus:
+// the scroll bar's own steps, Home and End the two ends.
+TEST_F(CityInfoPageTest, ScrollingKeys) {
+    main->activateWindow();
+    QApplication::processEvents();
+    const int last = bar()->maximum();
+    const struct {
+        int from;
+        Qt::Key key;
+        int to;
+    } cases[] = {
+        {0, Qt::Key_Down, 20},      {50, Qt::Key_Up, 30},           {30, Qt::Key_Up, 0},
+        {0, Qt::Key_Up, 0},         {0, Qt::Key_PageDown, 268},     {600, Qt::Key_PageUp, 332},
+        {500, Qt::Key_PageUp, 0},   {300, Qt::Key_Home, 0},         {0, Qt::Key_End, last},
+        {last, Qt::Key_Down, last}, {last, Qt::Key_PageDown, last},
+    };
+    for (const bool onButton : {false, true}) {
+        for (const auto& c : cases) {
+            page()->window()->setFocus();
+            if (onButton)
+                page()->dialButton(0, 0)->setFocus();
+            scrollTo(c.from);
+            press(page()->window(), c.key);
+            EXPECT_EQ(page()->scrollOffset(), c.to) << c.from << " key " << c.key;
+            EXPECT_EQ(bar()->sliderPosition(), c.to);
+            // The buttons move with the sheet.
+            EXPECT_EQ(page()->dialButton(1, 0)->geometry().top(), 65 - c.to);
+        }
+    }
+}
+
+// Tab and Shift+Tab go round the dial buttons in the sheet's order, and the
+// sheet scrolls to show the one they reach; Enter and Space dial it.
+TEST_F(CityInfoPageTest, TabVisitsTheDialButtonsAndEnterDials) {
+    CRecordingLauncher launcher;
+    main->activateWindow();
+    page()->window()->setFocus();
+    QApplication::processEvents();
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int entry;
+        int phone;
+    } steps[] = {
+        {Qt::Key_Tab, {}, 0, 0},
+        {Qt::Key_Tab, {}, 0, 1},
+        {Qt::Key_Tab, {}, 0, 2},
+        {Qt::Key_Tab, {}, 1, 0},
+        {Qt::Key_Tab, Qt::ShiftModifier, 0, 2},
+        {Qt::Key_Backtab, Qt::ShiftModifier, 0, 1},
+        {Qt::Key_Tab, {}, 0, 2},
+        {Qt::Key_Tab, {}, 1, 0},
+        // Round from the first to the last, far below: the sheet follows.
+        {Qt::Key_Backtab, Qt::ShiftModifier, 0, 2},
+    };
+    for (const auto& s : steps) {
+        press(page()->window(), s.key, s.modifiers);
+        EXPECT_EQ(page()->focusedDial(), page()->dialButton(s.entry, s.phone))
+            << s.entry << "," << s.phone;
+    }
+    for (int i = 0; i < 3; ++i)
+        press(page()->window(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(page()->focusedDial(), page()->dialButton(59, 0));
+    const QRect lastButton = page()->dialButton(59, 0)->geometry();
+    EXPECT_GT(page()->scrollOffset(), 0);
+    EXPECT_GE(lastButton.top(), 0);
+    EXPECT_LE(lastButton.bottom(), 268);
+    press(page()->window(), Qt::Key_Tab);
+    EXPECT_EQ(page()->focusedDial(), page()->dialButton(0, 0));
+    EXPECT_EQ(page()->scrollOffset(), 0);
+
+    // Enter and Space dial the focused telephone through the launcher, once.
+    const struct {
+        int entry;
+        int phone;
+        Qt::Key key;
+        const char* dialled;
+    } dials[] = {
+        {0, 1, Qt::Key_Return, "tel:101"},
+        {3, 1, Qt::Key_Enter, "tel:(8812)3243787"},
+        {2, 0, Qt::Key_Space, "tel:02"},
+    };
+    for (const auto& d : dials) {
+        page()->dialButton(d.entry, d.phone)->setFocus();
+        const qsizetype before = launcher.opened().size();
+        press(page()->window(), d.key);
+        ASSERT_EQ(launcher.opened().size(), before + 1) << d.dialled;
+        EXPECT_EQ(launcher.opened().last(), QUrl(QString::fromLatin1(d.dialled)));
+        EXPECT_EQ(main->currentPage(), page());
+    }
+    // With no button focused Enter dials nothing.
+    page()->window()->setFocus();
+    const qsizetype before = launcher.opened().size();
+    press(page()->window(), Qt::Key_Return);
+    EXPECT_EQ(launcher.opened().size(), before);
 }
 
 } // namespace
