@@ -421,7 +421,7 @@ bool CRubrDlg::typeIntoEdit(QKeyEvent* event) {
     const QString text = event->text();
     if (text.isEmpty() || !text.at(0).isPrint() || text.at(0).isSpace())
         return false;
-    m_edit->setFocus(Qt::OtherFocusReason);
+    m_edit->focusForTyping();
     QKeyEvent typed(QEvent::KeyPress, event->key(), event->modifiers(), text, event->isAutoRepeat(),
                     event->count());
     QCoreApplication::sendEvent(m_edit, &typed);

@@ -39,9 +39,15 @@ void CZVRubrikaEdit::inputMethodEvent(QInputMethodEvent* event) {
     QLineEdit::inputMethodEvent(event);
 }
 
+void CZVRubrikaEdit::focusForTyping() {
+    m_typing = true;
+    setFocus(Qt::OtherFocusReason);
+    m_typing = false;
+}
+
 void CZVRubrikaEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
-    if (m_panel)
+    if (m_panel && !m_typing)
         m_panel->raisePanel();
     CBackspaceHook::install(this, [this](int caret) {
         m_backspace = true;

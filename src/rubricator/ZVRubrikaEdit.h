@@ -17,6 +17,9 @@ public:
     // The character index under the caret when Backspace went down.
     int backspaceCaret() const { return m_caret; }
     void clearBackspace();
+    // Takes the focus for letters typed on a hardware keyboard elsewhere on
+    // the page: the on-screen keyboard is not wanted then.
+    void focusForTyping();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -26,6 +29,7 @@ protected:
 
 private:
     CInputPanel* m_panel;
+    bool m_typing = false;
     bool m_backspace = false;
     int m_caret = 0;
 };

@@ -4,6 +4,7 @@
 #include "controls/BackspaceHook.h"
 #include "controls/GrButton.h"
 #include "listing/ListState.h"
+#include "platform/InputPanel.h"
 #include "results/ListCtrlDlg.h"
 #include "rubricator/LetterIndex.h"
 #include "rubricator/RubrDlg.h"
@@ -503,6 +504,8 @@ TEST_F(RubrPageTest, TypingOnTheTreeGoesToTheTypeAheadAndTheTreeFollows) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("А"));
     QApplication::sendEvent(page()->window(), &press);
     EXPECT_EQ(QApplication::focusWidget(), edit());
+    // Typed on a hardware keyboard: the on-screen one stays down.
+    EXPECT_FALSE(main->inputPanel()->isVisible());
     EXPECT_EQ(edit()->text(), "Автосалоны");
     EXPECT_EQ(edit()->cursorPosition(), 1);
     EXPECT_EQ(page()->sheet().selected(), rubric(kCarDealers));
