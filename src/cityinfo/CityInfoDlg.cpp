@@ -246,13 +246,20 @@ void CCityInfoDlg::moveFocus(bool forward) {
     update();
 }
 
-// Scrolls as little as it takes to show the button's telephone line, from
-// the line's top (the entry's top for its first telephone).
+// Scrolls as little as it takes to show the button's service whole, with its
+// name, or at least the button's own telephone line.
 void CCityInfoDlg::reveal(const CGrButtonPhone* button) {
     const int position = m_scroller.position();
     const CCityInfoLayout& l = m_sheet.layout();
-    const QRect onSheet =
+    QRect onSheet =
         button->geometry().translated(0, position).adjusted(0, -l.dialTop, 0, l.margin / 2);
+    const int entry = button->group();
+    const QList<int> tops = m_sheet.entryTops(m_entries, 0);
+    if (entry >= 0 && entry < tops.size()) {
+        const QRect whole(0, tops[entry], l.right, m_sheet.entryHeight(m_entries[entry]));
+        if (whole.height() <= l.scrollPage)
+            onSheet = onSheet.united(whole);
+    }
     m_scroller.reveal(onSheet, position, l.scrollPage);
 }
 
