@@ -423,7 +423,7 @@ bool CRubrDlg::typeIntoEdit(QKeyEvent* event) {
         return false;
     m_edit->focusForTyping();
     QKeyEvent typed(QEvent::KeyPress, event->key(), event->modifiers(), text, event->isAutoRepeat(),
-                    event->count());
+                    static_cast<ushort>(event->count()));
     QCoreApplication::sendEvent(m_edit, &typed);
     return true;
 }
