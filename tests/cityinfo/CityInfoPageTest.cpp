@@ -368,3 +368,33 @@ TEST(CityInfoPage, APageWithNothingToShowSaysSo) {
         h.saveArtifact(QStringLiteral("cityinfo-notice"));
     }
 }
+
+// Tab down the sheet shows the whole service it reaches, its name's lines
+// below the telephone included, not only the telephone's line.
+TEST(CityInfoPage, TabShowsTheReachedServiceWhole) {
+    CGuiHarness h;
+    QString sql;
+    for (int i = 1; i <= 10; ++i)
+        sql += QStringLiteral("insert into cityinfo_name_sprav values(%1, 'Служба %1');"
+                              "insert into cityinfo_phone_sprav values(%1, '0%1');")
+                   .arg(i);
+    sql += QStringLiteral("insert into cityinfo_name_sprav values(11, 'Городская справочная служба "
+                          "больниц и поликлиник');"
+                          "insert into cityinfo_phone_sprav values(11, '5900088');");
+    h.city().main(sql);
+    CVMDlg* main = h.start();
+    main->showPage(PageIds::kCityInfo, main->startPage());
+    QApplication::processEvents();
+    CCityInfoDlg* page = main->cityInfoPage();
+    ASSERT_EQ(page->entries().size(), 11);
+    ASSERT_GE(page->entries()[10].lines.size(), 3);
+    main->activateWindow();
+    page->window()->setFocus();
+    QApplication::processEvents();
+    for (int i = 0; i < 11; ++i)
+        press(page->window(), Qt::Key_Tab);
+    ASSERT_EQ(page->focusedDial(), page->dialButton(10, 0));
+    const int top = page->sheet().entryTops(page->entries(), page->scrollOffset())[10];
+    EXPECT_GE(top, 0);
+    EXPECT_LE(top + page->sheet().entryHeight(page->entries()[10]), 268);
+}
