@@ -27,10 +27,15 @@ CCardLayout CCardLayout::make(int scale, bool landscape) {
     l.orgNoteStep = px(landscape ? 12 : 13);
     l.orgButtonX = px(landscape ? 288 : 208);
     l.dialX = px(landscape ? 285 : 205);
-    l.minusX = px(landscape ? 278 : 198);
-    l.plusX = px(landscape ? 291 : 211);
-    l.rateLeft = px(landscape ? 253 : 173);
-    l.rateRight = px(landscape ? 276 : 196);
+    // The rating's buttons stand a few pixels left of their first place,
+    // with a pixel between them: the plus clear of the scroll bar and the
+    // focus frame of either button visible all round. The rating's text
+    // ends just left of the minus; the sheet widens it leftwards to the room
+    // its scale ("из 10") needs.
+    l.minusX = px(landscape ? 273 : 193);
+    l.plusX = px(landscape ? 288 : 208);
+    l.rateLeft = px(landscape ? 248 : 168);
+    l.rateRight = l.minusX - px(2);
     l.panelShift = px(79);
     l.panelScrollHeight = px(189);
     if (s == 2) {

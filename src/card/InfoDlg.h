@@ -106,6 +106,10 @@ private:
     void moveFocus(bool forward);
     void showSheetRect(const QRect& sheetRect);
     void activate(const FocusStop& stop);
+    // The rubric whose rating a stop stands for, or -1.
+    static int ratingEntryOf(const FocusStop& stop);
+    void stepRating(int entry, bool up);
+    bool ratingKey(const QKeyEvent* key);
     void watchKeys();
     void paintFocus(QPainter& painter) const;
     void setFavourite(bool in);

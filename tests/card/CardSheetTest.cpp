@@ -111,9 +111,43 @@ TEST_F(CardSheetTest, RubricTapsFollowTheDrawnText) {
     EXPECT_EQ(m_sheet.hitTest(d, m_sheet.keywordPlaces()[0].tap.topLeft() + QPoint(2, 2)).kind,
               CCardSheet::HitKeyword);
     // Rating controls of rubric 0, at its first line.
-    EXPECT_EQ(m_sheet.minusRects()[0].left(), 198);
-    EXPECT_EQ(m_sheet.plusRects()[0].left(), 211);
+    EXPECT_EQ(m_sheet.minusRects()[0].left(), 193);
+    EXPECT_EQ(m_sheet.plusRects()[0].left(), 208);
     EXPECT_EQ(m_sheet.rubricPlaces()[0].rateRect.top() - m_sheet.minusRects()[0].top(), -1);
+}
+
+// At every scale and orientation the rating's buttons keep clear of the
+// scroll bar and of each other with room for the focus frame (two pixels
+// and a gap of one, per scale), the rating with its range ("из 10") ends
+// before the minus, and a long rubric name wraps short of the rating.
+TEST_F(CardSheetTest, RatingRowKeepsClearOfTheScrollBar) {
+    CCardData d = card(0);
+    CRubrika r;
+    r.id = 10;
+    r.name = QStringLiteral("Оптика и контактные линзы для глаз, очки солнцезащитные");
+    r.rating = 10;
+    d.m_rubrics << r;
+    for (int scale : {1, 2})
+        for (bool landscape : {false, true}) {
+            SCOPED_TRACE(testing::Message() << scale << (landscape ? " landscape" : " portrait"));
+            layOut(d, scale, landscape);
+            const CCardLayout& l = m_sheet.layout();
+            const QRect minus = m_sheet.minusRects()[0];
+            const QRect plus = m_sheet.plusRects()[0];
+            const int frame = 3 * scale;
+            EXPECT_LT(plus.right() + frame, l.scrollBar.left());
+            EXPECT_GT(plus.left(), minus.right());
+            const QRect rate = m_sheet.rubricPlaces()[0].rateRect;
+            EXPECT_LT(rate.right(), minus.left());
+            const QFontMetrics digits(m_sheet.fonts().rating);
+            const QFontMetrics range(m_sheet.fonts().ratingScale);
+            EXPECT_GE(rate.width(), digits.horizontalAdvance(QStringLiteral("10")) +
+                                        range.horizontalAdvance(CCardSheet::ratingScaleText()));
+            const QFontMetrics names(m_sheet.fonts().rubric);
+            for (const QString& line : m_sheet.rubricPlaces()[0].name.lines)
+                EXPECT_LT(l.textLeft + names.horizontalAdvance(line), rate.left())
+                    << line.toStdString();
+        }
 }
 
 // Dark pixels of a rectangle of the drawing, row by row.
