@@ -218,8 +218,11 @@ void CCardSheet::arrange(CCardData& data) {
         const int n = static_cast<int>(data.m_phones.size());
         const int h = px(15) * n + px(10);
         m_phoneSec = {QRect(0, y, width, h), {QStringLiteral("Телефон")}, false};
+        // Each dial button at its picture's own size, 14 by 12, in the middle
+        // of its 16 high row: stretched to the whole row the picture blurs
+        // and the buttons run into one another.
         for (int i = 0; i < n; ++i)
-            m_dial << QRect(l.dialX, y + px(7) + px(16) * i, px(14), px(16));
+            m_dial << QRect(l.dialX, y + px(9) + px(16) * i, px(14), px(12));
         y += h;
     }
 

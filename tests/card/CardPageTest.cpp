@@ -6,6 +6,7 @@
 #include "data/Database.h"
 #include "listing/DbZapis.h"
 #include "listing/ListModel.h"
+#include "platform/Pictures.h"
 #include "results/ListCtrlDlg.h"
 #include "shell/CommandIds.h"
 
@@ -570,8 +571,11 @@ TEST_F(CardPageTest, BothScalesAndOrientations) {
             ASSERT_EQ(QApplication::focusWidget(), m->findChild<QWidget*>("cardDial0"));
             QApplication::processEvents();
             const QImage framed = g.grab();
-            const QRect button =
-                m->findChild<QWidget*>("cardDial0")->geometry().translated(w->mapTo(m, QPoint()));
+            auto* dialButton = m->findChild<CGrButton*>("cardDial0");
+            // The handset picture at its own size: one frame of the strip.
+            const QImage strip = CPictures::load(m->cardPage()->sheet().layout().bmpDial, scale);
+            EXPECT_EQ(dialButton->size(), QSize(strip.width() / 2, strip.height()));
+            const QRect button = dialButton->geometry().translated(w->mapTo(m, QPoint()));
             const QColor highlight = w->palette().color(QPalette::Active, QPalette::Highlight);
             const int y = button.center().y();
             for (int x = button.left() - 3 * scale; x < button.left() - scale; ++x)

@@ -116,6 +116,30 @@ TEST_F(CardSheetTest, RubricTapsFollowTheDrawnText) {
     EXPECT_EQ(m_sheet.rubricPlaces()[0].rateRect.top() - m_sheet.minusRects()[0].top(), -1);
 }
 
+// The dial buttons stand at their picture's size, 14 by 12 per scale, one
+// per 16 high row, with room between them, at every scale and orientation.
+TEST_F(CardSheetTest, DialButtonsKeepTheirSizeAndSpacing) {
+    CCardData d = card(1);
+    d.m_phones << QStringLiteral("(8812)1234500") << QStringLiteral("(8812)7654321")
+               << QStringLiteral("(8812)1112233");
+    for (int scale : {1, 2})
+        for (bool landscape : {false, true}) {
+            SCOPED_TRACE(testing::Message() << scale << (landscape ? " landscape" : " portrait"));
+            layOut(d, scale, landscape);
+            const QList<QRect> dials = m_sheet.dialRects();
+            ASSERT_EQ(dials.size(), 3);
+            for (int i = 0; i < dials.size(); ++i) {
+                EXPECT_EQ(dials[i].size(), QSize(14, 12) * scale);
+                EXPECT_EQ(dials[i].left(), (landscape ? 285 : 205) * scale);
+                if (i > 0) {
+                    EXPECT_EQ(dials[i].top() - dials[i - 1].top(), 16 * scale);
+                    EXPECT_EQ(dials[i].top() - dials[i - 1].bottom() - 1, 4 * scale);
+                }
+            }
+            EXPECT_LT(dials[0].right() + 3 * scale, m_sheet.layout().scrollBar.left());
+        }
+}
+
 // At every scale and orientation the rating's buttons keep clear of the
 // scroll bar and of each other with room for the focus frame (two pixels
 // and a gap of one, per scale), the rating with its range ("из 10") ends
@@ -230,7 +254,7 @@ TEST_F(CardSheetTest, SectionsAreFramedWithCaptionCells) {
         m_sheet.paint(p, d, 0);
     }
     const QRect dial = m_sheet.dialRects()[0];
-    EXPECT_EQ(dial, QRect(205, dial.top(), 14, 16));
+    EXPECT_EQ(dial, QRect(205, dial.top(), 14, 12));
     // Inside the telephone block's caption cell, below its caption text.
     const int y = dial.top() + 10;
     EXPECT_EQ(img.pixelColor(5, y), QColor(214, 235, 255));

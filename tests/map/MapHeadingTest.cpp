@@ -29,16 +29,22 @@ TEST(MapHeadingTest, LinesPerPartAndNumbersKeptWithTheirAbbreviation) {
          30,
          {nb("Аптека"), nb("Адрес: Садовая ул., д.~21"), nb("Телефон: (8812)1234500")}},
         // Where "д." would end the line, it goes down with its number.
-        {"Аптека; Адрес: Садовая ул., д. 21", 22, {nb("Аптека"), nb("Адрес: Садовая ул.,"), nb("д.~21")}},
+        {"Аптека; Адрес: Садовая ул., д. 21",
+         22,
+         {nb("Аптека"), nb("Адрес: Садовая ул.,"), nb("д.~21")}},
         {"Склад; Адрес: Заводская ул., д. 3, корп. 2, кв. 14",
          18,
          {nb("Склад"), nb("Адрес: Заводская"), nb("ул., д.~3,"), nb("корп.~2, кв.~14")}},
         // The card's own form has no blank after "д.": it stays one word.
-        {"Кафе; Адрес: Ленина ул., д.6", 8, {nb("Кафе"), nb("Адрес:"), nb("Ленина"), nb("ул., д.6")}},
+        {"Кафе; Адрес: Ленина ул., д.6",
+         8,
+         {nb("Кафе"), nb("Адрес:"), nb("Ленина"), nb("ул., д.6")}},
         // A "; " of the name itself is no part boundary.
         {"Кафе; бар; Адрес: Мира ул.", 40, {nb("Кафе; бар"), nb("Адрес: Мира ул.")}},
         // Another language and no address: the name and the telephones.
-        {"Café Müller; Телефон: +49(30)1234567", 40, {nb("Café Müller"), nb("Телефон: +49(30)1234567")}},
+        {"Café Müller; Телефон: +49(30)1234567",
+         40,
+         {nb("Café Müller"), nb("Телефон: +49(30)1234567")}},
         {"", 40, {}},
     };
     for (const auto& c : cases) {
@@ -51,8 +57,8 @@ TEST(MapHeadingTest, LinesPerPartAndNumbersKeptWithTheirAbbreviation) {
 // heading.
 TEST(MapHeadingTest, AWordWiderThanTheLineIsHyphenated) {
     const QString name = QStringLiteral("Электротехническоеоборудование");
-    const QStringList lines = CMapHeading::lines(name + QStringLiteral("; Адрес: Мира ул., д. 1"),
-                                                 12, byLength);
+    const QStringList lines =
+        CMapHeading::lines(name + QStringLiteral("; Адрес: Мира ул., д. 1"), 12, byLength);
     ASSERT_GE(lines.size(), 4);
     for (const QString& line : lines)
         EXPECT_LE(line.size(), 12) << line.toStdString();
