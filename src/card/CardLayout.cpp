@@ -28,14 +28,15 @@ CCardLayout CCardLayout::make(int scale, bool landscape) {
     l.orgButtonX = px(landscape ? 288 : 208);
     l.dialX = px(landscape ? 285 : 205);
     // The rating's buttons stand a few pixels left of their first place,
-    // with a pixel between them: the plus clear of the scroll bar and the
-    // focus frame of either button visible all round. The rating's text
-    // ends just left of the minus; the sheet widens it leftwards to the room
-    // its scale ("из 10") needs.
-    l.minusX = px(landscape ? 273 : 193);
+    // with room between them and around them for the focus frame (a pixel
+    // and two, per scale): the plus clear of the scroll bar, the frame of
+    // either button visible all round and off the rating's digits. The
+    // sheet widens the rating's area leftwards by the room its range
+    // ("из 10") needs.
+    l.minusX = px(landscape ? 270 : 190);
     l.plusX = px(landscape ? 288 : 208);
-    l.rateLeft = px(landscape ? 248 : 168);
-    l.rateRight = l.minusX - px(2);
+    l.rateRight = l.minusX - px(4);
+    l.rateLeft = l.rateRight - px(23);
     l.panelShift = px(79);
     l.panelScrollHeight = px(189);
     if (s == 2) {

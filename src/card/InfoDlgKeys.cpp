@@ -119,7 +119,9 @@ void CInfoDlg::moveFocus(bool forward) {
     const int next = now < 0 ? (forward ? 0 : n - 1) : (now + (forward ? 1 : n - 1)) % n;
     const FocusStop& stop = stops[next];
     m_areaFocus = stop.widget ? -1 : next;
-    showSheetRect(stop.rect);
+    // The stop comes into view with its focus frame.
+    const int margin = (kFocusFrame + 1) * m_sheet.layout().s;
+    showSheetRect(stop.rect.adjusted(-margin, -margin, margin, margin));
     if (stop.widget)
         stop.widget->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     else

@@ -451,6 +451,12 @@ TEST_F(CardPageTest, TabVisitsEveryActionAndEnterOrSpaceActs) {
             EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(widgets[i])) << i;
         else
             EXPECT_EQ(QApplication::focusWidget(), w) << i;
+        // A focused button is scrolled into view with its focus frame.
+        if (widgets[i] && QApplication::focusWidget() != find<QWidget>("cardNote")) {
+            const QRect framed = QApplication::focusWidget()->geometry().adjusted(-3, -3, 3, 3);
+            EXPECT_GE(framed.top(), 0) << i;
+            EXPECT_LT(framed.bottom(), w->height()) << i;
+        }
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), find<QWidget>("cardNote"));

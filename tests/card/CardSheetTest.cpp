@@ -111,7 +111,7 @@ TEST_F(CardSheetTest, RubricTapsFollowTheDrawnText) {
     EXPECT_EQ(m_sheet.hitTest(d, m_sheet.keywordPlaces()[0].tap.topLeft() + QPoint(2, 2)).kind,
               CCardSheet::HitKeyword);
     // Rating controls of rubric 0, at its first line.
-    EXPECT_EQ(m_sheet.minusRects()[0].left(), 193);
+    EXPECT_EQ(m_sheet.minusRects()[0].left(), 190);
     EXPECT_EQ(m_sheet.plusRects()[0].left(), 208);
     EXPECT_EQ(m_sheet.rubricPlaces()[0].rateRect.top() - m_sheet.minusRects()[0].top(), -1);
 }
@@ -160,9 +160,10 @@ TEST_F(CardSheetTest, RatingRowKeepsClearOfTheScrollBar) {
             const QRect plus = m_sheet.plusRects()[0];
             const int frame = 3 * scale;
             EXPECT_LT(plus.right() + frame, l.scrollBar.left());
-            EXPECT_GT(plus.left(), minus.right());
+            EXPECT_GT(plus.left() - frame, minus.right());
+            EXPECT_GT(plus.left(), minus.right() + frame);
             const QRect rate = m_sheet.rubricPlaces()[0].rateRect;
-            EXPECT_LT(rate.right(), minus.left());
+            EXPECT_LT(rate.right() + frame, minus.left());
             const QFontMetrics digits(m_sheet.fonts().rating);
             const QFontMetrics range(m_sheet.fonts().ratingScale);
             EXPECT_GE(rate.width(), digits.horizontalAdvance(QStringLiteral("10")) +
