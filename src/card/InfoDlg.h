@@ -7,6 +7,7 @@
 #include "shell/Page.h"
 #include "shell/ScrolledSheet.h"
 
+#include <QImage>
 #include <QList>
 #include <QPointer>
 #include <functional>
@@ -115,6 +116,8 @@ private:
     void setFavourite(bool in);
     void showMap();
     CGrButton* makeButton(CGrButton* button, const QString& name, int pictureId);
+    // A two-picture strip (normal, pressed) with a third, focused picture.
+    static QImage withFocusedFrame(const QImage& strip, int scale);
 
     int m_filialId = -1;
     Vip m_vip = Vip::Ordinary;

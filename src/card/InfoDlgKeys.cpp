@@ -259,7 +259,7 @@ bool CInfoDlg::keyPress(QKeyEvent* event) {
 void CInfoDlg::paintFocus(QPainter& painter) const {
     const QList<FocusStop> stops = focusStops();
     const int now = currentStop(stops);
-    if (now < 0 || stops[now].widget == m_noteEdit)
+    if (now < 0 || stops[now].widget == m_noteEdit || stops[now].widget == m_map)
         return;
     const int s = m_sheet.layout().s;
     const int width = kFocusFrame * s;

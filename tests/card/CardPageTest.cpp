@@ -572,8 +572,17 @@ TEST_F(CardPageTest, BothScalesAndOrientations) {
             // a pixel clear of the button, in the highlight colour.
             QWidget* w = m->cardPage()->window();
             w->setFocus();
-            QTest::keyClick(w, Qt::Key_Tab); // the map
+            QTest::keyClick(w, Qt::Key_Tab);
+            // The map button, at the sheet's left edge, shows the focus in
+            // its own picture: a border in the highlight colour.
+            auto* map = m->findChild<CGrButton*>("cardMap");
+            ASSERT_EQ(QApplication::focusWidget(), map);
+            EXPECT_EQ(map->currentFrame(), 2);
+            const QImage mapLook = map->render();
+            EXPECT_EQ(mapLook.pixelColor(mapLook.width() / 2, scale),
+                      w->palette().color(QPalette::Active, QPalette::Highlight));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(map->currentFrame(), 0);
             ASSERT_EQ(QApplication::focusWidget(), m->findChild<QWidget*>("cardDial0"));
             QApplication::processEvents();
             const QImage framed = g.grab();
