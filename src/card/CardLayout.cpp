@@ -27,10 +27,16 @@ CCardLayout CCardLayout::make(int scale, bool landscape) {
     l.orgNoteStep = px(landscape ? 12 : 13);
     l.orgButtonX = px(landscape ? 288 : 208);
     l.dialX = px(landscape ? 285 : 205);
-    l.minusX = px(landscape ? 278 : 198);
-    l.plusX = px(landscape ? 291 : 211);
-    l.rateLeft = px(landscape ? 253 : 173);
-    l.rateRight = px(landscape ? 276 : 196);
+    // The rating's buttons stand a few pixels left of their first place,
+    // with room between them and around them for the focus frame (a pixel
+    // and two, per scale): the plus clear of the scroll bar, the frame of
+    // either button visible all round and off the rating's digits. The
+    // sheet widens the rating's area leftwards by the room its range
+    // ("из 10") needs.
+    l.minusX = px(landscape ? 270 : 190);
+    l.plusX = px(landscape ? 288 : 208);
+    l.rateRight = l.minusX - px(4);
+    l.rateLeft = l.rateRight - px(23);
     l.panelShift = px(79);
     l.panelScrollHeight = px(189);
     if (s == 2) {

@@ -29,10 +29,10 @@ struct CCardLayout {
     int orgNoteStep = 13; // organisation-note line pitch
     int orgButtonX = 208;
     int dialX = 205;
-    int minusX = 198;
-    int plusX = 211;
-    int rateLeft = 173;
-    int rateRight = 196;
+    int minusX = 190;
+    int plusX = 208;
+    int rateLeft = 163;
+    int rateRight = 186;
     int panelShift = 79; // the sheet moves up this much under the input panel
     int panelScrollHeight = 189;
 

@@ -1,6 +1,7 @@
 #include "card/CardSheet.h"
 
 #include "cardmodel/CardData.h"
+#include "cardmodel/Rubrika.h"
 #include "platform/AppFonts.h"
 #include "text/HyphenWrap.h"
 
@@ -103,8 +104,19 @@ void CCardSheet::setLayout(const CCardLayout& layout) {
     m_fonts.entry = underlined(CAppFonts::tahoma(12 * s));
     m_fonts.rubric = underlined(CAppFonts::tahoma(12 * s, true));
     m_fonts.rating = ratingFontFor(s, layout.rateRight - layout.rateLeft);
+    // The range follows the digits in a smaller face; the rating's area
+    // grows leftwards by it, and the rubric names wrap short of the area.
+    m_fonts.ratingScale = CAppFonts::tahoma(10 * s);
+    const int scaleWidth = QFontMetrics(m_fonts.ratingScale).horizontalAdvance(ratingScaleText());
+    m_layout.rateLeft = layout.rateLeft - scaleWidth;
+    m_layout.wrapRubric =
+        std::min(layout.wrapRubric, m_layout.rateLeft - s * kInnerGap - layout.textLeft);
     // The device's default dialog font stands in for the surface's own.
     m_fonts.caption = CAppFonts::tahoma(13 * s);
+}
+
+QString CCardSheet::ratingScaleText() {
+    return QStringLiteral(" из %1").arg(CRubrika::kMaxRating);
 }
 
 void CCardSheet::wrap(CCardData& data) {
@@ -188,7 +200,9 @@ void CCardSheet::arrange(CCardData& data) {
     }
 
     const int placeLines = static_cast<int>(m_addressLines.size() + m_metroLines.size());
-    if (placeLines >= 1) {
+    // A placed filial without an address still gets the block, for its map
+    // button.
+    if (placeLines >= 1 || data.showsMapButton()) {
         int h = px(5) + px(15) * placeLines;
         // The address block keeps room for the map button.
         if (data.showsMapButton())
@@ -204,8 +218,11 @@ void CCardSheet::arrange(CCardData& data) {
         const int n = static_cast<int>(data.m_phones.size());
         const int h = px(15) * n + px(10);
         m_phoneSec = {QRect(0, y, width, h), {QStringLiteral("Телефон")}, false};
+        // Each dial button at its picture's own size, 14 by 12, in the middle
+        // of its 16 high row: stretched to the whole row the picture blurs
+        // and the buttons run into one another.
         for (int i = 0; i < n; ++i)
-            m_dial << QRect(l.dialX, y + px(7) + px(16) * i, px(14), px(16));
+            m_dial << QRect(l.dialX, y + px(9) + px(16) * i, px(14), px(12));
         y += h;
     }
 
@@ -401,8 +418,18 @@ void CCardSheet::paintRubrics(QPainter& p, const CCardData& data, int dy) const 
     for (int i = 0; i < data.m_rubrics.size() && i < m_rubricPlaces.size(); ++i) {
         const CRubrika& r = data.m_rubrics[i];
         const RubricPlace& place = m_rubricPlaces[i];
+        // The digits right-aligned before the range, both on one baseline.
+        const QRect area = place.rateRect.translated(0, dy);
+        const QString range = ratingScaleText();
+        const int rangeWidth = QFontMetrics(m_fonts.ratingScale).horizontalAdvance(range);
+        const QFontMetrics digits(m_fonts.rating);
+        const int baseline = area.top() + (area.height() + digits.ascent() - digits.descent()) / 2;
+        const int rangeLeft = area.right() + 1 - rangeWidth;
         p.setFont(m_fonts.rating);
-        p.drawText(place.rateRect.translated(0, dy), Qt::AlignCenter, QString::number(r.rating));
+        const QString number = QString::number(r.rating);
+        p.drawText(QPoint(rangeLeft - digits.horizontalAdvance(number) - px(1), baseline), number);
+        p.setFont(m_fonts.ratingScale);
+        p.drawText(QPoint(rangeLeft, baseline), range);
         const EntryPlace& name = place.name;
         for (int k = 0; k < name.lines.size(); ++k)
             textAt(p, m_fonts.rubric, l.textLeft, name.tap.top() + dy + px(16) * k, name.lines[k]);

@@ -20,14 +20,15 @@ class QPainter;
 class CCardSheet {
 public:
     struct Fonts {
-        QFont title;   // name lines, section headers
-        QFont org;     // organisation name
-        QFont link;    // web site and e-mail
-        QFont text;    // address, metro, telephones, organisation note, hours
-        QFont entry;   // brands, keywords, sub-rubrics
-        QFont rubric;  // rubric names
-        QFont rating;  // rating digits
-        QFont caption; // section captions
+        QFont title;       // name lines, section headers
+        QFont org;         // organisation name
+        QFont link;        // web site and e-mail
+        QFont text;        // address, metro, telephones, organisation note, hours
+        QFont entry;       // brands, keywords, sub-rubrics
+        QFont rubric;      // rubric names
+        QFont rating;      // rating digits
+        QFont ratingScale; // the rating's range after its digits ("из 10")
+        QFont caption;     // section captions
     };
 
     enum HitKind { HitNone, HitSite, HitMail, HitRubric, HitSubrubric, HitBrand, HitKeyword };
@@ -58,6 +59,8 @@ public:
     void setLayout(const CCardLayout& layout);
     const CCardLayout& layout() const { return m_layout; }
     const Fonts& fonts() const { return m_fonts; }
+    // What follows a rating's digits: the top of its range.
+    static QString ratingScaleText();
     void setMetroIcon(const QImage& icon) { m_metroIcon = icon; }
 
     // Breaks every text of the card into lines for the current widths.

@@ -24,6 +24,7 @@
 #include "text/CardUrls.h"
 #include "text/DbTexts.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -119,6 +120,26 @@ void CInfoDlg::layOut(bool landscape) {
 
 // --- controls ----------------------------------------------------------------
 
+QImage CInfoDlg::withFocusedFrame(const QImage& strip, int scale) {
+    if (strip.isNull())
+        return strip;
+    // Normal and pressed as drawn, then the normal picture again with a
+    // border in the highlight colour, as wide as the card's focus frame.
+    const int frame = strip.width() / 2;
+    QImage out(frame * 3, strip.height(), strip.format());
+    QPainter p(&out);
+    p.drawImage(0, 0, strip);
+    p.drawImage(2 * frame, 0, strip, 0, 0, frame, strip.height());
+    const int width = 2 * scale;
+    const QRect inner(2 * frame + scale, scale, frame - 2 * scale, strip.height() - 2 * scale);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QApplication::palette().color(QPalette::Active, QPalette::Highlight), width));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(inner).adjusted(width / 2.0, width / 2.0, -width / 2.0, -width / 2.0),
+                      4 * scale, 4 * scale);
+    return out;
+}
+
 CGrButton* CInfoDlg::makeButton(CGrButton* button, const QString& name, int pictureId) {
     button->setObjectName(name);
     button->setPictureStrip(pictureId, 2, m_sheet.layout().s);
@@ -139,9 +160,13 @@ void CInfoDlg::createControls() {
         m_orgDown = makeButton(new CGrButton(QString(), {}, w, ID_ORG_NOTE_DOWN),
                                QStringLiteral("cardOrgNoteDown"), l.bmpOrgDown);
     }
-    if (m_data.showsMapButton())
+    if (m_data.showsMapButton()) {
         m_map = makeButton(new CGrButton(QString(), {}, w, ID_MAP), QStringLiteral("cardMap"),
                            l.bmpMap);
+        // The map button fills its caption cell to the sheet's left edge, with
+        // no room around it for the focus frame: it shows the focus itself.
+        m_map->setPictureStrip(withFocusedFrame(CPictures::load(l.bmpMap, l.s), l.s), 3);
+    }
     m_dial.clear();
     for (int i = 0; i < m_data.m_phones.size(); ++i)
         m_dial << makeButton(new CGrButtonPhone(QString(), {}, w, ID_DIAL_BASE + i),

@@ -7,6 +7,7 @@
 #include "shell/Page.h"
 #include "shell/ScrolledSheet.h"
 
+#include <QImage>
 #include <QList>
 #include <QPointer>
 #include <functional>
@@ -106,11 +107,17 @@ private:
     void moveFocus(bool forward);
     void showSheetRect(const QRect& sheetRect);
     void activate(const FocusStop& stop);
+    // The rubric whose rating a stop stands for, or -1.
+    static int ratingEntryOf(const FocusStop& stop);
+    void stepRating(int entry, bool up);
+    bool ratingKey(const QKeyEvent* key);
     void watchKeys();
     void paintFocus(QPainter& painter) const;
     void setFavourite(bool in);
     void showMap();
     CGrButton* makeButton(CGrButton* button, const QString& name, int pictureId);
+    // A two-picture strip (normal, pressed) with a third, focused picture.
+    static QImage withFocusedFrame(const QImage& strip, int scale);
 
     int m_filialId = -1;
     Vip m_vip = Vip::Ordinary;

@@ -15,12 +15,23 @@
 #include <algorithm>
 
 namespace {
+// The focus frame's width at scale 1.
+constexpr int kFocusFrame = 2;
+
 bool isTab(const QKeyEvent* key) {
     return (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
 }
 bool isBackwards(const QKeyEvent* key) {
     return key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+}
+// "+" and "-", from the main keys or the keypad, without Ctrl or Alt.
+int ratingStepOf(const QKeyEvent* key) {
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return 0;
+    if (key->key() == Qt::Key_Plus)
+        return 1;
+    return key->key() == Qt::Key_Minus ? -1 : 0;
 }
 bool isActivation(const QKeyEvent* key) {
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
@@ -35,10 +46,11 @@ QRect entryRect(const QRect& tap, const QList<int>& widths) {
 }
 } // namespace
 
-// In the order the keyboard visits them: the telephones' dial buttons, the
-// web site, the e-mail, the rubrics with their sub-rubrics, the brands and
-// keywords, the ratings, the map and the note. The organisation note's
-// arrows come first, at the top of the sheet.
+// In the order they stand on the sheet, top to bottom and left to right:
+// the organisation note's arrows, the map button (in the address block's
+// caption), the telephones' dial buttons, the web site, the e-mail, each
+// rubric followed by its rating's minus and plus and its sub-rubrics, the
+// brands, the keywords and the note.
 QList<CInfoDlg::FocusStop> CInfoDlg::focusStops() const {
     QList<FocusStop> stops;
     const auto button = [&](CGrButton* b, const QRect& r) {
@@ -49,6 +61,7 @@ QList<CInfoDlg::FocusStop> CInfoDlg::focusStops() const {
         button(m_orgUp, m_sheet.orgUpRect());
         button(m_orgDown, m_sheet.orgDownRect());
     }
+    button(m_map, m_sheet.mapRect());
     for (int i = 0; i < m_dial.size(); ++i)
         button(m_dial[i], m_sheet.dialRects().value(i));
     if (!m_sheet.siteArea().isEmpty())
@@ -60,6 +73,10 @@ QList<CInfoDlg::FocusStop> CInfoDlg::focusStops() const {
         const CCardSheet::RubricPlace& r = rubrics[i];
         stops.append(
             {nullptr, {CCardSheet::HitRubric, i, -1}, entryRect(r.name.tap, r.name.widths)});
+        if (i < m_minus.size() && i < m_plus.size()) {
+            button(m_minus[i], m_sheet.minusRects().value(i));
+            button(m_plus[i], m_sheet.plusRects().value(i));
+        }
         for (int j = 0; j < r.subrubrics.size(); ++j)
             stops.append({nullptr, {CCardSheet::HitSubrubric, i, j}, r.subrubrics[j].tap});
     }
@@ -72,11 +89,6 @@ QList<CInfoDlg::FocusStop> CInfoDlg::focusStops() const {
         stops.append({nullptr,
                       {CCardSheet::HitKeyword, i, -1},
                       entryRect(keywords[i].tap, keywords[i].widths)});
-    for (int i = 0; i < m_minus.size(); ++i) {
-        button(m_minus[i], m_sheet.minusRects().value(i));
-        button(m_plus[i], m_sheet.plusRects().value(i));
-    }
-    button(m_map, m_sheet.mapRect());
     if (m_noteEdit)
         stops.append({m_noteEdit.data(), {}, m_sheet.noteRect()});
     return stops;
@@ -107,7 +119,9 @@ void CInfoDlg::moveFocus(bool forward) {
     const int next = now < 0 ? (forward ? 0 : n - 1) : (now + (forward ? 1 : n - 1)) % n;
     const FocusStop& stop = stops[next];
     m_areaFocus = stop.widget ? -1 : next;
-    showSheetRect(stop.rect);
+    // The stop comes into view with its focus frame.
+    const int margin = (kFocusFrame + 1) * m_sheet.layout().s;
+    showSheetRect(stop.rect.adjusted(-margin, -margin, margin, margin));
     if (stop.widget)
         stop.widget->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     else
@@ -135,19 +149,44 @@ void CInfoDlg::activate(const FocusStop& stop) {
     // A rating button moves its rating after a tap of its own; from the keys
     // the card moves it here, within the same limits.
     if (qobject_cast<CGrButtonSpin*>(button)) {
-        const int entry = CGrButtonSpin::entryOf(button->id());
-        if (entry < 0 || entry >= m_data.m_rubrics.size())
-            return;
-        const int rating = m_data.m_rubrics[entry].rating;
-        const int next = CGrButtonSpin::stepped(rating, CGrButtonSpin::isPlus(button->id()));
-        if (next != rating) {
-            m_data.m_rubrics[entry].rating = next;
-            m_ratingsChanged = true;
-            update();
-        }
+        stepRating(CGrButtonSpin::entryOf(button->id()), CGrButtonSpin::isPlus(button->id()));
         return;
     }
     onCommand(button->id());
+}
+
+int CInfoDlg::ratingEntryOf(const FocusStop& stop) {
+    if (!stop.widget)
+        return stop.hit.kind == CCardSheet::HitRubric ? stop.hit.index : -1;
+    const auto* spin = qobject_cast<const CGrButtonSpin*>(stop.widget.data());
+    return spin ? CGrButtonSpin::entryOf(spin->id()) : -1;
+}
+
+void CInfoDlg::stepRating(int entry, bool up) {
+    if (entry < 0 || entry >= m_data.m_rubrics.size())
+        return;
+    const int rating = m_data.m_rubrics[entry].rating;
+    const int next = CGrButtonSpin::stepped(rating, up);
+    if (next == rating)
+        return;
+    m_data.m_rubrics[entry].rating = next;
+    m_ratingsChanged = true;
+    update();
+}
+
+// "+" and "-" on a rubric or either of its rating's buttons move that
+// rating; false when the focus is elsewhere.
+bool CInfoDlg::ratingKey(const QKeyEvent* key) {
+    const int step = ratingStepOf(key);
+    if (step == 0)
+        return false;
+    const QList<FocusStop> stops = focusStops();
+    const int now = currentStop(stops);
+    const int entry = now < 0 ? -1 : ratingEntryOf(stops[now]);
+    if (entry < 0)
+        return false;
+    stepRating(entry, step > 0);
+    return true;
 }
 
 void CInfoDlg::watchKeys() {
@@ -178,8 +217,10 @@ bool CInfoDlg::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     // Enter and Space on a button of the card act at once (the note editor
-    // keeps both for its text).
+    // keeps both for its text, and its "+" and "-").
     auto* widget = qobject_cast<QWidget*>(watched);
+    if (type == QEvent::KeyPress && widget != m_noteEdit && ratingKey(key))
+        return true;
     if (!widget || widget == window() || widget == m_noteEdit || !isActivation(key))
         return false;
     if (type == QEvent::KeyPress && !key->isAutoRepeat()) {
@@ -211,13 +252,25 @@ bool CInfoDlg::keyPress(QKeyEvent* event) {
     }
 }
 
-// A dotted frame around whatever holds the keyboard focus, drawn on the
-// sheet around buttons whose pictures have no focused look of their own.
+// A frame around whatever holds the keyboard focus, drawn on the sheet
+// around buttons whose pictures have no focused look of their own: two
+// pixels per scale in the highlight colour, a pixel clear of the control, so
+// that it reads at a glance on the small screen as well as the large one.
 void CInfoDlg::paintFocus(QPainter& painter) const {
     const QList<FocusStop> stops = focusStops();
     const int now = currentStop(stops);
-    if (now < 0 || stops[now].widget == m_noteEdit)
+    if (now < 0 || stops[now].widget == m_noteEdit || stops[now].widget == m_map)
         return;
-    CScrolledSheet::paintFocusRing(
-        painter, stops[now].rect.translated(0, sheetOffset()).adjusted(-1, -1, 0, 0));
+    const int s = m_sheet.layout().s;
+    const int width = kFocusFrame * s;
+    const QRect inner = stops[now].rect.translated(0, sheetOffset()).adjusted(-s, -s, s, s);
+    const QRect outer = inner.adjusted(-width, -width, width, width);
+    const QColor colour = window()->palette().color(QPalette::Active, QPalette::Highlight);
+    painter.fillRect(QRect(outer.topLeft(), QSize(outer.width(), width)), colour);
+    painter.fillRect(QRect(QPoint(outer.left(), inner.bottom() + 1), QSize(outer.width(), width)),
+                     colour);
+    painter.fillRect(QRect(QPoint(outer.left(), inner.top()), QSize(width, inner.height())),
+                     colour);
+    painter.fillRect(QRect(QPoint(inner.right() + 1, inner.top()), QSize(width, inner.height())),
+                     colour);
 }

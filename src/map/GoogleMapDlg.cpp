@@ -2,24 +2,36 @@
 
 #include "config/MapService.h"
 #include "config/SizeW.h"
+#include "controls/GrButton.h"
 #include "map/GoogleSlider.h"
 #include "map/HtmlView.h"
 #include "map/MapCanvas.h"
+#include "map/MapHeading.h"
 #include "map/MapIds.h"
 #include "map/MapTexts.h"
 #include "map/StaticMapRequest.h"
 #include "platform/AppFonts.h"
 #include "platform/Display.h"
 #include "platform/MessageBox.h"
+#include "platform/PictureIds.h"
+#include "platform/Pictures.h"
 #include "text/DbTexts.h"
-#include "text/HyphenWrap.h"
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QShortcut>
 #include <algorithm>
 
 using namespace MapIds;
+
+namespace {
+// The marker button: its side and its distance from the map's corner, at
+// scale 1.
+constexpr int kCentreSide = 31;
+constexpr int kCentreInset = 4;
+} // namespace
 
 CGoogleMapDlg::CGoogleMapDlg(CDatabase& db, CSizeW& settings, QWidget* deviceScreen)
     : CSTHtmlDialog(IDD_MAP, deviceScreen), m_db(db), m_settings(settings) {
@@ -103,6 +115,10 @@ bool CGoogleMapDlg::initDialog() {
     m_heading->lower();
     m_heading->show();
 
+    if (m_canvas)
+        makeCentreButton();
+    makeKeys();
+
     // The heading's lines are known now that its font exists: the viewer
     // goes below them before the dialog is first drawn, and the picture is
     // asked for at the viewer's own size.
@@ -135,11 +151,17 @@ int CGoogleMapDlg::headingWrapWidth() const {
 
 void CGoogleMapDlg::placeHeadingAndViewer() {
     const QFontMetrics metrics(m_font);
-    m_lines = CHyphenWrap::wrap(m_summary, headingWrapWidth(), CHyphenWrap::fontMeasure(metrics));
+    m_lines = CMapHeading::lines(m_summary, headingWrapWidth(), CHyphenWrap::fontMeasure(metrics));
     const QRect viewer = m_layout.viewerBelowHeading(m_lines.size());
     moveViewer(viewer);
     if (m_canvas)
         m_canvas->setGeometry(viewer);
+    if (m_centre) {
+        const int a = m_layout.a;
+        m_centre->setGeometry(viewer.right() + 1 - (kCentreSide + kCentreInset) * a,
+                              viewer.top() + kCentreInset * a, kCentreSide * a, kCentreSide * a);
+        m_centre->raise();
+    }
     if (m_heading) {
         // A heading of more lines than its area holds grows down to the viewer.
         QRect heading = m_layout.heading;
@@ -172,6 +194,94 @@ void CGoogleMapDlg::showMap() {
         CStaticMapRequest::url(service, m_coords.x, m_coords.y, m_slider->value(), size));
 }
 
+// --- keys ------------------------------------------------------------------------
+
+void CGoogleMapDlg::makeKeys() {
+    // Shortcuts of the whole dialog: they reach it whether the map, the
+    // slider or the marker button holds the focus.
+    const auto bind = [this](const QKeySequence& keys, auto&& action) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, action);
+    };
+    // The keypad's "+" and "-" find these too: the shortcut map tries a
+    // keypad key without its keypad modifier.
+    for (const Qt::Key key : {Qt::Key_Plus, Qt::Key_PageUp})
+        bind(QKeySequence(key), [this] { zoomBy(1); });
+    for (const Qt::Key key : {Qt::Key_Minus, Qt::Key_PageDown})
+        bind(QKeySequence(key), [this] { zoomBy(-1); });
+    bind(QKeySequence(Qt::Key_Home), [this] { recentre(); });
+    if (!m_canvas)
+        return;
+    // The arrows move the ground wherever the focus is; a quarter of the
+    // view per press.
+    const struct {
+        Qt::Key key;
+        double dx, dy;
+    } arrows[] = {{Qt::Key_Left, -0.25, 0},
+                  {Qt::Key_Right, 0.25, 0},
+                  {Qt::Key_Up, 0, -0.25},
+                  {Qt::Key_Down, 0, 0.25}};
+    for (const auto& arrow : arrows)
+        bind(QKeySequence(arrow.key), [this, arrow] {
+            if (m_canvas)
+                m_canvas->pan(m_canvas->width() * arrow.dx, m_canvas->height() * arrow.dy);
+        });
+}
+
+void CGoogleMapDlg::zoomBy(int step) {
+    if (m_slider)
+        m_slider->setValue(std::clamp(m_slider->value() + step, kZoomMin, kZoomMax));
+}
+
+void CGoogleMapDlg::recentre() {
+    if (m_canvas)
+        m_canvas->recentre();
+}
+
+QImage CGoogleMapDlg::centreButtonStrip(int scale) {
+    const int a = scale >= 2 ? 2 : 1;
+    const QImage map = CPictures::load(CPictureIds::kMap1, a);
+    const int frameWidth = 65 * a;
+    if (map.isNull() || map.width() < 2 * frameWidth)
+        return {};
+    // Columns of one frame of the map button, at scale 1: the left edge and
+    // some face, a little more face, the pin, more face, the right edge.
+    const struct { int from, width; } columns[] = {{0, 7}, {3, 2}, {7, 14}, {3, 2}, {59, 6}};
+    const int side = kCentreSide * a;
+    QImage strip(2 * side, map.height(), QImage::Format_RGB32);
+    QPainter p(&strip);
+    for (int frame = 0; frame < 2; ++frame) {
+        int x = frame * side;
+        for (const auto& c : columns) {
+            p.drawImage(QPoint(x, 0), map,
+                        QRect(frame * frameWidth + c.from * a, 0, c.width * a, map.height()));
+            x += c.width * a;
+        }
+    }
+    return strip;
+}
+
+void CGoogleMapDlg::makeCentreButton() {
+    auto* button = new CGrButton(QString(), {}, client(), IDC_MAP_CENTRE);
+    button->setObjectName(QStringLiteral("mapCentre"));
+    button->setProperty("controlId", IDC_MAP_CENTRE);
+    button->setToolTip(QString::fromUtf8(MapTexts::kCentreHint));
+    button->setAccessibleName(QString::fromUtf8(MapTexts::kCentreHint));
+    button->setFocusPolicy(Qt::StrongFocus);
+    const int side = kCentreSide * scale();
+    button->resize(side, side);
+    button->setPictureStrip(centreButtonStrip(scale()), 2);
+    connect(button, &CGrButton::command, this, [this] { recentre(); });
+    // Enter and Space press it from the keyboard (the button itself hands
+    // Enter to the dialog, which would close).
+    button->installEventFilter(this);
+    button->show();
+    m_centre = button;
+    setTabOrder(m_canvas, m_centre);
+    setTabOrder(m_centre, m_slider);
+}
+
 // --- turning -------------------------------------------------------------------
 
 void CGoogleMapDlg::resizeEvent(QResizeEvent* event) {
@@ -201,6 +311,13 @@ bool CGoogleMapDlg::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_heading && event->type() == QEvent::Paint) {
         paintHeading();
         return true;
+    }
+    if (watched == m_centre && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+            recentre();
+            return true;
+        }
     }
     return CSTHtmlDialog::eventFilter(watched, event);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/GrButton.h"
 #include "map/GoogleSlider.h"
 #include "map/MapCanvas.h"
 #include "map/MapCoords.h"
@@ -8,6 +9,7 @@
 #include "mapdraw/MapRenderer.h"
 
 #include <QFont>
+#include <QImage>
 #include <QPointer>
 #include <QStringList>
 #include <memory>
@@ -23,6 +25,10 @@ class CSizeW;
 // for directories without one. OK keeps the zoom for the next maps; Cancel
 // (Escape) does not. A filial without coordinates gets a message and no
 // dialog.
+//
+// Keys: "+", "-", PageUp and PageDown zoom (as the slider does), the arrows
+// move the ground and Home, or the marker button in the map's corner, brings
+// the marker back to the centre.
 class CGoogleMapDlg : public CSTHtmlDialog {
     Q_OBJECT
 public:
@@ -44,6 +50,15 @@ public:
     const CMapLayout& layout() const { return m_layout; }
     const QStringList& headingLines() const { return m_lines; }
     CGoogleSlider* slider() const { return m_slider; }
+    // The button that brings the marker back; null on the web path, whose
+    // picture is always centred on the marker.
+    CGrButton* centreButton() const { return m_centre; }
+    // One zoom step in (+1) or out (-1), within the slider's range.
+    void zoomBy(int step);
+    void recentre();
+    // The marker button's picture: the card's map button cut down to its
+    // pin, two frames (normal, pressed) of 31 x 31 pixels per scale.
+    static QImage centreButtonStrip(int scale);
     QWidget* heading() const { return m_heading; }
     // The viewer of the directory's own map; null on the web path.
     CMapCanvas* canvas() const { return m_canvas; }
@@ -63,6 +78,8 @@ private:
     void applyTurn(bool landscape);
     void showMap();
     void paintHeading();
+    void makeKeys();
+    void makeCentreButton();
 
     CDatabase& m_db;
     CSizeW& m_settings;
@@ -78,4 +95,5 @@ private:
     QPointer<QWidget> m_heading;
     std::unique_ptr<CMapRenderer> m_renderer;
     QPointer<CMapCanvas> m_canvas;
+    QPointer<CGrButton> m_centre;
 };

@@ -19,8 +19,35 @@ void CMapCanvas::setPlace(double lat, double lon) {
 void CMapCanvas::setZoom(int zoom) {
     if (zoom == m_view.zoom && !m_picture.isNull())
         return;
+    // The marker's offset from the centre in pixels stays what it was; one
+    // that was off the screen comes back to the centre.
+    const bool shown = markerShown();
+    const QPointF offset = markerPoint() - QPointF(width() / 2.0, height() / 2.0);
     m_view.zoom = zoom;
+    m_view.centre = m_view.markerAt;
+    if (shown)
+        m_view.pan(-offset.x(), -offset.y());
     redraw();
+}
+
+void CMapCanvas::recentre() {
+    m_view.centre = m_view.markerAt;
+    redraw();
+}
+
+void CMapCanvas::pan(double dx, double dy) {
+    m_view.pan(dx, dy);
+    redraw();
+}
+
+QPointF CMapCanvas::markerPoint() const {
+    const double unit = m_view.unit();
+    return QPointF(width() / 2.0 + (m_view.markerAt.x - m_view.centre.x) / unit,
+                   height() / 2.0 + (m_view.markerAt.y - m_view.centre.y) / unit);
+}
+
+bool CMapCanvas::markerShown() const {
+    return QRectF(0, 0, width(), height()).contains(markerPoint());
 }
 
 void CMapCanvas::redraw() {

@@ -8,7 +8,9 @@
 
 // The map dialog's viewer when the directory has its own street map: the
 // picture drawn at the viewer's own size and the display scale, redrawn at
-// each zoom; a drag or the arrow keys move the ground under it.
+// each zoom; a drag or the arrow keys move the ground under it. A zoom keeps
+// the marker where it stands on the screen, or brings it to the centre when
+// it was off the screen; recentre() brings it back to the centre.
 class CMapCanvas : public QWidget {
     Q_OBJECT
 public:
@@ -17,6 +19,12 @@ public:
     // The filial's place: the centre and the marker.
     void setPlace(double lat, double lon);
     void setZoom(int zoom);
+    void recentre();
+    // The ground moved by a number of device pixels.
+    void pan(double dx, double dy);
+    // Where the marker stands on the picture, in pixels from its top left.
+    QPointF markerPoint() const;
+    bool markerShown() const;
     const CMapView& view() const { return m_view; }
     // The picture as last drawn, and what went into it.
     const QImage& picture() const { return m_picture; }

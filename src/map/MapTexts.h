@@ -6,6 +6,8 @@ namespace MapTexts {
 inline constexpr const char* kCaption = "Google Карты ™";
 // The caption when the map is drawn from the directory's own street map.
 inline constexpr const char* kOwnMapCaption = "Карта";
+// The marker button's hint.
+inline constexpr const char* kCentreHint = "Объект в центр карты (Home)";
 inline constexpr const char* kNoCoordinates = "В базе данных не найдены координаты объекта";
 inline constexpr const char* kLoading = "<html><body>Загрузка изображения...</body></html>";
 

@@ -223,13 +223,14 @@ TEST_P(TextFitTest, CardCaptionsAndRatingKeepInsideTheirCells) {
          {"Адрес", "Телефон", "Веб-сайт", "E-Mail", "Рубрики", "Бренды", "Ключевые", "слова"})
         expectFits({QString::fromUtf8(caption), sheet.fonts().caption, cell.adjusted(0, 0, 0, s)});
 
-    // "10" centred in the rating area keeps 2 pixels (per scale) from both ends.
+    // "10 из 10" fits the rating area, which ends before the minus button.
     const QFontMetrics fm(sheet.fonts().rating);
-    const QString ten = QStringLiteral("10");
+    const QFontMetrics range(sheet.fonts().ratingScale);
     const int width = l.rateRight - l.rateLeft;
-    const QRect ink = fm.boundingRect(ten).translated((width - fm.horizontalAdvance(ten)) / 2, 0);
-    EXPECT_GE(ink.left(), 2 * s);
-    EXPECT_LE(ink.right(), width - 1 - 2 * s);
+    EXPECT_LE(fm.boundingRect(QStringLiteral("10")).width() + s +
+                  range.horizontalAdvance(CCardSheet::ratingScaleText()),
+              width);
+    EXPECT_LT(l.rateRight, l.minusX);
 }
 
 TEST_P(TextFitTest, MenuStripCommandsFitBesideTheKeyboardButton) {

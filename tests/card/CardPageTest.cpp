@@ -6,6 +6,7 @@
 #include "data/Database.h"
 #include "listing/DbZapis.h"
 #include "listing/ListModel.h"
+#include "platform/Pictures.h"
 #include "results/ListCtrlDlg.h"
 #include "shell/CommandIds.h"
 
@@ -438,11 +439,11 @@ TEST_F(CardPageTest, TabVisitsEveryActionAndEnterOrSpaceActs) {
     open(kBusy, 1);
     QWidget* w = card()->window();
     w->setFocus();
-    // dial 0, dial 1, site, e-mail, the rubric, its minus and plus, the map,
-    // the note; then round again.
-    const char* const widgets[] = {"cardDial0", "cardDial1",        nullptr,           nullptr,
-                                   nullptr,     "cardRatingMinus0", "cardRatingPlus0", "cardMap",
-                                   "cardNote",  "cardDial0"};
+    // In screen order: the map (in the address block), dial 0, dial 1, site,
+    // e-mail, the rubric, its minus and plus, the note; then round again.
+    const char* const widgets[] = {"cardMap",  "cardDial0", "cardDial1",        nullptr,
+                                   nullptr,    nullptr,     "cardRatingMinus0", "cardRatingPlus0",
+                                   "cardNote", "cardMap"};
     for (int i = 0; i < static_cast<int>(std::size(widgets)); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(card()->focusStop(), i % 9) << i;
@@ -450,14 +451,20 @@ TEST_F(CardPageTest, TabVisitsEveryActionAndEnterOrSpaceActs) {
             EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(widgets[i])) << i;
         else
             EXPECT_EQ(QApplication::focusWidget(), w) << i;
+        // A focused button is scrolled into view with its focus frame.
+        if (widgets[i] && QApplication::focusWidget() != find<QWidget>("cardNote")) {
+            const QRect framed = QApplication::focusWidget()->geometry().adjusted(-3, -3, 3, 3);
+            EXPECT_GE(framed.top(), 0) << i;
+            EXPECT_LT(framed.bottom(), w->height()) << i;
+        }
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), find<QWidget>("cardNote"));
 
     // The focus is drawn: the sheet around the focused site link changes.
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 4; ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    ASSERT_EQ(card()->focusStop(), 2);
+    ASSERT_EQ(card()->focusStop(), 3);
     QApplication::processEvents();
     const QImage focused = h.grab();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -468,7 +475,7 @@ TEST_F(CardPageTest, TabVisitsEveryActionAndEnterOrSpaceActs) {
               h.grab().copy(site.adjusted(-2, -2, 2, 2)));
 
     // Enter on the e-mail link, Space on a dial button, Enter on a rating.
-    ASSERT_EQ(card()->focusStop(), 3);
+    ASSERT_EQ(card()->focusStop(), 4);
     QTest::keyClick(w, Qt::Key_Return);
     auto* dial = find<CGrButton>("cardDial1");
     dial->setFocus(Qt::TabFocusReason);
@@ -483,6 +490,55 @@ TEST_F(CardPageTest, TabVisitsEveryActionAndEnterOrSpaceActs) {
     EXPECT_EQ(card()->data().m_rubrics[0].rating, rating + 1);
     EXPECT_TRUE(card()->ratingsChanged());
     EXPECT_EQ(QApplication::focusWidget(), plus);
+}
+
+// "+" and "-" move the rating of the rubric that holds the focus (its name
+// or either button), within 0 to 10, and nothing else; the note keeps them as
+// text. The plain card's stops: dial 0, "Аптеки" (at 10) with its minus and
+// plus, the other rubric (at 0) with its minus and plus, its sub-rubric, the
+// keyword, the note.
+TEST_F(CardPageTest, PlusAndMinusKeysMoveTheFocusedRating) {
+    open(kPlain, 0);
+    QWidget* w = card()->window();
+    w->setFocus();
+    // Tab round the ring to the stop.
+    const auto focusOn = [&](int stop) {
+        for (int i = 0; i < 12 && card()->focusStop() != stop; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        return card()->focusStop() == stop;
+    };
+    const struct {
+        int stop;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int first, second;
+    } steps[] = {
+        {2, Qt::Key_Minus, {}, 9, 0},                 // minus button
+        {2, Qt::Key_Plus, {}, 10, 0},                 // "+" on the minus button raises
+        {3, Qt::Key_Plus, {}, 10, 0},                 // already 10
+        {1, Qt::Key_Minus, Qt::KeypadModifier, 9, 0}, // the rubric's name, keypad "-"
+        {6, Qt::Key_Minus, {}, 9, 0},                 // already 0
+        {5, Qt::Key_Plus, Qt::ShiftModifier, 9, 1},   // Shift+"=" gives "+"
+        {0, Qt::Key_Plus, {}, 9, 1},                  // a dial button: no rating
+        {7, Qt::Key_Minus, {}, 9, 1},                 // a sub-rubric: no rating
+        {5, Qt::Key_Plus, Qt::ControlModifier, 9, 1}, // Ctrl+"+" is not a rating key
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(testing::Message() << "stop " << step.stop << " key " << step.key);
+        ASSERT_TRUE(focusOn(step.stop));
+        QTest::keyClick(QApplication::focusWidget(), step.key, step.modifiers);
+        EXPECT_EQ(card()->data().m_rubrics[0].rating, step.first);
+        EXPECT_EQ(card()->data().m_rubrics[1].rating, step.second);
+        EXPECT_EQ(card()->focusStop(), step.stop);
+    }
+    EXPECT_TRUE(card()->ratingsChanged());
+    // The note takes "+" as text.
+    ASSERT_TRUE(focusOn(9));
+    auto* note = find<QPlainTextEdit>("cardNote");
+    ASSERT_EQ(QApplication::focusWidget(), note);
+    QTest::keyClicks(note, QStringLiteral("+"));
+    EXPECT_TRUE(note->toPlainText().contains(QLatin1Char('+')));
+    EXPECT_EQ(card()->data().m_rubrics[1].rating, 1);
 }
 
 TEST_F(CardPageTest, BothScalesAndOrientations) {
@@ -511,6 +567,39 @@ TEST_F(CardPageTest, BothScalesAndOrientations) {
             const QRect dial = m->cardPage()->sheet().dialRects()[0];
             const QPoint probe(3 * scale, dial.bottom() + 26 * scale);
             EXPECT_EQ(screen.pixelColor(probe), QColor(214, 235, 255)) << scale << landscape;
+
+            // The focus frame on the dial button: solid, two pixels per scale,
+            // a pixel clear of the button, in the highlight colour.
+            QWidget* w = m->cardPage()->window();
+            w->setFocus();
+            QTest::keyClick(w, Qt::Key_Tab);
+            // The map button, at the sheet's left edge, shows the focus in
+            // its own picture: a border in the highlight colour.
+            auto* map = m->findChild<CGrButton*>("cardMap");
+            ASSERT_EQ(QApplication::focusWidget(), map);
+            EXPECT_EQ(map->currentFrame(), 2);
+            const QImage mapLook = map->render();
+            EXPECT_EQ(mapLook.pixelColor(mapLook.width() / 2, scale),
+                      w->palette().color(QPalette::Active, QPalette::Highlight));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(map->currentFrame(), 0);
+            ASSERT_EQ(QApplication::focusWidget(), m->findChild<QWidget*>("cardDial0"));
+            QApplication::processEvents();
+            const QImage framed = g.grab();
+            auto* dialButton = m->findChild<CGrButton*>("cardDial0");
+            // The handset picture at its own size: one frame of the strip.
+            const QImage strip = CPictures::load(m->cardPage()->sheet().layout().bmpDial, scale);
+            EXPECT_EQ(dialButton->size(), QSize(strip.width() / 2, strip.height()));
+            const QRect button = dialButton->geometry().translated(w->mapTo(m, QPoint()));
+            const QColor highlight = w->palette().color(QPalette::Active, QPalette::Highlight);
+            const int y = button.center().y();
+            for (int x = button.left() - 3 * scale; x < button.left() - scale; ++x)
+                EXPECT_EQ(framed.pixelColor(x, y), highlight) << x << " " << scale << landscape;
+            EXPECT_NE(framed.pixelColor(button.left() - scale, y), highlight);
+            for (int yy = button.top() - 3 * scale; yy < button.top() - scale; ++yy)
+                EXPECT_EQ(framed.pixelColor(button.center().x(), yy), highlight) << yy;
+            g.saveArtifact(
+                QStringLiteral("card_focus_s%1_%2").arg(scale).arg(landscape ? "land" : "port"));
         }
     }
 }

@@ -111,9 +111,68 @@ TEST_F(CardSheetTest, RubricTapsFollowTheDrawnText) {
     EXPECT_EQ(m_sheet.hitTest(d, m_sheet.keywordPlaces()[0].tap.topLeft() + QPoint(2, 2)).kind,
               CCardSheet::HitKeyword);
     // Rating controls of rubric 0, at its first line.
-    EXPECT_EQ(m_sheet.minusRects()[0].left(), 198);
-    EXPECT_EQ(m_sheet.plusRects()[0].left(), 211);
+    EXPECT_EQ(m_sheet.minusRects()[0].left(), 190);
+    EXPECT_EQ(m_sheet.plusRects()[0].left(), 208);
     EXPECT_EQ(m_sheet.rubricPlaces()[0].rateRect.top() - m_sheet.minusRects()[0].top(), -1);
+}
+
+// The dial buttons stand at their picture's size, 14 by 12 per scale, one
+// per 16 high row, with room between them, at every scale and orientation.
+TEST_F(CardSheetTest, DialButtonsKeepTheirSizeAndSpacing) {
+    CCardData d = card(1);
+    d.m_phones << QStringLiteral("(8812)1234500") << QStringLiteral("(8812)7654321")
+               << QStringLiteral("(8812)1112233");
+    for (int scale : {1, 2})
+        for (bool landscape : {false, true}) {
+            SCOPED_TRACE(testing::Message() << scale << (landscape ? " landscape" : " portrait"));
+            layOut(d, scale, landscape);
+            const QList<QRect> dials = m_sheet.dialRects();
+            ASSERT_EQ(dials.size(), 3);
+            for (int i = 0; i < dials.size(); ++i) {
+                EXPECT_EQ(dials[i].size(), QSize(14, 12) * scale);
+                EXPECT_EQ(dials[i].left(), (landscape ? 285 : 205) * scale);
+                if (i > 0) {
+                    EXPECT_EQ(dials[i].top() - dials[i - 1].top(), 16 * scale);
+                    EXPECT_EQ(dials[i].top() - dials[i - 1].bottom() - 1, 4 * scale);
+                }
+            }
+            EXPECT_LT(dials[0].right() + 3 * scale, m_sheet.layout().scrollBar.left());
+        }
+}
+
+// At every scale and orientation the rating's buttons keep clear of the
+// scroll bar and of each other with room for the focus frame (two pixels
+// and a gap of one, per scale), the rating with its range ("из 10") ends
+// before the minus, and a long rubric name wraps short of the rating.
+TEST_F(CardSheetTest, RatingRowKeepsClearOfTheScrollBar) {
+    CCardData d = card(0);
+    CRubrika r;
+    r.id = 10;
+    r.name = QStringLiteral("Оптика и контактные линзы для глаз, очки солнцезащитные");
+    r.rating = 10;
+    d.m_rubrics << r;
+    for (int scale : {1, 2})
+        for (bool landscape : {false, true}) {
+            SCOPED_TRACE(testing::Message() << scale << (landscape ? " landscape" : " portrait"));
+            layOut(d, scale, landscape);
+            const CCardLayout& l = m_sheet.layout();
+            const QRect minus = m_sheet.minusRects()[0];
+            const QRect plus = m_sheet.plusRects()[0];
+            const int frame = 3 * scale;
+            EXPECT_LT(plus.right() + frame, l.scrollBar.left());
+            EXPECT_GT(plus.left() - frame, minus.right());
+            EXPECT_GT(plus.left(), minus.right() + frame);
+            const QRect rate = m_sheet.rubricPlaces()[0].rateRect;
+            EXPECT_LT(rate.right() + frame, minus.left());
+            const QFontMetrics digits(m_sheet.fonts().rating);
+            const QFontMetrics range(m_sheet.fonts().ratingScale);
+            EXPECT_GE(rate.width(), digits.horizontalAdvance(QStringLiteral("10")) +
+                                        range.horizontalAdvance(CCardSheet::ratingScaleText()));
+            const QFontMetrics names(m_sheet.fonts().rubric);
+            for (const QString& line : m_sheet.rubricPlaces()[0].name.lines)
+                EXPECT_LT(l.textLeft + names.horizontalAdvance(line), rate.left())
+                    << line.toStdString();
+        }
 }
 
 // Dark pixels of a rectangle of the drawing, row by row.
@@ -196,7 +255,7 @@ TEST_F(CardSheetTest, SectionsAreFramedWithCaptionCells) {
         m_sheet.paint(p, d, 0);
     }
     const QRect dial = m_sheet.dialRects()[0];
-    EXPECT_EQ(dial, QRect(205, dial.top(), 14, 16));
+    EXPECT_EQ(dial, QRect(205, dial.top(), 14, 12));
     // Inside the telephone block's caption cell, below its caption text.
     const int y = dial.top() + 10;
     EXPECT_EQ(img.pixelColor(5, y), QColor(214, 235, 255));

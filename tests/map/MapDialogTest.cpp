@@ -23,6 +23,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -391,6 +392,105 @@ TEST_F(OwnMapDialogTest, DrawsTheMapAtTheViewersSizeWithoutTheNetwork) {
     EXPECT_TRUE(server.paths().isEmpty());
 }
 
+// The map by keys, one step after another, wherever the focus stands: the
+// zoom keys keep the marker where it is on the screen (or bring it back to
+// the centre when it was off it), the arrows move the ground, Home and the
+// marker button bring the marker to the centre, and none of them closes the
+// dialog.
+TEST_F(OwnMapDialogTest, KeysZoomPanAndBringTheMarkerBack) {
+    ASSERT_TRUE(open(1, QStringLiteral("Аптека; Адрес: Садовая ул., д. 5")));
+    ASSERT_NE(dlg->centreButton(), nullptr);
+    QWidget* centreButton = dlg->centreButton();
+    canvas()->setFocus();
+    QApplication::processEvents();
+    const QPointF middle(canvas()->width() / 2.0, canvas()->height() / 2.0);
+    enum Marker { Same, Centred, Moved };
+    const struct {
+        const char* focus; // object name of the widget that holds the focus
+        int key;
+        int zoom;
+        Marker marker;
+    } steps[] = {
+        {"mapCanvas", Qt::Key_Right, 14, Moved},    {"mapCanvas", Qt::Key_Down, 14, Moved},
+        {"mapCanvas", Qt::Key_Plus, 15, Same},      {"mapCanvas", Qt::Key_PageUp, 16, Same},
+        {"mapSlider", Qt::Key_Minus, 15, Same},     {"mapSlider", Qt::Key_PageDown, 14, Same},
+        {"mapSlider", Qt::Key_Home, 14, Centred}, // not the slider's own Home
+        {"mapCanvas", Qt::Key_Left, 14, Moved},     {"mapCanvas", Qt::Key_Left, 14, Moved},
+        {"mapCanvas", Qt::Key_Left, 14, Moved}, // now off the screen
+        {"mapCanvas", Qt::Key_Minus, 13, Centred},  {"mapCentre", Qt::Key_Up, 13, Moved},
+        {"mapCentre", Qt::Key_Return, 13, Centred}, // the button, not OK
+        {"mapCanvas", Qt::Key_Up, 13, Moved},       {"mapCentre", Qt::Key_Space, 13, Centred},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(testing::Message() << step.focus << " key " << step.key);
+        auto* target = dlg->findChild<QWidget*>(QString::fromLatin1(step.focus));
+        ASSERT_NE(target, nullptr);
+        target->setFocus();
+        const QPointF before = canvas()->markerPoint();
+        QTest::keyClick(target, static_cast<Qt::Key>(step.key));
+        const QPointF after = canvas()->markerPoint();
+        EXPECT_EQ(canvas()->view().zoom, step.zoom);
+        EXPECT_EQ(dlg->slider()->value(), step.zoom);
+        EXPECT_TRUE(dlg->isVisible());
+        switch (step.marker) {
+        case Same:
+            EXPECT_NEAR(after.x(), before.x(), 0.5);
+            EXPECT_NEAR(after.y(), before.y(), 0.5);
+            EXPECT_TRUE(canvas()->markerShown());
+            break;
+        case Centred:
+            EXPECT_NEAR(after.x(), middle.x(), 0.5);
+            EXPECT_NEAR(after.y(), middle.y(), 0.5);
+            EXPECT_EQ(QColor(centre()), CMapStyle::kMarker);
+            break;
+        case Moved:
+            EXPECT_GT(std::abs(after.x() - before.x()) + std::abs(after.y() - before.y()), 10);
+            break;
+        }
+    }
+    // The zoom stops at the slider's ends.
+    dlg->slider()->setValue(17);
+    QTest::keyClick(canvas(), Qt::Key_Plus);
+    EXPECT_EQ(canvas()->view().zoom, 17);
+    dlg->slider()->setValue(7);
+    QTest::keyClick(canvas(), Qt::Key_PageDown);
+    EXPECT_EQ(canvas()->view().zoom, 7);
+
+    // The button is a Tab stop after the map, and a tap on it centres too.
+    canvas()->setFocus();
+    QTest::keyClick(canvas(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), centreButton);
+    QTest::keyClick(canvas(), Qt::Key_Right);
+    QTest::mouseClick(centreButton, Qt::LeftButton);
+    EXPECT_NEAR(canvas()->markerPoint().x(), middle.x(), 0.5);
+    // It stands inside the map's top right corner, at both orientations.
+    EXPECT_TRUE(canvas()->geometry().contains(centreButton->geometry()));
+    screen.resize(320, 240);
+    QApplication::processEvents();
+    EXPECT_TRUE(canvas()->geometry().contains(centreButton->geometry()));
+    EXPECT_GT(centreButton->geometry().left(), canvas()->geometry().center().x());
+    saveArtifact(dlg.get(), QStringLiteral("map-keys-landscape"));
+    screen.resize(240, 320);
+}
+
+// The web picture is always centred on the marker: the zoom keys load it
+// again at the next zoom, and there is no marker button.
+TEST_F(MapDialogTest, ZoomKeysReloadTheWebPicture) {
+    ASSERT_TRUE(open(1));
+    ASSERT_TRUE(waitSettled(view()));
+    EXPECT_EQ(dlg->centreButton(), nullptr);
+    QTest::keyClick(dlg.get(), Qt::Key_Plus);
+    ASSERT_TRUE(waitRequests(2));
+    EXPECT_TRUE(server.paths()[1].contains("&zoom=15&"));
+    ASSERT_TRUE(waitSettled(view()));
+    QTest::keyClick(dlg.get(), Qt::Key_PageDown);
+    ASSERT_TRUE(waitRequests(3));
+    EXPECT_TRUE(server.paths()[2].contains("&zoom=14&"));
+    ASSERT_TRUE(waitSettled(view()));
+    QTest::keyClick(dlg.get(), Qt::Key_Home);
+    EXPECT_TRUE(dlg->isVisible());
+}
+
 TEST_F(OwnMapDialogTest, AtScaleTwoTheSameGroundInTwiceTheDetail) {
     screen.setScale(2);
     screen.resize(480, 640);
@@ -463,6 +563,9 @@ TEST_F(MapServiceTest, MapButtonRuleFollowsTheStreetMap) {
         h.city().filial(
             {.id = 3, .name = "Киоск", .streetId = 2, .house = "9", .orgVip = 1, .coordId = 8});
         h.city().filial({.id = 4, .name = "Ларёк", .streetId = 2, .house = "11"});
+        // Placed, but without an address: the button follows the place.
+        h.city().filial({.id = 5, .name = "Павильон", .coordId = 7});
+        h.city().filial({.id = 6, .name = "Навес", .orgVip = 1, .coordId = 8});
         if (withMap)
             MapFixture::write(h.city().dbPath());
         CVMDlg* main = h.start();
@@ -471,8 +574,8 @@ TEST_F(MapServiceTest, MapButtonRuleFollowsTheStreetMap) {
             int vip;
             bool without;
             bool with;
-        } cases[] = {
-            {1, 0, false, true}, {2, 1, true, true}, {3, 1, true, false}, {4, 0, false, false}};
+        } cases[] = {{1, 0, false, true},  {2, 1, true, true},  {3, 1, true, false},
+                     {4, 0, false, false}, {5, 0, false, true}, {6, 1, true, false}};
         for (const auto& c : cases) {
             SCOPED_TRACE(c.filial);
             // Each card from the start page, so that each is loaded anew.
@@ -486,6 +589,7 @@ TEST_F(MapServiceTest, MapButtonRuleFollowsTheStreetMap) {
             if (shown) {
                 EXPECT_TRUE(main->cardPage()->sheet().mapRect().isValid());
             }
+            EXPECT_TRUE(main->cardPage()->data().m_address.isEmpty() == (c.filial >= 5));
         }
     }
 }

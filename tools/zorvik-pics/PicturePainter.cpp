@@ -114,21 +114,28 @@ void plusMinus(QPainter& p, const QRectF& b, bool plus, const QColor& colour, qr
 }
 
 void handset(QPainter& p, const QRectF& b, const QColor& colour) {
-    // A receiver held at a slant: two ear pieces joined by a bow, turned so
-    // that it does not read as a pair of headphones.
+    // A receiver seen from the side: a thick quarter ring bowed towards the
+    // lower left, its ear piece at the top and its mouth piece at the right,
+    // each a pad across the ring's end. Drawn this plainly it still reads as
+    // a telephone in a dozen pixels, where a slanted outline turns into a
+    // curled arrow.
     p.save();
-    p.translate(b.center());
-    p.rotate(-40);
-    const qreal w = b.width() * 1.05, h = b.height() * 0.8;
-    const QRectF r(-w / 2, -h / 2, w, h);
-    p.setPen(QPen(colour, h * 0.3, Qt::SolidLine, Qt::RoundCap));
+    const qreal side = qMin(b.width(), b.height());
+    const QPointF o(b.center().x() - side / 2, b.center().y() - side / 2);
+    const auto at = [&](qreal x, qreal y) { return o + QPointF(x * side, y * side); };
+    const QPointF centre = at(0.85, 0.15);
+    const qreal radius = side * 0.6;
+    p.setPen(QPen(colour, side * 0.24, Qt::SolidLine, Qt::FlatCap));
     p.setBrush(Qt::NoBrush);
-    p.drawArc(QRectF(r.left() + w * 0.12, r.top(), w * 0.76, h * 1.3), 25 * 16, 130 * 16);
+    p.drawArc(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius), 180 * 16,
+              90 * 16);
     p.setPen(Qt::NoPen);
     p.setBrush(colour);
-    const qreal ew = w * 0.34, eh = h * 0.5;
-    p.drawRoundedRect(QRectF(r.left(), r.bottom() - eh, ew, eh), eh / 3, eh / 3);
-    p.drawRoundedRect(QRectF(r.right() - ew, r.bottom() - eh, ew, eh), eh / 3, eh / 3);
+    const qreal round = side * 0.08;
+    // The ear piece across the ring's upper end, the mouth piece across its
+    // right end.
+    p.drawRoundedRect(QRectF(at(0.05, 0.02), at(0.45, 0.3)), round, round);
+    p.drawRoundedRect(QRectF(at(0.7, 0.55), at(0.98, 0.95)), round, round);
     p.restore();
 }
 

@@ -74,7 +74,7 @@ QImage smallButton(const QSize& size, int frame, D design) {
         arrow(p, glyph.adjusted(0, g * 0.3, 0, -g * 0.3), false, ink);
         break;
     case D::DialButton:
-        handset(p, glyph.adjusted(-g * 0.2, 0, g * 0.2, 0), ink);
+        handset(p, glyph.adjusted(-g * 0.1, -g * 0.1, g * 0.1, g * 0.1), ink);
         break;
     case D::BackButton:
     case D::GoButton: {
