@@ -127,7 +127,8 @@ protected:
 } // namespace
 
 TEST_F(ImportTool, SummaryCountsWhatWasReadSkippedAndNotUnderstood) {
-    EXPECT_TRUE(s_run.out.contains(QStringLiteral("19 filials of 17 organisations")))
+    // The three metro stations are filials too, under Транспорт.
+    EXPECT_TRUE(s_run.out.contains(QStringLiteral("22 filials of 20 organisations")))
         << s_run.out.toStdString();
     for (const char* line :
          {"1  no name", "1  tag not in the table", "1  way not closed",
@@ -164,13 +165,16 @@ TEST_F(ImportTool, TheProgramsSearchesFindEveryKindOfCriterion) {
         {{"--name", "Д'Арт"}, {"Д'Артаньян"}},
         {{"--name", "Шаверма"}, {"\"Шаверма у Ашота\""}},
         {{"--street", sadovaya, "--house", "12", "--korpus", "2"}, {ozerki}},
-        {{"--street", idOf(street.arg("Гороховая")), "--house", "5"}, {"Кофе & Ко"}},
+        // The cafe stands in the house; the gym and the shoemaker, mapped
+        // without an address, stand within 50 m of it.
+        {{"--street", idOf(street.arg("Гороховая")), "--house", "5"},
+         {"Кофе & Ко", "Лотос", "Ремонт обуви"}},
         // A corner house is found by both its numbers or the first.
         {{"--street", idOf(street.arg("Ленина")), "--house", "12/3"}, {"Банк Северный"}},
         {{"--street", idOf(street.arg("Ленина")), "--house", "12"}, {"Банк Северный"}},
         {{"--street", idOf(street.arg("Просвещения")), "--house", "12А"}, {"Перекрёсток"}},
         {{"--office", "12"}, {"Юрист Петров"}},
-        {{"--metro", nevsky}, {"Банк Северный", "Дом книги", ozerki}},
+        {{"--metro", nevsky}, {"Банк Северный", "Дом книги", "Невский проспект", ozerki}},
         {{"--phone", "(8812)1234567"}, {ozerki}},
         // The city's own code finds its numbers stored without one.
         {{"--phone", "(812)1234567"}, {ozerki}},
@@ -207,8 +211,10 @@ TEST_F(ImportTool, CardDataShowsAddressHoursTelephonesAndLinks) {
     EXPECT_EQ(card.m_orgName, QStringLiteral("Озерки"));
     ASSERT_EQ(card.m_brands.size(), 1);
     EXPECT_EQ(card.m_brands[0].name, QStringLiteral("Озерки : Аптеки"));
-    ASSERT_EQ(card.m_keywords.size(), 1);
-    EXPECT_EQ(card.m_keywords[0].name, QStringLiteral("рецептурный отдел"));
+    // The brand is a keyword too, so that the one-box search finds it.
+    ASSERT_EQ(card.m_keywords.size(), 2);
+    EXPECT_EQ(card.m_keywords[0].name, QStringLiteral("Озерки"));
+    EXPECT_EQ(card.m_keywords[1].name, QStringLiteral("рецептурный отдел"));
     ASSERT_EQ(card.m_rubrics.size(), 1);
     EXPECT_EQ(card.m_rubrics[0].name, QStringLiteral("Аптеки"));
 
