@@ -55,10 +55,9 @@ TEST_F(ImportCity, EveryNamedPlaceButTheBenchIsAFilial) {
                            "Mandela Parkway Mural", "Mount Zion Baptist Church",
                            "Oakland Ironworks", "Prescott Elementary School", "Raimondi Park",
                            "Wells Fargo", "West Oakland Branch Library"}));
-    for (const char* line :
-         {"named objects: 11 seen, 10 kept as filials (90.9%)",
-          "named objects left out, top reasons:\n"
-          "          1  tag not in the table (amenity=bench)\n"})
+    for (const char* line : {"named objects: 11 seen, 10 kept as filials (90.9%)",
+                             "named objects left out, top reasons:\n"
+                             "          1  tag not in the table (amenity=bench)\n"})
         EXPECT_TRUE(s_run.out.contains(QString::fromUtf8(line))) << line << "\n"
                                                                  << s_run.out.toStdString();
 }
@@ -70,17 +69,17 @@ TEST_F(ImportCity, EveryPlacedFilialHasAnAddress) {
         "  addresses of their own: 4; from the nearest addressed building or entrance within "
         "50 m: 2; near the nearest named street, without a house: 3; none: 0\n")))
         << s_run.out.toStdString();
-    EXPECT_EQ(column("select n.filial_name||': '||s.street_name||' '||ifnull(n.house, '') from "
-                     "filial_sprav f join filial_name_sprav n on n.rowid = f.filial_id join "
-                     "streets_sprav s on s.street_id = f.street_id order by 1;"),
-              QStringList({"7th Street Market: 7th Street 1600", "Bay Surveyors: Center Street 2000",
-                           "Mandela Coffee: 7th Street 1500",
-                           "Mandela Parkway Mural: Mandela Parkway ",
-                           "Mount Zion Baptist Church: Peralta Street 1700",
-                           "Oakland Ironworks: Mandela Parkway 1900",
-                           "Prescott Elementary School: Peralta Street ",
-                           "Raimondi Park: Raimondi Park Path ", "Wells Fargo: 7th Street 1700",
-                           "West Oakland Branch Library: Center Street 1800"}));
+    EXPECT_EQ(
+        column("select n.filial_name||': '||s.street_name||' '||ifnull(n.house, '') from "
+               "filial_sprav f join filial_name_sprav n on n.rowid = f.filial_id join "
+               "streets_sprav s on s.street_id = f.street_id order by 1;"),
+        QStringList({"7th Street Market: 7th Street 1600", "Bay Surveyors: Center Street 2000",
+                     "Mandela Coffee: 7th Street 1500", "Mandela Parkway Mural: Mandela Parkway ",
+                     "Mount Zion Baptist Church: Peralta Street 1700",
+                     "Oakland Ironworks: Mandela Parkway 1900",
+                     "Prescott Elementary School: Peralta Street ",
+                     "Raimondi Park: Raimondi Park Path ", "Wells Fargo: 7th Street 1700",
+                     "West Oakland Branch Library: Center Street 1800"}));
 }
 
 // Chestnut Street has no business; the unnamed service road is no street.
@@ -88,7 +87,44 @@ TEST_F(ImportCity, EveryNamedHighwayIsAStreet) {
     EXPECT_EQ(column("select street_name from streets_sprav where length(street_name) > 0 "
                      "order by 1;"),
               QStringList({"7th Street", "Center Street", "Chestnut Street", "Mandela Parkway",
-                           "Peralta Street", "Raimondi Park Path"}));
+                           "O'Brien Lane'); drop table streets_sprav; --", "Peralta Street",
+                           "Raimondi Park Path"}));
+}
+
+// --bbox cuts the streets and the map too: the western half keeps the
+// park and the streets reaching into it, not the lake or Center Street.
+TEST(ImportCityCut, TheBoxCutsTheStreetsAndTheMap) {
+    QTemporaryDir dir;
+    const CToolOutcome o = runTool(QStringLiteral(ZORVIK_IMPORT_BIN),
+                                   {QStringLiteral("--out"), dir.path(),
+                                    QStringLiteral("--bbox=-122.2935,37.80,-122.284,37.816"),
+                                    QStringLiteral(ZORVIK_WEST_OAKLAND_FIXTURE)});
+    ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
+    CDatabase db;
+    ASSERT_TRUE(db.open(QDir(dir.path()).filePath(QStringLiteral("test.db"))));
+    QStringList streets;
+    ASSERT_TRUE(db.read("select street_name from streets_sprav where length(street_name) > 0 "
+                        "order by 1;",
+                        [&](const CDbRow& r) { streets << r.text(0); })
+                    .ok());
+    EXPECT_EQ(streets, QStringList({"7th Street", "Chestnut Street", "Mandela Parkway",
+                                    "Peralta Street", "Raimondi Park Path"}));
+    const CMapRenderer renderer(db);
+    ASSERT_TRUE(renderer.hasMap());
+    struct Case {
+        double lat, lon;
+        int kind, cls;
+        bool drawn;
+    };
+    for (const Case& c : {Case{37.8075, -122.2862, MapModel::Park, MapModel::Garden, true},
+                          Case{37.8063, -122.27875, MapModel::Water, 0, false}}) {
+        CMapView view = CMapView::around(c.lat, c.lon, 16, {240, 217}, 1);
+        view.marker = false;
+        EXPECT_EQ(renderer.render(view).pixelColor(120, 108) ==
+                      CMapStyle::paint(c.kind, c.cls).fill,
+                  c.drawn)
+            << c.lat << "," << c.lon;
+    }
 }
 
 TEST(ImportCityStations, AStationJustPastTheEdgeIsKeptWithinTheMargin) {
@@ -122,10 +158,10 @@ TEST(ImportCityStations, AStationJustPastTheEdgeIsKeptWithinTheMargin) {
     }
     for (const char* bad : {"-1", "lots", "1e9", "nan"}) {
         QTemporaryDir dir;
-        const CToolOutcome o = runTool(QStringLiteral(ZORVIK_IMPORT_BIN),
-                                       {QStringLiteral("--out"), dir.path(),
-                                        QStringLiteral("--station-margin"), QString::fromUtf8(bad),
-                                        QStringLiteral(ZORVIK_WEST_OAKLAND_FIXTURE)});
+        const CToolOutcome o =
+            runTool(QStringLiteral(ZORVIK_IMPORT_BIN),
+                    {QStringLiteral("--out"), dir.path(), QStringLiteral("--station-margin"),
+                     QString::fromUtf8(bad), QStringLiteral(ZORVIK_WEST_OAKLAND_FIXTURE)});
         EXPECT_EQ(o.exitCode, 2) << bad;
         EXPECT_TRUE(o.err.contains(QStringLiteral("--station-margin"))) << bad;
     }
@@ -154,9 +190,8 @@ TEST_F(ImportCity, MultipolygonWaterAndForestAreDrawnInsideTheirRing) {
         const QColor fill = CMapStyle::paint(c.kind, c.cls).fill;
         const auto at = [&](double lat, double lon) {
             const MapModel::Point p = MapModel::fromLatLon(lat, lon);
-            return image.pixelColor(
-                static_cast<int>((p.x - view.centre.x) / view.unit() + 120),
-                static_cast<int>((p.y - view.centre.y) / view.unit() + 108.5));
+            return image.pixelColor(static_cast<int>((p.x - view.centre.x) / view.unit() + 120),
+                                    static_cast<int>((p.y - view.centre.y) / view.unit() + 108.5));
         };
         // 80 m inside the ring's edges at most, and 40 m outside them.
         for (const auto& [dLat, dLon] : {std::pair{0.0, 0.0}, std::pair{0.0004, 0.0}})
