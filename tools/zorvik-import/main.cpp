@@ -41,8 +41,10 @@ constexpr int kExitLocalData = 7;
 const char kDescription[] =
     "Builds a Zorvik city directory from an OpenStreetMap extract (.osm.pbf, .osm\n"
     "or .osm.bz2): test.db, st.db and local.db in DIR. Named shops, offices,\n"
-    "cafes, pharmacies and the like become organisations with their addresses,\n"
-    "telephones, hours, web sites, metro stations and positions. The street map\n"
+    "cafes, schools, parks, stations and the like become organisations with their\n"
+    "addresses (their own, the building's, the nearest building's or entrance's\n"
+    "within 50 m, or the nearest street's), telephones, hours, web sites, metro\n"
+    "stations and positions; every named highway is a street. The street map\n"
     "(roads, buildings, water, parks, railways, stations) goes into test.db too.\n"
     "\n"
     "With --update-file and --from it also writes the database update (.udb)\n"
@@ -349,7 +351,8 @@ int main(int argc, char** argv) {
     const QCommandLineOption bboxOption(
         QStringLiteral("bbox"),
         QStringLiteral("Keep only objects inside this box of degrees (west, south, east, "
-                       "north), to take a city out of a region's extract."),
+                       "north), to take a city out of a region's extract; the streets and "
+                       "the map are cut to it too."),
         QStringLiteral("LEFT,BOTTOM,RIGHT,TOP"));
     const QCommandLineOption updateOption(
         QStringLiteral("update-file"),
