@@ -467,16 +467,18 @@ TEST(CityAssembler, APlaceWithoutAnAddressTakesTheNearestOne) {
                                  {},
                                  {}});
     extract.streets.push_back({QStringLiteral("проспект Мира"), {at(400, -500), at(400, 900)}});
+    // And a street 800 m east running north.
+    extract.streets.push_back({QStringLiteral("улица Чехова"), {at(-800, 800), at(1000, 800)}});
     struct Case {
         const char* name;
         double northM, eastM;
         const char* address; // street id's name and house
     };
     const Case cases[] = {
-        {"Своя", 10, 10, "Ленина 1"},     {"В доме", 10, 10, "Садовая 5"},
-        {"У дома", 10, 60, "Садовая 5"},  {"У входа", 30, 300, "Гороховая 7"},
-        {"Дальше 50 м", 10, 90, "Мира "}, {"У проспекта", 350, 600, "Мира "},
-        {"В поле", -1500, 0, " "},
+        {"Своя", 10, 10, "Ленина 1"},       {"В доме", 10, 10, "Садовая 5"},
+        {"У дома", 10, 60, "Садовая 5"},    {"У входа", 30, 300, "Гороховая 7"},
+        {"Дальше 50 м", 10, 90, "Мира "},   {"У проспекта", 350, 600, "Мира "},
+        {"У Чехова", -300, 700, "Чехова "}, {"В поле", -1500, 0, " "},
     };
     std::int64_t id = 0;
     for (const Case& c : cases) {
@@ -497,7 +499,7 @@ TEST(CityAssembler, APlaceWithoutAnAddressTakesTheNearestOne) {
     EXPECT_EQ(sum.addressOwn, 1);
     EXPECT_EQ(sum.addressFromBuilding, 1);
     EXPECT_EQ(sum.addressNearby, 2);
-    EXPECT_EQ(sum.addressNearStreet, 2);
+    EXPECT_EQ(sum.addressNearStreet, 3);
     EXPECT_EQ(sum.addressNone, 1);
     QMap<QString, QString> addressOf;
     for (const DirFilial& f : city.filials)

@@ -278,24 +278,30 @@ bool CCityAssembler::findNearby(const OsmObject& o, Place* place) const {
     return true;
 }
 
-// The nearest named street within kNearStreetM, without a house.
+// The nearest named street within kNearStreetM, without a house. Most
+// places have one within a block: the few that do not are looked for
+// again in the whole kilometre, which in a city holds thousands of pieces.
 bool CCityAssembler::findStreet(const OsmObject& o, Place* place) const {
     const CPlane plane(o.lat, o.lon);
-    const double dLat = plane.latSpan(kNearStreetM);
-    const double dLon = plane.lonSpan(kNearStreetM);
     const OsmStreet* best = nullptr;
-    double bestM = kNearStreetM;
-    for (const int i :
-         m_streetIndex.within(o.lat - dLat, o.lon - dLon, o.lat + dLat, o.lon + dLon)) {
-        const auto [street, at] = m_segments[static_cast<size_t>(i)];
-        const OsmStreet& s = m_extract.streets[static_cast<size_t>(street)];
-        const auto& line = s.line;
-        const size_t next = std::min(static_cast<size_t>(at) + 1, line.size() - 1);
-        const double m = plane.toSegment(line[static_cast<size_t>(at)], line[next]);
-        if (m < bestM && !COsmAddress::splitStreet(s.name).name.isEmpty()) {
-            bestM = m;
-            best = &s;
+    for (const double radius : {150.0, kNearStreetM}) {
+        const double dLat = plane.latSpan(radius);
+        const double dLon = plane.lonSpan(radius);
+        double bestM = radius;
+        for (const int i :
+             m_streetIndex.within(o.lat - dLat, o.lon - dLon, o.lat + dLat, o.lon + dLon)) {
+            const auto [street, at] = m_segments[static_cast<size_t>(i)];
+            const OsmStreet& s = m_extract.streets[static_cast<size_t>(street)];
+            const auto& line = s.line;
+            const size_t next = std::min(static_cast<size_t>(at) + 1, line.size() - 1);
+            const double m = plane.toSegment(line[static_cast<size_t>(at)], line[next]);
+            if (m < bestM && !COsmAddress::splitStreet(s.name).name.isEmpty()) {
+                bestM = m;
+                best = &s;
+            }
         }
+        if (best)
+            break;
     }
     if (!best)
         return false;
