@@ -547,4 +547,14 @@ TEST(CityAssembler, EveryNamedStreetIsAStreet) {
     cut.bbox = std::array<double, 4>{30.3, 59.9, 30.4, 59.945};
     CCityAssembler inBox(extract, cut);
     EXPECT_EQ(streetsOf(inBox.build()), QStringList({"Ленина|ул.", "Садовая|ул."}));
+    // --city: a kilometre round the city's filials; Ленина is 1.1 km north.
+    CCityAssembler::Options town;
+    town.city = QStringLiteral("Санкт-Петербург");
+    CCityAssembler inTown(extract, town);
+    EXPECT_EQ(streetsOf(inTown.build()), QStringList({"Садовая|ул."}));
+    const std::optional<std::array<double, 4>> box = inTown.mapBox();
+    ASSERT_TRUE(box.has_value());
+    EXPECT_NEAR((*box)[3] - 59.93, 1000 / 111320.0, 1e-6);
+    EXPECT_NEAR(59.93 - (*box)[1], 1000 / 111320.0, 1e-6);
+    EXPECT_FALSE(all.mapBox().has_value());
 }
