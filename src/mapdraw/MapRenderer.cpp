@@ -627,7 +627,12 @@ private:
     // The longest straight pieces in sight long enough for the name, in
     // turn, each tried at its middle and then towards its ends.
     void write(const QPolygonF& line, const QString& name) {
-        const qreal textWidth = m_fm.horizontalAdvance(name);
+        // A city's streets come in many rows of one name each: the name is
+        // measured once.
+        auto known = m_widths.constFind(name);
+        if (known == m_widths.constEnd())
+            known = m_widths.insert(name, m_fm.horizontalAdvance(name));
+        const qreal textWidth = known.value();
         std::vector<std::pair<qreal, QLineF>> pieces;
         for (int k = 0; k + 1 < line.size(); ++k) {
             QLineF seen(line[k], line[k + 1]);
@@ -651,6 +656,9 @@ private:
     // to the line under them.
     void writeAlong(const QPolygonF& line, const QString& name, qreal textWidth,
                     std::vector<QPointF>& places) {
+        // A line of one piece has been tried as a straight one.
+        if (line.size() < 3)
+            return;
         CPath path(insidePart(line, m_f.room));
         const qreal need = textWidth + 8 * m_f.s;
         if (path.size() < 3 || path.length() < need)
@@ -762,6 +770,7 @@ private:
     const QFontMetricsF m_fm;
     const qreal m_apart;
     QHash<QString, std::vector<QPointF>> m_written;
+    QHash<QString, qreal> m_widths;
 };
 
 } // namespace
