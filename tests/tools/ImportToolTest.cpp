@@ -133,7 +133,12 @@ TEST_F(ImportTool, SummaryCountsWhatWasReadSkippedAndNotUnderstood) {
     for (const char* line :
          {"1  no name", "1  tag not in the table", "1  way not closed",
           "1  in another town (addr:city)", "2  Аптеки", "addresses taken from the building: 1",
-          "opening hours not understood: 1", "city dialling code (stored as absent): 812"})
+          "opening hours not understood: 1", "city dialling code (stored as absent): 812",
+          // Every named object is counted once: the bench, the bakery on an
+          // open line, the boutique in Пушкин and the ambulance station
+          // (a city service only) are the four left out.
+          "named objects: 26 seen, 22 kept as filials (84.6%)", "1  way not closed\n",
+          "1  a city service only (emergency=ambulance_station)"})
         EXPECT_TRUE(s_run.out.contains(QString::fromUtf8(line))) << line;
     EXPECT_TRUE(s_run.err.contains(QStringLiteral("reading 100%"))) << s_run.err.toStdString();
     // Nothing but the directory is left beside it.

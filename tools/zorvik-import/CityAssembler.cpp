@@ -319,6 +319,11 @@ void CCityAssembler::skip(const char* reason, const QString& named) {
 void CCityAssembler::collect() {
     if (m_extract.openWays)
         m_summary.skipped[QStringLiteral("way not closed")] += static_cast<int>(m_extract.openWays);
+    if (m_extract.namedOpenWays) {
+        m_summary.namedSeen += static_cast<int>(m_extract.namedOpenWays);
+        m_summary.namedLeftOut[QStringLiteral("way not closed")] +=
+            static_cast<int>(m_extract.namedOpenWays);
+    }
     if (m_extract.noPosition)
         m_summary.skipped[QStringLiteral("no position")] += static_cast<int>(m_extract.noPosition);
     if (m_extract.damagedPosition)

@@ -297,6 +297,8 @@ public:
         if (nodes.size() < 4 || !way.is_closed()) {
             if (candidate)
                 ++m_out.openWays;
+            if (candidate && tags.has_key("name"))
+                ++m_out.namedOpenWays;
             return;
         }
         std::vector<std::pair<double, double>> ring;

@@ -53,7 +53,8 @@ struct OsmExtract {
     std::int64_t nodes = 0;
     std::int64_t ways = 0;
     std::int64_t relations = 0;
-    std::int64_t openWays = 0; // organisation tags on a way that is not closed
+    std::int64_t openWays = 0;      // organisation tags on a way that is not closed
+    std::int64_t namedOpenWays = 0; // of those, the ones with a name
     std::int64_t noPosition = 0;
     // Objects placed outside the bounds the extract declares in its header.
     std::int64_t outsideBounds = 0;
