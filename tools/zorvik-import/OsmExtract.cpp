@@ -162,6 +162,18 @@ void keepTags(const osmium::TagList& tags, OsmObject& o) {
             o.tags.emplace_back(t.key(), t.value());
 }
 
+// The placed corners of a multipolygon's first outer ring, (lat, lon).
+std::vector<std::pair<double, double>> firstOuterRing(const osmium::Area& area) {
+    std::vector<std::pair<double, double>> ring;
+    const auto rings = area.outer_rings();
+    if (rings.begin() == rings.end())
+        return ring;
+    for (const osmium::NodeRef& n : *rings.begin())
+        if (n.location().valid())
+            ring.emplace_back(n.location().lat(), n.location().lon());
+    return ring;
+}
+
 // Takes the place away from nodes whose stored coordinates are damaged,
 // before the ways keep their nodes' places.
 class CUnplaceDamaged : public osmium::handler::Handler {
@@ -375,13 +387,7 @@ public:
         COsmMapExtract::area(area, &m_out.map);
         const bool station = isStation(tags);
         if (station || isCandidate(tags)) {
-            std::vector<std::pair<double, double>> ring;
-            for (const osmium::OuterRing& outer : area.outer_rings()) {
-                for (const osmium::NodeRef& n : outer)
-                    if (n.location().valid())
-                        ring.emplace_back(n.location().lat(), n.location().lon());
-                break;
-            }
+            const std::vector<std::pair<double, double>> ring = firstOuterRing(area);
             if (ring.size() >= 4)
                 addObject('r', area.orig_id(), tags, ring, isCandidate(tags), station);
         }
