@@ -404,26 +404,27 @@ bool CCityAssembler::addService(const OsmObject& o, const QString& rawName,
     return service;
 }
 
-// The address, from the object or the building around it; false: the
-// object is in another town and left out.
+// The address: the object's own, else the building's around it, else the
+// nearest addressed building's or entrance's, else (with no street of its
+// own) the nearest street's; false: the object is in another town and
+// left out.
 bool CCityAssembler::placeOf(const OsmObject& o, Candidate* out) {
     Candidate& c = *out;
     c.place.street = firstOf(o, {"addr:street"});
     c.place.housenumber = firstOf(o, {"addr:housenumber"});
     c.place.postcode = firstOf(o, {"addr:postcode", "contact:postcode"});
     c.place.city = firstOf(o, {"addr:city"});
-    if (!c.place.street.isEmpty() && !c.place.housenumber.isEmpty())
-        ++m_summary.addressOwn;
-    else if (findBuilding(o, &c.place))
+    const bool whole = !c.place.street.isEmpty() && !c.place.housenumber.isEmpty();
+    if (!whole && findBuilding(o, &c.place))
         ++m_summary.addressFromBuilding;
-    else if (findNearby(o, &c.place))
+    else if (!whole && findNearby(o, &c.place))
         ++m_summary.addressNearby;
-    else if (!c.place.street.isEmpty())
-        ++m_summary.addressOwn;
-    else if (findStreet(o, &c.place))
+    else if (c.place.street.isEmpty() && findStreet(o, &c.place))
         ++m_summary.addressNearStreet;
-    else
+    else if (c.place.street.isEmpty())
         ++m_summary.addressNone;
+    else
+        ++m_summary.addressOwn;
     if (!m_options.city.isEmpty() && !c.place.city.isEmpty() &&
         c.place.city.compare(m_options.city, Qt::CaseInsensitive) != 0) {
         skip("in another town (addr:city)");
