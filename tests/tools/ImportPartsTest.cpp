@@ -128,6 +128,10 @@ TEST(OsmAddress, StreetKindWordsAreSplitOff) {
         const COsmAddress::Street st = COsmAddress::splitStreet(QString::fromUtf8(c.in));
         EXPECT_EQ(s(st.name), c.name) << c.in;
         EXPECT_EQ(s(st.kind), c.kind) << c.in;
+        // The map writes every street as the card does: name, then kind.
+        EXPECT_EQ(s(COsmAddress::cardForm(QString::fromUtf8(c.in))),
+                  std::string(c.name) + (*c.kind ? std::string(" ") + c.kind : std::string()))
+            << c.in;
     }
 }
 
