@@ -50,6 +50,7 @@ struct Named {
 struct Layers {
     std::vector<std::pair<int, QPolygonF>> greens;
     std::vector<QPolygonF> water;
+    std::vector<QPolygonF> waterHoles; // islands cut out of the water
     std::vector<std::pair<int, QPolygonF>> waterways;
     std::vector<QPolygonF> buildings;
     std::vector<std::pair<int, QPolygonF>> rails;
@@ -366,7 +367,7 @@ void addRow(Frame& f, const CMapReader::Row& r, const QPolygonF& decoded, Layers
     switch (r.kind) {
     case Water:
         if (QPolygonF a = area(); !a.isEmpty())
-            layers.water.push_back(std::move(a));
+            (r.cls == WaterHole ? layers.waterHoles : layers.water).push_back(std::move(a));
         break;
     case Park:
         if (QPolygonF a = area(); !a.isEmpty())
@@ -420,6 +421,28 @@ void strokeLines(QPainter& p, Frame& f, MapModel::Kind kind,
     }
 }
 
+// A ring turned to run one way round: the islands the other way round
+// from the water, so that under the winding rule an island is dry where
+// one lake holds it and wet where another lake covers it too.
+QPolygonF turned(const QPolygonF& ring, bool clockwise) {
+    qreal twiceArea = 0;
+    for (qsizetype i = 0, j = ring.size() - 1; i < ring.size(); j = i++)
+        twiceArea += ring[j].x() * ring[i].y() - ring[i].x() * ring[j].y();
+    if ((twiceArea > 0) == clockwise)
+        return ring;
+    return QPolygonF(ring.rbegin(), ring.rend());
+}
+
+QPainterPath waterWithHoles(const Layers& layers) {
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    for (const QPolygonF& poly : layers.water)
+        path.addPolygon(turned(poly, true));
+    for (const QPolygonF& poly : layers.waterHoles)
+        path.addPolygon(turned(poly, false));
+    return path;
+}
+
 // Parks, water, rivers, buildings and railways, each layer over the last.
 void paintGround(QPainter& p, Frame& f, const Layers& layers) {
     p.setRenderHint(QPainter::Antialiasing);
@@ -431,10 +454,14 @@ void paintGround(QPainter& p, Frame& f, const Layers& layers) {
         p.drawPolygon(poly);
     }
     p.setBrush(CMapStyle::paint(Water, 0).fill);
-    for (const QPolygonF& poly : layers.water) {
-        if (f.late())
-            break;
-        p.drawPolygon(poly);
+    if (layers.waterHoles.empty()) {
+        for (const QPolygonF& poly : layers.water) {
+            if (f.late())
+                break;
+            p.drawPolygon(poly);
+        }
+    } else {
+        p.drawPath(waterWithHoles(layers));
     }
     p.setBrush(Qt::NoBrush);
     strokeLines(p, f, Waterway, layers.waterways,

@@ -167,8 +167,9 @@ TEST(ImportCityStations, AStationJustPastTheEdgeIsKeptWithinTheMargin) {
     }
 }
 
-// The lake and the forest are multipolygon relations (the forest's ring in
-// two ways): their fill is drawn inside the ring and not outside it.
+// The lake (with an island) and the forest are multipolygon relations (the
+// forest's ring in two ways): their fill is drawn inside the ring and not
+// outside it, nor on the island.
 TEST_F(ImportCity, MultipolygonWaterAndForestAreDrawnInsideTheirRing) {
     struct Case {
         const char* what;
@@ -177,7 +178,7 @@ TEST_F(ImportCity, MultipolygonWaterAndForestAreDrawnInsideTheirRing) {
         int cls;
     };
     const Case cases[] = {
-        // South of the island, which is drawn as the lake.
+        // South of the island.
         {"lake", 37.8063, -122.27875, MapModel::Water, 0},
         {"forest", 37.8020, -122.27875, MapModel::Park, MapModel::Forest},
     };
@@ -200,6 +201,10 @@ TEST_F(ImportCity, MultipolygonWaterAndForestAreDrawnInsideTheirRing) {
              {std::pair{0.0, 0.0017}, std::pair{0.0, -0.0017}, std::pair{-0.0014, 0.0}})
             EXPECT_NE(at(c.lat + dLat, c.lon + dLon), fill)
                 << c.what << " outside " << dLat << "," << dLon;
+        // The lake's island (its inner ring, 0.0007 north of the point) is dry.
+        if (c.kind == MapModel::Water) {
+            EXPECT_EQ(at(c.lat + 0.0007, c.lon), CMapStyle::kLand) << "island";
+        }
     }
 }
 

@@ -149,18 +149,25 @@ void area(const osmium::Area& area, std::vector<Feature>* out) {
     if (kind != Water && kind != Park && kind != Building)
         return;
     unsigned ring = 0;
-    for (const osmium::OuterRing& outer : area.outer_rings()) {
+    const auto add = [&](const osmium::NodeRefList& nodes, int featureCls) {
         if (ring == 0xFF)
-            break;
+            return;
         Feature f;
         f.id = relationFeatureId(area.orig_id(), ring++);
         f.kind = kind;
-        f.cls = cls;
-        for (const osmium::NodeRef& n : outer)
+        f.cls = featureCls;
+        for (const osmium::NodeRef& n : nodes)
             if (n.location().valid())
                 f.points.push_back(fromLatLon(n.location().lat(), n.location().lon()));
         if (f.points.size() >= 4)
             out->push_back(std::move(f));
+    };
+    for (const osmium::OuterRing& outer : area.outer_rings()) {
+        add(outer, cls);
+        // A lake's islands are cut out of it; a park's clearings stay green.
+        if (kind == Water)
+            for (const osmium::InnerRing& inner : area.inner_rings(outer))
+                add(inner, WaterHole);
     }
 }
 

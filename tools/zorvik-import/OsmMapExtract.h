@@ -15,8 +15,8 @@ struct OsmObject;
 // What the street map keeps of an extract: roads with their class and
 // name, buildings, water, parks and forests, railways (from the ways) and
 // the stations; and the water, parks, forests and buildings mapped as
-// multipolygon relations, one area per outer ring (an island inside a lake
-// is drawn as the lake). Street names are written as the card writes them.
+// multipolygon relations, one area per outer ring, a lake's islands cut out
+// of it. Street names are written as the card writes them.
 namespace COsmMapExtract {
 void way(const osmium::Way& way, std::vector<MapModel::Feature>* out);
 // The areas of an assembled multipolygon relation.
