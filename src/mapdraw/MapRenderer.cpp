@@ -644,12 +644,23 @@ public:
         for (size_t i : order) {
             if (m_f.late())
                 break;
+            // A piece of street shorter on screen than any name is passed
+            // by before its name is read: a city's map holds thousands.
+            if (!longer(layers.namedRoads[i].second, 24.0 * m_f.s))
+                continue;
             write(layers.namedRoads[i].second, QString::fromUtf8(layers.roadNames[i]));
         }
     }
 
 private:
     enum class Tried { Placed, TooNear, NoRoom };
+
+    static bool longer(const QPolygonF& line, qreal than) {
+        qreal run = 0;
+        for (qsizetype k = 1; k < line.size() && run < than; ++k)
+            run += QLineF(line[k - 1], line[k]).length();
+        return run >= than;
+    }
 
     // The longest straight pieces in sight long enough for the name, in
     // turn, each tried at its middle and then towards its ends.
