@@ -111,12 +111,10 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     CAppFonts::install();
-    const QString extract =
-        setting("ZORVIK_BENCH_MAP_EXTRACT", ZORVIK_BENCH_MAP_EXTRACT_DEFAULT);
+    const QString extract = setting("ZORVIK_BENCH_MAP_EXTRACT", ZORVIK_BENCH_MAP_EXTRACT_DEFAULT);
     const QString dir = setting("ZORVIK_BENCH_MAP_CITY", ZORVIK_BENCH_MAP_CITY_DEFAULT);
     g_city.ok = import(extract, dir) &&
-                session().open(QDir(dir).filePath(QStringLiteral("test.db"))) &&
-                middle(&g_city);
+                session().open(QDir(dir).filePath(QStringLiteral("test.db"))) && middle(&g_city);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
