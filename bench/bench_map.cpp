@@ -1,4 +1,4 @@
-// Drawing the street map: one 480 x 640 view at zoom 14, 16 and 17 at the
+// Drawing the street map: one 480 x 640 view at zooms 12 to 17 at the
 // centre of a synthetic city (and a view over rows no map writer makes,
 // below) of 300,000 buildings and about 50,000 road
 // segments (a grid of streets with houses in every block, a river, parks
@@ -170,12 +170,7 @@ void drawView(benchmark::State& state) {
 }
 BENCHMARK(drawView)
     ->ArgNames({"zoom", "scale"})
-    ->Args({14, 1})
-    ->Args({16, 1})
-    ->Args({17, 1})
-    ->Args({14, 2})
-    ->Args({16, 2})
-    ->Args({17, 2})
+    ->ArgsProduct({{12, 13, 14, 15, 16, 17}, {1, 2}})
     ->Unit(benchmark::kMillisecond);
 
 // The same kind of view over a small map that also holds rows no map writer

@@ -38,6 +38,9 @@ enum RoadClass : int {
 inline constexpr int kRoadClasses = 8;
 
 enum GreenClass : int { Garden = 1, Forest = 2, Grass = 3 };
+// A water area of class 0 is water; one of WaterHole is an island cut out
+// of the water around it (an inner ring of a lake mapped as a multipolygon).
+enum WaterClass : int { WaterHole = 1 };
 enum WaterwayClass : int { River = 1, Canal = 2, Stream = 3 };
 enum RailClass : int { Rail = 1, Tram = 2 };
 

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QTextBoundaryFinder>
 #include <QTransform>
 #include <algorithm>
 #include <array>
@@ -49,6 +50,7 @@ struct Named {
 struct Layers {
     std::vector<std::pair<int, QPolygonF>> greens;
     std::vector<QPolygonF> water;
+    std::vector<QPolygonF> waterHoles; // islands cut out of the water
     std::vector<std::pair<int, QPolygonF>> waterways;
     std::vector<QPolygonF> buildings;
     std::vector<std::pair<int, QPolygonF>> rails;
@@ -365,7 +367,7 @@ void addRow(Frame& f, const CMapReader::Row& r, const QPolygonF& decoded, Layers
     switch (r.kind) {
     case Water:
         if (QPolygonF a = area(); !a.isEmpty())
-            layers.water.push_back(std::move(a));
+            (r.cls == WaterHole ? layers.waterHoles : layers.water).push_back(std::move(a));
         break;
     case Park:
         if (QPolygonF a = area(); !a.isEmpty())
@@ -419,6 +421,28 @@ void strokeLines(QPainter& p, Frame& f, MapModel::Kind kind,
     }
 }
 
+// A ring turned to run one way round: the islands the other way round
+// from the water, so that under the winding rule an island is dry where
+// one lake holds it and wet where another lake covers it too.
+QPolygonF turned(const QPolygonF& ring, bool clockwise) {
+    qreal twiceArea = 0;
+    for (qsizetype i = 0, j = ring.size() - 1; i < ring.size(); j = i++)
+        twiceArea += ring[j].x() * ring[i].y() - ring[i].x() * ring[j].y();
+    if ((twiceArea > 0) == clockwise)
+        return ring;
+    return QPolygonF(ring.rbegin(), ring.rend());
+}
+
+QPainterPath waterWithHoles(const Layers& layers) {
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    for (const QPolygonF& poly : layers.water)
+        path.addPolygon(turned(poly, true));
+    for (const QPolygonF& poly : layers.waterHoles)
+        path.addPolygon(turned(poly, false));
+    return path;
+}
+
 // Parks, water, rivers, buildings and railways, each layer over the last.
 void paintGround(QPainter& p, Frame& f, const Layers& layers) {
     p.setRenderHint(QPainter::Antialiasing);
@@ -430,10 +454,14 @@ void paintGround(QPainter& p, Frame& f, const Layers& layers) {
         p.drawPolygon(poly);
     }
     p.setBrush(CMapStyle::paint(Water, 0).fill);
-    for (const QPolygonF& poly : layers.water) {
-        if (f.late())
-            break;
-        p.drawPolygon(poly);
+    if (layers.waterHoles.empty()) {
+        for (const QPolygonF& poly : layers.water) {
+            if (f.late())
+                break;
+            p.drawPolygon(poly);
+        }
+    } else {
+        p.drawPath(waterWithHoles(layers));
     }
     p.setBrush(Qt::NoBrush);
     strokeLines(p, f, Waterway, layers.waterways,
@@ -515,8 +543,91 @@ void paintStations(QPainter& p, Frame& f, const Layers& layers, CLabelPlacer& pl
     p.setBrush(Qt::NoBrush);
 }
 
-// Street names along the longest straight piece of each road, the greater
-// roads first; a name repeats only far from its last place.
+// A line in pixels with the distance along it to each of its points.
+class CPath {
+public:
+    explicit CPath(QPolygonF points) : m_points(std::move(points)) {
+        m_at.reserve(static_cast<size_t>(m_points.size()));
+        qreal run = 0;
+        for (qsizetype i = 0; i < m_points.size(); ++i) {
+            if (i > 0)
+                run += QLineF(m_points[i - 1], m_points[i]).length();
+            m_at.push_back(run);
+        }
+    }
+
+    qreal length() const { return m_at.empty() ? 0 : m_at.back(); }
+    qsizetype size() const { return m_points.size(); }
+
+    // The point at a distance along the line, and the line's direction
+    // there in degrees.
+    QPointF pointAt(qreal d, qreal* angle) const {
+        const size_t k = pieceAt(d);
+        const QLineF piece(m_points[static_cast<qsizetype>(k)],
+                           m_points[static_cast<qsizetype>(k) + 1]);
+        *angle = std::atan2(piece.dy(), piece.dx()) * 180.0 / std::numbers::pi;
+        const qreal span = m_at[k + 1] - m_at[k];
+        return piece.pointAt(span > 0 ? (d - m_at[k]) / span : 0);
+    }
+
+    // Whether the line bends gently enough between two distances for a name
+    // to follow it: no corner sharper than 30 degrees, 60 in all.
+    bool gentle(qreal from, qreal to) const {
+        qreal total = 0;
+        for (size_t k = pieceAt(from) + 1; k + 1 < m_at.size() && m_at[k] < to; ++k) {
+            const qreal turn = std::abs(std::remainder(direction(k) - direction(k - 1), 360.0));
+            total += turn;
+            if (turn > 30 || total > 60)
+                return false;
+        }
+        return true;
+    }
+
+    // The line the other way round.
+    CPath reversed() const {
+        QPolygonF back(m_points.rbegin(), m_points.rend());
+        return CPath(std::move(back));
+    }
+
+private:
+    size_t pieceAt(qreal d) const {
+        const auto it = std::upper_bound(m_at.begin(), m_at.end(), d);
+        const size_t k = it == m_at.begin() ? 0 : static_cast<size_t>(it - m_at.begin()) - 1;
+        return std::min(k, m_at.size() - 2);
+    }
+    qreal direction(size_t k) const {
+        const QPointF a = m_points[static_cast<qsizetype>(k)];
+        const QPointF b = m_points[static_cast<qsizetype>(k) + 1];
+        return std::atan2(b.y() - a.y(), b.x() - a.x()) * 180.0 / std::numbers::pi;
+    }
+
+    QPolygonF m_points;
+    std::vector<qreal> m_at;
+};
+
+// The part of a line inside the rectangle that holds its middle point: a
+// name follows a curve only where the whole curve is in sight.
+QPolygonF insidePart(const QPolygonF& line, const QRectF& room) {
+    qsizetype first = 0;
+    qsizetype best = -1;
+    qsizetype bestFirst = 0;
+    qsizetype bestSize = 0;
+    for (qsizetype i = 0; i <= line.size(); ++i) {
+        if (i < line.size() && room.contains(line[i]))
+            continue;
+        if (i - first > bestSize) {
+            bestSize = i - first;
+            bestFirst = first;
+            best = i;
+        }
+        first = i + 1;
+    }
+    return best < 0 ? QPolygonF() : line.mid(bestFirst, bestSize);
+}
+
+// Street names along the longest straight piece of each road, else along
+// its curve where it bends gently, the greater roads first; a name repeats
+// only far from its last place.
 class CStreetNamer {
 public:
     CStreetNamer(QPainter& p, Frame& f, CLabelPlacer& placer)
@@ -533,6 +644,10 @@ public:
         for (size_t i : order) {
             if (m_f.late())
                 break;
+            // A piece of street shorter on screen than any name is passed
+            // by before its name is read: a city's map holds thousands.
+            if (!longer(layers.namedRoads[i].second, 24.0 * m_f.s))
+                continue;
             write(layers.namedRoads[i].second, QString::fromUtf8(layers.roadNames[i]));
         }
     }
@@ -540,10 +655,22 @@ public:
 private:
     enum class Tried { Placed, TooNear, NoRoom };
 
+    static bool longer(const QPolygonF& line, qreal than) {
+        qreal run = 0;
+        for (qsizetype k = 1; k < line.size() && run < than; ++k)
+            run += QLineF(line[k - 1], line[k]).length();
+        return run >= than;
+    }
+
     // The longest straight pieces in sight long enough for the name, in
     // turn, each tried at its middle and then towards its ends.
     void write(const QPolygonF& line, const QString& name) {
-        const qreal textWidth = m_fm.horizontalAdvance(name);
+        // A city's streets come in many rows of one name each: the name is
+        // measured once.
+        auto known = m_widths.constFind(name);
+        if (known == m_widths.constEnd())
+            known = m_widths.insert(name, m_fm.horizontalAdvance(name));
+        const qreal textWidth = known.value();
         std::vector<std::pair<qreal, QLineF>> pieces;
         for (int k = 0; k + 1 < line.size(); ++k) {
             QLineF seen(line[k], line[k + 1]);
@@ -557,7 +684,84 @@ private:
         std::vector<QPointF>& places = m_written[name];
         for (size_t tries = 0; tries < pieces.size() && tries < 4; ++tries)
             if (tryPiece(pieces[tries].second, name, textWidth, places) != Tried::NoRoom)
-                break;
+                return;
+        if (pieces.empty())
+            writeAlong(line, name, textWidth, places);
+    }
+
+    // Along a bent line: windows of the name's length where it bends
+    // gently, the one nearest the middle first, the letters each turned
+    // to the line under them.
+    void writeAlong(const QPolygonF& line, const QString& name, qreal textWidth,
+                    std::vector<QPointF>& places) {
+        // A line of one piece has been tried as a straight one.
+        if (line.size() < 3)
+            return;
+        CPath path(insidePart(line, m_f.room));
+        const qreal need = textWidth + 8 * m_f.s;
+        if (path.size() < 3 || path.length() < need)
+            return;
+        // Read from left to right: a line that runs west is taken the other way.
+        qreal angle = 0;
+        const QPointF start = path.pointAt(0, &angle);
+        if (path.pointAt(path.length(), &angle).x() < start.x())
+            path = path.reversed();
+        std::vector<qreal> starts;
+        const qreal step = std::max<qreal>(need / 4, 10.0 * m_f.s);
+        for (qreal d = 0; d + need <= path.length(); d += step)
+            starts.push_back(d);
+        const qreal middle = (path.length() - need) / 2;
+        std::stable_sort(starts.begin(), starts.end(), [&](qreal a, qreal b) {
+            return std::abs(a - middle) < std::abs(b - middle);
+        });
+        for (size_t i = 0; i < starts.size() && i < 8; ++i) {
+            if (!path.gentle(starts[i], starts[i] + need))
+                continue;
+            const Tried t = tryAlong(path, starts[i] + 4 * m_f.s, name, textWidth, places);
+            if (t != Tried::NoRoom)
+                return;
+        }
+    }
+
+    Tried tryAlong(const CPath& path, qreal from, const QString& name, qreal textWidth,
+                   std::vector<QPointF>& places) {
+        qreal angle = 0;
+        const QPointF mid = path.pointAt(from + textWidth / 2, &angle);
+        if (std::any_of(places.begin(), places.end(),
+                        [&](const QPointF& q) { return QLineF(q, mid).length() < m_apart; }))
+            return Tried::TooNear;
+        QPainterPath text;
+        std::vector<QRectF> boxes;
+        QRectF all;
+        QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, name);
+        qreal along = from;
+        for (qsizetype at = 0, next = letters.toNextBoundary(); next > 0;
+             at = next, next = letters.toNextBoundary()) {
+            const QString letter = name.mid(at, next - at);
+            const qreal w = m_fm.horizontalAdvance(letter);
+            const QPointF centre = path.pointAt(along + w / 2, &angle);
+            along += w;
+            QTransform t;
+            t.translate(centre.x(), centre.y());
+            t.rotate(angle);
+            const QRectF cell(-w / 2, -m_fm.height() / 2, w, m_fm.height());
+            boxes.push_back(t.mapRect(cell));
+            all = all.united(boxes.back());
+            QPainterPath glyph;
+            glyph.addText(QPointF(cell.left(), cell.top() + m_fm.ascent()), m_font, letter);
+            text.addPath(t.map(glyph));
+        }
+        if (!std::all_of(boxes.begin(), boxes.end(),
+                         [&](const QRectF& b) { return m_placer.fits(b); }))
+            return Tried::NoRoom;
+        for (const QRectF& b : boxes)
+            m_placer.take(b);
+        places.push_back(mid);
+        m_p.strokePath(
+            text, QPen(CMapStyle::kHalo, 3 * m_f.s, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        m_p.fillPath(text, CMapStyle::kLabel);
+        m_f.out.streets.push_back({name, all});
+        return Tried::Placed;
     }
 
     Tried tryPiece(const QLineF& piece, const QString& name, qreal textWidth,
@@ -604,6 +808,7 @@ private:
     const QFontMetricsF m_fm;
     const qreal m_apart;
     QHash<QString, std::vector<QPointF>> m_written;
+    QHash<QString, qreal> m_widths;
 };
 
 } // namespace

@@ -32,7 +32,7 @@ struct CMapView {
 
 // Draws the directory's street map with QPainter on a QImage: land, water,
 // parks, buildings (zoom 15 and above), railways, roads by class with their
-// casing, street names along the roads (15 and above), underground
+// casing, street names along the roads, curved ones too (14 and above), underground
 // stations with their names, and the red marker.
 class CMapRenderer {
 public:

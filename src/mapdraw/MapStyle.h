@@ -31,7 +31,7 @@ inline constexpr int kStationFont = 11;
 inline constexpr int kStationRadius = 6;
 inline constexpr int kMarkerRadius = 7;
 // Zooms from which names are written.
-inline constexpr int kStreetNamesFrom = 15;
+inline constexpr int kStreetNamesFrom = 14;
 inline constexpr int kStationNamesFrom = 13;
 
 const CMapPaint& paint(int kind, int cls);

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QImage>
 #include <gtest/gtest.h>
+#include <numbers>
 #include <sqlite3.h>
 
 namespace {
@@ -61,8 +62,10 @@ protected:
     CDatabase db;
 };
 
-TEST_F(MapRendererTest, MarkerAtTheCentreStreetNamesFromZoom15AndNothingOutside) {
+TEST_F(MapRendererTest, MarkerAtTheCentreStreetNamesFromZoom14AndNothingOutside) {
     withMap();
+    // At 14 the fixture's street is too short beside the marker for its
+    // name; MapCurvedNames writes one at 14.
     for (int zoom : {13, 16}) {
         SCOPED_TRACE(zoom);
         CMapRenderer::Drawn drawn;
@@ -75,7 +78,7 @@ TEST_F(MapRendererTest, MarkerAtTheCentreStreetNamesFromZoom15AndNothingOutside)
         EXPECT_TRUE(inside.contains(drawn.marker));
         for (const auto& l : drawn.streets + drawn.stations)
             EXPECT_TRUE(inside.contains(l.box)) << l.text.toStdString();
-        if (zoom >= 15) {
+        if (zoom >= 14) {
             EXPECT_TRUE(names(drawn.streets).contains(QString::fromUtf8(MapFixture::kAcross)));
             EXPECT_TRUE(names(drawn.stations).contains(QString::fromUtf8(MapFixture::kStation)));
         } else {
@@ -409,3 +412,51 @@ TEST(MapRows, PointsSurviveTheirEncoding) {
 }
 
 } // namespace
+
+// A street that bends all along (a quarter of a circle, no straight piece
+// as long as its name) is named along its curve from zoom 14: the name's
+// letters stand on the street, inside the picture, and turn with it. A
+// street that doubles back at once gets no name.
+TEST(MapCurvedNames, AGentlyBentStreetIsNamedAlongItsCurve) {
+    CTestEnv env;
+    CFixtureCity city(env.dataDir());
+    using namespace MapModel;
+    const QString arcName = QStringLiteral("Kurvenstraße");
+    const QString zigName = QStringLiteral("Zickzackweg");
+    Feature arc{1, Road, Secondary, arcName, {}};
+    // 600 m round a centre 600 m south-west of the view's middle, every 5 degrees.
+    for (int deg = 0; deg <= 90; deg += 5) {
+        const double a = deg * std::numbers::pi / 180;
+        arc.points.push_back(
+            MapFixture::at(-0.0054 + 0.0054 * std::sin(a), -0.0108 + 0.0108 * std::cos(a)));
+    }
+    Feature zig{2, Road, Secondary, zigName, {}};
+    for (int i = 0; i < 12; ++i)
+        zig.points.push_back(MapFixture::at(0.003 + (i % 2) * 0.0004, 0.004 + i * 0.0001));
+    QString error;
+    ASSERT_TRUE(CMapWriter::write(city.dbPath(), {arc, zig}, &error)) << error.toStdString();
+    CDatabase db;
+    ASSERT_TRUE(db.open(city.dbPath()));
+    const CMapRenderer renderer(db);
+    for (const int zoom : {14, 15}) {
+        SCOPED_TRACE(zoom);
+        CMapView view = CMapView::around(MapFixture::kLat - 0.0015, MapFixture::kLon - 0.003, zoom,
+                                         {240, 217}, 1);
+        view.marker = false;
+        CMapRenderer::Drawn drawn;
+        const QImage image = renderer.render(view, &drawn);
+        EXPECT_FALSE(names(drawn.streets).contains(zigName));
+        ASSERT_TRUE(names(drawn.streets).contains(arcName))
+            << names(drawn.streets).join(',').toStdString();
+        const CMapRenderer::Label label = drawn.streets[names(drawn.streets).indexOf(arcName)];
+        EXPECT_TRUE(QRectF(0, 0, 240, 217).contains(label.box));
+        // Written in the label's colour somewhere inside its box.
+        int ink = 0;
+        for (int y = static_cast<int>(label.box.top()); y < label.box.bottom(); ++y)
+            for (int x = static_cast<int>(label.box.left()); x < label.box.right(); ++x)
+                ink += near(image.pixel(x, y), CMapStyle::kLabel, 40) ? 1 : 0;
+        EXPECT_GT(ink, 0);
+        // A curve's name takes a box taller than one line of text.
+        EXPECT_GT(label.box.height(), 1.5 * CMapStyle::kStreetFont);
+    }
+}

@@ -1,5 +1,6 @@
 // The import's parts one by one: opening hours, street kinds, house
-// numbers, telephones, the tag table, the building index.
+// numbers, telephones, the tag table, the building index, the address a
+// place without one takes, the street list.
 
 #include "BuildingIndex.h"
 #include "CityAssembler.h"
@@ -11,6 +12,8 @@
 #include <QDate>
 #include <QMap>
 #include <QSet>
+#include <array>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -125,6 +128,10 @@ TEST(OsmAddress, StreetKindWordsAreSplitOff) {
         const COsmAddress::Street st = COsmAddress::splitStreet(QString::fromUtf8(c.in));
         EXPECT_EQ(s(st.name), c.name) << c.in;
         EXPECT_EQ(s(st.kind), c.kind) << c.in;
+        // The map writes every street as the card does: name, then kind.
+        EXPECT_EQ(s(COsmAddress::cardForm(QString::fromUtf8(c.in))),
+                  std::string(c.name) + (*c.kind ? std::string(" ") + c.kind : std::string()))
+            << c.in;
     }
 }
 
@@ -351,4 +358,207 @@ TEST(CityAssembler, ALeadingMarkOfTheNameBecomesHasQuot) {
         ASSERT_TRUE(stored.contains(name)) << c.name;
         EXPECT_EQ(stored.value(name), c.hasQuot) << c.name;
     }
+}
+
+// Which rubric the tags of an object give: the places a city directory
+// lists, the first key with a line of the table before any key's general
+// line, and nothing for what is no place.
+TEST(OsmTagTable, TagsGiveTheirRubric) {
+    struct Case {
+        std::map<std::string, QString> tags;
+        const char* rubric; // nullptr: none
+        const char* subrubric;
+    };
+    const Case cases[] = {
+        {{{"amenity", "school"}}, "Образование", "Школы"},
+        {{{"amenity", "kindergarten"}}, "Образование", "Детские сады"},
+        {{{"amenity", "library"}}, "Библиотеки", "Библиотеки"},
+        {{{"leisure", "park"}}, "Парки и скверы", "Парки"},
+        {{{"leisure", "playground"}}, "Парки и скверы", "Детские площадки"},
+        {{{"tourism", "artwork"}, {"artwork_type", "mural"}},
+         "Достопримечательности",
+         "Произведения искусства"},
+        {{{"historic", "memorial"}}, "Достопримечательности", "Памятники"},
+        {{{"amenity", "parking"}}, "Автомобили", "Стоянки и парковки"},
+        {{{"railway", "station"}, {"station", "subway"}}, "Транспорт", "Вокзалы и станции"},
+        {{{"public_transport", "station"}}, "Транспорт", "Вокзалы и станции"},
+        {{{"amenity", "bus_station"}}, "Транспорт", "Автовокзалы"},
+        {{{"amenity", "place_of_worship"}, {"religion", "christian"}}, "Религия", "Храмы"},
+        // several values: the first
+        {{{"amenity", "school;kindergarten"}}, "Образование", "Школы"},
+        // any shop, office, craft or health service, under its kind
+        {{{"shop", "fishing"}}, "Магазины", "Прочие магазины"},
+        {{{"shop", "yes"}}, "Магазины", "Прочие магазины"},
+        {{{"office", "surveyor"}}, "Деловые услуги", "Офисы"},
+        {{{"craft", "blacksmith"}}, "Бытовые услуги", "Мастерские"},
+        {{{"healthcare", "audiologist"}}, "Медицинские учреждения", "Медицинские услуги"},
+        // a line of a later key before a general line of an earlier one
+        {{{"shop", "fishing"}, {"leisure", "playground"}}, "Парки и скверы", "Детские площадки"},
+        {{{"amenity", "bench"}, {"leisure", "park"}}, "Парки и скверы", "Парки"},
+        // no place
+        {{{"shop", "vacant"}}, nullptr, nullptr},
+        {{{"shop", "no"}}, nullptr, nullptr},
+        {{{"amenity", "bench"}}, nullptr, nullptr},
+        {{{"railway", "rail"}}, nullptr, nullptr},
+        {{{"historic", "wayside_cross"}}, nullptr, nullptr},
+        {{{"highway", "bus_stop"}}, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        const auto lookup = [&c](const char* key) {
+            return c.tags.count(key) ? c.tags.at(key) : QString();
+        };
+        QString what;
+        for (const auto& [k, v] : c.tags)
+            what += QString::fromStdString(k) + QLatin1Char('=') + v + QLatin1Char(' ');
+        const COsmTagTable::Rubric* r = COsmTagTable::rubricOf(lookup);
+        if (!c.rubric) {
+            EXPECT_EQ(r, nullptr) << s(what);
+            continue;
+        }
+        ASSERT_NE(r, nullptr) << s(what);
+        EXPECT_STREQ(r->rubric, c.rubric) << s(what);
+        EXPECT_STREQ(r->subrubric, c.subrubric) << s(what);
+    }
+}
+
+// Keywords from the faith, the brand and the operator, besides the kitchen
+// and the sport; a brand that is also the operator once.
+TEST(OsmTagTable, FaithBrandAndOperatorAreKeywords) {
+    const std::map<std::string, QString> tags = {
+        {"religion", QStringLiteral("christian")},
+        {"denomination", QStringLiteral("russian_orthodox")},
+        {"brand", QStringLiteral("Сбербанк")},
+        {"operator", QStringLiteral("Сбербанк; ПАО  Сбербанк")},
+        {"sport", QStringLiteral("swimming")}};
+    EXPECT_EQ(COsmTagTable::keywords(
+                  [&](const char* key) { return tags.count(key) ? tags.at(key) : QString(); }),
+              QStringList({"плавание", "христианство", "православие", "Сбербанк", "ПАО Сбербанк"}));
+}
+
+// Where a place without an address of its own takes one from: the building
+// around it, the nearest addressed building or entrance within 50 m, else
+// the nearest named street without a house; and nowhere past a kilometre.
+TEST(CityAssembler, APlaceWithoutAnAddressTakesTheNearestOne) {
+    // Metres as degrees near 59.93 N.
+    constexpr double kLatM = 1 / 111320.0;
+    const double lonM = 1 / (111320.0 * std::cos(59.93 * M_PI / 180));
+    const double lat0 = 59.93;
+    const double lon0 = 30.36;
+    const auto at = [&](double northM, double eastM) {
+        return std::pair{lat0 + northM * kLatM, lon0 + eastM * lonM};
+    };
+    OsmExtract extract;
+    // A house 20 m square with its south-west corner at the origin.
+    std::vector<std::pair<double, double>> ring = {at(0, 0), at(0, 20), at(20, 20), at(20, 0),
+                                                   at(0, 0)};
+    extract.buildings.push_back({ring,
+                                 ring[0].first,
+                                 ring[2].first,
+                                 ring[0].second,
+                                 ring[2].second,
+                                 QStringLiteral("Садовая улица"),
+                                 QStringLiteral("5"),
+                                 QStringLiteral("190000"),
+                                 {}});
+    // An entrance 300 m east, and a street 400 m north running east.
+    extract.buildings.push_back({{at(0, 300)},
+                                 at(0, 300).first,
+                                 at(0, 300).first,
+                                 at(0, 300).second,
+                                 at(0, 300).second,
+                                 QStringLiteral("Гороховая улица"),
+                                 QStringLiteral("7"),
+                                 {},
+                                 {}});
+    extract.streets.push_back({QStringLiteral("проспект Мира"), {at(400, -500), at(400, 900)}});
+    // And a street 800 m east running north.
+    extract.streets.push_back({QStringLiteral("улица Чехова"), {at(-800, 800), at(1000, 800)}});
+    struct Case {
+        const char* name;
+        double northM, eastM;
+        const char* address; // street id's name and house
+    };
+    const Case cases[] = {
+        {"Своя", 10, 10, "Ленина 1"},       {"В доме", 10, 10, "Садовая 5"},
+        {"У дома", 10, 60, "Садовая 5"},    {"У входа", 30, 300, "Гороховая 7"},
+        {"Дальше 50 м", 10, 90, "Мира "},   {"У проспекта", 350, 600, "Мира "},
+        {"У Чехова", -300, 700, "Чехова "}, {"В поле", -1500, 0, " "},
+    };
+    std::int64_t id = 0;
+    for (const Case& c : cases) {
+        OsmObject o{'n',
+                    ++id,
+                    at(c.northM, c.eastM).first,
+                    at(c.northM, c.eastM).second,
+                    {{"amenity", "pharmacy"}, {"name", c.name}}};
+        if (id == 1) {
+            o.tags.emplace_back("addr:street", "улица Ленина");
+            o.tags.emplace_back("addr:housenumber", "1");
+        }
+        extract.objects.push_back(std::move(o));
+    }
+    CCityAssembler assembler(extract, {});
+    const DirCity city = assembler.build();
+    const CCityAssembler::Summary& sum = assembler.summary();
+    EXPECT_EQ(sum.addressOwn, 1);
+    EXPECT_EQ(sum.addressFromBuilding, 1);
+    EXPECT_EQ(sum.addressNearby, 2);
+    EXPECT_EQ(sum.addressNearStreet, 3);
+    EXPECT_EQ(sum.addressNone, 1);
+    QMap<QString, QString> addressOf;
+    for (const DirFilial& f : city.filials)
+        for (const DirStreet& st : city.streets)
+            if (st.id == f.streetId)
+                addressOf[f.name] = st.name + QLatin1Char(' ') + f.house;
+    for (const Case& c : cases)
+        EXPECT_EQ(s(addressOf.value(QString::fromUtf8(c.name))), c.address) << c.name;
+    // The house's postcode comes with its address.
+    for (const DirFilial& f : city.filials) {
+        if (f.name == QStringLiteral("У дома")) {
+            EXPECT_EQ(s(f.postIndex), "190000");
+        }
+    }
+}
+
+// Every named street is a street of the directory, with a business or not,
+// and a --bbox keeps those with a point inside it.
+TEST(CityAssembler, EveryNamedStreetIsAStreet) {
+    OsmExtract extract;
+    extract.objects.push_back(OsmObject{'n',
+                                        1,
+                                        59.93,
+                                        30.36,
+                                        {{"amenity", "pharmacy"},
+                                         {"name", "Аптека"},
+                                         {"addr:street", "Садовая улица"},
+                                         {"addr:housenumber", "1"}}});
+    extract.streets = {{QStringLiteral("Садовая улица"), {{59.93, 30.35}, {59.93, 30.37}}},
+                       {QStringLiteral("улица Ленина"), {{59.94, 30.35}, {59.94, 30.37}}},
+                       {QStringLiteral("Кадетская линия"), {{59.95, 30.35}, {59.96, 30.35}}},
+                       {QStringLiteral("Far Street"), {{50.0, 10.0}, {50.1, 10.0}}}};
+    const auto streetsOf = [](const DirCity& city) {
+        QStringList out;
+        for (const DirStreet& st : city.streets)
+            if (!st.name.isEmpty())
+                out << st.name + QLatin1Char('|') + city.streetKinds.value(st.kind);
+        out.sort();
+        return out;
+    };
+    CCityAssembler all(extract, {});
+    EXPECT_EQ(streetsOf(all.build()),
+              QStringList({"Far Street|", "Кадетская|линия", "Ленина|ул.", "Садовая|ул."}));
+    CCityAssembler::Options cut;
+    cut.bbox = std::array<double, 4>{30.3, 59.9, 30.4, 59.945};
+    CCityAssembler inBox(extract, cut);
+    EXPECT_EQ(streetsOf(inBox.build()), QStringList({"Ленина|ул.", "Садовая|ул."}));
+    // --city: a kilometre round the city's filials; Ленина is 1.1 km north.
+    CCityAssembler::Options town;
+    town.city = QStringLiteral("Санкт-Петербург");
+    CCityAssembler inTown(extract, town);
+    EXPECT_EQ(streetsOf(inTown.build()), QStringList({"Садовая|ул."}));
+    const std::optional<std::array<double, 4>> box = inTown.mapBox();
+    ASSERT_TRUE(box.has_value());
+    EXPECT_NEAR((*box)[3] - 59.93, 1000 / 111320.0, 1e-6);
+    EXPECT_NEAR(59.93 - (*box)[1], 1000 / 111320.0, 1e-6);
+    EXPECT_FALSE(all.mapBox().has_value());
 }

@@ -127,12 +127,18 @@ protected:
 } // namespace
 
 TEST_F(ImportTool, SummaryCountsWhatWasReadSkippedAndNotUnderstood) {
-    EXPECT_TRUE(s_run.out.contains(QStringLiteral("19 filials of 17 organisations")))
+    // The three metro stations are filials too, under Транспорт.
+    EXPECT_TRUE(s_run.out.contains(QStringLiteral("22 filials of 20 organisations")))
         << s_run.out.toStdString();
     for (const char* line :
          {"1  no name", "1  tag not in the table", "1  way not closed",
           "1  in another town (addr:city)", "2  Аптеки", "addresses taken from the building: 1",
-          "opening hours not understood: 1", "city dialling code (stored as absent): 812"})
+          "opening hours not understood: 1", "city dialling code (stored as absent): 812",
+          // Every named object is counted once: the bench, the bakery on an
+          // open line, the boutique in Пушкин and the ambulance station
+          // (a city service only) are the four left out.
+          "named objects: 26 seen, 22 kept as filials (84.6%)", "1  way not closed\n",
+          "1  a city service only (emergency=ambulance_station)"})
         EXPECT_TRUE(s_run.out.contains(QString::fromUtf8(line))) << line;
     EXPECT_TRUE(s_run.err.contains(QStringLiteral("reading 100%"))) << s_run.err.toStdString();
     // Nothing but the directory is left beside it.
@@ -164,13 +170,16 @@ TEST_F(ImportTool, TheProgramsSearchesFindEveryKindOfCriterion) {
         {{"--name", "Д'Арт"}, {"Д'Артаньян"}},
         {{"--name", "Шаверма"}, {"\"Шаверма у Ашота\""}},
         {{"--street", sadovaya, "--house", "12", "--korpus", "2"}, {ozerki}},
-        {{"--street", idOf(street.arg("Гороховая")), "--house", "5"}, {"Кофе & Ко"}},
+        // The cafe stands in the house; the gym and the shoemaker, mapped
+        // without an address, stand within 50 m of it.
+        {{"--street", idOf(street.arg("Гороховая")), "--house", "5"},
+         {"Кофе & Ко", "Лотос", "Ремонт обуви"}},
         // A corner house is found by both its numbers or the first.
         {{"--street", idOf(street.arg("Ленина")), "--house", "12/3"}, {"Банк Северный"}},
         {{"--street", idOf(street.arg("Ленина")), "--house", "12"}, {"Банк Северный"}},
         {{"--street", idOf(street.arg("Просвещения")), "--house", "12А"}, {"Перекрёсток"}},
         {{"--office", "12"}, {"Юрист Петров"}},
-        {{"--metro", nevsky}, {"Банк Северный", "Дом книги", ozerki}},
+        {{"--metro", nevsky}, {"Банк Северный", "Дом книги", "Невский проспект", ozerki}},
         {{"--phone", "(8812)1234567"}, {ozerki}},
         // The city's own code finds its numbers stored without one.
         {{"--phone", "(812)1234567"}, {ozerki}},
@@ -207,8 +216,10 @@ TEST_F(ImportTool, CardDataShowsAddressHoursTelephonesAndLinks) {
     EXPECT_EQ(card.m_orgName, QStringLiteral("Озерки"));
     ASSERT_EQ(card.m_brands.size(), 1);
     EXPECT_EQ(card.m_brands[0].name, QStringLiteral("Озерки : Аптеки"));
-    ASSERT_EQ(card.m_keywords.size(), 1);
-    EXPECT_EQ(card.m_keywords[0].name, QStringLiteral("рецептурный отдел"));
+    // The brand is a keyword too, so that the one-box search finds it.
+    ASSERT_EQ(card.m_keywords.size(), 2);
+    EXPECT_EQ(card.m_keywords[0].name, QStringLiteral("Озерки"));
+    EXPECT_EQ(card.m_keywords[1].name, QStringLiteral("рецептурный отдел"));
     ASSERT_EQ(card.m_rubrics.size(), 1);
     EXPECT_EQ(card.m_rubrics[0].name, QStringLiteral("Аптеки"));
 

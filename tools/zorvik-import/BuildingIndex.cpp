@@ -46,6 +46,26 @@ std::vector<int> CBuildingIndex::near(double lat, double lon) const {
     return found;
 }
 
+std::vector<int> CBuildingIndex::within(double minLat, double minLon, double maxLat,
+                                        double maxLon) const {
+    std::vector<int> found;
+    for (int grid = 0; grid < kGrids; ++grid) {
+        if ((m_grids & (1U << grid)) == 0)
+            continue;
+        const auto [g0, row0, col0] = cellOf(grid, minLat, minLon);
+        const auto [g1, row1, col1] = cellOf(grid, maxLat, maxLon);
+        // Row by row, only the cells that hold something are visited, so a
+        // box as wide as a country costs what its filled cells cost.
+        for (int row = row0; row <= row1; ++row)
+            for (auto it = m_cells.lower_bound({grid, row, col0});
+                 it != m_cells.end() && it->first <= Cell{grid, row, col1}; ++it)
+                found.insert(found.end(), it->second.begin(), it->second.end());
+    }
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
+}
+
 std::size_t CBuildingIndex::entries() const {
     std::size_t n = 0;
     for (const auto& [cell, buildings] : m_cells)

@@ -18,6 +18,10 @@ public:
     // first; the caller checks their outlines.
     std::vector<int> near(double lat, double lon) const;
 
+    // The buildings filed in the cells that meet the box, each once, lowest
+    // number first; the caller measures how near they are.
+    std::vector<int> within(double minLat, double minLon, double maxLat, double maxLon) const;
+
     // How many cells hold a building (one building may lie in up to four).
     std::size_t entries() const;
 

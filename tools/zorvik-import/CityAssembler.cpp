@@ -13,6 +13,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -26,6 +27,49 @@ bool inside(const std::vector<std::pair<double, double>>& ring, double lat, doub
     }
     return in;
 }
+
+// Metres on a plane laid on the earth at one point: near enough for the
+// few hundred metres an address is looked for in.
+class CPlane {
+public:
+    CPlane(double lat, double lon)
+        : m_lat(lat), m_lon(lon), m_kx(kMetresPerDegree * std::cos(lat * M_PI / 180)) {}
+
+    // Degrees of latitude and longitude that make at least the distance.
+    double latSpan(double metres) const { return metres / kMetresPerDegree; }
+    double lonSpan(double metres) const {
+        return std::min(360.0, metres / std::max(m_kx, kMetresPerDegree / 1000));
+    }
+
+    // From the plane's point to the segment between two places.
+    double toSegment(const std::pair<double, double>& a, const std::pair<double, double>& b) const {
+        const double ax = (a.second - m_lon) * m_kx;
+        const double ay = (a.first - m_lat) * kMetresPerDegree;
+        const double bx = (b.second - m_lon) * m_kx;
+        const double by = (b.first - m_lat) * kMetresPerDegree;
+        const double dx = bx - ax;
+        const double dy = by - ay;
+        const double length = dx * dx + dy * dy;
+        const double t = length > 0 ? std::clamp(-(ax * dx + ay * dy) / length, 0.0, 1.0) : 0.0;
+        return std::hypot(ax + t * dx, ay + t * dy);
+    }
+
+    // From the plane's point to the nearest point of an outline or line.
+    double toLine(const std::vector<std::pair<double, double>>& line) const {
+        double best = std::numeric_limits<double>::infinity();
+        if (line.size() == 1)
+            return toSegment(line[0], line[0]);
+        for (size_t i = 1; i < line.size(); ++i)
+            best = std::min(best, toSegment(line[i - 1], line[i]));
+        return best;
+    }
+
+private:
+    static constexpr double kMetresPerDegree = 111320;
+    double m_lat;
+    double m_lon;
+    double m_kx;
+};
 
 QString firstOf(const OsmObject& o, std::initializer_list<const char*> keys) {
     for (const char* k : keys) {
@@ -128,6 +172,7 @@ DirCity CCityAssembler::build() {
         const OsmBuilding& b = m_extract.buildings[i];
         m_buildings.add(static_cast<int>(i), b.minLat, b.minLon, b.maxLat, b.maxLon);
     }
+    indexStreets();
     collect();
     decideCountry();
     addServices();
@@ -150,8 +195,14 @@ void CCityAssembler::addStations() {
     QStringList names;
     QHash<QString, const OsmObject*> first;
     for (const OsmObject& s : m_extract.stations) {
-        if (!validPosition(s.lat, s.lon) || !inBox(s.lat, s.lon))
+        if (!validPosition(s.lat, s.lon))
             continue;
+        if (m_options.bbox) {
+            const auto [left, bottom, right, top] = *m_options.bbox;
+            if (COsmExtractReader::metresOutside(s.lat, s.lon, left, bottom, right, top) >
+                m_options.stationMarginM)
+                continue;
+        }
         const QString name = firstOf(s, {"name:ru", "name"});
         if (name.isEmpty() || first.contains(name))
             continue;
@@ -183,13 +234,96 @@ bool CCityAssembler::findBuilding(const OsmObject& o, Place* place) const {
     return false;
 }
 
-void CCityAssembler::skip(const char* reason) {
+void CCityAssembler::indexStreets() {
+    for (size_t i = 0; i < m_extract.streets.size(); ++i) {
+        const auto& line = m_extract.streets[i].line;
+        // A street of one point is one piece of no length.
+        const size_t pieces = line.size() > 1 ? line.size() - 1 : line.size();
+        for (size_t j = 0; j < pieces; ++j) {
+            const auto& a = line[j];
+            const auto& b = line[std::min(j + 1, line.size() - 1)];
+            if (!validPosition(a.first, a.second) || !validPosition(b.first, b.second))
+                continue;
+            m_streetIndex.add(static_cast<int>(m_segments.size()), std::min(a.first, b.first),
+                              std::min(a.second, b.second), std::max(a.first, b.first),
+                              std::max(a.second, b.second));
+            m_segments.emplace_back(static_cast<int>(i), static_cast<int>(j));
+        }
+    }
+}
+
+// The nearest addressed building or entrance within kNearbyM.
+bool CCityAssembler::findNearby(const OsmObject& o, Place* place) const {
+    const CPlane plane(o.lat, o.lon);
+    const double dLat = plane.latSpan(kNearbyM);
+    const double dLon = plane.lonSpan(kNearbyM);
+    const OsmBuilding* best = nullptr;
+    double bestM = kNearbyM;
+    for (const int i : m_buildings.within(o.lat - dLat, o.lon - dLon, o.lat + dLat, o.lon + dLon)) {
+        const OsmBuilding& b = m_extract.buildings[static_cast<size_t>(i)];
+        const double m = plane.toLine(b.ring);
+        if (m <= bestM) {
+            bestM = m;
+            best = &b;
+        }
+    }
+    if (!best)
+        return false;
+    place->street = best->street;
+    place->housenumber = best->housenumber;
+    if (place->postcode.isEmpty())
+        place->postcode = best->postcode;
+    if (place->city.isEmpty())
+        place->city = best->city;
+    return true;
+}
+
+// The nearest named street within kNearStreetM, without a house. Most
+// places have one within a block: the few that do not are looked for
+// again in the whole kilometre, which in a city holds thousands of pieces.
+bool CCityAssembler::findStreet(const OsmObject& o, Place* place) const {
+    const CPlane plane(o.lat, o.lon);
+    const OsmStreet* best = nullptr;
+    for (const double radius : {150.0, kNearStreetM}) {
+        const double dLat = plane.latSpan(radius);
+        const double dLon = plane.lonSpan(radius);
+        double bestM = radius;
+        for (const int i :
+             m_streetIndex.within(o.lat - dLat, o.lon - dLon, o.lat + dLat, o.lon + dLon)) {
+            const auto [street, at] = m_segments[static_cast<size_t>(i)];
+            const OsmStreet& s = m_extract.streets[static_cast<size_t>(street)];
+            const auto& line = s.line;
+            const size_t next = std::min(static_cast<size_t>(at) + 1, line.size() - 1);
+            const double m = plane.toSegment(line[static_cast<size_t>(at)], line[next]);
+            if (m < bestM && !COsmAddress::splitStreet(s.name).name.isEmpty()) {
+                bestM = m;
+                best = &s;
+            }
+        }
+        if (best)
+            break;
+    }
+    if (!best)
+        return false;
+    place->street = best->name;
+    place->housenumber.clear();
+    return true;
+}
+
+void CCityAssembler::skip(const char* reason, const QString& named) {
     ++m_summary.skipped[QString::fromUtf8(reason)];
+    if (!named.isEmpty())
+        ++m_summary.namedLeftOut[named];
 }
 
 void CCityAssembler::collect() {
     if (m_extract.openWays)
         m_summary.skipped[QStringLiteral("way not closed")] += static_cast<int>(m_extract.openWays);
+    if (m_extract.namedOpenWays) {
+        m_summary.namedSeen += static_cast<int>(m_extract.namedOpenWays);
+        m_summary.namedLeftOut[QStringLiteral("way not closed")] +=
+            static_cast<int>(m_extract.namedOpenWays);
+    }
     if (m_extract.noPosition)
         m_summary.skipped[QStringLiteral("no position")] += static_cast<int>(m_extract.noPosition);
     if (m_extract.damagedPosition)
@@ -204,36 +338,48 @@ void CCityAssembler::collect() {
 }
 
 void CCityAssembler::collectObject(const OsmObject& o) {
+    const QString rawName = firstOf(o, {"name:ru", "name", "brand:ru", "brand"});
+    const auto named = [&](const char* reason) {
+        return rawName.isEmpty() ? QString() : QString::fromUtf8(reason);
+    };
+    if (!rawName.isEmpty())
+        ++m_summary.namedSeen;
     if (!validPosition(o.lat, o.lon)) {
-        skip("position out of range or not a number");
+        skip("position out of range or not a number", named("position out of range"));
         return;
     }
     if (!inBox(o.lat, o.lon)) {
-        skip("outside --bbox");
+        skip("outside --bbox", named("outside --bbox"));
         return;
     }
     Candidate c;
     c.object = &o;
-    for (const QString& key : COsmTagTable::keys()) {
-        const QString value = firstValue(o.tag(key.toLatin1().constData()));
-        if (!value.isEmpty() && (c.rubric = COsmTagTable::find(key, value)))
-            break;
-    }
-    const QString rawName = firstOf(o, {"name:ru", "name", "brand:ru", "brand"});
+    const auto lookup = [&o](const char* key) { return o.tag(key); };
+    c.rubric = COsmTagTable::rubricOf(lookup);
     c.phones = COsmPhones::parse(o.tag("phone") + QLatin1Char(';') + o.tag("contact:phone") +
                                  QLatin1Char(';') + o.tag("contact:mobile"));
     const bool service = addService(o, rawName, c.phones);
     if (!c.rubric) {
+        const QString tag = COsmTagTable::firstTag(lookup);
+        const QString why = tag.isEmpty() ? named("tag not in the table")
+                                          : named("tag not in the table (%1)").arg(tag);
         if (!service)
-            skip("tag not in the table");
+            skip("tag not in the table", why);
+        else if (!rawName.isEmpty())
+            ++m_summary.namedLeftOut[QStringLiteral("a city service only (%1)")
+                                         .arg(tag.isEmpty() ? QStringLiteral("emergency=") +
+                                                                  o.tag("emergency")
+                                                            : tag)];
         return;
     }
     if (rawName.isEmpty()) {
         skip("no name");
         return;
     }
-    if (!placeOf(o, &c))
+    if (!placeOf(o, &c)) {
+        ++m_summary.namedLeftOut[QStringLiteral("in another town (addr:city)")];
         return;
+    }
     nameOf(o, rawName, &c);
     describe(o, &c);
     m_candidates.push_back(std::move(c));
@@ -258,16 +404,27 @@ bool CCityAssembler::addService(const OsmObject& o, const QString& rawName,
     return service;
 }
 
-// The address, from the object or the building around it; false: the
-// object is in another town and left out.
+// The address: the object's own, else the building's around it, else the
+// nearest addressed building's or entrance's, else (with no street of its
+// own) the nearest street's; false: the object is in another town and
+// left out.
 bool CCityAssembler::placeOf(const OsmObject& o, Candidate* out) {
     Candidate& c = *out;
     c.place.street = firstOf(o, {"addr:street"});
     c.place.housenumber = firstOf(o, {"addr:housenumber"});
     c.place.postcode = firstOf(o, {"addr:postcode", "contact:postcode"});
     c.place.city = firstOf(o, {"addr:city"});
-    if ((c.place.street.isEmpty() || c.place.housenumber.isEmpty()) && findBuilding(o, &c.place))
+    const bool whole = !c.place.street.isEmpty() && !c.place.housenumber.isEmpty();
+    if (!whole && findBuilding(o, &c.place))
         ++m_summary.addressFromBuilding;
+    else if (!whole && findNearby(o, &c.place))
+        ++m_summary.addressNearby;
+    else if (c.place.street.isEmpty() && findStreet(o, &c.place))
+        ++m_summary.addressNearStreet;
+    else if (c.place.street.isEmpty())
+        ++m_summary.addressNone;
+    else
+        ++m_summary.addressOwn;
     if (!m_options.city.isEmpty() && !c.place.city.isEmpty() &&
         c.place.city.compare(m_options.city, Qt::CaseInsensitive) != 0) {
         skip("in another town (addr:city)");
@@ -418,12 +575,26 @@ void CCityAssembler::addStreets() {
     // Kind 0 is the blank kind of streets written without one.
     QStringList kinds;
     QStringList streets;
-    for (const Candidate& c : m_candidates) {
-        if (c.street.name.isEmpty())
-            continue;
-        if (!c.street.kind.isEmpty())
-            kinds << c.street.kind;
-        streets << c.street.name + QLatin1Char('\t') + c.street.kind;
+    const auto add = [&](const COsmAddress::Street& street) {
+        if (street.name.isEmpty())
+            return;
+        if (!street.kind.isEmpty())
+            kinds << street.kind;
+        streets << street.name + QLatin1Char('\t') + street.kind;
+    };
+    for (const Candidate& c : m_candidates)
+        add(c.street);
+    // Every named street of the city, with a business or not, so that
+    // anyone can look for what is on their street.
+    const std::optional<std::array<double, 4>> box = mapBox();
+    for (const OsmStreet& street : m_extract.streets) {
+        const bool inside =
+            !box || std::any_of(street.line.begin(), street.line.end(), [&](const auto& p) {
+                const auto [left, bottom, right, top] = *box;
+                return p.second >= left && p.second <= right && p.first >= bottom && p.first <= top;
+            });
+        if (inside)
+            add(COsmAddress::splitStreet(street.name));
     }
     QHash<QString, int> oldKinds = m_old.kindByName;
     oldKinds.insert(QString(), 0);
@@ -679,6 +850,29 @@ void CCityAssembler::addFilials() {
 bool CCityAssembler::validPosition(double lat, double lon) {
     return std::isfinite(lat) && std::isfinite(lon) && lat >= -90 && lat <= 90 && lon >= -180 &&
            lon <= 180;
+}
+
+std::optional<std::array<double, 4>> CCityAssembler::mapBox() const {
+    if (m_options.bbox)
+        return m_options.bbox;
+    if (m_options.city.isEmpty() || m_candidates.empty())
+        return std::nullopt;
+    double west = 180;
+    double south = 90;
+    double east = -180;
+    double north = -90;
+    for (const Candidate& c : m_candidates) {
+        west = std::min(west, c.object->lon);
+        east = std::max(east, c.object->lon);
+        south = std::min(south, c.object->lat);
+        north = std::max(north, c.object->lat);
+    }
+    // A kilometre round the city's places, as the map shows them.
+    const CPlane plane((south + north) / 2, (west + east) / 2);
+    const double dLat = plane.latSpan(1000);
+    const double dLon = plane.lonSpan(1000);
+    return std::array<double, 4>{std::max(-180.0, west - dLon), std::max(-90.0, south - dLat),
+                                 std::min(180.0, east + dLon), std::min(90.0, north + dLat)};
 }
 
 bool CCityAssembler::inBox(double lat, double lon) const {

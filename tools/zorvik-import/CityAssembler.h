@@ -23,6 +23,8 @@ public:
         QString country;  // ISO 3166 code ("RU", "US"); empty: from the extract
         // Keep only objects inside (left, bottom, right, top); empty: all.
         std::optional<std::array<double, 4>> bbox;
+        // Stations this far outside --bbox are still kept.
+        double stationMarginM = COsmExtractReader::kStationMarginM;
         const OldDirectory* old = nullptr;
     };
 
@@ -33,7 +35,18 @@ public:
         int stations = 0;
         int streets = 0;
         int hoursNotUnderstood = 0;
+        // Where the filials' addresses came from: the object's own tags, the
+        // building around it, the nearest addressed building or entrance
+        // within kNearbyM, the nearest named street (no house), or nowhere.
+        int addressOwn = 0;
         int addressFromBuilding = 0;
+        int addressNearby = 0;
+        int addressNearStreet = 0;
+        int addressNone = 0;
+        // Named objects that may be places of the directory, and why those
+        // that did not become filials were left out.
+        int namedSeen = 0;
+        std::map<QString, int> namedLeftOut; // reason -> objects
         QString cityCode;
         QString countryCode; // the calling code ("7", "1"); empty: not known
         QString country;     // ISO code, given or most common in the extract
@@ -46,12 +59,22 @@ public:
     };
 
     static constexpr double kMetroRadiusM = 2000;
+    // How far an addressed building or entrance may stand from a place
+    // without an address to lend it its own.
+    static constexpr double kNearbyM = 50;
+    // How far a named street may run from a place without an address to be
+    // the street it stands by.
+    static constexpr double kNearStreetM = 1000;
 
     CCityAssembler(const OsmExtract& extract, const Options& options);
     ~CCityAssembler();
 
     DirCity build();
     const Summary& summary() const { return m_summary; }
+    // The part of the map the directory covers (west, south, east, north):
+    // --bbox, or with --city the filials' bounds and a kilometre round
+    // them; nothing when the whole extract is the city. Known after build().
+    std::optional<std::array<double, 4>> mapBox() const;
 
     // A latitude and longitude inside the earth's ranges, both numbers.
     static bool validPosition(double lat, double lon);
@@ -71,7 +94,10 @@ private:
     bool placeOf(const OsmObject& o, Candidate* out);
     void nameOf(const OsmObject& o, const QString& rawName, Candidate* out);
     void describe(const OsmObject& o, Candidate* out);
-    void skip(const char* reason);
+    void skip(const char* reason, const QString& named = QString());
+    bool findNearby(const OsmObject& o, Place* place) const;
+    bool findStreet(const OsmObject& o, Place* place) const;
+    void indexStreets();
     void decideCountry();
     bool findBuilding(const OsmObject& o, Place* place) const;
     void addServices();
@@ -92,4 +118,8 @@ private:
     DirCity m_city;
     std::vector<Candidate> m_candidates;
     CBuildingIndex m_buildings;
+    // The pieces of the named streets: (street, first point) in the
+    // extract's streets, filed by their bounds.
+    std::vector<std::pair<int, int>> m_segments;
+    CBuildingIndex m_streetIndex;
 };

@@ -48,6 +48,11 @@ Street splitStreet(const QString& street) {
     return {words.join(QLatin1Char(' ')), QString()};
 }
 
+QString cardForm(const QString& street) {
+    const Street s = splitStreet(street);
+    return s.kind.isEmpty() ? s.name : s.name + QLatin1Char(' ') + s.kind;
+}
+
 House splitHouse(const QString& housenumber) {
     const QString text = oneLine(housenumber);
     // number with an optional letter, then an optional building part. A

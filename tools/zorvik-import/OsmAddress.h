@@ -17,6 +17,9 @@ struct House {
 // like: the kind word (full or short, anywhere in the name) is taken out and
 // written the way the directory writes it.
 Street splitStreet(const QString& street);
+// A street's name as the card writes it, the kind word after the name:
+// "улица Ленина" is "Ленина ул.", "Broadway" stays as it is.
+QString cardForm(const QString& street);
 // "12к2", "12 корп. 2", "12 к. 2", "12 корпус 2", "12 стр. 1", "12А",
 // "12 А": the house number (with its letter) and the building; a corner
 // house "12/3" keeps both numbers as its house.

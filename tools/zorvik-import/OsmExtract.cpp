@@ -17,7 +17,9 @@
 #include <osmium/relations/relations_manager.hpp>
 #include <osmium/visitor.hpp>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <unistd.h>
 
@@ -60,6 +62,10 @@ bool kept(const char* key) {
                                        "station",
                                        "subway",
                                        "public_transport",
+                                       "religion",
+                                       "denomination",
+                                       "historic",
+                                       "aeroway",
                                        "building"};
     for (const char* k : keys)
         if (std::strcmp(key, k) == 0)
@@ -67,14 +73,28 @@ bool kept(const char* key) {
     return false;
 }
 
+bool equals(const char* value, std::initializer_list<const char*> any) {
+    if (!value)
+        return false;
+    for (const char* v : any)
+        if (std::strcmp(value, v) == 0)
+            return true;
+    return false;
+}
+
+// A station people name as the place they live or work by: underground,
+// light rail, railway stations and halts, tram and bus stations. Stops on
+// the street (platforms, bus stops) are not.
 bool isStation(const osmium::TagList& tags) {
-    const char* station = tags.get_value_by_key("station");
-    if (station && std::strcmp(station, "subway") == 0)
-        return true;
-    const char* railway = tags.get_value_by_key("railway");
-    const char* subway = tags.get_value_by_key("subway");
-    return railway && std::strcmp(railway, "station") == 0 && subway &&
-           std::strcmp(subway, "yes") == 0;
+    return equals(tags.get_value_by_key("station"), {"subway", "light_rail"}) ||
+           equals(tags.get_value_by_key("railway"), {"station", "halt"}) ||
+           equals(tags.get_value_by_key("public_transport"), {"station"}) ||
+           equals(tags.get_value_by_key("amenity"), {"bus_station"});
+}
+
+// A node that only tells an address: an entrance or an address point.
+bool isAddressPoint(const osmium::TagList& tags) {
+    return tags.has_key("addr:street") && tags.has_key("addr:housenumber");
 }
 
 // A building whose outline mappers drew as a multipolygon relation: its
@@ -85,16 +105,21 @@ bool isAddressedBuilding(const osmium::TagList& tags) {
            tags.has_key("addr:housenumber");
 }
 
-// Collects the member ways of addressed building multipolygons (a first
-// pass over the relations) and assembles their outlines while the ways go
-// by in the second.
+bool isCandidate(const osmium::TagList& tags);
+
+// Collects the member ways of the multipolygons the import reads (a first
+// pass over the relations): addressed buildings, places of the directory,
+// stations, and the water, parks and forests of the map; and assembles
+// their outlines while the ways go by in the second.
 class CBuildingRelations
     : public osmium::relations::RelationsManager<CBuildingRelations, false, true, false> {
 public:
-    bool new_relation(const osmium::Relation& relation) const noexcept {
-        const char* type = relation.tags().get_value_by_key("type");
+    bool new_relation(const osmium::Relation& relation) const {
+        const osmium::TagList& tags = relation.tags();
+        const char* type = tags.get_value_by_key("type");
         return type && std::strcmp(type, "multipolygon") == 0 &&
-               isAddressedBuilding(relation.tags());
+               (isAddressedBuilding(tags) || isCandidate(tags) || isStation(tags) ||
+                COsmMapExtract::isArea(tags));
     }
 
     void complete_relation(const osmium::Relation& relation) {
@@ -114,17 +139,39 @@ private:
     osmium::area::Assembler::config_type m_config;
 };
 
+// An object that may become a filial: one with any value of the keys
+// whose every value names a kind of place (amenity, shop, ...), or with a
+// value the table knows of the keys most of whose values do not
+// (railway=station, but not railway=rail).
 bool isCandidate(const osmium::TagList& tags) {
-    for (const QString& key : COsmTagTable::keys())
-        if (tags.has_key(key.toLatin1().constData()))
+    static const char* const anyValue[] = {"amenity",    "shop",    "office",  "craft",
+                                           "healthcare", "tourism", "leisure", "emergency"};
+    for (const char* key : anyValue)
+        if (tags.has_key(key))
             return true;
-    return tags.has_key("emergency");
+    for (const char* key : {"historic", "railway", "public_transport", "aeroway"})
+        if (const char* value = tags.get_value_by_key(key);
+            value && COsmTagTable::find(QLatin1String(key), QString::fromUtf8(value)))
+            return true;
+    return false;
 }
 
 void keepTags(const osmium::TagList& tags, OsmObject& o) {
     for (const osmium::Tag& t : tags)
         if (kept(t.key()))
             o.tags.emplace_back(t.key(), t.value());
+}
+
+// The placed corners of a multipolygon's first outer ring, (lat, lon).
+std::vector<std::pair<double, double>> firstOuterRing(const osmium::Area& area) {
+    std::vector<std::pair<double, double>> ring;
+    const auto rings = area.outer_rings();
+    if (rings.begin() == rings.end())
+        return ring;
+    for (const osmium::NodeRef& n : *rings.begin())
+        if (n.location().valid())
+            ring.emplace_back(n.location().lat(), n.location().lon());
+    return ring;
 }
 
 // Takes the place away from nodes whose stored coordinates are damaged,
@@ -159,23 +206,47 @@ public:
         return false;
     }
 
+    // Near enough to one of the header's boxes for a station.
+    bool nearBounds(const osmium::Location& l) const {
+        if (m_bounds.empty())
+            return true;
+        for (const osmium::Box& b : m_bounds)
+            if (COsmExtractReader::metresOutside(l.lat(), l.lon(), b.bottom_left().lon(),
+                                                 b.bottom_left().lat(), b.top_right().lon(),
+                                                 b.top_right().lat()) <= m_stationMarginM)
+                return true;
+        return false;
+    }
+
+    void setStationMargin(double metres) { m_stationMarginM = metres; }
+
     void node(const osmium::Node& node) {
         ++m_out.nodes;
         const osmium::TagList& tags = node.tags();
         if (tags.empty())
             return;
         const bool station = isStation(tags);
-        if (!station && !isCandidate(tags))
+        const bool candidate = isCandidate(tags);
+        const bool address = !candidate && !station && isAddressPoint(tags);
+        if (!station && !candidate && !address)
             return;
         if (damaged(node.id())) {
-            ++m_out.damagedPosition;
+            if (!address)
+                ++m_out.damagedPosition;
             return;
         }
         if (!node.location().valid()) {
-            ++m_out.noPosition;
+            if (!address)
+                ++m_out.noPosition;
             return;
         }
-        if (!inBounds(node.location())) {
+        if (address) {
+            if (inBounds(node.location()))
+                addAddressPoint(node);
+            return;
+        }
+        const bool inside = inBounds(node.location());
+        if (!inside && !(station && nearBounds(node.location()))) {
             ++m_out.outsideBounds;
             return;
         }
@@ -185,7 +256,41 @@ public:
         o.lat = node.location().lat();
         o.lon = node.location().lon();
         keepTags(tags, o);
-        (station ? m_out.stations : m_out.objects).push_back(std::move(o));
+        if (station)
+            m_out.stations.push_back(o);
+        if (candidate && inside)
+            m_out.objects.push_back(std::move(o));
+    }
+
+    void addAddressPoint(const osmium::Node& node) {
+        const osmium::TagList& tags = node.tags();
+        OsmBuilding b;
+        b.street = QString::fromUtf8(tags.get_value_by_key("addr:street"));
+        b.housenumber = QString::fromUtf8(tags.get_value_by_key("addr:housenumber"));
+        b.postcode = QString::fromUtf8(tags.get_value_by_key("addr:postcode", ""));
+        b.city = QString::fromUtf8(tags.get_value_by_key("addr:city", ""));
+        b.ring = {{node.location().lat(), node.location().lon()}};
+        addBuilding(std::move(b));
+    }
+
+    // Every named highway, for the street list and the streets that places
+    // without an address stand by.
+    void addStreet(const osmium::Way& way) {
+        const osmium::TagList& tags = way.tags();
+        const char* name = tags.get_value_by_key("name");
+        if (!name || !*name || !COsmMapExtract::isStreet(tags))
+            return;
+        OsmStreet street;
+        street.name = QString::fromUtf8(name);
+        bool inside = false;
+        for (const osmium::NodeRef& n : way.nodes()) {
+            if (damaged(n.ref()) || !n.location().valid())
+                continue;
+            inside = inside || inBounds(n.location());
+            street.line.emplace_back(n.location().lat(), n.location().lon());
+        }
+        if (inside && !street.line.empty())
+            m_out.streets.push_back(std::move(street));
     }
 
     void way(const osmium::Way& way) {
@@ -194,8 +299,9 @@ public:
         const osmium::TagList& tags = way.tags();
         if (tags.empty())
             return;
+        addStreet(way);
         const bool station = isStation(tags);
-        const bool candidate = !station && isCandidate(tags);
+        const bool candidate = isCandidate(tags);
         const bool addressed = isAddressedBuilding(tags);
         if (!station && !candidate && !addressed)
             return;
@@ -203,10 +309,13 @@ public:
         if (nodes.size() < 4 || !way.is_closed()) {
             if (candidate)
                 ++m_out.openWays;
+            if (candidate && tags.has_key("name"))
+                ++m_out.namedOpenWays;
             return;
         }
         std::vector<std::pair<double, double>> ring;
         ring.reserve(nodes.size());
+        bool inside = true;
         for (const osmium::NodeRef& n : nodes) {
             if (damaged(n.ref())) {
                 ++m_out.damagedPosition;
@@ -217,30 +326,12 @@ public:
                     ++m_out.noPosition;
                 return;
             }
-            if (!inBounds(n.location())) {
-                if (candidate || station)
-                    ++m_out.outsideBounds;
-                return;
-            }
+            inside = inside && inBounds(n.location());
             ring.emplace_back(n.location().lat(), n.location().lon());
         }
-        if (candidate || station) {
-            // The centre of the outline's corners (the closing one counted once).
-            double lat = 0;
-            double lon = 0;
-            for (size_t i = 0; i + 1 < ring.size(); ++i) {
-                lat += ring[i].first;
-                lon += ring[i].second;
-            }
-            OsmObject o;
-            o.type = 'w';
-            o.id = way.id();
-            o.lat = lat / static_cast<double>(ring.size() - 1);
-            o.lon = lon / static_cast<double>(ring.size() - 1);
-            keepTags(tags, o);
-            (station ? m_out.stations : m_out.objects).push_back(std::move(o));
-        }
-        if (addressed) {
+        if (candidate || station)
+            addObject('w', way.id(), tags, ring, candidate, station);
+        if (addressed && inside) {
             OsmBuilding b;
             b.street = QString::fromUtf8(tags.get_value_by_key("addr:street"));
             b.housenumber = QString::fromUtf8(tags.get_value_by_key("addr:housenumber"));
@@ -251,13 +342,57 @@ public:
         }
     }
 
+    // An object or station at the centre of its outline's corners (the
+    // closing one counted once); the whole outline must lie inside the
+    // bounds, or for a station near them.
+    void addObject(char type, std::int64_t id, const osmium::TagList& tags,
+                   const std::vector<std::pair<double, double>>& ring, bool candidate,
+                   bool station) {
+        bool inside = true;
+        bool near = true;
+        double lat = 0;
+        double lon = 0;
+        for (size_t i = 0; i + 1 < ring.size(); ++i) {
+            const osmium::Location l(ring[i].second, ring[i].first);
+            inside = inside && inBounds(l);
+            near = near && nearBounds(l);
+            lat += ring[i].first;
+            lon += ring[i].second;
+        }
+        if (!inside && !(station && near)) {
+            ++m_out.outsideBounds;
+            return;
+        }
+        OsmObject o;
+        o.type = type;
+        o.id = id;
+        o.lat = lat / static_cast<double>(ring.size() - 1);
+        o.lon = lon / static_cast<double>(ring.size() - 1);
+        keepTags(tags, o);
+        if (station)
+            m_out.stations.push_back(o);
+        if (candidate && inside)
+            m_out.objects.push_back(std::move(o));
+    }
+
     void relation(const osmium::Relation&) { ++m_out.relations; }
 
-    // The outlines of building multipolygons, one building per outer ring.
+    // Multipolygons: their water, parks and forests on the map; a place of
+    // the directory or a station at its first outer ring; an addressed
+    // building for each outer ring.
     void area(const osmium::Area& area) {
-        if (area.from_way() || !isAddressedBuilding(area.tags()))
+        if (area.from_way())
             return;
         const osmium::TagList& tags = area.tags();
+        COsmMapExtract::area(area, &m_out.map);
+        const bool station = isStation(tags);
+        if (station || isCandidate(tags)) {
+            const std::vector<std::pair<double, double>> ring = firstOuterRing(area);
+            if (ring.size() >= 4)
+                addObject('r', area.orig_id(), tags, ring, isCandidate(tags), station);
+        }
+        if (!isAddressedBuilding(tags))
+            return;
         for (const osmium::OuterRing& outer : area.outer_rings()) {
             OsmBuilding b;
             b.street = QString::fromUtf8(tags.get_value_by_key("addr:street"));
@@ -294,6 +429,7 @@ private:
     OsmExtract& m_out;
     std::vector<osmium::Box> m_bounds;
     const std::unordered_set<std::int64_t>& m_damaged;
+    double m_stationMarginM = COsmExtractReader::kStationMarginM;
 };
 
 // The name the file really has: a path named by its open descriptor (a
@@ -335,7 +471,18 @@ bool OsmObject::has(const char* key) const {
 
 namespace COsmExtractReader {
 
-bool read(const QString& path, OsmExtract* out, QString* error, const Progress& progress) {
+double metresOutside(double lat, double lon, double west, double south, double east, double north) {
+    const double nearLat = std::clamp(lat, south, north);
+    const double nearLon = std::clamp(lon, west, east);
+    constexpr double kMetresPerDegree = 111320;
+    constexpr double kRad = M_PI / 180;
+    const double dy = (lat - nearLat) * kMetresPerDegree;
+    const double dx = (lon - nearLon) * kMetresPerDegree * std::cos(lat * kRad);
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+bool read(const QString& path, OsmExtract* out, QString* error, const Progress& progress,
+          double stationMarginM) {
     if (!QFile::exists(path)) {
         *error = QStringLiteral("%1: no such file").arg(path);
         return false;
@@ -374,6 +521,7 @@ bool read(const QString& path, OsmExtract* out, QString* error, const Progress& 
                 bounds.push_back(b);
         CUnplaceDamaged unplace(damage.nodes);
         CHandler handler(*out, std::move(bounds), damage.nodes);
+        handler.setStationMargin(stationMarginM);
         auto& outlines = relations.handler(
             [&handler](osmium::memory::Buffer&& areas) { osmium::apply(areas, handler); });
         while (osmium::memory::Buffer buffer = reader.read()) {

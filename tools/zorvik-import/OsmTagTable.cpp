@@ -173,6 +173,145 @@ const std::vector<R>& table() {
         {"amenity", "police", "Органы власти", "Полиция"},
         {"amenity", "fire_station", "Органы власти", "Пожарные части"},
         {"amenity", "place_of_worship", "Религия", "Храмы"},
+        {"amenity", "monastery", "Религия", "Монастыри"},
+        {"amenity", "community_centre", "Органы власти", "Общественные центры"},
+        {"amenity", "social_facility", "Органы власти", "Социальные службы"},
+        {"amenity", "ranger_station", "Органы власти", "Службы охраны природы"},
+        // More learning and culture
+        {"amenity", "childcare", "Образование", "Детские сады"},
+        {"amenity", "prep_school", "Образование", "Подготовительные курсы"},
+        {"amenity", "dancing_school", "Образование", "Танцевальные школы"},
+        {"amenity", "training", "Образование", "Курсы и тренинги"},
+        {"amenity", "research_institute", "Образование", "Научные институты"},
+        {"amenity", "planetarium", "Музеи и галереи", "Планетарии"},
+        {"amenity", "events_venue", "Театры и кино", "Залы для мероприятий"},
+        {"amenity", "conference_centre", "Театры и кино", "Конференц-залы"},
+        {"amenity", "concert_hall", "Театры и кино", "Концертные залы"},
+        {"amenity", "studio", "Театры и кино", "Студии"},
+        {"amenity", "casino", "Развлечения", "Казино"},
+        {"amenity", "internet_cafe", "Кафе", "Интернет-кафе"},
+        {"amenity", "dojo", "Спорт", "Единоборства"},
+        {"amenity", "gym", "Спорт", "Фитнес-клубы"},
+        // Places in the open
+        {"leisure", "park", "Парки и скверы", "Парки"},
+        {"leisure", "garden", "Парки и скверы", "Сады и скверы"},
+        {"leisure", "playground", "Парки и скверы", "Детские площадки"},
+        {"leisure", "dog_park", "Парки и скверы", "Площадки для собак"},
+        {"leisure", "nature_reserve", "Парки и скверы", "Заповедники"},
+        {"leisure", "common", "Парки и скверы", "Скверы"},
+        {"leisure", "picnic_table", "Парки и скверы", "Места для пикника"},
+        {"tourism", "picnic_site", "Парки и скверы", "Места для пикника"},
+        {"tourism", "zoo", "Развлечения", "Зоопарки"},
+        {"tourism", "aquarium", "Развлечения", "Океанариумы"},
+        {"tourism", "theme_park", "Развлечения", "Парки развлечений"},
+        {"leisure", "pitch", "Спорт", "Спортивные площадки"},
+        {"leisure", "track", "Спорт", "Стадионы"},
+        {"leisure", "swimming_pool", "Спорт", "Бассейны"},
+        {"leisure", "sports_hall", "Спорт", "Спортивные центры"},
+        {"leisure", "golf_course", "Спорт", "Гольф-клубы"},
+        {"leisure", "miniature_golf", "Развлечения", "Мини-гольф"},
+        {"leisure", "dance", "Развлечения", "Танцевальные залы"},
+        {"leisure", "marina", "Спорт", "Яхт-клубы"},
+        {"leisure", "recreation_ground", "Парки и скверы", "Зоны отдыха"},
+        {"leisure", "hackerspace", "Деловые услуги", "Мастерские и коворкинги"},
+        {"tourism", "attraction", "Достопримечательности", "Достопримечательности"},
+        {"tourism", "artwork", "Достопримечательности", "Произведения искусства"},
+        {"tourism", "viewpoint", "Достопримечательности", "Смотровые площадки"},
+        {"tourism", "information", "Туризм", "Информация для туристов"},
+        {"tourism", "camp_site", "Гостиницы", "Кемпинги"},
+        {"tourism", "caravan_site", "Гостиницы", "Кемпинги"},
+        {"tourism", "chalet", "Гостиницы", "Гостевые дома"},
+        {"historic", "monument", "Достопримечательности", "Памятники"},
+        {"historic", "memorial", "Достопримечательности", "Памятники"},
+        {"historic", "building", "Достопримечательности", "Исторические здания"},
+        {"historic", "castle", "Достопримечательности", "Исторические здания"},
+        {"historic", "church", "Достопримечательности", "Исторические здания"},
+        {"historic", "ruins", "Достопримечательности", "Руины"},
+        {"historic", "archaeological_site", "Достопримечательности", "Археологические памятники"},
+        {"historic", "ship", "Достопримечательности", "Исторические здания"},
+        {"historic", "locomotive", "Достопримечательности", "Памятники"},
+        // Getting about
+        {"amenity", "parking", "Автомобили", "Стоянки и парковки"},
+        {"amenity", "bicycle_rental", "Спортивные товары", "Прокат велосипедов"},
+        {"amenity", "car_sharing", "Автомобили", "Прокат автомобилей"},
+        {"amenity", "ferry_terminal", "Транспорт", "Морские и речные вокзалы"},
+        {"amenity", "bus_station", "Транспорт", "Автовокзалы"},
+        {"railway", "station", "Транспорт", "Вокзалы и станции"},
+        {"railway", "halt", "Транспорт", "Вокзалы и станции"},
+        {"public_transport", "station", "Транспорт", "Вокзалы и станции"},
+        {"aeroway", "aerodrome", "Транспорт", "Аэропорты"},
+        {"aeroway", "terminal", "Транспорт", "Аэропорты"},
+        // More shops
+        {"shop", "kiosk", "Торговые центры", "Киоски"},
+        {"shop", "general", "Торговые центры", "Товары повседневного спроса"},
+        {"shop", "second_hand", "Одежда и обувь", "Комиссионные магазины"},
+        {"shop", "charity", "Одежда и обувь", "Комиссионные магазины"},
+        {"shop", "art", "Ювелирные изделия и подарки", "Предметы искусства"},
+        {"shop", "antiques", "Ювелирные изделия и подарки", "Антиквариат"},
+        {"shop", "music", "Книги и канцтовары", "Музыка"},
+        {"shop", "musical_instrument", "Книги и канцтовары", "Музыкальные инструменты"},
+        {"shop", "video_games", "Электроника и бытовая техника", "Видеоигры"},
+        {"shop", "tobacco", "Продукты питания", "Табачные изделия"},
+        {"shop", "e-cigarette", "Продукты питания", "Табачные изделия"},
+        {"shop", "health_food", "Продукты питания", "Здоровое питание"},
+        {"shop", "farm", "Продукты питания", "Фермерские продукты"},
+        {"shop", "cheese", "Продукты питания", "Деликатесы"},
+        {"shop", "chocolate", "Продукты питания", "Кондитерские изделия"},
+        {"shop", "frozen_food", "Продукты питания", "Продуктовые магазины"},
+        {"shop", "motorcycle", "Автомобили", "Мотоциклы"},
+        {"shop", "electrical", "Дом и ремонт", "Электротовары"},
+        {"shop", "interior_decoration", "Дом и ремонт", "Товары для дома"},
+        {"shop", "lighting", "Дом и ремонт", "Светильники"},
+        {"shop", "kitchen", "Дом и ремонт", "Мебель"},
+        {"shop", "carpet", "Дом и ремонт", "Товары для дома"},
+        {"shop", "trade", "Дом и ремонт", "Строительные материалы"},
+        {"shop", "watches", "Ювелирные изделия и подарки", "Часы"},
+        {"shop", "hearing_aids", "Медицинские учреждения", "Слуховые аппараты"},
+        {"shop", "herbalist", "Аптеки", "Фитоаптеки"},
+        {"shop", "printing", "Бытовые услуги", "Копировальные центры"},
+        {"shop", "storage_rental", "Бытовые услуги", "Хранение вещей"},
+        {"shop", "nutrition_supplements", "Аптеки", "Медицинская техника"},
+        {"healthcare", "physiotherapist", "Медицинские учреждения", "Частные врачи"},
+        {"healthcare", "alternative", "Медицинские учреждения", "Частные врачи"},
+        {"healthcare", "psychotherapist", "Медицинские учреждения", "Частные врачи"},
+        {"healthcare", "rehabilitation", "Медицинские учреждения",
+         "Поликлиники и медицинские центры"},
+        {"healthcare", "blood_donation", "Медицинские учреждения", "Лаборатории и анализы"},
+        {"office", "association", "Общественные организации", "Общественные организации"},
+        {"office", "ngo", "Общественные организации", "Общественные организации"},
+        {"office", "political_party", "Общественные организации", "Политические партии"},
+        {"office", "religion", "Религия", "Религиозные организации"},
+        {"office", "educational_institution", "Образование", "Образовательные учреждения"},
+        {"office", "architect", "Деловые услуги", "Архитекторы"},
+        {"office", "newspaper", "Деловые услуги", "Редакции"},
+        {"office", "consulting", "Деловые услуги", "Консалтинг"},
+        {"office", "coworking", "Деловые услуги", "Мастерские и коворкинги"},
+        {"office", "logistics", "Деловые услуги", "Грузоперевозки"},
+        {"office", "research", "Образование", "Научные институты"},
+        {"office", "tax_advisor", "Финансовые услуги", "Бухгалтерские услуги"},
+        {"office", "therapist", "Медицинские учреждения", "Частные врачи"},
+        {"office", "diplomatic", "Органы власти", "Посольства и консульства"},
+        {"office", "construction_company", "Дом и ремонт", "Строительные компании"},
+        {"office", "property_management", "Недвижимость", "Управляющие компании"},
+        {"craft", "brewery", "Продукты питания", "Пивоварни"},
+        {"craft", "winery", "Продукты питания", "Винодельни"},
+        {"craft", "distillery", "Продукты питания", "Алкогольные напитки"},
+        {"craft", "bakery", "Продукты питания", "Хлеб и выпечка"},
+        {"craft", "confectionery", "Продукты питания", "Кондитерские изделия"},
+        {"craft", "caterer", "Рестораны", "Кейтеринг"},
+        {"craft", "jeweller", "Ювелирные изделия и подарки", "Ювелирные мастерские"},
+        {"craft", "watchmaker", "Бытовые услуги", "Ремонт часов"},
+        {"craft", "locksmith", "Бытовые услуги", "Изготовление ключей"},
+        {"craft", "dressmaker", "Бытовые услуги", "Ателье"},
+        {"craft", "upholsterer", "Дом и ремонт", "Мебель"},
+        {"craft", "painter", "Дом и ремонт", "Отделочные работы"},
+        {"craft", "roofer", "Дом и ремонт", "Кровельные работы"},
+        {"craft", "hvac", "Дом и ремонт", "Отопление и вентиляция"},
+        {"craft", "window_construction", "Дом и ремонт", "Окна и двери"},
+        {"craft", "glaziery", "Дом и ремонт", "Окна и двери"},
+        {"craft", "builder", "Дом и ремонт", "Строительные компании"},
+        {"craft", "printer", "Бытовые услуги", "Копировальные центры"},
+        {"craft", "gardener", "Цветы", "Садовые работы"},
     };
     return list;
 }
@@ -250,6 +389,24 @@ const QHash<QString, QString>& translations() {
             {"public_transport_tickets", "проездные билеты"},
             {"water", "питьевая вода"},
             {"parcel_pickup", "выдача посылок"},
+            {"christian", "христианство"},
+            {"muslim", "ислам"},
+            {"jewish", "иудаизм"},
+            {"buddhist", "буддизм"},
+            {"hindu", "индуизм"},
+            {"orthodox", "православие"},
+            {"russian_orthodox", "православие"},
+            {"catholic", "католичество"},
+            {"roman_catholic", "католичество"},
+            {"protestant", "протестантизм"},
+            {"lutheran", "лютеранство"},
+            {"baptist", "баптизм"},
+            {"methodist", "методизм"},
+            {"evangelical", "евангельская церковь"},
+            {"pentecostal", "пятидесятники"},
+            {"sunni", "суннизм"},
+            {"shia", "шиизм"},
+            {"old_believers", "старообрядчество"},
         };
         QHash<QString, QString> h;
         for (const Word& w : list)
@@ -282,15 +439,58 @@ const Flag kFlags[] = {
 namespace COsmTagTable {
 
 const QStringList& keys() {
-    static const QStringList list = {QStringLiteral("amenity"),    QStringLiteral("shop"),
-                                     QStringLiteral("office"),     QStringLiteral("craft"),
-                                     QStringLiteral("healthcare"), QStringLiteral("tourism"),
-                                     QStringLiteral("leisure")};
+    static const QStringList list = {
+        QStringLiteral("amenity"),    QStringLiteral("shop"),
+        QStringLiteral("office"),     QStringLiteral("craft"),
+        QStringLiteral("healthcare"), QStringLiteral("tourism"),
+        QStringLiteral("leisure"),    QStringLiteral("historic"),
+        QStringLiteral("railway"),    QStringLiteral("public_transport"),
+        QStringLiteral("aeroway")};
     return list;
 }
 
 const std::vector<Rubric>& rubrics() {
     return table();
+}
+
+const Rubric* fallback(const QString& key, const QString& value) {
+    // Any shop, office, craft or health service is a place someone looks
+    // for, whatever the mapper called its kind; a closed one is not.
+    static const Rubric kinds[] = {
+        {"shop", "*", "Магазины", "Прочие магазины"},
+        {"office", "*", "Деловые услуги", "Офисы"},
+        {"craft", "*", "Бытовые услуги", "Мастерские"},
+        {"healthcare", "*", "Медицинские учреждения", "Медицинские услуги"},
+    };
+    if (value.isEmpty() || value == QLatin1String("no") || value == QLatin1String("vacant") ||
+        value == QLatin1String("disused"))
+        return nullptr;
+    for (const Rubric& r : kinds)
+        if (key == QLatin1String(r.key))
+            return &r;
+    return nullptr;
+}
+
+const Rubric* rubricOf(const std::function<QString(const char*)>& lookup) {
+    const auto first = [&](const QString& key) {
+        return lookup(key.toLatin1().constData()).section(QLatin1Char(';'), 0, 0).trimmed();
+    };
+    for (const QString& key : keys())
+        if (const Rubric* r = find(key, first(key)))
+            return r;
+    for (const QString& key : keys())
+        if (const Rubric* r = fallback(key, first(key)))
+            return r;
+    return nullptr;
+}
+
+QString firstTag(const std::function<QString(const char*)>& lookup) {
+    for (const QString& key : keys()) {
+        const QString value = lookup(key.toLatin1().constData());
+        if (!value.isEmpty())
+            return key + QLatin1Char('=') + value.section(QLatin1Char(';'), 0, 0).trimmed();
+    }
+    return {};
 }
 
 const Rubric* find(const QString& key, const QString& value) {
@@ -310,7 +510,7 @@ QStringList keywords(const std::function<QString(const char*)>& lookup) {
         if (!w.isEmpty() && !out.contains(w))
             out << w;
     };
-    for (const char* key : {"cuisine", "sport", "vending"}) {
+    for (const char* key : {"cuisine", "sport", "vending", "religion", "denomination"}) {
         for (const QString& v : lookup(key).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
             const QString value = v.trimmed().toLower();
             add(translations().value(value,
@@ -320,6 +520,10 @@ QStringList keywords(const std::function<QString(const char*)>& lookup) {
     for (const Flag& f : kFlags)
         if (lookup(f.key) == QLatin1String(f.value))
             add(QString::fromUtf8(f.keyword));
+    // Whose it is, as people ask for it: "Сбербанк", "Shell".
+    for (const char* key : {"brand", "operator"})
+        for (const QString& v : lookup(key).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            add(v.simplified());
     return out;
 }
 

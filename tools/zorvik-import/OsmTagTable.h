@@ -22,9 +22,18 @@ const std::vector<Rubric>& rubrics();
 // The mapping for one tag, or nullptr when the table has none.
 const Rubric* find(const QString& key, const QString& value);
 
+// The rubric of an object whose tags lookup gives: the first key with a
+// line of the table, else any shop, office, craft or health service under
+// its kind's general sub-rubric; nullptr when none fits.
+const Rubric* rubricOf(const std::function<QString(const char*)>& lookup);
+// "amenity=bench": the first organisation key the object has, with its
+// value, to say why it was left out; empty when it has none.
+QString firstTag(const std::function<QString(const char*)>& lookup);
+
 // Keywords of an object: the values of cuisine, sport, vending and the like
-// (several separated by ";"), translated where the table knows the value,
-// and a few yes/no tags (delivery, takeaway, wheelchair, ...). lookup gives
+// religion and denomination (several separated by ";"), translated where
+// the table knows the value, a few yes/no tags (delivery, takeaway,
+// wheelchair, ...), and the brand and operator as written. lookup gives
 // a tag's value or an empty text.
 QStringList keywords(const std::function<QString(const char*)>& lookup);
 } // namespace COsmTagTable

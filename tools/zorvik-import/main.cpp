@@ -41,8 +41,10 @@ constexpr int kExitLocalData = 7;
 const char kDescription[] =
     "Builds a Zorvik city directory from an OpenStreetMap extract (.osm.pbf, .osm\n"
     "or .osm.bz2): test.db, st.db and local.db in DIR. Named shops, offices,\n"
-    "cafes, pharmacies and the like become organisations with their addresses,\n"
-    "telephones, hours, web sites, metro stations and positions. The street map\n"
+    "cafes, schools, parks, stations and the like become organisations with their\n"
+    "addresses (their own, the building's, the nearest building's or entrance's\n"
+    "within 50 m, or the nearest street's), telephones, hours, web sites, metro\n"
+    "stations and positions; every named highway is a street. The street map\n"
     "(roads, buildings, water, parks, railways, stations) goes into test.db too.\n"
     "\n"
     "With --update-file and --from it also writes the database update (.udb)\n"
@@ -124,6 +126,26 @@ void printSummary(const OsmExtract& extract, const CCityAssembler::Summary& s, c
         out += QStringLiteral("  nodes with damaged coordinates, placed nowhere: %1\n")
                    .arg(extract.damagedNodes);
     out += QStringLiteral("  addresses taken from the building: %1\n").arg(s.addressFromBuilding);
+    out += QStringLiteral("  addresses of their own: %1; from the nearest addressed building or "
+                          "entrance within %2 m: %3; near the nearest named street, without a "
+                          "house: %4; none: %5\n")
+               .arg(s.addressOwn)
+               .arg(CCityAssembler::kNearbyM)
+               .arg(s.addressNearby)
+               .arg(s.addressNearStreet)
+               .arg(s.addressNone);
+    out += QStringLiteral("  named objects: %1 seen, %2 kept as filials (%3%)\n")
+               .arg(s.namedSeen)
+               .arg(s.filials)
+               .arg(s.namedSeen ? 100.0 * s.filials / s.namedSeen : 100.0, 0, 'f', 1);
+    std::vector<std::pair<int, QString>> reasons;
+    for (const auto& [reason, n] : s.namedLeftOut)
+        reasons.emplace_back(-n, reason);
+    std::sort(reasons.begin(), reasons.end());
+    out += QStringLiteral("  named objects left out, top reasons:%1\n")
+               .arg(reasons.empty() ? " none" : "");
+    for (size_t i = 0; i < reasons.size() && i < 10; ++i)
+        out += QStringLiteral("    %1  %2\n").arg(-reasons[i].first, 7).arg(reasons[i].second);
     const int hours = s.hoursUnderstood + s.hoursNotUnderstood;
     out += QStringLiteral("  opening hours understood: %1 of %2 (%3%)\n")
                .arg(s.hoursUnderstood)
@@ -156,6 +178,8 @@ struct Arguments {
     std::optional<std::array<double, 4>> bbox;
     bool replaceLocal = false;
     bool force = false;
+    QString marginText;
+    double stationMarginM = COsmExtractReader::kStationMarginM;
 };
 
 // Why the arguments cannot be run; empty when they can.
@@ -166,6 +190,9 @@ QString argumentProblem(const Arguments& a) {
         return QStringLiteral("--bbox takes LEFT,BOTTOM,RIGHT,TOP in degrees, west "
                               "before east and south before north, not %1")
             .arg(a.bboxText);
+    if (!std::isfinite(a.stationMarginM) || a.stationMarginM < 0 || a.stationMarginM > 100000)
+        return QStringLiteral("--station-margin takes metres from 0 to 100000, not %1")
+            .arg(a.marginText);
     if (a.positional.size() != 1)
         return QStringLiteral("give exactly one EXTRACT");
     if (a.out.isEmpty())
@@ -187,11 +214,12 @@ QString argumentProblem(const Arguments& a) {
 }
 
 // The extract into memory, with its progress on stderr.
-bool readExtract(const QString& path, const QElapsedTimer& clock, OsmExtract* extract,
-                 QString* error) {
+bool readExtract(const QString& path, double stationMarginM, const QElapsedTimer& clock,
+                 OsmExtract* extract, QString* error) {
     qint64 lastShown = -1000;
     const bool ok = COsmExtractReader::read(
-        path, extract, error, [&](std::uint64_t done, std::uint64_t total, const OsmExtract& e) {
+        path, extract, error,
+        [&](std::uint64_t done, std::uint64_t total, const OsmExtract& e) {
             if (clock.elapsed() - lastShown < 500)
                 return;
             lastShown = clock.elapsed();
@@ -200,7 +228,8 @@ bool readExtract(const QString& path, const QElapsedTimer& clock, OsmExtract* ex
                               .arg(e.nodes)
                               .arg(e.ways)
                               .arg(e.objects.size()));
-        });
+        },
+        stationMarginM);
     if (lastShown >= 0)
         write(stderr, QStringLiteral("\n"));
     return ok;
@@ -209,11 +238,14 @@ bool readExtract(const QString& path, const QElapsedTimer& clock, OsmExtract* ex
 // The directory, its map, the user's carried data and the update, all into
 // the staging folder.
 bool writeStaging(const QString& staging, const DirCity& city, OsmExtract& extract,
-                  CLocalCarry& carry, const Arguments& a, int* statements, QString* error) {
+                  const std::optional<std::array<double, 4>>& mapBox, CLocalCarry& carry,
+                  const Arguments& a, int* statements, QString* error) {
     write(stderr, QStringLiteral("writing the directory\n"));
     if (!CDirectoryWriter(city).write(staging, error))
         return false;
     COsmMapExtract::stations(extract.stations, &extract.map);
+    if (mapBox)
+        COsmMapExtract::cut(*mapBox, &extract.map);
     if (!CMapWriter::write(QDir(staging).filePath(QStringLiteral("test.db")), extract.map, error))
         return false;
     if (!carry.empty() && !carry.write(QDir(staging).filePath(QStringLiteral("local.db")), error))
@@ -247,7 +279,7 @@ int run(const Arguments& a) {
         return fail(kExitBadOldDir, error);
 
     OsmExtract extract;
-    if (!readExtract(a.positional[0], clock, &extract, &error))
+    if (!readExtract(a.positional[0], a.stationMarginM, clock, &extract, &error))
         return fail(kExitBadExtract, error);
 
     CCityAssembler::Options options;
@@ -255,6 +287,7 @@ int run(const Arguments& a) {
     options.cityCode = a.cityCode;
     options.country = a.country;
     options.bbox = a.bbox;
+    options.stationMarginM = a.stationMarginM;
     options.old = a.from.isEmpty() ? nullptr : &old;
     CCityAssembler assembler(extract, options);
     DirCity city = assembler.build();
@@ -270,7 +303,7 @@ int run(const Arguments& a) {
     if (staging.isEmpty())
         return fail(kExitCannotWrite, error);
     int statements = 0;
-    if (!writeStaging(staging, city, extract, carry, a, &statements, &error)) {
+    if (!writeStaging(staging, city, extract, assembler.mapBox(), carry, a, &statements, &error)) {
         target.discard(staging);
         return fail(kExitCannotWrite, error);
     }
@@ -318,7 +351,8 @@ int main(int argc, char** argv) {
     const QCommandLineOption bboxOption(
         QStringLiteral("bbox"),
         QStringLiteral("Keep only objects inside this box of degrees (west, south, east, "
-                       "north), to take a city out of a region's extract."),
+                       "north), to take a city out of a region's extract; the streets and "
+                       "the map are cut to it too."),
         QStringLiteral("LEFT,BOTTOM,RIGHT,TOP"));
     const QCommandLineOption updateOption(
         QStringLiteral("update-file"),
@@ -335,8 +369,14 @@ int main(int argc, char** argv) {
     const QCommandLineOption forceOption(
         QStringLiteral("force"),
         QStringLiteral("Replace an existing update FILE (never a directory's own file)."));
-    parser.addOptions({outOption, cityOption, codeOption, countryOption, bboxOption, updateOption,
-                       fromOption, replaceLocalOption, forceOption});
+    const QCommandLineOption marginOption(
+        QStringLiteral("station-margin"),
+        QStringLiteral("Keep the public transport stations up to METRES outside the extract's "
+                       "bounds and --bbox, so that a city cut tight keeps the stations just "
+                       "past its edge (default 1000)."),
+        QStringLiteral("METRES"), QStringLiteral("1000"));
+    parser.addOptions({outOption, cityOption, codeOption, countryOption, bboxOption, marginOption,
+                       updateOption, fromOption, replaceLocalOption, forceOption});
     parser.addPositionalArgument(QStringLiteral("EXTRACT"),
                                  QStringLiteral("The OpenStreetMap extract."));
     if (!parser.parse(CNativePath::arguments(argc, argv)))
@@ -357,6 +397,11 @@ int main(int argc, char** argv) {
     a.bboxText = parser.value(bboxOption);
     if (a.bboxGiven)
         a.bbox = parseBox(a.bboxText);
+    a.marginText = parser.value(marginOption);
+    bool marginOk = false;
+    a.stationMarginM = a.marginText.trimmed().toDouble(&marginOk);
+    if (!marginOk)
+        a.stationMarginM = -1;
     a.replaceLocal = parser.isSet(replaceLocalOption);
     a.force = parser.isSet(forceOption);
     if (const QString problem = argumentProblem(a); !problem.isEmpty())
