@@ -2,6 +2,7 @@
 
 #include "card/InfoDlg.h"
 #include "cityinfo/CityInfoDlg.h"
+#include "config/SizeW.h"
 #include "controls/PictureResources.h"
 #include "listing/ListModel.h"
 #include "map/GoogleMapDlg.h"
@@ -87,6 +88,7 @@ CVMDlg::CVMDlg(CDatabase& db, CSizeW& settings, CListModel& listModel, int scale
     connect(m_titleStrip, &CTitleStrip::okClicked, this, &CVMDlg::back);
     connect(m_menuStrip, &CMenuStrip::command, this, &CVMDlg::onCommand);
     m_inputPanel = new CInputPanel(m_device);
+    followKeyboardSetting();
     connect(m_menuStrip, &CMenuStrip::keyboardToggled, m_inputPanel, &CInputPanel::toggle);
     connect(m_inputPanel, &CInputPanel::upChanged, this, [this](bool up) {
         m_menuStrip->setKeyboardUp(up);
@@ -112,8 +114,14 @@ CVMDlg::CVMDlg(CDatabase& db, CSizeW& settings, CListModel& listModel, int scale
         connect(sc, &QShortcut::activated, this, &CVMDlg::backKey);
     }
     qApp->installEventFilter(new CPopupEscape(this));
-    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
-    connect(menuKey, &QShortcut::activated, m_menuStrip, &CMenuStrip::openMenuByKey);
+    m_menuStrip->bindKeys(this);
+    // Help from every page; the help page itself is a dialog over the
+    // screen, so F1 there does not open a second one.
+    auto* helpKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(helpKey, &QShortcut::activated, this, [this] {
+        if (!m_ended)
+            runHelpDialog();
+    });
 
     resize(metrics().screenSize());
     layoutDevice();
@@ -372,6 +380,11 @@ void CVMDlg::runHelpDialog() {
     help.exec();
 }
 
+void CVMDlg::followKeyboardSetting() {
+    m_inputPanel->setOpensOnFocus(m_settings.m_keyboardOnFocus != 0 ||
+                                  CInputPanel::lacksHardwareKeyboard());
+}
+
 void CVMDlg::runSettingsDialog() {
     // A finished update ends the program the usual way, once the dialog is gone.
     CSettingsDlg dlg(m_db, m_settings, m_device, [this] { endDialog(); });
@@ -383,4 +396,5 @@ void CVMDlg::runSettingsDialog() {
             m_list->onShowRateAlwaysChanged();
         });
     dlg.exec();
+    followKeyboardSetting();
 }

@@ -103,6 +103,9 @@ private:
     void runAboutDialog();
     void runSettingsDialog();
     void runHelpDialog();
+    // The on-screen keyboard opens on a field's focus where the device has
+    // no keyboard of its own or the settings ask for it.
+    void followKeyboardSetting();
 
     CDatabase& m_db;
     CSizeW& m_settings;

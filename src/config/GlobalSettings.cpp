@@ -26,6 +26,8 @@ void read(const CSettingsStore& store, CSizeW& table) {
         table.m_showRateAlways = *v;
     if (const auto v = store.readNumber(key, QStringLiteral("UseAutoSub")))
         table.m_useAutoSub = *v;
+    if (const auto v = store.readNumber(key, QStringLiteral("KeyboardOnFocus")))
+        table.m_keyboardOnFocus = *v;
     if (const auto v = store.readNumber(key, QStringLiteral("GoogleMapZoom")); v && *v != 0)
         table.m_googleMapZoom = *v;
     // The map service's address and key; an empty stored address means
@@ -41,6 +43,7 @@ bool write(CSettingsStore& store, const CSizeW& table) {
     store.writeString(key, QStringLiteral("DBPath"), table.m_dbPath);
     store.writeNumber(key, QStringLiteral("ShowRateAlways"), table.m_showRateAlways);
     store.writeNumber(key, QStringLiteral("UseAutoSub"), table.m_useAutoSub);
+    store.writeNumber(key, QStringLiteral("KeyboardOnFocus"), table.m_keyboardOnFocus);
     store.writeNumber(key, QStringLiteral("GoogleMapZoom"), table.m_googleMapZoom);
     store.writeString(key, QStringLiteral("MapServiceUrl"), table.m_mapService.m_url);
     store.writeString(key, QStringLiteral("MapServiceKey"), table.m_mapService.m_key);

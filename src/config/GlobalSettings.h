@@ -5,8 +5,8 @@
 class CSettingsStore;
 class CSizeW;
 
-// The values under "Global": DBPath, ShowRateAlways, UseAutoSub and
-// GoogleMapZoom, and the map service's MapServiceUrl and MapServiceKey, all
+// The values under "Global": DBPath, ShowRateAlways, UseAutoSub,
+// KeyboardOnFocus and GoogleMapZoom, and the map service's MapServiceUrl and MapServiceKey, all
 // kept in one CSizeW. Reading never fails visibly: a missing or unreadable
 // value keeps its default.
 namespace CGlobalSettings {

@@ -7,5 +7,6 @@ void CSizeW::setDefaults() {
     m_useAutoSub = 1;
     m_googleMapZoom = kDefaultZoom;
     m_showRateAlways = 0;
+    m_keyboardOnFocus = 0;
     m_mapService.setDefaults();
 }

@@ -20,6 +20,9 @@ public:
     int m_googleMapZoom = kDefaultZoom;
     // The list shows the rating column whenever the directory has ratings.
     int m_showRateAlways = 0;
+    // KeyboardOnFocus: a field that gains the focus brings the on-screen
+    // keyboard up even on a device with a keyboard of its own.
+    int m_keyboardOnFocus = 0;
     // MapServiceUrl and MapServiceKey.
     CMapService m_mapService = CMapService::defaults();
 

@@ -4,6 +4,7 @@
 #include "platform/DeviceScreen.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -54,6 +55,23 @@ void CInputPanel::lowerPanel() {
         return;
     hide();
     emit upChanged(false);
+}
+
+void CInputPanel::raiseForFocus() {
+    if (m_opensOnFocus)
+        raisePanel();
+}
+
+void CInputPanel::lowerForFocus() {
+    if (m_opensOnFocus)
+        lowerPanel();
+}
+
+bool CInputPanel::lacksHardwareKeyboard() {
+    if (qEnvironmentVariableIntValue("ZORVIK_NO_KEYBOARD") == 1)
+        return true;
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("android") || platform == QLatin1String("ios");
 }
 
 void CInputPanel::toggle() {

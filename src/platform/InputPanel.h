@@ -20,6 +20,20 @@ public:
     void raisePanel();
     void lowerPanel();
     void toggle();
+
+    // Whether a field that gains the focus brings the keyboard up (and takes
+    // it down as it loses the focus). Off, the keyboard comes only by its
+    // button on the menu strip and stays until that button or a page switch
+    // takes it down.
+    bool opensOnFocus() const { return m_opensOnFocus; }
+    void setOpensOnFocus(bool opens) { m_opensOnFocus = opens; }
+    void raiseForFocus();
+    void lowerForFocus();
+    // Whether the device is taken to have no keyboard of its own: a phone's
+    // platform plugin (android, ios), or ZORVIK_NO_KEYBOARD=1 in the
+    // environment for a touch device on a desktop plugin. Anything else is
+    // taken to have one.
+    static bool lacksHardwareKeyboard();
     Layout layout() const { return m_layout; }
     void setLayout(Layout layout);
 
@@ -46,6 +60,7 @@ private:
     void press(const Key& key);
 
     Layout m_layout = Russian;
+    bool m_opensOnFocus = true;
     bool m_shift = false;
     QList<Key> m_keys;
     int m_down = -1;

@@ -39,9 +39,13 @@ void applyColour(QWidget* control, const QColor& colour) {
     control->update();
 }
 
+bool ticksOnFocus(const QFocusEvent* event) {
+    return event && event->reason() == Qt::MouseFocusReason;
+}
+
 void raisePanel(const QWidget* control) {
     if (CInputPanel* panel = inputPanel(control))
-        panel->raisePanel();
+        panel->raiseForFocus();
 }
 
 void lowerPanel(const QWidget* control, const QFocusEvent* event) {
@@ -54,7 +58,7 @@ void lowerPanel(const QWidget* control, const QFocusEvent* event) {
         list && list->view() && list->view()->isVisible())
         return;
     if (CInputPanel* panel = inputPanel(control))
-        panel->lowerPanel();
+        panel->lowerForFocus();
 }
 
 void repaintPage(QWidget* control) {

@@ -22,6 +22,13 @@ inline QColor textColour(const CCheckFlag& checkFlag) {
 // Gives the control its text colour on a white background.
 void applyColour(QWidget* control, const QColor& colour);
 
+// Only a focus the pen brought ticks a criterion: the keyboard's Tab (or
+// the form's own choice of the first field) passes through a field without
+// ticking it; typing into it does.
+bool ticksOnFocus(const QFocusEvent* event);
+
+// The keyboard comes up for the focus where the device asks for it (see
+// CInputPanel::opensOnFocus).
 void raisePanel(const QWidget* control);
 // A focus that only moves into a drop-down list or a menu of the control
 // keeps the keyboard up.

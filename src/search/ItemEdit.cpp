@@ -61,6 +61,8 @@ void CItemEdit::focusInEvent(QFocusEvent* event) {
 }
 
 void CItemEdit::mousePressEvent(QMouseEvent* event) {
+    if (m_list)
+        m_list->tapped();
     QLineEdit::mousePressEvent(event);
     highlightPrefix();
 }

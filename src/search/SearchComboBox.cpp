@@ -13,13 +13,15 @@ CSearchComboBox::CSearchComboBox(int id, QWidget* parent)
 }
 
 void CSearchComboBox::focusInEvent(QFocusEvent* event) {
-    const bool wasChecked = m_checkFlag.isChecked();
-    markChecked();
-    if (m_checkFlag.isTied() && !wasChecked)
-        emit checkedByFocus();
+    if (CFieldSupport::ticksOnFocus(event))
+        markChecked();
     emit formStaysForKeyboard(true);
     CFieldSupport::raisePanel(this);
     CTypeAheadCombo::focusInEvent(event);
+}
+
+void CSearchComboBox::checkedNow() {
+    emit checkedByUser();
 }
 
 void CSearchComboBox::focusOutEvent(QFocusEvent* event) {

@@ -29,6 +29,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QShortcut>
 #include <algorithm>
 
 using namespace SearchIds;
@@ -52,6 +53,37 @@ const Label kBoldLabels[] = {{kName, "Название организации"},
 const Label kNormalLabels[] = {{kStreet, "Улица"},        {kHouse, "Дом"},
                                {kKorpus, "Корпус"},       {kOffice, "Офис"},
                                {kMetro, "Станция метро"}, {kPhone, "Номер телефона"}};
+
+// Which alphabet a text is written in, by the letters it has most of.
+enum class Script { None, Latin, Cyrillic };
+Script scriptOf(const QString& text) {
+    int latin = 0;
+    int cyrillic = 0;
+    for (const QChar c : text) {
+        if (!c.isLetter())
+            continue;
+        if (c.script() == QChar::Script_Latin)
+            ++latin;
+        else if (c.script() == QChar::Script_Cyrillic)
+            ++cyrillic;
+    }
+    if (latin == 0 && cyrillic == 0)
+        return Script::None;
+    return latin > cyrillic ? Script::Latin : Script::Cyrillic;
+}
+
+QString fieldText(const QWidget* control) {
+    if (const auto* edit = qobject_cast<const QLineEdit*>(control))
+        return edit->text();
+    if (const auto* list = qobject_cast<const QComboBox*>(control))
+        return list->currentText();
+    return {};
+}
+
+bool isEnter(const QKeyEvent* key) {
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+           (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
 } // namespace
 
 CSearchDlg::CSearchDlg(IPageHost& host, INavigator& navigator, QObject* parent)
@@ -68,6 +100,11 @@ void CSearchDlg::onCreate() {
 
 CPage::Chrome CSearchDlg::chrome() const {
     return {CommandIds::kMenuSearch, QStringLiteral("Поиск"), true};
+}
+
+// The form welcomes typing: it opens in the field last used.
+QWidget* CSearchDlg::initialFocus() const {
+    return m_form.control(m_lastField);
 }
 
 void CSearchDlg::initialise() {
@@ -99,7 +136,7 @@ void CSearchDlg::initialise() {
         });
         // However the rubric gets checked, the sub-rubric and brand lists
         // follow, so a chosen sub-rubric index always means the entry shown.
-        connect(m_form.rubric(), &CSearchComboBox::checkedByFocus, this, [this] {
+        connect(m_form.rubric(), &CSearchComboBox::checkedByUser, this, [this] {
             m_form.loadSubLists(m_form.selectedRubricId());
             update();
             tellListFailure();
@@ -109,6 +146,10 @@ void CSearchDlg::initialise() {
         m_unchecked = CPictures::load(kUncheckedPicture, m_layout.scale);
     }
     m_form.attach(w);
+    // The window's own chain follows the screen too, from the top down.
+    for (int i = 1; i < kCriterionCount; ++i)
+        if (m_form.control(i - 1) && m_form.control(i))
+            QWidget::setTabOrder(m_form.control(i - 1), m_form.control(i));
     watchFocus();
     placeControls();
     m_form.applyLimits();
@@ -131,6 +172,11 @@ void CSearchDlg::initialise() {
     setUpScrollBar();
     w->setFocus();
     m_panelShift = m_layout.panelShift;
+    pageTo(m_lastField);
+    // Ctrl+L is "Очистить поля" wherever the focus is on the form.
+    auto* clearKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), w);
+    clearKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(clearKey, &QShortcut::activated, this, &CSearchDlg::clearFields);
     tellListFailure();
 }
 
@@ -249,19 +295,119 @@ void CSearchDlg::watchFocus() {
     }
 }
 
-// Tab and Backtab bring the next field into view even where no tap could
-// reach it: with the keyboard already up at once, otherwise when it rises.
 bool CSearchDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn && window()) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
-            if (m_panelShown)
-                keepFocusVisible();
-            else
-                m_revealFocus = true;
-        }
-    }
+    if (!window())
+        return CPage::eventFilter(watched, event);
+    const int criterion = criterionOf(watched);
+    if (event->type() == QEvent::FocusIn && criterion >= 0)
+        onFieldFocus(criterion, static_cast<QFocusEvent*>(event)->reason());
+    if (event->type() == QEvent::KeyPress && criterion >= 0 &&
+        fieldKey(static_cast<QKeyEvent*>(event)))
+        return true;
     return CPage::eventFilter(watched, event);
+}
+
+int CSearchDlg::criterionOf(const QObject* object) const {
+    for (int i = 0; i < kCriterionCount; ++i) {
+        const QWidget* c = m_form.control(i);
+        if (c && (c == object || c->isAncestorOf(qobject_cast<const QWidget*>(object))))
+            return i;
+    }
+    return -1;
+}
+
+// Runs before the field's own focus handling, which may raise the keyboard:
+// the keyboard comes up in the field's layout. Tab and Backtab bring the
+// field into view even where no tap could reach it: by whole pages at once,
+// and over the keyboard when it is up or as it rises.
+void CSearchDlg::onFieldFocus(int criterion, Qt::FocusReason reason) {
+    m_lastField = criterion;
+    // Back from the field's own drop-down, the layout the user may have
+    // switched to stays.
+    if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+        chooseKeyboardLayout(criterion);
+    if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason)
+        return;
+    if (m_panelShown) {
+        keepFocusVisible();
+        return;
+    }
+    pageTo(criterion);
+    m_revealFocus = true;
+}
+
+bool CSearchDlg::fieldKey(const QKeyEvent* key) {
+    if (isEnter(key)) {
+        // Held down, the key must not also open the first card of the list.
+        if (!key->isAutoRepeat())
+            find(ListOpening::SwallowEnter);
+        return true;
+    }
+    const Qt::KeyboardModifiers others = key->modifiers() & ~Qt::ShiftModifier;
+    if (others != Qt::NoModifier)
+        return false;
+    const int from = criterionOf(QApplication::focusWidget());
+    if (key->key() == Qt::Key_Tab && from >= 0) {
+        focusField((from + 1) % kCriterionCount, Qt::TabFocusReason);
+        return true;
+    }
+    if (key->key() == Qt::Key_Backtab && from >= 0) {
+        focusField((from + kCriterionCount - 1) % kCriterionCount, Qt::BacktabFocusReason);
+        return true;
+    }
+    return false;
+}
+
+void CSearchDlg::focusField(int criterion, Qt::FocusReason reason) {
+    if (QWidget* c = m_form.control(criterion))
+        c->setFocus(reason);
+}
+
+// Enter on the form itself, when no field has the focus (a check picture
+// was just cleared), searches as well.
+bool CSearchDlg::keyPress(QKeyEvent* event) {
+    if (!isEnter(event))
+        return false;
+    if (!event->isAutoRepeat())
+        find(ListOpening::SwallowEnter);
+    return true;
+}
+
+// Digits for the house and the telephone; otherwise the alphabet of what
+// the field holds, or of the directory while it holds no letters: Latin for
+// a directory whose rubrics are not written in Cyrillic.
+void CSearchDlg::chooseKeyboardLayout(int criterion) {
+    CInputPanel* panel = host().inputPanel();
+    if (!panel)
+        return;
+    if (criterion == kHouse || criterion == kPhone) {
+        panel->setLayout(CInputPanel::Digits);
+        return;
+    }
+    Script script = scriptOf(fieldText(m_form.control(criterion)));
+    if (script == Script::None && m_form.rubric()) {
+        QString sample;
+        const int n = std::min(m_form.rubric()->count(), 20);
+        for (int i = 0; i < n; ++i)
+            sample += m_form.rubric()->itemText(i);
+        script = scriptOf(sample);
+    }
+    panel->setLayout(script == Script::Latin ? CInputPanel::Latin : CInputPanel::Russian);
+}
+
+void CSearchDlg::pageTo(int criterion) {
+    if (!window() || criterion < 0)
+        return;
+    const QRect field = m_layout.controlRect(criterion);
+    const int visible = visibleHeight();
+    if (field.top() >= m_offset && field.bottom() < m_offset + visible)
+        return;
+    const int last = std::max(0, m_layout.scrollMax - m_page);
+    m_offset = std::min((field.top() / m_page) * m_page, last);
+    placeControls();
+    if (m_scrollBar)
+        m_scrollBar->setValue(scrollPosition());
+    update();
 }
 
 int CSearchDlg::focusedCriterion() const {
@@ -432,7 +578,7 @@ bool CSearchDlg::onCommand(int id) {
     }
 }
 
-void CSearchDlg::find() {
+void CSearchDlg::find(ListOpening opening) {
     if (std::none_of(m_checks.begin(), m_checks.end(), [](int c) { return c != 0; })) {
         CMessageBox::show(window(), QString::fromUtf8(kNothingChecked), IMessageBox::Exclamation);
         return;
@@ -450,7 +596,7 @@ void CSearchDlg::find() {
     CSearchDlgOldWindow entry = m_form.snapshot(m_form.keywordText());
     entry.returnPage = returnPage();
     m_history.append(entry);
-    navigator().showList(CListQuery::search(query), 0, GridMode::List, this);
+    navigator().showList(CListQuery::search(query), 0, GridMode::List, this, opening);
 }
 
 void CSearchDlg::clearFields() {

@@ -3,6 +3,7 @@
 #include "search/SearchDlgOldWindow.h"
 #include "search/SearchForm.h"
 #include "search/SearchLayout.h"
+#include "shell/Navigator.h"
 #include "shell/Page.h"
 
 #include <QImage>
@@ -36,8 +37,8 @@ public:
     // The top search history entry becomes the form again (the list page's
     // Back, when it returns here).
     void restoreFromHistory();
-    // "Найти".
-    void find();
+    // "Найти"; opening: SwallowEnter when an Enter still held down runs it.
+    void find(ListOpening opening = ListOpening::Plain);
     // "Очистить поля".
     void clearFields();
 
@@ -50,11 +51,16 @@ public:
     void saveOnExit() override;
     void clearHistory() override;
     void inputPanelChanged(bool up) override;
+    bool keyPress(QKeyEvent* event) override;
+    // The criterion whose field takes the focus when the form opens: the
+    // field last used in this run, the name at first.
+    int lastField() const { return m_lastField; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void onCreate() override;
     Chrome chrome() const override;
+    QWidget* initialFocus() const override;
     void onDestroy() override;
 
 private:
@@ -72,6 +78,16 @@ private:
     // The height of the form above the keyboard.
     int visibleHeight() const;
     void keepFocusVisible();
+    // Scrolls by whole pages until the criterion's field is in view.
+    void pageTo(int criterion);
+    // The keys the fields share: Enter searches, Tab and Shift+Tab go down
+    // and up the form.
+    bool fieldKey(const QKeyEvent* key);
+    void focusField(int criterion, Qt::FocusReason reason);
+    void onFieldFocus(int criterion, Qt::FocusReason reason);
+    // The on-screen keyboard's layout for the field's text.
+    void chooseKeyboardLayout(int criterion);
+    int criterionOf(const QObject* object) const;
     void watchFocus();
     void toggleCheck(int criterion);
     void refreshSubLists();
@@ -87,6 +103,7 @@ private:
     // The field that takes the focus came by the keyboard: show it once the
     // input panel is up.
     bool m_revealFocus = false;
+    int m_lastField = SearchIds::kName;
     // How far the form is moved up, in pixels: the scroll position less one.
     int m_offset = 0;
     int m_page = 0;

@@ -7,6 +7,15 @@
 CSearchEdit::CSearchEdit(QWidget* parent)
     : QLineEdit(parent), m_colour(CFieldSupport::kUncheckedText) {
     CFieldSupport::applyColour(this, m_colour);
+    connect(this, &QLineEdit::textEdited, this, &CSearchEdit::tick);
+}
+
+void CSearchEdit::tick() {
+    if (!m_checkFlag.isTied())
+        return;
+    m_checkFlag.check();
+    setColour(CFieldSupport::kCheckedText);
+    CFieldSupport::repaintPage(this);
 }
 
 void CSearchEdit::setColour(const QColor& colour) {
@@ -19,14 +28,16 @@ void CSearchEdit::updateColour() {
 }
 
 void CSearchEdit::focusInEvent(QFocusEvent* event) {
-    if (m_checkFlag.isTied()) {
-        m_checkFlag.check();
-        setColour(CFieldSupport::kCheckedText);
-        CFieldSupport::repaintPage(this);
-    }
+    if (CFieldSupport::ticksOnFocus(event))
+        tick();
     emit formStaysForKeyboard(true);
     CFieldSupport::raisePanel(this);
     QLineEdit::focusInEvent(event);
+}
+
+void CSearchEdit::mousePressEvent(QMouseEvent* event) {
+    tick();
+    QLineEdit::mousePressEvent(event);
 }
 
 void CSearchEdit::focusOutEvent(QFocusEvent* event) {

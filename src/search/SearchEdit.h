@@ -6,7 +6,8 @@
 #include <QLineEdit>
 
 // The name field at the top of the form. Like the other inputs it checks its
-// criterion and raises the on-screen keyboard when it gains the focus, but the
+// criterion when tapped or typed into and may raise the on-screen keyboard
+// when it gains the focus, but the
 // form is not moved up for it: it sets the page's keyboard shift to 0 while it
 // has the focus.
 class CSearchEdit : public QLineEdit {
@@ -29,8 +30,12 @@ signals:
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    // A tap into the field that already has the focus checks it too.
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    void tick();
+
     CCheckFlag m_checkFlag;
     QColor m_colour;
 };

@@ -91,6 +91,7 @@ CTypeAheadCombo::CTypeAheadCombo(int id, CTypeAhead::Rules rules, QWidget* paren
         list->setUniformItemSizes(true);
     CFieldSupport::applyColour(this, m_colour);
     connect(this, &QComboBox::activated, this, [this] {
+        markChecked();
         m_typeAhead.clear();
         emit chosen();
     });
@@ -151,7 +152,10 @@ void CTypeAheadCombo::updateColour() {
 void CTypeAheadCombo::markChecked() {
     if (!m_checkFlag.isTied())
         return;
+    const bool was = m_checkFlag.isChecked();
     m_checkFlag.check();
+    if (!was)
+        checkedNow();
     setColour(CFieldSupport::kCheckedText);
     CFieldSupport::repaintPage(this);
 }
@@ -186,6 +190,7 @@ QStringList CTypeAheadCombo::entryTexts() const {
 }
 
 void CTypeAheadCombo::typeChar(QChar c) {
+    markChecked();
     const int found = m_typeAhead.type(c, entryTexts());
     if (found >= 0 && found != currentIndex()) {
         setCurrentIndex(found);
@@ -201,6 +206,11 @@ QChar CTypeAheadCombo::typedChar(const QKeyEvent* event) {
     if (text.size() != 1 || !text[0].isPrint())
         return QChar();
     return text[0];
+}
+
+void CTypeAheadCombo::mousePressEvent(QMouseEvent* event) {
+    tapped();
+    QComboBox::mousePressEvent(event);
 }
 
 void CTypeAheadCombo::keyPressEvent(QKeyEvent* event) {

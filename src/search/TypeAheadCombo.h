@@ -57,6 +57,9 @@ public:
     const CTypeAhead& typeAhead() const { return m_typeAhead; }
     // One typed character: the type-ahead picks the entry.
     virtual void typeChar(QChar c);
+    // A tap on the list or its edit part: the criterion is checked even
+    // when the list had the focus already.
+    void tapped() { markChecked(); }
 
 signals:
     // The user chose an entry, by the drop-down or by typing.
@@ -64,10 +67,14 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     // The character a key types, or a null character for keys that type
     // nothing (arrows and the like).
     static QChar typedChar(const QKeyEvent* event);
+    // Checks the criterion (a tap, a typed character or a chosen entry);
+    // checkedNow() follows when it was not checked before.
     void markChecked();
+    virtual void checkedNow() {}
     virtual void afterTyping() {}
 
     CCheckFlag m_checkFlag;

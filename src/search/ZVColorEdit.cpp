@@ -26,7 +26,6 @@ void CZVColorEdit::updateColour() {
     setColour(CFieldSupport::textColour(checkFlag()));
 }
 
-void CZVColorEdit::focusInEvent(QFocusEvent* event) {
+void CZVColorEdit::ticked() {
     setColour(CFieldSupport::kCheckedText);
-    CZVEdit::focusInEvent(event);
 }

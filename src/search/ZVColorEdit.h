@@ -19,7 +19,7 @@ public:
     void updateColour();
 
 protected:
-    void focusInEvent(QFocusEvent* event) override;
+    void ticked() override;
 
 private:
     int m_id;

@@ -19,7 +19,8 @@ CZVComboBox::CZVComboBox(int id, bool withEditPart, QWidget* parent)
 }
 
 void CZVComboBox::focusInEvent(QFocusEvent* event) {
-    markChecked();
+    if (CFieldSupport::ticksOnFocus(event))
+        markChecked();
     CFieldSupport::raisePanel(this);
     CTypeAheadCombo::focusInEvent(event);
     if (m_itemEdit)

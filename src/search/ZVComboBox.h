@@ -4,8 +4,9 @@
 
 class CItemEdit;
 
-// The street, metro, sub-rubric and brand lists. Focus checks the criterion
-// and raises the on-screen keyboard. The street list also has an edit part,
+// The street, metro, sub-rubric and brand lists. A tap, a typed character or
+// a chosen entry checks the criterion; the focus may raise the on-screen
+// keyboard. The street list also has an edit part,
 // which shows the chosen street with the typed part highlighted.
 class CZVComboBox : public CTypeAheadCombo {
     Q_OBJECT

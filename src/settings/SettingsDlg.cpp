@@ -150,9 +150,11 @@ CSettingsDlg::CSettingsDlg(CDatabase& db, CSizeW& settings, QWidget* deviceScree
     // Every control is a stop of the keyboard, in the order they stand.
     m_rateOption = addOption("rateOption");
     m_autoSubOption = addOption("autoSubOption");
+    m_keyboardOption = addOption("keyboardOption");
     m_update->installEventFilter(this);
     setTabOrder(m_rateOption, m_autoSubOption);
     setTabOrder(m_autoSubOption, m_update);
+    setTabOrder(m_update, m_keyboardOption);
 
     followScreen();
     applyLayout(m_landscape);
@@ -203,6 +205,8 @@ void CSettingsDlg::applyLayout(bool landscape) {
     m_rateOption->setGeometry(m_layout.rateBox.united(m_layout.rateCaption).translated(origin));
     m_autoSubOption->setGeometry(
         m_layout.autoSubBox.united(m_layout.autoSubCaption).translated(origin));
+    m_keyboardOption->setGeometry(
+        m_layout.keyboardBox.united(m_layout.keyboardCaption).translated(origin));
     m_progress->setGeometry(m_layout.progress.translated(origin));
 }
 
@@ -241,11 +245,13 @@ void CSettingsDlg::drawContent(QPainter& p) {
     };
     drawBox(m_layout.rateBox, m_settings.m_showRateAlways != 0);
     drawBox(m_layout.autoSubBox, m_settings.m_useAutoSub != 0);
+    drawBox(m_layout.keyboardBox, m_settings.m_keyboardOnFocus != 0);
 
     p.setFont(CAppFonts::tahoma(m_layout.captionFont));
     p.setPen(Qt::black);
     drawCaption(p, m_layout.rateCaption, "Отображать рейтинг в окне", "'Список организаций'");
     drawCaption(p, m_layout.autoSubCaption, "Автоподстановка в окне", "'Рубрикатор' и 'Поиск'");
+    drawCaption(p, m_layout.keyboardCaption, "Экранная клавиатура", "при переходе в поле");
     p.drawText(m_layout.phaseLabel, Qt::AlignLeft | Qt::AlignTop, m_phaseLabel);
     drawFocus(p);
 }
@@ -258,6 +264,8 @@ void CSettingsDlg::drawFocus(QPainter& p) {
         around = m_layout.autoSubBox.united(m_layout.autoSubCaption);
     else if (m_update->hasFocus())
         around = m_layout.updateButton;
+    else if (m_keyboardOption->hasFocus())
+        around = m_layout.keyboardBox.united(m_layout.keyboardCaption);
     if (around.isNull())
         return;
     const int s = m_layout.scale;
@@ -269,7 +277,8 @@ void CSettingsDlg::drawFocus(QPainter& p) {
 }
 
 bool CSettingsDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_rateOption || watched == m_autoSubOption || watched == m_update) {
+    if (watched == m_rateOption || watched == m_autoSubOption || watched == m_update ||
+        watched == m_keyboardOption) {
         if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
             update();
         // The picture button hands Enter and the arrows to its parent and
@@ -302,6 +311,10 @@ void CSettingsDlg::keyPressEvent(QKeyEvent* event) {
             toggleAutoSub();
             return;
         }
+        if (m_keyboardOption->hasFocus()) {
+            toggleKeyboard();
+            return;
+        }
         // Enter never closes the dialog by a default button it has not got.
         if (event->key() != Qt::Key_Space)
             return;
@@ -332,6 +345,8 @@ void CSettingsDlg::mousePressEvent(QMouseEvent* event) {
         toggleShowRate();
     else if (m_layout.autoSubBox.contains(pos))
         toggleAutoSub();
+    else if (m_layout.keyboardBox.contains(pos))
+        toggleKeyboard();
 }
 
 void CSettingsDlg::toggleShowRate() {
@@ -342,6 +357,11 @@ void CSettingsDlg::toggleShowRate() {
 
 void CSettingsDlg::toggleAutoSub() {
     m_settings.m_useAutoSub = m_settings.m_useAutoSub ? 0 : 1;
+    update();
+}
+
+void CSettingsDlg::toggleKeyboard() {
+    m_settings.m_keyboardOnFocus = m_settings.m_keyboardOnFocus ? 0 : 1;
     update();
 }
 

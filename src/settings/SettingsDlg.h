@@ -19,15 +19,16 @@ class CGrButton;
 class CSizeW;
 class QProgressBar;
 
-// The settings dialog: two picture check boxes (ratings in the list, type-
-// ahead completion) and the button that installs a database update, with the
-// phase label and progress bar that show while the update runs. It covers the
-// device screen and turns with it.
+// The settings dialog: picture check boxes (ratings in the list, type-ahead
+// completion) and the button that installs a database update, with the phase
+// label and progress bar that show while the update runs, and below them the
+// box that brings the on-screen keyboard up for every field's focus. It
+// covers the device screen and turns with it.
 class CSettingsDlg : public CDeviceDialog {
     Q_OBJECT
 public:
-    // settings: where the two options are kept (UseAutoSub and
-    // ShowRateAlways). deviceScreen: the main window's screen, which the
+    // settings: where the options are kept (ShowRateAlways, UseAutoSub and
+    // KeyboardOnFocus). deviceScreen: the main window's screen, which the
     // dialog covers and takes its scale and orientation from. endProgram:
     // how a finished update closes the program (posted, so it runs once the
     // dialog has gone; dropped if the screen is gone first).
@@ -43,6 +44,7 @@ public:
     // with the dialog, these only hold the focus.
     QWidget* rateOption() const { return m_rateOption; }
     QWidget* autoSubOption() const { return m_autoSubOption; }
+    QWidget* keyboardOption() const { return m_keyboardOption; }
     QProgressBar* progressBar() const { return m_progress; }
 
     // The update flow for a chosen file: confirmation, the three phases,
@@ -80,6 +82,7 @@ private:
     void chooseAndInstall();
     void toggleShowRate();
     void toggleAutoSub();
+    void toggleKeyboard();
     QWidget* addOption(const char* name);
     void drawFocus(QPainter& p);
     // Runs work on the worker thread; next runs on this thread, from the
@@ -121,6 +124,7 @@ private:
     CGrButton* m_update = nullptr;
     QWidget* m_rateOption = nullptr;
     QWidget* m_autoSubOption = nullptr;
+    QWidget* m_keyboardOption = nullptr;
     QProgressBar* m_progress = nullptr;
     QImage m_buffer;
     std::chrono::milliseconds m_stepTimeLimit{0};

@@ -18,6 +18,8 @@ CSettingsLayout CSettingsLayout::make(int scale, bool landscape) {
         l.updateButton = deviceRect(25, 190, 215, 215, a);
         l.phaseLabel = deviceRect(25, 220, 215, 235, a);
         l.progress = deviceRect(25, 235, 215, 255, a);
+        l.keyboardBox = deviceRect(25, 270, 38, 282, a);
+        l.keyboardCaption = deviceRect(55, 262, 215, 290, a);
     } else {
         l.rateBox = deviceRect(65, 28, 78, 40, a);
         l.rateCaption = deviceRect(95, 20, 255, 48, a);
@@ -26,6 +28,8 @@ CSettingsLayout CSettingsLayout::make(int scale, bool landscape) {
         l.updateButton = deviceRect(65, 117, 255, 142, a);
         l.phaseLabel = deviceRect(65, 147, 255, 162, a);
         l.progress = deviceRect(65, 162, 255, 182, a);
+        l.keyboardBox = deviceRect(65, 192, 78, 204, a);
+        l.keyboardCaption = deviceRect(95, 184, 255, 212, a);
     }
     return l;
 }

@@ -15,6 +15,10 @@ struct CSettingsLayout {
     QRect rateCaption;
     QRect autoSubBox;
     QRect autoSubCaption;
+    // KeyboardOnFocus, below the update's progress bar: the rows above keep
+    // their places.
+    QRect keyboardBox;
+    QRect keyboardCaption;
     QRect updateButton;
     int updatePicture = 0;
     QRect phaseLabel;

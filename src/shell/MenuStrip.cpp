@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcut>
 #include <QTimer>
 
 namespace {
@@ -99,6 +100,25 @@ void CMenuStrip::openMenuByKey() {
             popup->setActiveAction(first);
     });
     openMenu();
+}
+
+void CMenuStrip::pressCommand() {
+    if (m_menu && m_menu->command.id != 0)
+        emit command(m_menu->command.id);
+}
+
+void CMenuStrip::bindKeys(QWidget* window) {
+    // The keypad's Enter is the same key to the user as Return.
+    const QKeySequence commandKeys[] = {
+        QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::Key_Return),
+        QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Enter)),
+        QKeySequence(Qt::CTRL | Qt::Key_Enter)};
+    for (const QKeySequence& seq : commandKeys) {
+        auto* key = new QShortcut(seq, window);
+        connect(key, &QShortcut::activated, this, &CMenuStrip::pressCommand);
+    }
+    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), window);
+    connect(menuKey, &QShortcut::activated, this, &CMenuStrip::openMenuByKey);
 }
 
 CMenuStrip::Part CMenuStrip::partAt(const QPoint& pos) const {

@@ -33,6 +33,12 @@ public:
     void openMenu();
     // The same from the keyboard (F10): the first item is the current one.
     void openMenuByKey();
+    // The right soft key pressed from the keyboard (F2, Ctrl+Return): the
+    // page's one command, whatever it says; nothing where the page has none.
+    void pressCommand();
+    // The soft keys' keyboard keys, answered wherever the focus is inside
+    // window: F10 for "Меню", F2 and Ctrl+Return for the right soft key.
+    void bindKeys(QWidget* window);
     QMenu* popup() const { return m_popup; }
 
 signals:

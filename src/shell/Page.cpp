@@ -26,7 +26,10 @@ void CPage::createWindow(QWidget* host) {
     onCreate();
     applyChrome();
     w->show();
-    w->setFocus();
+    if (QWidget* first = initialFocus(); first && w->isAncestorOf(first))
+        first->setFocus();
+    else
+        w->setFocus();
 }
 
 void CPage::destroyWindow() {

@@ -82,6 +82,9 @@ protected:
     // Builds the page's controls in the new window; its chrome follows.
     virtual void onCreate() = 0;
     virtual Chrome chrome() const = 0;
+    // Where the keyboard's focus goes once the new window is shown; the page
+    // window itself when nullptr.
+    virtual QWidget* initialFocus() const { return nullptr; }
     // Puts the page's chrome on the strips again after it changed.
     void applyChrome();
     virtual void onDestroy();

@@ -4,6 +4,7 @@
 #include "platform/AppFonts.h"
 #include "platform/Display.h"
 #include "shell/TitleStrip.h"
+#include "text/DbTexts.h"
 
 #include <QPainter>
 
@@ -15,6 +16,7 @@ CAboutDlg::Layout CAboutDlg::Layout::make(int scale, bool landscape) {
     l.right = (landscape ? 320 : 240) * s;
     l.programTop = (landscape ? 60 : 90) * s;
     l.versionTop = (landscape ? 85 : 125) * s;
+    l.sourceTop = (landscape ? 110 : 150) * s;
     return l;
 }
 
@@ -28,6 +30,16 @@ CAboutDlg::CAboutDlg(CDatabase& db, QWidget* deviceScreen) : CDeviceDialog(devic
     // The box names a version whatever happens: a directory that cannot say
     // is shown as the first.
     m_version = db.readInt("select ver from preferences limit 1;").valueOr(1);
+    // zorvik-import alone keeps where each filial came from (filial_source);
+    // a directory with that table holds OpenStreetMap data.
+    const CDbValue<int> imported =
+        db.readInt("select count(*) from sqlite_master where type = 'table' and "
+                   "name = 'filial_source';");
+    if (!imported.ok())
+        m_sourceLine = QStringLiteral("Источник данных не прочитан: %1")
+                           .arg(CReadTexts::cause(imported.status()));
+    else if (imported.value() > 0)
+        m_sourceLine = osmCredit();
 
     followScreen();
 }
@@ -36,6 +48,10 @@ CAboutDlg::~CAboutDlg() = default;
 
 QString CAboutDlg::programLine() {
     return QStringLiteral("Zorvik v. " ZORVIK_VERSION);
+}
+
+QString CAboutDlg::osmCredit() {
+    return QStringLiteral("© OpenStreetMap contributors");
 }
 
 QString CAboutDlg::versionLine() const {
@@ -70,6 +86,12 @@ void CAboutDlg::paintEvent(QPaintEvent*) {
         p.setFont(CAppFonts::tahoma(11 * s));
         p.drawText(QRect(l.left, l.versionTop, l.right - l.left, l.lineHeight),
                    Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, versionLine());
+        if (!m_sourceLine.isEmpty()) {
+            const int width = l.right - l.left;
+            p.drawText(QRect(l.left, l.sourceTop, width, l.lineHeight),
+                       Qt::AlignHCenter | Qt::AlignTop,
+                       p.fontMetrics().elidedText(m_sourceLine, Qt::ElideRight, width));
+        }
     }
     QPainter screen(this);
     screen.drawImage(client.topLeft(), buffer);

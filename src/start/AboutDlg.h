@@ -4,9 +4,12 @@
 
 class CDatabase;
 
-// The about box: the program's name and version and the version of the
-// installed directory, drawn on a dialog that covers the device screen and
-// is closed by its OK button (or Escape).
+// The about box: the program's name and version, the version of the
+// installed directory and, for a directory built from OpenStreetMap by
+// zorvik-import, the credit its licence asks for; drawn on a dialog that
+// covers the device screen and is closed by its OK button (or Escape). The
+// directory names neither its city nor the date of its data, so the box
+// names none.
 class CAboutDlg : public CDeviceDialog {
     Q_OBJECT
 public:
@@ -17,6 +20,7 @@ public:
         int right = 240;
         int programTop = 90;
         int versionTop = 125;
+        int sourceTop = 150;
 
         static Layout make(int scale, bool landscape);
     };
@@ -29,6 +33,10 @@ public:
     static QString programLine();
     int databaseVersion() const { return m_version; }
     QString versionLine() const;
+    // "© OpenStreetMap contributors" for an imported directory, empty for a
+    // generated one, and what went wrong when the directory could not say.
+    QString sourceLine() const { return m_sourceLine; }
+    static QString osmCredit();
     // The drawing area below the title strip.
     QRect clientRect() const;
     bool isLandscapeLayout() const;
@@ -39,4 +47,5 @@ protected:
 
 private:
     int m_version = 1;
+    QString m_sourceLine;
 };

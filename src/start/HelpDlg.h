@@ -4,8 +4,8 @@
 
 class QTextBrowser;
 
-// A short help page over the device screen: the keys, the search, the
-// update and where the directory lives. The arrows and PageUp/PageDown
+// The help page over the device screen: every page of the program with its
+// keys, the update and where the directory lives. The arrows and PageUp/PageDown
 // scroll it; OK or Escape close it.
 class CHelpDlg : public CDeviceDialog {
     Q_OBJECT

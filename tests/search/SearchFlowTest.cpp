@@ -52,7 +52,9 @@ protected:
         choose("searchRubric", "Кафе");
         choose("searchSubrubric", "Кофейни");
         choose("searchBrand", "Шоколадница");
-        f<CZVKeyWordEdit>("searchKeywords")->setFocus();
+        // A tap into the field checks it; the text is set whole, past the
+        // completion.
+        f<CZVKeyWordEdit>("searchKeywords")->setFocus(Qt::MouseFocusReason);
         f<CZVKeyWordEdit>("searchKeywords")->setText("кафе");
         QApplication::processEvents();
     }

@@ -96,6 +96,8 @@ TEST_F(SearchPageTest, FocusingAFieldChecksIt) {
         {kKeywords, "searchKeywords"}};
     for (const auto& [criterion, name] : fields) {
         QWidget* w = f<QWidget>(name);
+        // The form opens in the name field: each field here gains the focus.
+        page->window()->setFocus();
         w->setFocus(Qt::MouseFocusReason);
         QApplication::processEvents();
         EXPECT_EQ(page->checks()[criterion], 1) << name;
@@ -240,6 +242,8 @@ TEST_F(SearchPageTest, PanelMovesTheFormExceptForTheNameAndTheRubricList) {
         CGuiHarness harness;
         fillSearchPageCity(harness.city());
         CVMDlg* m = harness.start(c.scale);
+        // A device whose keyboard comes up for the focus.
+        m->inputPanel()->setOpensOnFocus(true);
         CSearchDlg* p = openSearch(m);
         const int top = p->checkRect(kKorpus).top();
         QWidget* w = field<QWidget>(m, c.field);
@@ -267,6 +271,7 @@ TEST_F(SearchPageTest, TheFocusedFieldStaysAboveTheKeyboard) {
             CGuiHarness harness;
             fillSearchPageCity(harness.city());
             CVMDlg* m = harness.start(scale, landscape);
+            m->inputPanel()->setOpensOnFocus(true);
             CSearchDlg* p = openSearch(m);
             for (const char* name : fields) {
                 SCOPED_TRACE(testing::Message()
@@ -293,6 +298,7 @@ TEST_F(SearchPageTest, AListOpensOnTheFirstTap) {
             CGuiHarness harness;
             fillSearchPageCity(harness.city());
             CVMDlg* m = harness.start(1, landscape);
+            m->inputPanel()->setOpensOnFocus(true);
             CSearchDlg* p = openSearch(m);
             auto* list = field<CTypeAheadCombo>(m, name);
             if (p->checkRect(kBrand).top() > p->layout().page)

@@ -7,6 +7,7 @@
 #include "data/Database.h"
 #include "listing/ListModel.h"
 #include "listing/ListState.h"
+#include "platform/InputPanel.h"
 #include "settings/UpdateFileChooser.h"
 #include "shell/CommandIds.h"
 #include "update/UpdateFlow.h"
@@ -670,4 +671,44 @@ TEST(SettingsDlg, AThousandRatingsAndNotesAreReplayed) {
     EXPECT_EQ(db.readText("select filial_notes from filial_sprav;").valueOr(QString()),
               "ملاحظة 1000");
     EXPECT_EQ(db.readInt("select rate from st.rubrika5;").valueOr(-1), 2);
+}
+
+// "Экранная клавиатура при переходе в поле" stands below the update's rows
+// inside the dialog at every scale and orientation; a tap on its box or
+// Space on it (Tab reaches it after the update button) flips
+// KeyboardOnFocus, and the keyboard follows it once the dialog is closed.
+TEST(SettingsDlg, KeyboardOptionBelowTheUpdateFlipsKeyboardOnFocus) {
+    for (const auto& [scale, landscape] : {std::pair{1, false}, {1, true}, {2, false}, {2, true}}) {
+        SCOPED_TRACE(testing::Message() << "s" << scale << (landscape ? "l" : "p"));
+        const CSettingsLayout l = CSettingsLayout::make(scale, landscape);
+        const QRect client(0, 0, (landscape ? 320 : 240) * scale,
+                           ((landscape ? 240 : 320) - 26) * scale);
+        const QRect option = l.keyboardBox.united(l.keyboardCaption);
+        EXPECT_TRUE(client.contains(option));
+        for (const QRect& other :
+             {l.rateCaption, l.autoSubCaption, l.updateButton, l.phaseLabel, l.progress})
+            EXPECT_FALSE(option.intersects(other));
+        EXPECT_GE(l.keyboardCaption.height(), 2 * l.captionFont);
+    }
+    CGuiHarness h;
+    CVMDlg* main = h.start();
+    ASSERT_EQ(main->settings().m_keyboardOnFocus, 0);
+    EXPECT_FALSE(main->inputPanel()->opensOnFocus());
+    withDialog(main, [&](CSettingsDlg* dlg) {
+        QApplication::setActiveWindow(dlg);
+        QTest::mouseClick(dlg, Qt::LeftButton, {}, at(dlg, dlg->layout().keyboardBox));
+        EXPECT_EQ(main->settings().m_keyboardOnFocus, 1);
+        // The caption is no box.
+        QTest::mouseClick(dlg, Qt::LeftButton, {}, at(dlg, dlg->layout().keyboardCaption));
+        EXPECT_EQ(main->settings().m_keyboardOnFocus, 1);
+        dlg->updateButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), dlg->keyboardOption());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        EXPECT_EQ(main->settings().m_keyboardOnFocus, 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        EXPECT_EQ(main->settings().m_keyboardOnFocus, 1);
+    });
+    EXPECT_TRUE(main->inputPanel()->opensOnFocus());
+    main->settings().m_keyboardOnFocus = 0;
 }

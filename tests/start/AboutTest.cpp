@@ -1,5 +1,7 @@
 #include "GuiHarness.h"
 #include "app/VMDlg.h"
+#include "data/DirectorySchema.h"
+#include "platform/AppFonts.h"
 #include "platform/Display.h"
 #include "shell/CommandIds.h"
 #include "shell/TitleStrip.h"
@@ -93,4 +95,48 @@ TEST(About, TurnsWithTheDevice) {
     // Escape closes the box as its OK does.
     QTest::keyClick(&about, Qt::Key_Escape);
     EXPECT_FALSE(about.isVisible());
+}
+
+// A directory built from OpenStreetMap (zorvik-import keeps filial_source)
+// credits it under the version; a generated one shows no third line. The
+// credit is whole at both scales and orientations.
+TEST(About, CreditsOpenStreetMapForAnImportedCity) {
+    struct Case {
+        const char* name;
+        bool imported;
+    };
+    for (const Case& c : {Case{"generated", false}, Case{"imported", true}}) {
+        for (const auto& [s, landscape] : {std::pair{1, false}, {1, true}, {2, false}, {2, true}}) {
+            SCOPED_TRACE(testing::Message() << c.name << " s" << s << (landscape ? "l" : "p"));
+            CGuiHarness h;
+            if (c.imported)
+                h.city().main(CDirectorySchema::sourceTableSql());
+            CVMDlg* main = h.start(s, landscape);
+            CAboutDlg about(main->db(), main->deviceScreen());
+            about.show();
+            QApplication::processEvents();
+            EXPECT_EQ(about.sourceLine(),
+                      c.imported ? QStringLiteral("© OpenStreetMap contributors") : QString());
+            const CAboutDlg::Layout l = CAboutDlg::Layout::make(s, landscape);
+            const QImage shot = about.grab().toImage();
+            const int client = CDisplay::kStripHeight * s;
+            EXPECT_EQ(hasInk(shot, client + l.sourceTop, l.lineHeight), c.imported);
+            // Clear of the version line above it.
+            EXPECT_GE(l.sourceTop, l.versionTop + l.lineHeight);
+            const QFontMetrics fm(CAppFonts::tahoma(11 * s));
+            EXPECT_LE(fm.horizontalAdvance(CAboutDlg::osmCredit()), l.right - l.left);
+        }
+    }
+}
+
+// A directory that cannot say where its data came from says so, rather than
+// look like a generated one.
+TEST(About, AnUnreadableSourceIsSaid) {
+    CGuiHarness h;
+    CVMDlg* main = h.start();
+    // The read of the schema fails on a closed session.
+    main->db().close();
+    CAboutDlg about(main->db(), main->deviceScreen());
+    EXPECT_TRUE(about.sourceLine().startsWith(QStringLiteral("Источник данных не прочитан")))
+        << about.sourceLine().toStdString();
 }
