@@ -69,3 +69,20 @@ void CLocalEdits::saveNote(int filialId, const QString& note) {
 CDbStatus CLocalEdits::commit() {
     return m_write.finish();
 }
+
+namespace CLocalHistory {
+
+CDbValue<bool> keepsViewedTime(CDatabase& db) {
+    const CDbValue<int> count = db.readInt(QByteArray(
+        "select count(*) from l.sqlite_master where type = 'table' and name = 'last_time';"));
+    return {count.status(), count.value() > 0, count.found()};
+}
+
+CDbStatus addTimeTable(CDatabase& db) {
+    // Run where the connection stands: on open, outside any transaction,
+    // the statement commits itself.
+    return db.run(QByteArray("create table if not exists l.last_time(filial_id integer primary "
+                             "key, viewed integer);"));
+}
+
+} // namespace CLocalHistory
