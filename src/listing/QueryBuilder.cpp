@@ -519,7 +519,35 @@ CDbStatus CQueryBuilder::fillPhoneSearch(const QByteArray& fill) {
     return {};
 }
 
+QString CQueryBuilder::title(const CSearchCriteria& c) {
+    const auto typed = [](bool checked, const QString& text) {
+        return checked ? text.simplified() : QString();
+    };
+    QString what = typed(c.m_name.m_checked, c.m_name.m_text);
+    if (what.isEmpty()) {
+        QStringList parts;
+        for (const QString& part : {typed(c.m_street.m_checked, c.m_street.m_text),
+                                    typed(c.m_house.m_checked, c.m_house.m_text),
+                                    typed(c.m_korpus.m_checked, c.m_korpus.m_text),
+                                    typed(c.m_office.m_checked, c.m_office.m_text),
+                                    typed(c.m_metro.m_checked, c.m_metro.m_text),
+                                    typed(c.m_phone.m_checked, c.m_phone.m_text),
+                                    typed(c.m_keywords.m_checked, c.m_keywords.m_text)}) {
+            if (!part.isEmpty())
+                parts << part;
+        }
+        what = parts.join(QStringLiteral(", "));
+    }
+    return what.isEmpty() ? QStringLiteral("Поиск") : QStringLiteral("Поиск: ") + what;
+}
+
 CSearchQuery CQueryBuilder::build(const CSearchCriteria& c) {
+    CSearchQuery result = buildSource(c);
+    result.m_title = title(c);
+    return result;
+}
+
+CSearchQuery CQueryBuilder::buildSource(const CSearchCriteria& c) {
     CSearchQuery result;
     BuildState s;
     if (const CDbStatus based = chooseBase(m_db, c, s); !based.ok())

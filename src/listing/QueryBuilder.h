@@ -36,7 +36,12 @@ public:
 
     explicit CQueryBuilder(CDatabase& db);
 
+    // The list the criteria find, named by title().
     CSearchQuery build(const CSearchCriteria& criteria);
+    // What the list of a search is called: "Поиск: " and the name typed, or
+    // the texts of the other criteria joined; "Поиск" when only choices
+    // from lists were made.
+    static QString title(const CSearchCriteria& criteria);
 
     // The ids of the keyword pieces found, none when pieces were given and
     // none was found, nothing when there is no piece at all (or when the
@@ -67,6 +72,7 @@ public:
     static QString plainFullText(const QString& text);
 
 private:
+    CSearchQuery buildSource(const CSearchCriteria& criteria);
     static CSearchQuery failed(const CDbStatus& status) {
         CSearchQuery q;
         q.m_nothingFilled = false;
