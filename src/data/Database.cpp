@@ -4,7 +4,6 @@
 #include "data/DirectorySchema.h"
 #include "data/DirectorySwitch.h"
 #include "data/ListOrder.h"
-#include "data/LocalEdits.h"
 #include "data/TextFold.h"
 
 #include <QDir>
@@ -219,11 +218,6 @@ CDbStatus CDatabase::attachDefaults(const QString& programFolder) {
     // history entry and edit, so a missing table is made with its columns.
     if (status.ok())
         status = read(CDirectorySchema::localTablesSql(QStringLiteral("l.")).toUtf8(), {});
-    // The history's times: a local.db that cannot take their table (a
-    // read-only one) keeps its history without them, which every reader
-    // and writer of the times asks for itself.
-    if (status.ok())
-        (void)CLocalHistory::addTimeTable(*this);
     // The session goes on either way: every later statement on what did not
     // attach fails, and says so.
     if (const CDbStatus begun = beginStanding(); status.ok())

@@ -79,10 +79,12 @@ CDbValue<bool> keepsViewedTime(CDatabase& db) {
 }
 
 CDbStatus addTimeTable(CDatabase& db) {
-    // Run where the connection stands: on open, outside any transaction,
-    // the statement commits itself.
-    return db.run(QByteArray("create table if not exists l.last_time(filial_id integer primary "
-                             "key, viewed integer);"));
+    const CDbValue<bool> kept = keepsViewedTime(db);
+    if (!kept.ok() || kept.value())
+        return kept.status();
+    CDbWrite w(db);
+    w.exec(QByteArray("create table l.last_time(filial_id integer primary key, viewed integer);"));
+    return w.finish();
 }
 
 } // namespace CLocalHistory

@@ -1,5 +1,5 @@
-#include "data/DirectoryRanks.h"
 #include "QStringPrinter.h"
+#include "data/DirectoryRanks.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -78,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
     Places, NaturalAddressOrder,
     ::testing::Values(
         OrderCase{"lines", {{"6-я линия", "1"}, {"16-я линия", "1"}, {"26-я линия", "1"}}},
-        OrderCase{"houses", {{"Невский", "2"}, {"Невский", "9"}, {"Невский", "10"}, {"Невский", "101"}}},
+        OrderCase{"houses",
+                  {{"Невский", "2"}, {"Невский", "9"}, {"Невский", "10"}, {"Невский", "101"}}},
         OrderCase{"house parts",
                   {{"Садовая", "2"},
                    {"Садовая", "2/3"},
@@ -89,13 +90,17 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Садовая", "2к10"},
                    {"Садовая", "3"}}},
         OrderCase{"english streets",
-                  {{"7th Street", "5"}, {"10th Street", "5"}, {"Main Street", "9"},
+                  {{"7th Street", "5"},
+                   {"10th Street", "5"},
+                   {"Main Street", "9"},
                    {"Main Street", "12"}}},
         OrderCase{"letters before numbers in the name",
                   {{"Линия 2", "1"}, {"Линия 10", "1"}, {"Линия В", "1"}}},
         OrderCase{"case and ё folded", {{"Ежовая", "1"}, {"ЕЛОВАЯ", "3"}, {"ёлочная", "4"}}},
         OrderCase{"leading zeros and long numbers",
-                  {{"Квартал", "007"}, {"Квартал", "8"}, {"Квартал", "99999999999999999999"},
+                  {{"Квартал", "007"},
+                   {"Квартал", "8"},
+                   {"Квартал", "99999999999999999999"},
                    {"Квартал", "100000000000000000000"}}}),
     [](const ::testing::TestParamInfo<OrderCase>& param) {
         std::string name;
@@ -108,14 +113,13 @@ TEST(NaturalCompare, IsOneOrderWhateverDigitsAFileMixes) {
     // Arabic-Indic and ASCII digits, punctuation below '0' and letters above
     // it: every triple must order the same way round, or a sort of a hostile
     // file would not end.
-    const QStringList words = {QStringLiteral("٣"), QStringLiteral("5"), QStringLiteral("z"),
-                               QStringLiteral("/"), QStringLiteral("10"), QStringLiteral("a1"),
-                               QStringLiteral("a٣"), QStringLiteral(""), QStringLiteral("07"),
+    const QStringList words = {QStringLiteral("٣"),  QStringLiteral("5"),  QStringLiteral("z"),
+                               QStringLiteral("/"),  QStringLiteral("10"), QStringLiteral("a1"),
+                               QStringLiteral("a٣"), QStringLiteral(""),   QStringLiteral("07"),
                                QStringLiteral("7")};
     for (const QString& a : words)
         for (const QString& b : words) {
-            EXPECT_EQ(CDirectoryRanks::naturalCompare(a, b),
-                      -CDirectoryRanks::naturalCompare(b, a))
+            EXPECT_EQ(CDirectoryRanks::naturalCompare(a, b), -CDirectoryRanks::naturalCompare(b, a))
                 << a.toStdString() << " " << b.toStdString();
             for (const QString& c : words) {
                 if (CDirectoryRanks::naturalCompare(a, b) < 0 &&

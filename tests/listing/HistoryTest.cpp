@@ -139,13 +139,17 @@ TEST_F(HistoryTest, RefreshFollowsTheGridMode) {
 }
 
 // local.db keeps when each filial was viewed in a table of its own, which
-// an older local.db gains on open beside the history's own three columns.
+// an older local.db gains at start beside the history's own three columns.
 // A local.db without it keeps its history without times. Clearing empties
 // both.
 TEST_F(HistoryTest, ViewedTimesAndClearing) {
     for (int id : {5, 6, 7})
         m_city.filial({.id = id, .orgId = 100 + id, .name = "Кафе"});
+    // The fixture's local.db is made as every earlier one was.
+    EXPECT_FALSE(CLocalHistory::keepsViewedTime(db()).value());
+    ASSERT_TRUE(CLocalHistory::addTimeTable(db()).ok());
     ASSERT_TRUE(CLocalHistory::keepsViewedTime(db()).value());
+    EXPECT_TRUE(CLocalHistory::addTimeTable(db()).ok()); // there already: nothing to do
     EXPECT_EQ(count("select count(*) from pragma_table_info('last_sprav', 'l');"), 3);
 
     ASSERT_TRUE(CFavourites::recordViewed(db(), 5, 0, 1700000000).ok());
