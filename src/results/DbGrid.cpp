@@ -326,7 +326,17 @@ void CDbGrid::openContextMenu(const QPoint& pos) {
     m_menu->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_menu, &QMenu::triggered, this,
             [this](QAction* action) { emit command(action->data().toInt()); });
-    m_menu->popup(viewport()->mapToGlobal(pos));
+    m_menu->popup(insideScreen(viewport()->mapToGlobal(pos), m_menu->sizeHint()));
+}
+
+// The menu stays on the device screen: moved left where it would run past
+// its right edge, and opened upwards where it would run past its bottom.
+QPoint CDbGrid::insideScreen(QPoint at, const QSize& size) const {
+    const QRect screen(window()->mapToGlobal(QPoint(0, 0)), window()->size());
+    at.setX(qMax(screen.left(), qMin(at.x(), screen.right() + 1 - size.width())));
+    if (at.y() + size.height() > screen.bottom() + 1)
+        at.setY(qMax(screen.top(), at.y() - size.height()));
+    return at;
 }
 
 bool CDbGrid::openContextMenuByKey() {
@@ -334,7 +344,7 @@ bool CDbGrid::openContextMenuByKey() {
         return false;
     ensureVisible(m_selected);
     const QRect row = rowRect(m_selected);
-    openContextMenu(QPoint(row.left() + row.width() / 4, row.bottom()));
+    openContextMenu(QPoint(row.left(), row.bottom()));
     if (!m_menu)
         return false;
     // From the keyboard the menu starts on its first item, so the arrows

@@ -105,6 +105,7 @@ private:
     void placeHeader();
     void ensureVisible(int row);
     static bool isMenuKey(const QKeyEvent* event);
+    QPoint insideScreen(QPoint at, const QSize& size) const;
 
     CDatabase& m_db;
     CListModel& m_model;

@@ -19,10 +19,12 @@ QAction* makeItem(QObject* parent, int id, const QString& text, bool checked, bo
     return a;
 }
 
-// A greyed sort says why after its own text.
-QString withReason(const char* text, const QString& why) {
-    const QString own = QString::fromUtf8(text);
-    return why.isEmpty() ? own : own + QStringLiteral(" (") + why + QLatin1Char(')');
+// A greyed sort says why in place of its text, short enough for the
+// narrowest screen: "По метро (нет станций)".
+QString withReason(const char* text, const char* shortText, const QString& why) {
+    if (why.isEmpty())
+        return QString::fromUtf8(text);
+    return QString::fromUtf8(shortText) + QStringLiteral(" (") + why + QLatin1Char(')');
 }
 
 QAction* addItem(QMenu* menu, int id, const char* text) {
@@ -60,11 +62,13 @@ QList<QAction*> CDbGridMenu::sortActions(const Choice& c, QObject* parent) {
         // The name order is always the last key, so its item stays checked.
         makeItem(parent, ID_SORT_NAME, QString::fromUtf8("Сортировать по названию"), true),
         makeItem(parent, ID_SORT_RATING,
-                 withReason("Сортировать по рейтингу", c.ratingShown ? QString() : c.ratingWhyNot),
+                 withReason("Сортировать по рейтингу", "По рейтингу",
+                            c.ratingShown ? QString() : c.ratingWhyNot),
                  c.sortBits.testFlag(SortKey::Rating), c.ratingShown),
         makeItem(parent, ID_SORT_ADDRESS, QString::fromUtf8("Сортировать по адресу"),
                  c.sortBits.testFlag(SortKey::Address)),
-        makeItem(parent, ID_SORT_METRO, withReason("Сортировать по станциям метро", c.metroWhyNot),
+        makeItem(parent, ID_SORT_METRO,
+                 withReason("Сортировать по станциям метро", "По метро", c.metroWhyNot),
                  c.sortBits.testFlag(SortKey::Metro), metro)};
     return items;
 }

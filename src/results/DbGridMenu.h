@@ -20,8 +20,8 @@ public:
         bool isFavourite = false;
         SortKeys sortBits = SortKey::Name;
         bool ratingShown = false;
-        // Why a sort that cannot be used is greyed, said after its text;
-        // empty: the sort can be used. The rating order is greyed whenever
+        // Why a sort that cannot be used is greyed, said in its text ("По
+        // метро (нет станций)"); empty: the sort can be used. The rating order is greyed whenever
         // ratings are not shown, whatever the reason says.
         QString ratingWhyNot;
         QString metroWhyNot;

@@ -379,7 +379,7 @@ TEST_F(ListPageTest, ContextMenuOfASearchList) {
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->objectName(), "gridMenu232");
     EXPECT_EQ(texts(menu),
-              (QStringList{"Сортировать по названию", "Сортировать по рейтингу (только в рубриках)",
+              (QStringList{"Сортировать по названию", "По рейтингу (только в рубриках)",
                            "Сортировать по адресу", "Сортировать по станциям метро",
                            "Добавить в \"Избранное\""}));
     EXPECT_TRUE(action(menu, ID_SORT_NAME)->isChecked());
@@ -672,6 +672,10 @@ TEST_F(ListPageTest, MenuKeysOpenTheHighlightedRowsMenu) {
         EXPECT_TRUE(menu->isVisible());
         EXPECT_EQ(menu->objectName(), "gridMenu232");
         EXPECT_EQ(menu->activeAction(), menu->actions().value(0));
+        // On the device screen, texts and all.
+        EXPECT_TRUE(QRect(main->mapToGlobal(QPoint(0, 0)), main->size()).contains(menu->geometry()))
+            << menu->geometry().x() << "," << menu->geometry().y() << " "
+            << menu->geometry().width() << "x" << menu->geometry().height();
         EXPECT_EQ(grid()->selectedRow(), c.row);
         EXPECT_EQ(grid()->currentFilialId(), main->listModel().rows().fullRows()[c.row].filialId());
         menu->close();
@@ -700,6 +704,7 @@ TEST_F(ListPageTest, MenuHoldsTheSortsAndTheHeaderSaysTheOrder) {
     QStringList menuTexts;
     QList<bool> menuEnabled;
     QAction* active = nullptr;
+    bool menuInside = false;
     QTimer::singleShot(50, [&] {
         QMenu* popup = main->menuStrip()->popup();
         for (QAction* a : popup->actions()) {
@@ -707,6 +712,8 @@ TEST_F(ListPageTest, MenuHoldsTheSortsAndTheHeaderSaysTheOrder) {
             menuEnabled << a->isEnabled();
         }
         active = popup->activeAction();
+        menuInside =
+            QRect(main->mapToGlobal(QPoint(0, 0)), main->size()).contains(popup->geometry());
         if (QAction* address = action(popup, ID_SORT_ADDRESS))
             address->trigger();
         popup->close();
@@ -725,7 +732,7 @@ TEST_F(ListPageTest, MenuHoldsTheSortsAndTheHeaderSaysTheOrder) {
     rowMenu->close();
     settle();
     // No station in this city: the metro order is greyed and says why.
-    EXPECT_EQ(sorts.value(3), "Сортировать по станциям метро (нет станций)");
+    EXPECT_EQ(sorts.value(3), "По метро (нет станций)");
     EXPECT_EQ(enabled, (QList<bool>{true, true, true, false}));
 
     EXPECT_EQ(menuTexts.mid(0, 4), sorts);
@@ -734,6 +741,7 @@ TEST_F(ListPageTest, MenuHoldsTheSortsAndTheHeaderSaysTheOrder) {
               (QStringList{"-", "На главную", "Настройки", "Помощь", "О программе", "Выход"}));
     ASSERT_NE(active, nullptr);
     EXPECT_EQ(active->text(), sorts.value(0));
+    EXPECT_TRUE(menuInside);
     EXPECT_EQ(main->listModel().state().m_sortBits, SortKey::Name | SortKey::Address);
 
     // Each sort toggles its key; the header follows the statement's keys.
