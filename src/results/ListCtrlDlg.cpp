@@ -163,8 +163,9 @@ QString CListCtrlDlg::orderTitle() const {
 }
 
 QString CListCtrlDlg::emptyFavouritesText() {
-    return QStringLiteral("Список пуст. Добавьте организацию кнопкой «В \"Избранное\"» на её "
-                          "карточке.");
+    // The button's name is kept on one line.
+    return QStringLiteral("Список пуст. Добавьте организацию кнопкой «В\u00a0\"Избранное\"» на "
+                          "её карточке.");
 }
 
 QString CListCtrlDlg::countText() const {
