@@ -519,7 +519,7 @@ CDbStatus CQueryBuilder::fillPhoneSearch(const QByteArray& fill) {
     return {};
 }
 
-QString CQueryBuilder::title(const CSearchCriteria& c) {
+QString CQueryBuilder::title(const CSearchCriteria& c, const QStringList& chosen) {
     const auto typed = [](bool checked, const QString& text) {
         return checked ? text.simplified() : QString();
     };
@@ -536,6 +536,7 @@ QString CQueryBuilder::title(const CSearchCriteria& c) {
             if (!part.isEmpty())
                 parts << part;
         }
+        parts << chosen;
         what = parts.join(QStringLiteral(", "));
     }
     return what.isEmpty() ? QStringLiteral("Поиск") : QStringLiteral("Поиск: ") + what;
@@ -543,8 +544,33 @@ QString CQueryBuilder::title(const CSearchCriteria& c) {
 
 CSearchQuery CQueryBuilder::build(const CSearchCriteria& c) {
     CSearchQuery result = buildSource(c);
-    result.m_title = title(c);
+    result.m_title = title(c, chosenNames(c));
     return result;
+}
+
+// The names of the rubric, sub-rubric and brand chosen, for the title. A
+// name that cannot be read is left out: the list says what failed.
+QStringList CQueryBuilder::chosenNames(const CSearchCriteria& c) {
+    QStringList names;
+    const auto add = [&](const CSearchCriteria::Selection& chosen, const QByteArray& sql) {
+        if (!chosen.m_checked || !chosen.m_id)
+            return;
+        QString name = m_db.readText(sql).valueOr(QString());
+        name = name.simplified().replace(QLatin1Char('^'), QLatin1Char('\''));
+        if (!name.isEmpty())
+            names << name;
+    };
+    const auto id = [](const CSearchCriteria::Selection& chosen) {
+        return chosen.m_id.value_or(0);
+    };
+    add(c.m_rubric,
+        CDatabase::format("select rubrika_name from rubrika_sprav where rubrika_id = %d;",
+                          id(c.m_rubric)));
+    for (const CSearchCriteria::Selection* chosen : {&c.m_subrubric, &c.m_brand})
+        add(*chosen, CDatabase::format(
+                         "select podrubrika_name from podrubrika_sprav where podrubrika_id = %d;",
+                         id(*chosen)));
+    return names;
 }
 
 CSearchQuery CQueryBuilder::buildSource(const CSearchCriteria& c) {

@@ -782,6 +782,9 @@ TEST_F(ListPageTest, TitleStripNamesTheList) {
     byPlace.m_house = {true, QStringLiteral("12")};
     CSearchCriteria byRubric;
     byRubric.m_rubric = {true, 10};
+    // A rubric chosen that the directory does not name.
+    CSearchCriteria byNothingNamed;
+    byNothingNamed.m_rubric = {true, 98};
     const struct {
         CListQuery query;
         GridMode mode;
@@ -797,7 +800,10 @@ TEST_F(ListPageTest, TitleStripNamesTheList) {
          "Поиск: Фирма 0"},
         {CListQuery::search(CQueryBuilder(main->db()).build(byPlace)), GridMode::List,
          "Поиск: Невский, 12"},
-        {CListQuery::search(CQueryBuilder(main->db()).build(byRubric)), GridMode::List, "Поиск"},
+        {CListQuery::search(CQueryBuilder(main->db()).build(byRubric)), GridMode::List,
+         "Поиск: Аптеки"},
+        {CListQuery::search(CQueryBuilder(main->db()).build(byNothingNamed)), GridMode::List,
+         "Поиск"},
         // A rubric the directory does not know keeps the page's caption.
         {CListQuery::rubric(99), GridMode::List, "Список организаций"},
     };
