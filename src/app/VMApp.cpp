@@ -8,6 +8,7 @@
 #include "data/ConnectionHardening.h"
 #include "data/DirectoryCheck.h"
 #include "data/ListOrder.h"
+#include "data/LocalEdits.h"
 #include "platform/AppFonts.h"
 #include "platform/DeviceStyle.h"
 #include "platform/Display.h"
@@ -188,6 +189,11 @@ bool CVMApp::startUp(const CStartOptions& options) {
         {
             const CWaitCursor wait;
             attached = m_db.attachDefaults(CProgramFolder::path());
+            // The history's times: a local.db that cannot take their table
+            // (a read-only one) keeps its history without them, which every
+            // reader and writer of the times asks for itself.
+            if (attached.ok())
+                (void)CLocalHistory::addTimeTable(m_db);
             if (attached.ok())
                 check = CDirectoryCheck::run(m_db);
             // Whether the list ranks hold is known before the first list.

@@ -5,14 +5,67 @@
 
 namespace {
 
-int leadingNumber(const QString& s) {
-    int n = 0;
-    for (const QChar c : s) {
-        if (!c.isDigit() || n > 100000000)
-            break;
-        n = n * 10 + c.digitValue();
+// The end of the run of digits, or of other characters, that starts at i.
+qsizetype runEnd(const QString& s, qsizetype i) {
+    const bool digits = s[i].isDigit();
+    while (i < s.size() && s[i].isDigit() == digits)
+        ++i;
+    return i;
+}
+
+// Two runs of digits by their value, whatever their length: leading zeros
+// are skipped and a longer number is the larger one, so no number overflows.
+int compareNumbers(QStringView a, QStringView b) {
+    const auto skipZeros = [](QStringView v) {
+        qsizetype i = 0;
+        while (i + 1 < v.size() && v[i].digitValue() == 0)
+            ++i;
+        return v.mid(i);
+    };
+    const QStringView x = skipZeros(a);
+    const QStringView y = skipZeros(b);
+    if (x.size() != y.size())
+        return x.size() < y.size() ? -1 : 1;
+    for (qsizetype i = 0; i < x.size(); ++i) {
+        if (x[i].digitValue() != y[i].digitValue())
+            return x[i].digitValue() < y[i].digitValue() ? -1 : 1;
     }
-    return n;
+    return 0;
+}
+
+// One run against another: numbers by value; a number against text as if
+// it were the character '0', which no run of text starts with, so the order
+// stays one order whatever digits a hostile file mixes in.
+int compareRuns(QStringView u, QStringView v) {
+    const bool uNumber = u[0].isDigit();
+    const bool vNumber = v[0].isDigit();
+    if (uNumber && vNumber)
+        return compareNumbers(u, v);
+    if (uNumber != vNumber) {
+        const QChar text = uNumber ? v[0] : u[0];
+        const int textFirst = text < QLatin1Char('0') ? -1 : 1;
+        return uNumber ? -textFirst : textFirst;
+    }
+    const int c = u.compare(v);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+// Two folded keys run by run; a key that ends first is the smaller.
+int compareFolded(const QString& x, const QString& y) {
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < x.size() && j < y.size()) {
+        const qsizetype iEnd = runEnd(x, i);
+        const qsizetype jEnd = runEnd(y, j);
+        if (const int c =
+                compareRuns(QStringView(x).mid(i, iEnd - i), QStringView(y).mid(j, jEnd - j)))
+            return c;
+        i = iEnd;
+        j = jEnd;
+    }
+    if (i < x.size() || j < y.size())
+        return i < x.size() ? 1 : -1;
+    return 0;
 }
 
 } // namespace
@@ -23,6 +76,13 @@ QString sortKey(const QString& text) {
     QString k = text.toUpper();
     k.replace(QChar(0x0401), QChar(0x0415));
     return k;
+}
+
+int naturalCompare(const QString& a, const QString& b) {
+    if (const int c = compareFolded(sortKey(a), sortKey(b)))
+        return c;
+    // Equal as a reader sees them ("07" and "7"): the stored texts decide.
+    return a < b ? -1 : (b < a ? 1 : 0);
 }
 
 QString letterIndex(const QString& name) {
@@ -97,14 +157,9 @@ struct FilialOrder {
     const QString& last;
     std::vector<QString> streetKey;
     std::vector<QString> metroKey;
-    std::vector<int> houseNum;
 
     FilialOrder(const DirCity& c, const QString& l)
-        : city(c), last(l), streetKey(streetKeys(c, l)), metroKey(metroKeys(c, l)),
-          houseNum(c.filials.size()) {
-        for (size_t i = 0; i < houseNum.size(); ++i)
-            houseNum[i] = leadingNumber(city.filials[i].house);
-    }
+        : city(c), last(l), streetKey(streetKeys(c, l)), metroKey(metroKeys(c, l)) {}
 
     const QString& keyOf(const std::vector<QString>& keys, int id) const {
         return id > 0 && id < static_cast<int>(keys.size()) ? keys[id] : last;
@@ -117,23 +172,30 @@ struct FilialOrder {
             const QString& kx = keyOf(streetKey, x.streetId);
             const QString& ky = keyOf(streetKey, y.streetId);
             if (kx != ky)
-                return kx < ky;
+                return lastAware(kx, ky) < 0;
         }
-        if (houseNum[a] != houseNum[b])
-            return houseNum[a] < houseNum[b];
-        if (x.house != y.house)
-            return x.house < y.house;
-        if (x.korpus != y.korpus)
-            return x.korpus < y.korpus;
+        if (const int c = naturalCompare(x.house, y.house))
+            return c < 0;
+        if (const int c = naturalCompare(x.korpus, y.korpus))
+            return c < 0;
         if (x.name != y.name)
             return x.name < y.name;
         return x.id < y.id;
     }
 
-    int metroCmp(int a, int b) const {
-        const QString& x = keyOf(metroKey, city.filials[a].metroId);
-        const QString& y = keyOf(metroKey, city.filials[b].metroId);
+    // Streets and stations in natural order; the key of "none" after all.
+    int lastAware(const QString& x, const QString& y) const {
+        if (x == last || y == last)
+            return x == y ? 0 : (x == last ? 1 : -1);
+        // The keys are folded already.
+        if (const int c = compareFolded(x, y))
+            return c;
         return x < y ? -1 : (y < x ? 1 : 0);
+    }
+
+    int metroCmp(int a, int b) const {
+        return lastAware(keyOf(metroKey, city.filials[a].metroId),
+                         keyOf(metroKey, city.filials[b].metroId));
     }
 };
 

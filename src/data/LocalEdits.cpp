@@ -69,3 +69,22 @@ void CLocalEdits::saveNote(int filialId, const QString& note) {
 CDbStatus CLocalEdits::commit() {
     return m_write.finish();
 }
+
+namespace CLocalHistory {
+
+CDbValue<bool> keepsViewedTime(CDatabase& db) {
+    const CDbValue<int> count = db.readInt(QByteArray(
+        "select count(*) from l.sqlite_master where type = 'table' and name = 'last_time';"));
+    return {count.status(), count.value() > 0, count.found()};
+}
+
+CDbStatus addTimeTable(CDatabase& db) {
+    const CDbValue<bool> kept = keepsViewedTime(db);
+    if (!kept.ok() || kept.value())
+        return kept.status();
+    CDbWrite w(db);
+    w.exec(QByteArray("create table l.last_time(filial_id integer primary key, viewed integer);"));
+    return w.finish();
+}
+
+} // namespace CLocalHistory

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Database.h"
 #include "data/DbWrite.h"
 
 #include <QList>
@@ -43,3 +44,18 @@ private:
     CDatabase& m_db;
     CDbWrite m_write;
 };
+
+// When each filial of the history was last viewed: a table of its own,
+// l.last_time (filial_id, viewed), which the program adds at start beside
+// l.last_sprav, whose columns stay as every writer and reader of the
+// history knows them. The tools leave local.db as it is. A local.db made
+// before gains the table when the file takes it; one that will not
+// (read-only, or not the program's) keeps its history without times.
+namespace CLocalHistory {
+// Makes l.last_time when it is missing, in a write of its own inside the
+// standing transaction. Ok when it is there afterwards; otherwise why it
+// could not be made.
+[[nodiscard]] CDbStatus addTimeTable(CDatabase& db);
+// Whether local.db has the table; a failed read says why.
+[[nodiscard]] CDbValue<bool> keepsViewedTime(CDatabase& db);
+} // namespace CLocalHistory

@@ -2,6 +2,9 @@
 
 #include "data/Database.h"
 #include "data/DbWrite.h"
+#include "data/LocalEdits.h"
+
+#include <QDateTime>
 
 #include <utility>
 
@@ -72,7 +75,10 @@ CDbStatus CFavourites::remove(CDatabase& db, int filialId) {
     return w.finish();
 }
 
-CDbStatus CFavourites::recordViewed(CDatabase& db, int filialId, int vip) {
+CDbStatus CFavourites::recordViewed(CDatabase& db, int filialId, int vip, qint64 viewedAt) {
+    // Asked before the write: a local.db that cannot say whether it keeps
+    // times still records the filial, without its time.
+    const bool keepsTime = CLocalHistory::keepsViewedTime(db).valueOr(false);
     CDbWrite w(db);
     const auto [n, seq] = placeOf(w, "last_sprav", filialId);
     if (w.failed())
@@ -98,5 +104,43 @@ CDbStatus CFavourites::recordViewed(CDatabase& db, int filialId, int vip) {
             vip, seq));
         w.exec(CDatabase::format("update l.last_sprav set seq = seq-1 where seq > %d;", seq));
     }
+    if (keepsTime) {
+        w.exec(CDatabase::format(
+            "insert or replace into l.last_time(filial_id, viewed) values (%d, %s);", filialId,
+            QByteArray::number(viewedAt > 0 ? viewedAt : QDateTime::currentSecsSinceEpoch())
+                .constData()));
+        // The times of filials that dropped out of a full history go with them.
+        w.exec(QByteArray("delete from l.last_time where filial_id not in (select filial_id from "
+                          "l.last_sprav);"));
+    }
     return w.finish();
+}
+
+CDbStatus CFavourites::clearHistory(CDatabase& db) {
+    const bool keepsTime = CLocalHistory::keepsViewedTime(db).valueOr(false);
+    CDbWrite w(db);
+    w.exec(QByteArray("delete from l.last_sprav;"));
+    if (keepsTime)
+        w.exec(QByteArray("delete from l.last_time;"));
+    return w.finish();
+}
+
+CDbValue<QHash<int, qint64>> CFavourites::viewedTimes(CDatabase& db, const QList<int>& filialIds) {
+    QHash<int, qint64> times;
+    const CDbValue<bool> kept = CLocalHistory::keepsViewedTime(db);
+    if (!kept.ok() || !kept.value() || filialIds.isEmpty())
+        return {kept.status(), times, true};
+    QByteArray ids;
+    for (int id : filialIds)
+        ids += (ids.isEmpty() ? "" : ",") + QByteArray::number(id);
+    CDbStatus read =
+        db.read("select filial_id, viewed from l.last_time where viewed is not null and "
+                "filial_id in (" +
+                    ids + ");",
+                [&times](const CDbRow& row) {
+                    times.insert(row.toInt(0), static_cast<qint64>(row.toDouble(1)));
+                });
+    if (!read.ok())
+        return {std::move(read), {}, false};
+    return {std::move(read), times, true};
 }

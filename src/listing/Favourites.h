@@ -4,6 +4,8 @@
 #include "data/DbStatus.h"
 
 #include <QByteArray>
+#include <QHash>
+#include <QList>
 
 // The user's favourite filials in l.mem_sprav and the recently viewed ones in
 // l.last_sprav: at most 100 each, seq 1 the oldest and seq N the newest, each
@@ -26,7 +28,16 @@ public:
     // A card opened from a list: the filial becomes the newest entry of the
     // history, moving up if it was there already; a full history drops its
     // oldest entry.
-    static CDbStatus recordViewed(CDatabase& db, int filialId, int vip);
+    // The time is stored where local.db keeps times (CLocalHistory), in
+    // seconds since the epoch; 0 takes the present moment.
+    static CDbStatus recordViewed(CDatabase& db, int filialId, int vip, qint64 viewedAt = 0);
+    // Empties the history; not ok when the write did not reach the disk (the
+    // history then stays as it was).
+    static CDbStatus clearHistory(CDatabase& db);
+    // When each of the filials was last viewed, by filial id: none known
+    // (empty, ok) when local.db keeps no times; a failed read says why.
+    [[nodiscard]] static CDbValue<QHash<int, qint64>> viewedTimes(CDatabase& db,
+                                                                  const QList<int>& filialIds);
 
 private:
     static CDbStatus add(CDatabase& db, int filialId, int vip, bool cardOrder);

@@ -42,7 +42,32 @@ bool listedRubric(CDatabase& db, const QString& message) {
 CListQuery CListQuery::search(const CSearchQuery& query) {
     CListQuery list(query.m_source);
     list.m_failure = query.m_failure;
+    list.m_title = query.m_title;
     return list;
+}
+
+QByteArray CListQuery::nameStatement() const {
+    const QByteArray& table = m_source.m_baseTable;
+    bool number = false;
+    // Only the very list an opener makes by id: a search over a rubric
+    // table is named by what was typed.
+    if (table.startsWith("st.rubrika")) {
+        const int id = table.mid(10).toInt(&number);
+        if (number && m_source == CListSource::rubric(id))
+            return CDatabase::format(
+                "select rubrika_name from rubrika_sprav where rubrika_id = %d;", id);
+    } else if (table.startsWith("st.podrubrika")) {
+        const int id = table.mid(13).toInt(&number);
+        if (number && m_source == CListSource::subrubric(id))
+            return CDatabase::format(
+                "select podrubrika_name from podrubrika_sprav where podrubrika_id = %d;", id);
+    } else if (m_source.m_kind == ListKind::Keyword && m_source.m_predicates.size() == 1) {
+        const qint64 id = m_source.m_predicates.first().m_value;
+        if (id == static_cast<int>(id) && m_source == CListSource::keyword(static_cast<int>(id)))
+            return CDatabase::format("select keyword_name from keyword_sprav where rowid = %d;",
+                                     static_cast<int>(id));
+    }
+    return {};
 }
 
 QByteArray CListQuery::base() const {

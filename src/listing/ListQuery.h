@@ -6,6 +6,7 @@
 #include "listing/ListState.h"
 
 #include <QByteArray>
+#include <QString>
 
 class CDatabase;
 class CDbZapisArray;
@@ -26,19 +27,37 @@ public:
         return CListQuery(CListSource::subrubric(subrubricId));
     }
     static CListQuery keyword(int keywordId) { return CListQuery(CListSource::keyword(keywordId)); }
-    static CListQuery favourites() { return CListQuery(CListSource::favourites()); }
-    static CListQuery history() { return CListQuery(CListSource::history()); }
+    static CListQuery favourites() {
+        return CListQuery(CListSource::favourites()).withTitle(QStringLiteral("Избранное"));
+    }
+    static CListQuery history() {
+        return CListQuery(CListSource::history())
+            .withTitle(QStringLiteral("Последние просмотренные"));
+    }
     // What a search found; a search whose lookups failed opens a list that
     // shows the failure.
     static CListQuery search(const CSearchQuery& query);
 
     const CListSource& source() const { return m_source; }
+    // What the list is called in the title strip; empty when its opener did
+    // not name it (the list page then names it from its source).
+    const QString& title() const { return m_title; }
+    CListQuery withTitle(const QString& title) const {
+        CListQuery named = *this;
+        named.m_title = title;
+        return named;
+    }
     ListKind kind() const { return m_source.m_kind; }
     // Not ok when the list could not be made at all.
     const CDbStatus& failure() const { return m_failure; }
 
     static bool ratingKeyAllowed(ListKind kind) { return kind == ListKind::RubricTable; }
     static bool placeKeysAllowed(ListKind kind) { return kind != ListKind::OwnOrder; }
+
+    // The statement that reads the name of a list opened by id (a rubric, a
+    // sub-rubric or brand, a keyword): one row, one text. Empty for every
+    // other list.
+    QByteArray nameStatement() const;
 
     QByteArray base() const;
     QByteArray statement(SortKeys sortBits) const;
@@ -54,4 +73,5 @@ public:
 private:
     CListSource m_source;
     CDbStatus m_failure;
+    QString m_title;
 };

@@ -1,5 +1,7 @@
 #include "listing/ListRows.h"
 
+#include "listing/Favourites.h"
+
 #include "data/Database.h"
 #include "data/FirstFailure.h"
 #include "data/ListOrder.h"
@@ -184,7 +186,10 @@ const CRowTextSet* CListRows::texts(int index) {
         if (m_texts.size() > kKeptPages * kPageRows)
             m_texts.clear();
         CDbStatus read;
-        m_texts.insert(readTexts(*m_db, ids, &read));
+        QHash<int, CRowTextSet> page = readTexts(*m_db, ids, &read);
+        if (read.ok() && m_query.source() == CListSource::history())
+            read = addViewedTimes(page);
+        m_texts.insert(page);
         if (!read.ok())
             m_pageFailure = read;
         found = m_texts.constFind(id);
@@ -307,6 +312,17 @@ void CListRows::evict(int keep) {
         m_pages.erase(oldest);
     }
 }
+// The history shows when each filial was viewed; a read that fails leaves
+// the names and addresses shown and says why.
+CDbStatus CListRows::addViewedTimes(QHash<int, CRowTextSet>& page) const {
+    const CDbValue<QHash<int, qint64>> times = CFavourites::viewedTimes(*m_db, page.keys());
+    for (auto it = times.value().constBegin(); it != times.value().constEnd(); ++it) {
+        if (auto found = page.find(it.key()); found != page.end())
+            found->m_viewedAt = it.value();
+    }
+    return times.status();
+}
+
 QHash<int, CRowTextSet> CListRows::readTexts(CDatabase& db, const QList<int>& filialIds,
                                              CDbStatus* status) {
     QHash<int, CRowTextSet> texts;

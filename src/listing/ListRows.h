@@ -19,6 +19,9 @@ struct CRowTextSet {
     QString m_address;
     bool m_hasMetro = false;
     CWorkTime m_hours;
+    // History rows: when the filial was last viewed, in seconds since the
+    // epoch; 0 when local.db keeps no time for it.
+    qint64 m_viewedAt = 0;
 };
 
 // The rows of the list that is shown, as the grid reads them: every list is
@@ -87,6 +90,7 @@ private:
         quint64 used = 0;
     };
     bool materialize();
+    CDbStatus addViewedTimes(QHash<int, CRowTextSet>& page) const;
     bool loadPage(int page);
     bool loadRankedPage(int page);
     bool fetch(int page, bool forward, qint64 key, int offset);

@@ -519,7 +519,61 @@ CDbStatus CQueryBuilder::fillPhoneSearch(const QByteArray& fill) {
     return {};
 }
 
+QString CQueryBuilder::title(const CSearchCriteria& c, const QStringList& chosen) {
+    const auto typed = [](bool checked, const QString& text) {
+        return checked ? text.simplified() : QString();
+    };
+    QString what = typed(c.m_name.m_checked, c.m_name.m_text);
+    if (what.isEmpty()) {
+        QStringList parts;
+        for (const QString& part : {typed(c.m_street.m_checked, c.m_street.m_text),
+                                    typed(c.m_house.m_checked, c.m_house.m_text),
+                                    typed(c.m_korpus.m_checked, c.m_korpus.m_text),
+                                    typed(c.m_office.m_checked, c.m_office.m_text),
+                                    typed(c.m_metro.m_checked, c.m_metro.m_text),
+                                    typed(c.m_phone.m_checked, c.m_phone.m_text),
+                                    typed(c.m_keywords.m_checked, c.m_keywords.m_text)}) {
+            if (!part.isEmpty())
+                parts << part;
+        }
+        parts << chosen;
+        what = parts.join(QStringLiteral(", "));
+    }
+    return what.isEmpty() ? QStringLiteral("Поиск") : QStringLiteral("Поиск: ") + what;
+}
+
 CSearchQuery CQueryBuilder::build(const CSearchCriteria& c) {
+    CSearchQuery result = buildSource(c);
+    result.m_title = title(c, chosenNames(c));
+    return result;
+}
+
+// The names of the rubric, sub-rubric and brand chosen, for the title. A
+// name that cannot be read is left out: the list says what failed.
+QStringList CQueryBuilder::chosenNames(const CSearchCriteria& c) {
+    QStringList names;
+    const auto add = [&](const CSearchCriteria::Selection& chosen, const QByteArray& sql) {
+        if (!chosen.m_checked || !chosen.m_id)
+            return;
+        QString name = m_db.readText(sql).valueOr(QString());
+        name = name.simplified().replace(QLatin1Char('^'), QLatin1Char('\''));
+        if (!name.isEmpty())
+            names << name;
+    };
+    const auto id = [](const CSearchCriteria::Selection& chosen) {
+        return chosen.m_id.value_or(0);
+    };
+    add(c.m_rubric,
+        CDatabase::format("select rubrika_name from rubrika_sprav where rubrika_id = %d;",
+                          id(c.m_rubric)));
+    for (const CSearchCriteria::Selection* chosen : {&c.m_subrubric, &c.m_brand})
+        add(*chosen, CDatabase::format(
+                         "select podrubrika_name from podrubrika_sprav where podrubrika_id = %d;",
+                         id(*chosen)));
+    return names;
+}
+
+CSearchQuery CQueryBuilder::buildSource(const CSearchCriteria& c) {
     CSearchQuery result;
     BuildState s;
     if (const CDbStatus based = chooseBase(m_db, c, s); !based.ok())

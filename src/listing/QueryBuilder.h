@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class CDatabase;
@@ -36,7 +37,12 @@ public:
 
     explicit CQueryBuilder(CDatabase& db);
 
+    // The list the criteria find, named by title().
     CSearchQuery build(const CSearchCriteria& criteria);
+    // What the list of a search is called: "Поиск: " and the name typed, or
+    // the texts of the other criteria and the names chosen from lists
+    // joined; "Поиск" when there is nothing to name.
+    static QString title(const CSearchCriteria& criteria, const QStringList& chosen = {});
 
     // The ids of the keyword pieces found, none when pieces were given and
     // none was found, nothing when there is no piece at all (or when the
@@ -67,6 +73,8 @@ public:
     static QString plainFullText(const QString& text);
 
 private:
+    CSearchQuery buildSource(const CSearchCriteria& criteria);
+    QStringList chosenNames(const CSearchCriteria& criteria);
     static CSearchQuery failed(const CDbStatus& status) {
         CSearchQuery q;
         q.m_nothingFilled = false;

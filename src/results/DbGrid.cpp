@@ -210,7 +210,25 @@ void CDbGrid::mouseDoubleClickEvent(QMouseEvent* event) {
         emit openRequested();
 }
 
+bool CDbGrid::event(QEvent* event) {
+    // The row's menu keys belong to the row while one is selected, ahead
+    // of the window's own menu key.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (isMenuKey(key) && m_selected >= 0) {
+            key->accept();
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(event);
+}
+
 void CDbGrid::keyPressEvent(QKeyEvent* event) {
+    if (isMenuKey(event)) {
+        if (!openContextMenuByKey())
+            event->ignore();
+        return;
+    }
     const int full = listLayout().fullRows();
     int row = m_selected;
     switch (event->key()) {
@@ -265,6 +283,23 @@ QMenu* CDbGrid::contextMenu() const {
     return m_menu.data();
 }
 
+CDbGridMenu::Choice CDbGrid::sortChoice() const {
+    const CListState& state = m_model.state();
+    CDbGridMenu::Choice choice;
+    choice.gridMode = state.m_gridMode;
+    choice.sortBits = state.m_sortBits;
+    choice.ratingShown = m_painter.ratingShown();
+    if (!choice.ratingShown)
+        choice.ratingWhyNot = state.m_ratingAvailable == 1 ? QStringLiteral("скрыт в настройках")
+                                                           : QStringLiteral("только в рубриках");
+    // A directory without stations has nothing to order by; one whose
+    // stations cannot be counted keeps the order offered, and the list
+    // read along it says what failed.
+    if (m_db.readInt("select count(*) from metro_sprav;").valueOr(1) == 0)
+        choice.metroWhyNot = QStringLiteral("нет станций");
+    return choice;
+}
+
 void CDbGrid::openContextMenu(const QPoint& pos) {
     if (m_count == 0)
         return;
@@ -276,16 +311,14 @@ void CDbGrid::openContextMenu(const QPoint& pos) {
         return;
     m_currentFilialId = z->filialId();
     m_currentVip = z->vip();
+    selectRow(row);
 
     CListState& state = m_model.state();
-    CDbGridMenu::Choice choice;
-    choice.gridMode = state.m_gridMode;
+    CDbGridMenu::Choice choice = sortChoice();
     // Unknown when the read fails: the menu then offers the add, which
     // leaves a filial already there as it is and reports its own write.
     choice.isFavourite = state.m_gridMode != GridMode::Favourites &&
                          CFavourites::isFavourite(m_db, m_currentFilialId).valueOr(false);
-    choice.sortBits = state.m_sortBits;
-    choice.ratingShown = m_painter.ratingShown();
     state.m_currentFilialId = m_currentFilialId;
 
     delete m_menu;
@@ -293,7 +326,46 @@ void CDbGrid::openContextMenu(const QPoint& pos) {
     m_menu->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_menu, &QMenu::triggered, this,
             [this](QAction* action) { emit command(action->data().toInt()); });
-    m_menu->popup(viewport()->mapToGlobal(pos));
+    m_menu->popup(insideScreen(viewport()->mapToGlobal(pos), m_menu->sizeHint()));
+}
+
+// The menu stays on the device screen: moved left where it would run past
+// its right edge, and opened upwards where it would run past its bottom.
+QPoint CDbGrid::insideScreen(QPoint at, const QSize& size) const {
+    const QRect screen(window()->mapToGlobal(QPoint(0, 0)), window()->size());
+    at.setX(qMax(screen.left(), qMin(at.x(), screen.right() + 1 - size.width())));
+    if (at.y() + size.height() > screen.bottom() + 1)
+        at.setY(qMax(screen.top(), at.y() - size.height()));
+    return at;
+}
+
+bool CDbGrid::openContextMenuByKey() {
+    if (m_selected < 0 || m_selected >= m_count)
+        return false;
+    ensureVisible(m_selected);
+    const QRect row = rowRect(m_selected);
+    openContextMenu(QPoint(row.left(), row.bottom()));
+    if (!m_menu)
+        return false;
+    // From the keyboard the menu starts on its first item, so the arrows
+    // show where they are and Enter at once does something.
+    if (QAction* first = m_menu->actions().value(0))
+        m_menu->setActiveAction(first);
+    return true;
+}
+
+bool CDbGrid::isMenuKey(const QKeyEvent* event) {
+    return event->key() == Qt::Key_Menu ||
+           (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+}
+
+QString CDbGrid::nameHeaderText() const {
+    return m_painter.nameHeader(m_painter.columnWidth(m_painter.ratingShown() ? 1 : 0));
+}
+
+void CDbGrid::setOrderTitle(const QString& title) {
+    m_painter.setOrderTitle(title);
+    m_header->update();
 }
 
 CDbStatus CDbGrid::addCurrentToFavourites() {

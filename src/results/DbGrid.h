@@ -2,6 +2,7 @@
 
 #include "data/DbStatus.h"
 #include "data/Vip.h"
+#include "results/DbGridMenu.h"
 #include "results/DbGridPainter.h"
 
 #include <QAbstractScrollArea>
@@ -10,6 +11,7 @@
 class CDatabase;
 class CDbGridHeader;
 class CListModel;
+class QKeyEvent;
 class QMenu;
 
 // The result grid: an owner-data list over the list model's rows. It
@@ -62,8 +64,21 @@ public:
 
     // The menu shown by the last tap and hold, while it is open.
     QMenu* contextMenu() const;
-    // Tap and hold at a point of the viewport.
+    // Tap and hold at a point of the viewport: the row under it is selected
+    // first, so the user sees which row the menu acts on.
     void openContextMenu(const QPoint& pos);
+    // The Menu key and Shift+F10: the selected row's menu, below the row,
+    // starting on its first item. False when no row is selected.
+    bool openContextMenuByKey();
+    // How the sort items stand for the list shown: checked by the sort
+    // bits, greyed (with the reason) where the order cannot be used.
+    CDbGridMenu::Choice sortChoice() const;
+
+    // Said in the header over the name column in place of its title: the
+    // order the list is in. Empty: the name column's own title.
+    void setOrderTitle(const QString& title);
+    // The header's text over the name column, as drawn at its width.
+    QString nameHeaderText() const;
 
 signals:
     void openRequested();
@@ -76,6 +91,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -88,6 +104,8 @@ private:
     void updateScrollRange();
     void placeHeader();
     void ensureVisible(int row);
+    static bool isMenuKey(const QKeyEvent* event);
+    QPoint insideScreen(QPoint at, const QSize& size) const;
 
     CDatabase& m_db;
     CListModel& m_model;

@@ -7,6 +7,7 @@
 #include "platform/Pictures.h"
 #include "text/WorkTime.h"
 
+#include <QDateTime>
 #include <QFontMetrics>
 #include <QPainter>
 #include <optional>
@@ -78,6 +79,7 @@ int CDbGridPainter::columnWidth(int column) const {
 // --- texts ---------------------------------------------------------------------
 
 QString CDbGridPainter::displayText(int row, int column) {
+    m_viewedAt = 0;
     CDbZapis* found = m_rows.at(row);
     if (!found)
         return {};
@@ -92,6 +94,7 @@ QString CDbGridPainter::displayText(int row, int column) {
     if (!texts)
         return {};
     m_address = texts->m_address;
+    m_viewedAt = texts->m_viewedAt;
     return column == nameColumn ? texts->m_name : texts->m_address;
 }
 
@@ -108,6 +111,13 @@ QString CDbGridPainter::fitWithDots(const QFontMetrics& metrics, const QString& 
 }
 
 // --- header --------------------------------------------------------------------
+
+QString CDbGridPainter::nameHeader(int width) const {
+    if (m_orderTitle.isEmpty())
+        return kNameTitle;
+    // The order is cut rather than run past its column.
+    return fitWithDots(QFontMetrics(m_headerFont), m_orderTitle, width - m_blankPair);
+}
 
 void CDbGridPainter::paintHeader(QPainter& p, int width) const {
     ensurePictures();
@@ -132,7 +142,8 @@ void CDbGridPainter::paintHeader(QPainter& p, int width) const {
             continue;
         }
         const bool name = m_ratingShown ? c == 1 : c == 0;
-        p.drawText(item, Qt::AlignCenter | Qt::TextSingleLine, name ? kNameTitle : kPlaceTitle);
+        p.drawText(item, Qt::AlignCenter | Qt::TextSingleLine,
+                   name ? nameHeader(item.width()) : kPlaceTitle);
     }
     p.restore();
 }
@@ -237,9 +248,23 @@ void CDbGridPainter::drawNameAndAddress(QPainter& p, Label label, const QRect& r
                Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine | Qt::TextDontClip,
                fitWithDots(QFontMetrics(m_nameFont), name, width));
     p.setFont(m_addressFont);
-    p.drawText(QRect(r.left(), row.top() + l.nameBand, width, l.rowPitch - l.nameBand),
-               Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
-               fitWithDots(QFontMetrics(m_addressFont), m_address, width));
+    QRect band(r.left(), row.top() + l.nameBand, width, l.rowPitch - l.nameBand);
+    // A history row says when it was viewed at the start of its second line;
+    // the address keeps the rest.
+    if (m_viewedAt > 0) {
+        const QString when = viewedText(m_viewedAt);
+        p.drawText(band, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, when);
+        band.setLeft(band.left() + QFontMetrics(m_addressFont).horizontalAdvance(when) +
+                     m_blankPair);
+    }
+    p.drawText(band, Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
+               fitWithDots(QFontMetrics(m_addressFont), m_address, qMax(0, band.width())));
+}
+
+QString CDbGridPainter::viewedText(qint64 secondsSinceEpoch) {
+    return QDateTime::fromSecsSinceEpoch(secondsSinceEpoch)
+        .toLocalTime()
+        .toString(QStringLiteral("dd.MM.yy HH:mm"));
 }
 
 void CDbGridPainter::drawHours(QPainter& p, int x, int y, const CWorkTime& hours) const {

@@ -42,6 +42,13 @@ public:
     // Twice the width of a blank in the grid's font: the label's margins.
     int blankPair() const { return m_blankPair; }
 
+    // The order the list is in, said over the name column in place of its
+    // title; empty: the title.
+    void setOrderTitle(const QString& title) { m_orderTitle = title; }
+    const QString& orderTitle() const { return m_orderTitle; }
+    // The text over the name column as drawn in a column of that width.
+    QString nameHeader(int width) const;
+
     void paintHeader(QPainter& painter, int width) const;
     // The odd-row colour at the odd item positions from the top index down
     // to the bottom of the list area, when the rows end within a page.
@@ -54,6 +61,10 @@ public:
 
     // Cuts the text until it, followed by "...", fits the width; a text that
     // fits is returned unchanged.
+    // When a history row was viewed, as its second line says it: local date
+    // and time, "18.12.26 09:15".
+    static QString viewedText(qint64 secondsSinceEpoch);
+
     static QString fitWithDots(const QFontMetrics& metrics, const QString& text, int width);
 
 private:
@@ -75,6 +86,8 @@ private:
     int m_col1 = 0;
     bool m_ratingShown = false;
     QString m_address;
+    QString m_orderTitle;
+    qint64 m_viewedAt = 0;
 
     QFont m_gridFont;
     QFont m_ratingFont;

@@ -9,14 +9,18 @@
 #include "platform/MessageBox.h"
 #include "platform/WaitCursor.h"
 #include "results/DbGrid.h"
+#include "results/DbGridMenu.h"
 #include "results/ListIds.h"
 #include "shell/CommandIds.h"
+#include "shell/MenuStrip.h"
 #include "shell/Navigator.h"
 #include "shell/PageHost.h"
 #include "text/DbTexts.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QTimer>
 
@@ -43,7 +47,7 @@ void CListCtrlDlg::showList(const CListQuery& query, int ratingAvailable, GridMo
                             CPage* returnPage, ListOpening opening) {
     CWaitCursor wait;
     m_swallowEnter = opening == ListOpening::SwallowEnter;
-    m_query = query;
+    m_query = named(query);
     CListState& state = model().state();
     state.m_ratingAvailable = ratingAvailable;
     state.m_gridMode = gridMode;
@@ -55,11 +59,12 @@ void CListCtrlDlg::showList(const CListQuery& query, int ratingAvailable, GridMo
         // Already on the screen: the grid is made again as a new show would.
         delete m_grid;
         setUpGrid();
+        applyChrome();
         update();
     } else {
         navigator().switchPage(navigator().currentPage(), this);
     }
-    m_history.append({returnPage, query, ratingAvailable, gridMode});
+    m_history.append({returnPage, m_query, ratingAvailable, gridMode});
 }
 
 void CListCtrlDlg::requery() {
@@ -117,6 +122,52 @@ bool CListCtrlDlg::ratingShown() const {
     return host().settings().m_showRateAlways != 0 && model().state().m_ratingAvailable == 1;
 }
 
+CListQuery CListCtrlDlg::named(const CListQuery& query) const {
+    if (!query.title().isEmpty())
+        return query;
+    const QByteArray sql = query.nameStatement();
+    if (sql.isEmpty())
+        return query;
+    // A name that cannot be read leaves the page's own caption: the list
+    // itself, read from the same files, says what failed.
+    const CDbValue<QString> name = host().db().readText(sql);
+    QString text = name.valueOr(QString()).simplified();
+    if (text.isEmpty())
+        return query;
+    // Names store "^" for an apostrophe.
+    return query.withTitle(text.replace(QLatin1Char('^'), QLatin1Char('\'')));
+}
+
+QString CListCtrlDlg::title() const {
+    return m_query.title().isEmpty() ? QStringLiteral("Список организаций") : m_query.title();
+}
+
+QString CListCtrlDlg::orderTitle() const {
+    const SortKeys bits = model().state().m_sortBits;
+    const ListKind kind = m_query.kind();
+    QStringList keys;
+    // The keys the statement orders by, as its tail adds them.
+    if (bits.testFlag(SortKey::Rating) && CListQuery::ratingKeyAllowed(kind))
+        keys << QStringLiteral("рейтингу ▼");
+    if (CListQuery::placeKeysAllowed(kind)) {
+        const bool address = bits.testFlag(SortKey::Address);
+        const bool metro = bits.testFlag(SortKey::Metro);
+        if (address && metro)
+            keys << QStringLiteral("метро, адресу ▲");
+        else if (address)
+            keys << QStringLiteral("адресу ▲");
+        else if (metro)
+            keys << QStringLiteral("метро ▲");
+    }
+    return keys.isEmpty() ? QString() : QStringLiteral("По ") + keys.join(QStringLiteral(", "));
+}
+
+QString CListCtrlDlg::emptyFavouritesText() {
+    // The button's name is kept on one line.
+    return QStringLiteral("Список пуст. Добавьте организацию кнопкой «В\u00a0\"Избранное\"» на "
+                          "её карточке.");
+}
+
 QString CListCtrlDlg::countText() const {
     if (!model().rows().countKnown())
         return {};
@@ -131,15 +182,57 @@ void CListCtrlDlg::onCreate() {
 }
 
 CPage::Chrome CListCtrlDlg::chrome() const {
-    return {CommandIds::kMenuList, QStringLiteral("Список организаций"), true};
+    return {CommandIds::kMenuList, title(), true};
 }
 
 void CListCtrlDlg::onDestroy() {
+    dropMenuItems();
+    disconnect(m_menuHook);
     // The grid goes with the window.
     m_grid = nullptr;
 }
 
+// "Меню" of the list holds the list's own commands first: the sort items of
+// the rows' menu on a list that can be sorted, "Очистить историю" on the
+// history.
+void CListCtrlDlg::addMenuItems(QMenu* popup) {
+    dropMenuItems();
+    QList<QAction*> items;
+    const GridMode mode = model().state().m_gridMode;
+    if (mode == GridMode::List && m_grid) {
+        items = CDbGridMenu::sortActions(m_grid->sortChoice(), popup);
+    } else if (mode == GridMode::History) {
+        auto* clear = new QAction(QStringLiteral("Очистить историю"), popup);
+        clear->setData(ID_CLEAR_HISTORY);
+        items << clear;
+    }
+    if (items.isEmpty())
+        return;
+    auto* separator = new QAction(popup);
+    separator->setSeparator(true);
+    items << separator;
+    QAction* before = popup->actions().value(0);
+    for (QAction* a : items) {
+        popup->insertAction(before, a);
+        m_menuItems << a;
+        if (!a->isSeparator())
+            connect(a, &QAction::triggered, this,
+                    [this, id = a->data().toInt()] { navigator().command(id); });
+    }
+}
+
+void CListCtrlDlg::dropMenuItems() {
+    for (const QPointer<QAction>& a : std::as_const(m_menuItems))
+        delete a.data();
+    m_menuItems.clear();
+}
+
 void CListCtrlDlg::setUpGrid() {
+    if (!m_menuHook) {
+        if (auto* strip =
+                host().deviceScreen() ? host().deviceScreen()->findChild<CMenuStrip*>() : nullptr)
+            m_menuHook = connect(strip, &CMenuStrip::opening, this, &CListCtrlDlg::addMenuItems);
+    }
     m_landscape = CDisplay::isLandscape(window()->size());
     m_layout = CListLayout::make(host().scale(), m_landscape);
     m_grid = new CDbGrid(host().db(), model(), m_layout, window());
@@ -147,7 +240,7 @@ void CListCtrlDlg::setUpGrid() {
     connect(m_grid, &CDbGrid::command, this, [this](int id) { navigator().command(id); });
     connect(m_grid, &CDbGrid::rowsChanged, this, &CListCtrlDlg::refreshGrid, Qt::QueuedConnection);
     m_grid->setItemCount(model().rows().size());
-    m_grid->setEmptyText(failureText());
+    m_grid->setEmptyText(emptyText());
     setColumns();
     m_grid->setTopIndex(m_returnTop);
     // The row is selected before the grid takes the focus and before it is
@@ -163,6 +256,7 @@ void CListCtrlDlg::setUpGrid() {
 void CListCtrlDlg::setColumns() {
     if (!m_grid)
         return;
+    m_grid->setOrderTitle(orderTitle());
     // Rows past what the list area shows whole bring the scroll bar, which
     // takes its width from the name column.
     const int bar = m_grid->itemCount() > m_layout.fullRows() ? m_layout.scrollBarWidth : 0;
@@ -179,15 +273,17 @@ void CListCtrlDlg::refreshGrid() {
     if (!m_grid)
         return;
     m_grid->setItemCount(model().rows().size());
-    m_grid->setEmptyText(failureText());
+    m_grid->setEmptyText(emptyText());
     setColumns();
     update();
 }
 
-QString CListCtrlDlg::failureText() const {
+QString CListCtrlDlg::emptyText() const {
     // A list that fell back to its full statement may have failed there.
     const CDbStatus& failure = m_readFailure.ok() ? model().rows().pageFailure() : m_readFailure;
-    return failure.ok() ? QString() : CReadTexts::searchFailed(failure);
+    if (!failure.ok())
+        return CReadTexts::searchFailed(failure);
+    return model().state().m_gridMode == GridMode::Favourites ? emptyFavouritesText() : QString();
 }
 
 void CListCtrlDlg::paint(QPainter& painter) {
@@ -288,6 +384,9 @@ bool CListCtrlDlg::onCommand(int id) {
     case ID_GRID_REMOVE_FAVOURITE:
         removeFavourite();
         return true;
+    case ID_CLEAR_HISTORY:
+        clearViewedHistory();
+        return true;
     default:
         return false;
     }
@@ -324,6 +423,26 @@ void CListCtrlDlg::refreshFavourites() {
     if (model().state().m_gridMode != GridMode::Favourites)
         return;
     noteRead(model().refreshFavourites(host().db()));
+    countLater();
+    refreshGrid();
+}
+
+// Asked first; the list follows only a clear that reached the disk.
+void CListCtrlDlg::clearViewedHistory() {
+    if (CMessageBox::show(window(), QStringLiteral("Очистить историю просмотренных?"),
+                          IMessageBox::Question, IMessageBox::YesNo) != IMessageBox::Yes)
+        return;
+    CDatabase& db = host().db();
+    CWaitCursor wait;
+    if (const CDbStatus cleared = CFavourites::clearHistory(db); !cleared.ok()) {
+        CMessageBox::show(window(),
+                          QStringLiteral("Не удалось очистить историю: %1.").arg(cleared.cause()),
+                          IMessageBox::Exclamation);
+        return;
+    }
+    if (model().state().m_gridMode != GridMode::History)
+        return;
+    noteRead(model().refreshHistory(db));
     countLater();
     refreshGrid();
 }

@@ -10,6 +10,8 @@
 #include <QPointer>
 
 class CDbGrid;
+class QAction;
+class QMenu;
 class CListModel;
 
 // The list page: every list of filials is shown here through Show list. It
@@ -52,6 +54,14 @@ public:
     int returnTop() const { return m_returnTop; }
     // Empty until the list's count is known.
     QString countText() const;
+    // What the title strip calls the list: its opener's name for it, the
+    // rubric, brand or keyword it was opened for, or the page's caption.
+    QString title() const;
+    // The order the list is in, as the header says it over the name column;
+    // empty in name order and on lists that keep their own order.
+    QString orderTitle() const;
+    // An empty favourites list says how to fill it.
+    static QString emptyFavouritesText();
 
     void paint(QPainter& painter) override;
     bool keyPress(QKeyEvent* event) override;
@@ -74,7 +84,11 @@ private:
     void refreshGrid();
     void toggleSort(SortKey key);
     void removeFavourite();
-    QString failureText() const;
+    QString emptyText() const;
+    CListQuery named(const CListQuery& query) const;
+    void addMenuItems(QMenu* popup);
+    void dropMenuItems();
+    void clearViewedHistory();
     // Reads the first rows of the list; the count follows on a later turn of
     // the event loop unless the place to return to lies past those rows.
     void openRows(const CListQuery& query);
@@ -93,4 +107,8 @@ private:
     QList<CListCtrlDlgOldWindow> m_history;
     QPointer<CDbGrid> m_grid;
     bool m_swallowEnter = false;
+    // The page's own items in the strip's "Меню" while it is open, and the
+    // strip's call for them while the page is shown.
+    QList<QPointer<QAction>> m_menuItems;
+    QMetaObject::Connection m_menuHook;
 };

@@ -8,6 +8,7 @@ inline constexpr int ID_GRID_ADD_FAVOURITE = 32802;    // "Добавить в "
 inline constexpr int ID_GRID_REMOVE_FAVOURITE = 32805; // "Удалить из "Избранного""
 inline constexpr int ID_SORT_ADDRESS = 32824;          // "Сортировать по адресу"
 inline constexpr int ID_SORT_METRO = 32825; // "Сортировать по станциям метро"
+inline constexpr int ID_CLEAR_HISTORY = 32840; // "Очистить историю" (the history's "Меню")
 
 // The grid's context menus: of a normal list, of the favourites and of the
 // history.

@@ -85,6 +85,7 @@ QRect CMenuStrip::commandRect() const {
 void CMenuStrip::openMenu() {
     if (!m_menu || m_menu->popup.isEmpty())
         return;
+    emit opening(m_popup);
     const QSize hint = m_popup->sizeHint();
     m_popup->exec(mapToGlobal(QPoint(0, -hint.height())));
 }
@@ -94,10 +95,10 @@ void CMenuStrip::openMenuByKey() {
         return;
     // Opened from the keyboard, the menu starts on its first item, so that
     // Enter at once does something and the arrows show where they are.
-    QAction* first = m_popup->actions().value(0);
-    QTimer::singleShot(0, m_popup, [popup = m_popup, first] {
+    // Looked up once it is open: the page may have put items of its own first.
+    QTimer::singleShot(0, m_popup, [popup = m_popup] {
         if (popup->isVisible() && !popup->activeAction())
-            popup->setActiveAction(first);
+            popup->setActiveAction(popup->actions().value(0));
     });
     openMenu();
 }

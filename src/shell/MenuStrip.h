@@ -44,6 +44,9 @@ public:
 signals:
     void command(int id);
     void keyboardToggled();
+    // The pop-up is about to open: the page shown may put items of its
+    // own into it, before it is measured and placed.
+    void opening(QMenu* popup);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

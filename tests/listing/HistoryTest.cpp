@@ -1,9 +1,11 @@
 #include "CitySession.h"
 #include "data/Database.h"
+#include "data/LocalEdits.h"
 #include "listing/DbZapis.h"
 #include "listing/Favourites.h"
 #include "listing/ListModel.h"
 
+#include <QHash>
 #include <QList>
 #include <gtest/gtest.h>
 
@@ -134,6 +136,60 @@ TEST_F(HistoryTest, RefreshFollowsTheGridMode) {
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].vip(), Vip::First);
     EXPECT_EQ(rows[1].vip(), Vip::Second);
+}
+
+// local.db keeps when each filial was viewed in a table of its own, which
+// an older local.db gains at start beside the history's own three columns.
+// A local.db without it keeps its history without times. Clearing empties
+// both.
+TEST_F(HistoryTest, ViewedTimesAndClearing) {
+    for (int id : {5, 6, 7})
+        m_city.filial({.id = id, .orgId = 100 + id, .name = "Кафе"});
+    // The fixture's local.db is made as every earlier one was.
+    EXPECT_FALSE(CLocalHistory::keepsViewedTime(db()).value());
+    ASSERT_TRUE(CLocalHistory::addTimeTable(db()).ok());
+    ASSERT_TRUE(CLocalHistory::keepsViewedTime(db()).value());
+    EXPECT_TRUE(CLocalHistory::addTimeTable(db()).ok()); // there already: nothing to do
+    EXPECT_EQ(count("select count(*) from pragma_table_info('last_sprav', 'l');"), 3);
+
+    ASSERT_TRUE(CFavourites::recordViewed(db(), 5, 0, 1700000000).ok());
+    ASSERT_TRUE(CFavourites::recordViewed(db(), 6, 0, 1700000600).ok());
+    ASSERT_TRUE(CFavourites::recordViewed(db(), 5, 0, 1700001200).ok()); // again: the later time
+    const CDbValue<QHash<int, qint64>> times = CFavourites::viewedTimes(db(), {5, 6, 7});
+    ASSERT_TRUE(times.ok());
+    EXPECT_EQ(times.value(), (QHash<int, qint64>{{5, 1700001200}, {6, 1700000600}}));
+    // The history list's rows carry them; other lists do not ask.
+    m_list.state().m_gridMode = GridMode::History;
+    ASSERT_TRUE(m_list.refreshHistory(db()).ok());
+    ASSERT_NE(m_list.rows().texts(0), nullptr);
+    EXPECT_EQ(m_list.rows().texts(0)->m_viewedAt, 1700001200);
+    EXPECT_EQ(m_list.rows().texts(1)->m_viewedAt, 1700000600);
+
+    ASSERT_TRUE(CFavourites::clearHistory(db()).ok());
+    EXPECT_EQ(count("select count(*) from l.last_sprav;"), 0);
+    EXPECT_EQ(count("select count(*) from l.last_time;"), 0);
+
+    // A local.db that could not take the table.
+    ASSERT_TRUE(db().run("drop table l.last_time;").ok());
+    ASSERT_TRUE(db().commit().ok());
+    EXPECT_FALSE(CLocalHistory::keepsViewedTime(db()).value());
+    EXPECT_TRUE(CFavourites::recordViewed(db(), 7, 0, 1700002000).ok());
+    EXPECT_EQ(stored("last_sprav"), (QList<int>{7}));
+    const CDbValue<QHash<int, qint64>> none = CFavourites::viewedTimes(db(), {7});
+    EXPECT_TRUE(none.ok());
+    EXPECT_TRUE(none.value().isEmpty());
+    EXPECT_TRUE(CFavourites::clearHistory(db()).ok());
+    EXPECT_EQ(count("select count(*) from l.last_sprav;"), 0);
+}
+
+// A write refused (a local.db that takes no write) clears nothing and says
+// why.
+TEST_F(HistoryTest, ARefusedClearKeepsTheHistory) {
+    CFavourites::recordViewed(db(), 3, 0);
+    ASSERT_TRUE(db().run("pragma query_only = 1;").ok());
+    EXPECT_FALSE(CFavourites::clearHistory(db()).ok());
+    ASSERT_TRUE(db().run("pragma query_only = 0;").ok());
+    EXPECT_EQ(stored("last_sprav"), (QList<int>{3}));
 }
 
 } // namespace

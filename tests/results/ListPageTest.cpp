@@ -15,6 +15,7 @@
 #include "results/ListLayout.h"
 #include "search/SearchDlg.h"
 #include "shell/CommandIds.h"
+#include "shell/MenuStrip.h"
 #include "shell/TitleStrip.h"
 #include "start/StartDlg.h"
 
@@ -23,6 +24,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -133,14 +135,22 @@ protected:
 TEST_F(ListPageTest, FavouritesAndHistoryFromTheStartPageReadZeroWhenEmpty) {
     city(3);
     start();
-    for (int index : {3, 4}) {
+    // Each list says what it is, and an empty favourites list how to fill it.
+    const struct {
+        int button;
+        QString title;
+        QString empty;
+    } lists[] = {{3, "Избранное", CListCtrlDlg::emptyFavouritesText()},
+                 {4, "Последние просмотренные", QString()}};
+    for (const auto& [index, title, empty] : lists) {
         CGrButton* b = main->startPage()->button(index);
         QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
         settle();
         ASSERT_EQ(main->currentPage(), static_cast<CPage*>(list()));
         EXPECT_EQ(list()->countText(), "Количество записей: 0");
         EXPECT_EQ(grid()->itemCount(), 0);
-        EXPECT_EQ(main->title(), "Список организаций");
+        EXPECT_EQ(main->title(), title);
+        EXPECT_EQ(grid()->emptyText(), empty);
         EXPECT_EQ(list()->history().size(), 1);
         main->back();
         settle();
@@ -358,6 +368,7 @@ TEST_F(ListPageTest, AMissingRubricTableIsAFailedListNotAnEmptyOne) {
 
 TEST_F(ListPageTest, ContextMenuOfASearchList) {
     city(4);
+    h.city().metro(7, QStringLiteral("Пушкинская"));
     start();
     show(filials());
     ASSERT_EQ(main->listModel().rows().fullRows()[0].filialId(), 2); // the vip first
@@ -367,9 +378,10 @@ TEST_F(ListPageTest, ContextMenuOfASearchList) {
     QMenu* menu = holdRow(1); // filial 1: not a favourite
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->objectName(), "gridMenu232");
-    EXPECT_EQ(texts(menu), (QStringList{"Сортировать по названию", "Сортировать по рейтингу",
-                                        "Сортировать по адресу", "Сортировать по станциям метро",
-                                        "Добавить в \"Избранное\""}));
+    EXPECT_EQ(texts(menu),
+              (QStringList{"Сортировать по названию", "По рейтингу (только в рубриках)",
+                           "Сортировать по адресу", "Сортировать по станциям метро",
+                           "Добавить в \"Избранное\""}));
     EXPECT_TRUE(action(menu, ID_SORT_NAME)->isChecked());
     EXPECT_FALSE(action(menu, ID_SORT_RATING)->isEnabled());
     EXPECT_FALSE(action(menu, ID_SORT_ADDRESS)->isChecked());
@@ -634,6 +646,236 @@ TEST_F(ListPageTest, LayoutAtBothScalesAndATurn) {
         EXPECT_EQ(gr->columnWidth(0), turned.nameWidthWithoutRating);
         g.stop();
     }
+}
+
+// The keys of the list page: the Menu key and Shift+F10 open the menu of
+// the highlighted row, starting on its first item; a tap and hold first
+// highlights the row it acts on.
+TEST_F(ListPageTest, MenuKeysOpenTheHighlightedRowsMenu) {
+    city(6);
+    start();
+    show(filials());
+    main->activateWindow();
+    const struct {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int row;
+    } cases[] = {{"Menu", Qt::Key_Menu, Qt::NoModifier, 2},
+                 {"Shift+F10", Qt::Key_F10, Qt::ShiftModifier, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        grid()->selectRow(c.row, true);
+        QTest::keyClick(grid(), c.key, c.modifiers);
+        QMenu* menu = grid()->contextMenu();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_TRUE(menu->isVisible());
+        EXPECT_EQ(menu->objectName(), "gridMenu232");
+        EXPECT_EQ(menu->activeAction(), menu->actions().value(0));
+        // On the device screen, texts and all.
+        EXPECT_TRUE(QRect(main->mapToGlobal(QPoint(0, 0)), main->size()).contains(menu->geometry()))
+            << menu->geometry().x() << "," << menu->geometry().y() << " "
+            << menu->geometry().width() << "x" << menu->geometry().height();
+        EXPECT_EQ(grid()->selectedRow(), c.row);
+        EXPECT_EQ(grid()->currentFilialId(), main->listModel().rows().fullRows()[c.row].filialId());
+        menu->close();
+        settle();
+    }
+    grid()->selectRow(0);
+    QMenu* menu = holdRow(3);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(grid()->selectedRow(), 3);
+    menu->close();
+    settle();
+}
+
+// "Меню" of a list holds the sort items of the rows' menu, with the same
+// texts and greying, and a sort chosen there sorts the list; the header
+// says the order after each sort and stays inside its column on the
+// narrowest screen.
+TEST_F(ListPageTest, MenuHoldsTheSortsAndTheHeaderSaysTheOrder) {
+    city(5);
+    start(1, false);
+    // Ratings shown: the name column is at its narrowest.
+    main->settings().m_showRateAlways = 1;
+    show(CListQuery::rubric(10), 1);
+    // "Меню" first: the row's menu below takes the window's activation.
+    main->activateWindow();
+    QStringList menuTexts;
+    QList<bool> menuEnabled;
+    QAction* active = nullptr;
+    bool menuInside = false;
+    QTimer::singleShot(50, [&] {
+        QMenu* popup = main->menuStrip()->popup();
+        for (QAction* a : popup->actions()) {
+            menuTexts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+            menuEnabled << a->isEnabled();
+        }
+        active = popup->activeAction();
+        menuInside =
+            QRect(main->mapToGlobal(QPoint(0, 0)), main->size()).contains(popup->geometry());
+        if (QAction* address = action(popup, ID_SORT_ADDRESS))
+            address->trigger();
+        popup->close();
+    });
+    QTest::keyClick(grid(), Qt::Key_F10);
+    settle();
+    // The sort items as the rows' menu has them.
+    QMenu* rowMenu = holdRow(0);
+    ASSERT_NE(rowMenu, nullptr);
+    QStringList sorts;
+    QList<bool> enabled;
+    for (QAction* a : rowMenu->actions().mid(0, 4)) {
+        sorts << a->text();
+        enabled << a->isEnabled();
+    }
+    rowMenu->close();
+    settle();
+    // No station in this city: the metro order is greyed and says why.
+    EXPECT_EQ(sorts.value(3), "По метро (нет станций)");
+    EXPECT_EQ(enabled, (QList<bool>{true, true, true, false}));
+
+    EXPECT_EQ(menuTexts.mid(0, 4), sorts);
+    EXPECT_EQ(menuEnabled.mid(0, 4), enabled);
+    EXPECT_EQ(menuTexts.mid(4),
+              (QStringList{"-", "На главную", "Настройки", "Помощь", "О программе", "Выход"}));
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(active->text(), sorts.value(0));
+    EXPECT_TRUE(menuInside);
+    EXPECT_EQ(main->listModel().state().m_sortBits, SortKey::Name | SortKey::Address);
+
+    // Each sort toggles its key; the header follows the statement's keys.
+    const struct {
+        int command;
+        QString header;
+    } steps[] = {{0, "По адресу ▲"},
+                 {ID_SORT_METRO, "По метро, адресу ▲"},
+                 {ID_SORT_RATING, "По рейтингу ▼, метро, адресу ▲"},
+                 {ID_SORT_ADDRESS, "По рейтингу ▼, метро ▲"},
+                 {ID_SORT_METRO, "По рейтингу ▼"},
+                 {ID_SORT_RATING, "Название организации"}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.header.toStdString());
+        if (step.command)
+            list()->onCommand(step.command);
+        EXPECT_EQ(grid()->nameHeaderText(), step.header);
+        EXPECT_EQ(list()->orderTitle().isEmpty(), step.header == "Название организации");
+    }
+    // A list that keeps its own order says no order, whatever the bits.
+    list()->onCommand(ID_SORT_ADDRESS);
+    show(CListQuery::favourites(), 0, GridMode::Favourites);
+    EXPECT_EQ(grid()->nameHeaderText(), "Название организации");
+}
+
+// The title strip names the list: what its opener calls it, or the rubric,
+// brand or keyword it was opened for.
+TEST_F(ListPageTest, TitleStripNamesTheList) {
+    city(3);
+    h.city().subrubric(11, 10, QStringLiteral("Круглосуточные")).inSubrubric(11, 1);
+    h.city().rubric(12, QStringLiteral("Магазин ^Ёлка^"));
+    start();
+    CSearchCriteria byName;
+    byName.m_name = {true, QStringLiteral("  Фирма   0 ")};
+    CSearchCriteria byPlace;
+    byPlace.m_name = {false, QStringLiteral("не отмечено")};
+    byPlace.m_street = {true, QStringLiteral("Невский"), -1};
+    byPlace.m_house = {true, QStringLiteral("12")};
+    CSearchCriteria byRubric;
+    byRubric.m_rubric = {true, 10};
+    // A rubric chosen that the directory does not name.
+    CSearchCriteria byNothingNamed;
+    byNothingNamed.m_rubric = {true, 98};
+    const struct {
+        CListQuery query;
+        GridMode mode;
+        QString title;
+    } cases[] = {
+        {CListQuery::rubric(10), GridMode::List, "Аптеки"},
+        {CListQuery::subrubric(11), GridMode::List, "Круглосуточные"},
+        {CListQuery::rubric(12), GridMode::List, "Магазин 'Ёлка'"},
+        {CListQuery::keyword(31), GridMode::List, "линзы"},
+        {CListQuery::favourites(), GridMode::Favourites, "Избранное"},
+        {CListQuery::history(), GridMode::History, "Последние просмотренные"},
+        {CListQuery::search(CQueryBuilder(main->db()).build(byName)), GridMode::List,
+         "Поиск: Фирма 0"},
+        {CListQuery::search(CQueryBuilder(main->db()).build(byPlace)), GridMode::List,
+         "Поиск: Невский, 12"},
+        {CListQuery::search(CQueryBuilder(main->db()).build(byRubric)), GridMode::List,
+         "Поиск: Аптеки"},
+        {CListQuery::search(CQueryBuilder(main->db()).build(byNothingNamed)), GridMode::List,
+         "Поиск"},
+        // A rubric the directory does not know keeps the page's caption.
+        {CListQuery::rubric(99), GridMode::List, "Список организаций"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        show(c.query, 0, c.mode);
+        EXPECT_EQ(main->title(), c.title);
+    }
+    // Back from a card names the list again.
+    show(CListQuery::subrubric(11));
+    tapRow(0);
+    ASSERT_EQ(main->currentPage(), static_cast<CPage*>(card()));
+    main->back();
+    settle();
+    ASSERT_EQ(main->currentPage(), static_cast<CPage*>(list()));
+    EXPECT_EQ(main->title(), "Круглосуточные");
+}
+
+// The history says when each filial was viewed, and "Меню" clears it after
+// asking; a refused write says so and keeps the history.
+TEST_F(ListPageTest, HistoryIsClearedFromItsMenuAndSaysWhenViewed) {
+    city(3);
+    start();
+    ASSERT_TRUE(CFavourites::recordViewed(main->db(), 1, 0, 1700000000).ok());
+    ASSERT_TRUE(CFavourites::recordViewed(main->db(), 3, 0, 1700000600).ok());
+    show(CListQuery::history(), 0, GridMode::History);
+    ASSERT_EQ(shown(), (QList<int>{3, 1}));
+    ASSERT_NE(main->listModel().rows().texts(0), nullptr);
+    EXPECT_EQ(main->listModel().rows().texts(0)->m_viewedAt, 1700000600);
+    EXPECT_EQ(main->listModel().rows().texts(1)->m_viewedAt, 1700000000);
+
+    QStringList menuTexts;
+    QTimer::singleShot(50, [&] {
+        QMenu* popup = main->menuStrip()->popup();
+        for (QAction* a : popup->actions())
+            menuTexts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        popup->close();
+    });
+    main->activateWindow();
+    QTest::keyClick(grid(), Qt::Key_F10);
+    settle();
+    EXPECT_EQ(menuTexts.mid(0, 3), (QStringList{"Очистить историю", "-", "На главную"}));
+
+    const auto rowsStored = [&] {
+        return main->db().readInt("select count(*) from l.last_sprav;").valueOr(-1);
+    };
+    // No: nothing is cleared.
+    h.boxes().script({IMessageBox::No});
+    list()->onCommand(ID_CLEAR_HISTORY);
+    ASSERT_EQ(h.boxes().asked().size(), 1);
+    EXPECT_EQ(h.boxes().asked()[0].text, "Очистить историю просмотренных?");
+    EXPECT_EQ(h.boxes().asked()[0].icon, IMessageBox::Question);
+    EXPECT_EQ(h.boxes().asked()[0].buttons, IMessageBox::YesNo);
+    EXPECT_EQ(rowsStored(), 2);
+    // A local.db that takes no write: said, and the history stays.
+    ASSERT_TRUE(main->db().run("pragma query_only = 1;").ok());
+    h.boxes().script({IMessageBox::Yes});
+    list()->onCommand(ID_CLEAR_HISTORY);
+    ASSERT_TRUE(main->db().run("pragma query_only = 0;").ok());
+    ASSERT_EQ(h.boxes().asked().size(), 3);
+    EXPECT_TRUE(h.boxes().asked()[2].text.startsWith("Не удалось очистить историю: "))
+        << h.boxes().asked()[2].text.toStdString();
+    EXPECT_EQ(h.boxes().asked()[2].icon, IMessageBox::Exclamation);
+    EXPECT_EQ(rowsStored(), 2);
+    EXPECT_EQ(grid()->itemCount(), 2);
+    // Yes: cleared on disk and on the screen.
+    h.boxes().script({IMessageBox::Yes});
+    list()->onCommand(ID_CLEAR_HISTORY);
+    EXPECT_EQ(h.boxes().asked().size(), 4);
+    EXPECT_EQ(rowsStored(), 0);
+    EXPECT_EQ(grid()->itemCount(), 0);
+    EXPECT_EQ(list()->countText(), "Количество записей: 0");
 }
 
 } // namespace
