@@ -112,4 +112,8 @@ struct DirCity {
     QString cityCode;
     QString countryCode;
     bool keepSources = false; // write filial_source
+    // Which city and as of which day (ISO yyyy-MM-dd), for the about box;
+    // both empty: directory_about is not written.
+    QString cityName;
+    QString dataDate;
 };

@@ -20,6 +20,9 @@ QString localTablesSql(const QString& prefix = {});
 // that an update from newer data keeps the filial's id. The program reads it
 // nowhere; only directories made from outside data have it.
 QString sourceTableSql();
+// The city's name and the date of its data, one row; directories from
+// before it have no such table and the about box names neither.
+QString aboutTableSql();
 // One numbered list table: family "rubrika" or "podrubrika".
 QString staticTableSql(const QString& prefix, const QString& family, int id);
 // Its filial_id index, made after the rows: the rating updates find a

@@ -395,6 +395,13 @@ bool CDirectoryWriter::writeExtras(sqlite3* db) {
         if (!st.bind(1, m_city.cityCode).bind(2, m_city.countryCode).run())
             return fail(db, QStringLiteral("the city's dialling code"));
     }
+    if (!m_city.cityName.isEmpty() || !m_city.dataDate.isEmpty()) {
+        if (!exec(db, CDirectorySchema::aboutTableSql()))
+            return false;
+        CStatement st(db, "insert into directory_about values(?, ?);");
+        if (!st.bind(1, m_city.cityName).bind(2, m_city.dataDate).run())
+            return fail(db, QStringLiteral("the city's name and date"));
+    }
     {
         CStatement st(db, "insert into preferences values(?);");
         if (!st.bind(1, m_city.version).run())

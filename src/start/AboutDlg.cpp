@@ -6,6 +6,7 @@
 #include "shell/TitleStrip.h"
 #include "text/DbTexts.h"
 
+#include <QDate>
 #include <QPainter>
 
 CAboutDlg::Layout CAboutDlg::Layout::make(int scale, bool landscape) {
@@ -16,7 +17,9 @@ CAboutDlg::Layout CAboutDlg::Layout::make(int scale, bool landscape) {
     l.right = (landscape ? 320 : 240) * s;
     l.programTop = (landscape ? 60 : 90) * s;
     l.versionTop = (landscape ? 85 : 125) * s;
-    l.sourceTop = (landscape ? 110 : 150) * s;
+    l.cityTop = (landscape ? 110 : 150) * s;
+    l.dateTop = l.cityTop + l.lineHeight;
+    l.sourceTop = (landscape ? 150 : 190) * s;
     return l;
 }
 
@@ -40,11 +43,32 @@ CAboutDlg::CAboutDlg(CDatabase& db, QWidget* deviceScreen) : CDeviceDialog(devic
                            .arg(CReadTexts::cause(imported.status()));
     else if (imported.value() > 0)
         m_sourceLine = osmCredit();
+    readCityAndDate(db);
 
     followScreen();
 }
 
 CAboutDlg::~CAboutDlg() = default;
+
+void CAboutDlg::readCityAndDate(CDatabase& db) {
+    const CDbValue<int> named =
+        db.readInt("select count(*) from sqlite_master where type = 'table' and "
+                   "name = 'directory_about';");
+    CDbStatus status = named.status();
+    if (named.ok() && named.value() > 0)
+        status = db.read("select city, data_date from directory_about limit 1;",
+                         [this](const CDbRow& row) {
+                             m_cityLine = row.text(0).simplified();
+                             const QDate day = QDate::fromString(row.text(1), Qt::ISODate);
+                             if (day.isValid())
+                                 m_dateLine = QStringLiteral("Данные на %1")
+                                                  .arg(day.toString(QStringLiteral("dd.MM.yyyy")));
+                         });
+    if (!status.ok()) {
+        m_cityLine = QStringLiteral("Город не прочитан: %1").arg(CReadTexts::cause(status));
+        m_dateLine.clear();
+    }
+}
 
 QString CAboutDlg::programLine() {
     return QStringLiteral("Zorvik v. " ZORVIK_VERSION);
@@ -86,8 +110,14 @@ void CAboutDlg::paintEvent(QPaintEvent*) {
         p.setFont(CAppFonts::tahoma(11 * s));
         p.drawText(QRect(l.left, l.versionTop, l.right - l.left, l.lineHeight),
                    Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, versionLine());
+        const int width = l.right - l.left;
+        const auto line = [&](int top, const QString& text) {
+            p.drawText(QRect(l.left, top, width, l.lineHeight), Qt::AlignHCenter | Qt::AlignTop,
+                       p.fontMetrics().elidedText(text, Qt::ElideRight, width));
+        };
+        line(l.cityTop, m_cityLine);
+        line(l.dateTop, m_dateLine);
         if (!m_sourceLine.isEmpty()) {
-            const int width = l.right - l.left;
             p.drawText(QRect(l.left, l.sourceTop, width, l.lineHeight),
                        Qt::AlignHCenter | Qt::AlignTop,
                        p.fontMetrics().elidedText(m_sourceLine, Qt::ElideRight, width));

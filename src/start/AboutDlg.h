@@ -5,11 +5,11 @@
 class CDatabase;
 
 // The about box: the program's name and version, the version of the
-// installed directory and, for a directory built from OpenStreetMap by
-// zorvik-import, the credit its licence asks for; drawn on a dialog that
-// covers the device screen and is closed by its OK button (or Escape). The
-// directory names neither its city nor the date of its data, so the box
-// names none.
+// installed directory, its city and the date of its data (when the directory
+// names them: older ones do not) and, for a directory built from
+// OpenStreetMap by zorvik-import, the credit its licence asks for; drawn on a
+// dialog that covers the device screen and is closed by its OK button (or
+// Escape).
 class CAboutDlg : public CDeviceDialog {
     Q_OBJECT
 public:
@@ -20,7 +20,9 @@ public:
         int right = 240;
         int programTop = 90;
         int versionTop = 125;
-        int sourceTop = 150;
+        int cityTop = 150;
+        int dateTop = 165;
+        int sourceTop = 190;
 
         static Layout make(int scale, bool landscape);
     };
@@ -37,6 +39,10 @@ public:
     // generated one, and what went wrong when the directory could not say.
     QString sourceLine() const { return m_sourceLine; }
     static QString osmCredit();
+    // The directory's city, and "Данные на 18.12.2026"; empty when it names
+    // none, and the city line says what went wrong when it could not be read.
+    QString cityLine() const { return m_cityLine; }
+    QString dateLine() const { return m_dateLine; }
     // The drawing area below the title strip.
     QRect clientRect() const;
     bool isLandscapeLayout() const;
@@ -48,4 +54,8 @@ protected:
 private:
     int m_version = 1;
     QString m_sourceLine;
+    QString m_cityLine;
+    QString m_dateLine;
+
+    void readCityAndDate(CDatabase& db);
 };

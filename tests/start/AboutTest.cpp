@@ -140,3 +140,51 @@ TEST(About, AnUnreadableSourceIsSaid) {
     EXPECT_TRUE(about.sourceLine().startsWith(QStringLiteral("Источник данных не прочитан")))
         << about.sourceLine().toStdString();
 }
+
+// The city and the date of its data come from the directory; an older
+// directory without them shows neither line, and a date that is no date is
+// left out rather than shown as it stands.
+TEST(About, NamesTheCityAndTheDateOfItsData) {
+    struct Case {
+        const char* name;
+        const char* sql; // nullptr: no directory_about table
+        QString city;
+        QString date;
+    };
+    const Case cases[] = {
+        {"none", nullptr, QString(), QString()},
+        {"both", "insert into directory_about values('Oakland', '2026-11-30');",
+         QStringLiteral("Oakland"), QStringLiteral("Данные на 30.11.2026")},
+        {"bad date", "insert into directory_about values('Тюбинген', '30/11/2026');",
+         QStringLiteral("Тюбинген"), QString()},
+        {"no row", "select 1;", QString(), QString()},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [s, landscape] : {std::pair{1, false}, {1, true}, {2, false}, {2, true}}) {
+            SCOPED_TRACE(testing::Message() << c.name << " s" << s << (landscape ? "l" : "p"));
+            CGuiHarness h;
+            if (c.sql) {
+                h.city().main(CDirectorySchema::aboutTableSql());
+                h.city().main(QString::fromUtf8(c.sql));
+            }
+            CVMDlg* main = h.start(s, landscape);
+            CAboutDlg about(main->db(), main->deviceScreen());
+            about.show();
+            QApplication::processEvents();
+            EXPECT_EQ(about.cityLine(), c.city);
+            EXPECT_EQ(about.dateLine(), c.date);
+            const CAboutDlg::Layout l = CAboutDlg::Layout::make(s, landscape);
+            const QImage shot = about.grab().toImage();
+            const int client = CDisplay::kStripHeight * s;
+            EXPECT_EQ(hasInk(shot, client + l.cityTop, l.lineHeight), !c.city.isEmpty());
+            EXPECT_EQ(hasInk(shot, client + l.dateTop, l.lineHeight), !c.date.isEmpty());
+            EXPECT_GE(l.cityTop, l.versionTop + l.lineHeight);
+            EXPECT_GE(l.sourceTop, l.dateTop + l.lineHeight);
+            EXPECT_LE(l.sourceTop + l.lineHeight, about.clientRect().height());
+            // The demo city's name is whole on the narrowest screen.
+            const QFontMetrics fm(CAppFonts::tahoma(11 * s));
+            EXPECT_LE(fm.horizontalAdvance(QStringLiteral("Санкт-Петербург (пример)")),
+                      l.right - l.left);
+        }
+    }
+}

@@ -8,6 +8,7 @@
 #include "data/DirectoryWriter.h"
 #include "update/UpdateFile.h"
 
+#include <QDate>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -87,6 +88,47 @@ TEST(GenOptions, ParsesTheToolsArguments) {
             EXPECT_EQ(options.seed, c.seed);
         }
     }
+}
+
+// The demo names its city and the day its data is of: today unless told;
+// a date that is not one is refused, not written.
+TEST(GenOptions, TheDateIsTodayOrTheOneGiven) {
+    using P = CCityGenerator::Parsed;
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    const struct {
+        QStringList args;
+        P parsed;
+        QString date;
+    } cases[] = {
+        {{"--out", "d"}, P::Run, today},
+        {{"--out", "d", "--date", "2026-11-30"}, P::Run, QStringLiteral("2026-11-30")},
+        {{"--out", "d", "--date", "2026-13-01"}, P::Bad, {}},
+        {{"--out", "d", "--date", "30.11.2026"}, P::Bad, {}},
+        {{"--out", "d", "--date", "2026-1-5"}, P::Bad, {}},
+    };
+    for (const auto& c : cases) {
+        CCityGenerator::Options options;
+        QString problem;
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+        ASSERT_EQ(CCityGenerator::parse(c.args, &options, &problem), c.parsed);
+        if (c.parsed == P::Run)
+            EXPECT_EQ(options.date, c.date);
+        else
+            EXPECT_TRUE(problem.startsWith(QStringLiteral("bad value for --date")));
+    }
+    QTemporaryDir dir;
+    CCityGenerator::Options options;
+    QString problem;
+    ASSERT_EQ(
+        CCityGenerator::parse({"--out", dir.path(), "--filials", "50", "--date", "2026-11-30"},
+                              &options, &problem),
+        P::Run);
+    QString error;
+    ASSERT_TRUE(CCityGenerator(options).run(&error)) << error.toStdString();
+    CDatabase db;
+    ASSERT_TRUE(db.open(dir.filePath("test.db")));
+    EXPECT_EQ(db.readText("select city || '|' || data_date from directory_about;").valueOr("?"),
+              QStringLiteral("Санкт-Петербург (пример)|2026-11-30"));
 }
 
 TEST(GenPhones, FractionGivesBackTheDigitsThroughTheLength) {

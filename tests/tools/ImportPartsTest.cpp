@@ -10,6 +10,7 @@
 #include "OsmTagTable.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QMap>
 #include <QSet>
 #include <array>
@@ -357,6 +358,49 @@ TEST(CityAssembler, ALeadingMarkOfTheNameBecomesHasQuot) {
         const QString name = QString::fromUtf8(c.stored);
         ASSERT_TRUE(stored.contains(name)) << c.name;
         EXPECT_EQ(stored.value(name), c.hasQuot) << c.name;
+    }
+}
+
+// The directory names the town its places name most often (or the one asked
+// for) and is dated by its newest edit; an extract without times, or with one
+// still to come, is dated by the day of its import.
+TEST(CityAssembler, TheCityIsTheTownMostNamedAndTheDateTheNewestEdit) {
+    const QString today = QDateTime::currentDateTimeUtc().date().toString(Qt::ISODate);
+    const std::int64_t nov30 = 1796040000; // 2026-11-30 12:00 UTC
+    struct Case {
+        const char* label;
+        std::int64_t newest;
+        const char* asked;
+        QString city;
+        QString date;
+    };
+    const Case cases[] = {
+        {"dated", nov30, "", QStringLiteral("Oakland"), QStringLiteral("2026-11-30")},
+        {"no times", 0, "", QStringLiteral("Oakland"), today},
+        {"from the future", nov30 + 100LL * 365 * 86400, "", QStringLiteral("Oakland"), today},
+        {"asked", nov30, "Emeryville", QStringLiteral("Emeryville"), QStringLiteral("2026-11-30")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        OsmExtract extract;
+        const char* towns[] = {"Oakland", "Emeryville", "Oakland", ""};
+        std::int64_t id = 0;
+        for (const char* town : towns) {
+            ++id;
+            std::vector<std::pair<std::string, std::string>> tags = {
+                {"amenity", "pharmacy"}, {"name", "Pharmacy " + std::to_string(id)}};
+            if (*town)
+                tags.emplace_back("addr:city", town);
+            extract.objects.push_back(
+                OsmObject{'n', id, 37.80 + 0.001 * static_cast<double>(id), -122.27, tags});
+        }
+        extract.newestEdit = c.newest;
+        CCityAssembler::Options options;
+        options.city = QString::fromUtf8(c.asked);
+        CCityAssembler assembler(extract, options);
+        const DirCity city = assembler.build();
+        EXPECT_EQ(city.cityName, c.city);
+        EXPECT_EQ(city.dataDate, c.date);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "data/MapWriter.h"
 
 #include <QCommandLineParser>
+#include <QDate>
 #include <QDir>
 
 CCityGenerator::Parsed CCityGenerator::parse(const QStringList& args, Options* options,
@@ -21,7 +22,8 @@ CCityGenerator::Parsed CCityGenerator::parse(const QStringList& args, Options* o
     const QCommandLineOption updateFile(QStringLiteral("update-file"), QString(),
                                         QStringLiteral("FILE"));
     const QCommandLineOption force(QStringLiteral("force"));
-    parser.addOptions({help, out, filials, seed, updateFile, force});
+    const QCommandLineOption date(QStringLiteral("date"), QString(), QStringLiteral("YYYY-MM-DD"));
+    parser.addOptions({help, out, filials, seed, updateFile, force, date});
     const CCommandLine::Mistake mistake =
         CCommandLine::parse(parser, QStringList{QStringLiteral("zorvik-gen")} + args);
     if (!mistake.ok()) {
@@ -61,6 +63,13 @@ CCityGenerator::Parsed CCityGenerator::parse(const QStringList& args, Options* o
         if (!ok)
             return bad(seed);
     }
+    options->date = QDate::currentDate().toString(Qt::ISODate);
+    if (parser.isSet(date)) {
+        const QDate day = QDate::fromString(parser.value(date), Qt::ISODate);
+        if (!day.isValid() || parser.value(date).size() != 10)
+            return bad(date);
+        options->date = day.toString(Qt::ISODate);
+    }
     if (options->outDir.isEmpty()) {
         *problem = QStringLiteral("--out DIR is required");
         return Parsed::Bad;
@@ -69,8 +78,8 @@ CCityGenerator::Parsed CCityGenerator::parse(const QStringList& args, Options* o
 }
 
 const char* CCityGenerator::usage() {
-    return "Usage: zorvik-gen --out DIR [--filials N] [--seed S] [--update-file FILE "
-           "[--force]]\n"
+    return "Usage: zorvik-gen --out DIR [--filials N] [--seed S] [--date YYYY-MM-DD]\n"
+           "                  [--update-file FILE [--force]]\n"
            "\n"
            "Writes a sample St Petersburg directory into DIR: test.db (the directory),\n"
            "st.db (the per-rubric lists) and local.db (empty favourites, history and\n"
@@ -79,8 +88,11 @@ const char* CCityGenerator::usage() {
            "\n"
            "  --out DIR      folder to write into (created when missing)\n"
            "  --filials N    number of filials, 1 to 5000000 (default 20000)\n"
-           "  --seed S       random seed, a whole number (default 1); the same seed\n"
-           "                 and count give the same files\n"
+           "  --seed S       random seed, a whole number (default 1); the same seed,\n"
+           "                 count and date give the same files\n"
+           "  --date YYYY-MM-DD\n"
+           "                 the date the directory gives for its data, shown in\n"
+           "                 the about box (default: today)\n"
            "  --update-file FILE\n"
            "                 also write a sample database update (.udb) for the new\n"
            "                 city: new filials, changed telephones and hours, one\n"
@@ -93,6 +105,8 @@ const char* CCityGenerator::usage() {
 bool CCityGenerator::run(QString* error) {
     step(QStringLiteral("drawing a city of %1 filials").arg(m_options.filials));
     m_city = CCityBuilder(m_options.seed, m_options.filials).build();
+    m_city.cityName = QStringLiteral("Санкт-Петербург (пример)");
+    m_city.dataDate = m_options.date;
     const std::vector<MapModel::Feature> map = CCityMap::plan(m_city, m_options.seed);
     step(QStringLiteral("writing test.db, st.db and local.db into %1")
              .arg(QDir::toNativeSeparators(QDir(m_options.outDir).absolutePath())));

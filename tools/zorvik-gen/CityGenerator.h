@@ -21,6 +21,9 @@ public:
         std::uint64_t seed = 1;
         QString updateFile; // empty: no sample update
         bool force = false; // replace an existing update file
+        // The date the directory says its data is of (yyyy-MM-dd); the tool
+        // gives today unless told, so that a demo names the day it was made.
+        QString date;
     };
 
     enum class Parsed { Run, Help, Bad };

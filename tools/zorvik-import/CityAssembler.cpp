@@ -8,6 +8,7 @@
 #include "OsmTagTable.h"
 #include "data/DirectoryRanks.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -181,6 +182,7 @@ DirCity CCityAssembler::build() {
     assignIds();
     addOrganisations();
     addFilials();
+    nameCityAndDate();
     CDirectoryRanks::countMembers(m_city);
     CDirectoryRanks::rankFilials(m_city);
     m_summary.filials = static_cast<int>(m_city.filials.size());
@@ -189,6 +191,32 @@ DirCity CCityAssembler::build() {
     m_summary.stations = static_cast<int>(m_city.stations.size());
     m_summary.streets = static_cast<int>(m_city.streets.size()) - 1;
     return std::move(m_city);
+}
+
+void CCityAssembler::nameCityAndDate() {
+    // The town asked for, else the one its places name most often.
+    QString city = m_options.city;
+    if (city.isEmpty()) {
+        QHash<QString, int> seen;
+        int best = 0;
+        for (const Candidate& c : m_candidates) {
+            const QString name = c.place.city.trimmed();
+            if (name.isEmpty())
+                continue;
+            const int n = ++seen[name];
+            if (n > best || (n == best && name < city)) {
+                best = n;
+                city = name;
+            }
+        }
+    }
+    m_city.cityName = city;
+    // The data is as new as its newest edit; an extract whose objects carry
+    // no time, or claim one still to come, is dated by its import.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime edit = QDateTime::fromSecsSinceEpoch(m_extract.newestEdit, Qt::UTC);
+    const QDateTime day = m_extract.newestEdit > 0 && edit <= now.addDays(1) ? edit : now;
+    m_city.dataDate = day.date().toString(Qt::ISODate);
 }
 
 void CCityAssembler::addStations() {

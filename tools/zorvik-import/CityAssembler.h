@@ -86,6 +86,7 @@ private:
     struct Place;
     struct Candidate;
 
+    void nameCityAndDate();
     void addStations();
     void collect();
     void collectObject(const OsmObject& o);

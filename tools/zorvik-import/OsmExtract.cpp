@@ -196,6 +196,11 @@ public:
 
     bool damaged(std::int64_t id) const { return !m_damaged.empty() && m_damaged.count(id); }
 
+    void noteEdit(const osmium::OSMObject& o) {
+        m_out.newestEdit =
+            std::max<std::int64_t>(m_out.newestEdit, o.timestamp().seconds_since_epoch());
+    }
+
     // Inside one of the header's boxes, or the header declares none.
     bool inBounds(const osmium::Location& l) const {
         if (m_bounds.empty())
@@ -222,6 +227,7 @@ public:
 
     void node(const osmium::Node& node) {
         ++m_out.nodes;
+        noteEdit(node);
         const osmium::TagList& tags = node.tags();
         if (tags.empty())
             return;
@@ -295,6 +301,7 @@ public:
 
     void way(const osmium::Way& way) {
         ++m_out.ways;
+        noteEdit(way);
         COsmMapExtract::way(way, &m_out.map);
         const osmium::TagList& tags = way.tags();
         if (tags.empty())
@@ -375,7 +382,10 @@ public:
             m_out.objects.push_back(std::move(o));
     }
 
-    void relation(const osmium::Relation&) { ++m_out.relations; }
+    void relation(const osmium::Relation& relation) {
+        ++m_out.relations;
+        noteEdit(relation);
+    }
 
     // Multipolygons: their water, parks and forests on the map; a place of
     // the directory or a station at its first outer ring; an addressed

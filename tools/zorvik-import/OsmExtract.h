@@ -63,6 +63,9 @@ struct OsmExtract {
     // standing on one.
     std::int64_t damagedNodes = 0;
     std::int64_t damagedPosition = 0;
+    // Seconds since 1970 of the newest object's last edit, the date the data
+    // is of; 0 when no object carries one.
+    std::int64_t newestEdit = 0;
 };
 
 namespace COsmExtractReader {
