@@ -38,7 +38,9 @@ private:
 CDbGrid::CDbGrid(CDatabase& db, CListModel& model, const CListLayout& layout, QWidget* parent)
     : QAbstractScrollArea(parent), m_db(db), m_model(model), m_painter(model.rows(), layout) {
     CPictureResources::init();
+    CAccessibleParts::install();
     setObjectName(QStringLiteral("listGrid"));
+    setAccessibleName(QStringLiteral("Список"));
     setFocusPolicy(Qt::StrongFocus);
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -75,6 +77,7 @@ void CDbGrid::setItemCount(int count) {
         m_selected = -1;
     updateScrollRange();
     viewport()->update();
+    CAccessibleParts::notifyChanged(this);
 }
 
 void CDbGrid::setColumnWidths(int col0Width, int col1Width, bool ratingShown) {
@@ -112,6 +115,7 @@ void CDbGrid::selectRow(int row, bool scrollIntoView) {
     if (scrollIntoView)
         ensureVisible(row);
     viewport()->update();
+    CAccessibleParts::notifyFocus(this, row);
 }
 
 void CDbGrid::ensureVisible(int row) {
@@ -194,6 +198,7 @@ void CDbGrid::mousePressEvent(QMouseEvent* event) {
         m_selected = row;
         m_pressRow = row;
         viewport()->update();
+        CAccessibleParts::notifyFocus(this, row);
     }
 }
 
@@ -270,6 +275,9 @@ bool CDbGrid::ownsFocus() const {
 void CDbGrid::focusInEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusInEvent(event);
     viewport()->update();
+    // The reader lands on the highlighted row, not on the bare list.
+    if (m_selected >= 0)
+        CAccessibleParts::notifyFocus(this, m_selected);
 }
 
 void CDbGrid::focusOutEvent(QFocusEvent* event) {
@@ -378,4 +386,27 @@ CDbStatus CDbGrid::removeCurrentFromFavourites() {
     if (m_currentFilialId < 0)
         return {};
     return CFavourites::remove(m_db, m_currentFilialId);
+}
+
+CAccessiblePart CDbGrid::accessiblePart(int row) const {
+    CAccessiblePart part;
+    part.role = QAccessible::ListItem;
+    part.rect = rowRect(row).translated(viewport()->geometry().topLeft());
+    part.state.selectable = true;
+    part.state.focusable = true;
+    part.state.selected = row == m_selected;
+    part.state.focused = row == m_selected && ownsFocus();
+    const CRowTextSet* texts = m_model.rows().texts(row);
+    if (texts)
+        // An address without a station starts with the station's blank.
+        part.name = texts->m_name + QStringLiteral(", ") + texts->m_address.trimmed();
+    else
+        // A row whose page cannot be read says so, as the list does.
+        part.name = m_model.rows().pageFailure().message;
+    auto* self = const_cast<CDbGrid*>(this);
+    part.press = [self, row] {
+        self->selectRow(row, true);
+        emit self->openRequested();
+    };
+    return part;
 }

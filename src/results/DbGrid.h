@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/AccessibleParts.h"
 #include "data/DbStatus.h"
 #include "data/Vip.h"
 #include "results/DbGridMenu.h"
@@ -18,8 +19,9 @@ class QMenu;
 // keeps only the item count, the top row and the selected row; every text is
 // fetched by its painter when the row is drawn. A tap or double tap on a row
 // asks for its card, a tap and hold opens the row's context menu, whose
-// commands go out through command().
-class CDbGrid : public QAbstractScrollArea {
+// commands go out through command(). To assistive technology it is a list
+// whose items are the rows, named by filial name and address.
+class CDbGrid : public QAbstractScrollArea, public IAccessibleParts {
     Q_OBJECT
 public:
     CDbGrid(CDatabase& db, CListModel& model, const CListLayout& layout, QWidget* parent);
@@ -79,6 +81,12 @@ public:
     void setOrderTitle(const QString& title);
     // The header's text over the name column, as drawn at its width.
     QString nameHeaderText() const;
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::List; }
+    int accessiblePartCount() const override { return m_count; }
+    // The row as a reader hears it: "<filial name>, <address>", from the
+    // texts the row is drawn with, read with its page when first asked.
+    CAccessiblePart accessiblePart(int row) const override;
 
 signals:
     void openRequested();

@@ -21,7 +21,9 @@ constexpr int kKeyboardWidth = 36;
 } // namespace
 
 CMenuStrip::CMenuStrip(QWidget* parent) : QWidget(parent) {
+    CAccessibleParts::install();
     setObjectName(QStringLiteral("menuStrip"));
+    setAccessibleName(QStringLiteral("Меню"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_popup = new QMenu(this);
     m_popup->setObjectName(QStringLiteral("menuPopup"));
@@ -38,6 +40,7 @@ void CMenuStrip::setMenuBar(const CMenuBarDef* menu) {
         }
     }
     update();
+    CAccessibleParts::notifyChanged(this);
 }
 
 void CMenuStrip::setKeyboardUp(bool up) {
@@ -190,4 +193,52 @@ void CMenuStrip::mouseReleaseEvent(QMouseEvent* e) {
         emit keyboardToggled();
     else if (was == Command && m_menu)
         emit command(m_menu->command.id);
+}
+
+CMenuStrip::Part CMenuStrip::shownPart(int index) const {
+    QList<Part> shown;
+    if (m_menu && !m_menu->popup.isEmpty())
+        shown << Menu;
+    shown << Keyboard;
+    if (m_menu && m_menu->command.id != 0)
+        shown << Command;
+    return shown.value(index, None);
+}
+
+int CMenuStrip::accessiblePartCount() const {
+    int n = 0;
+    while (shownPart(n) != None)
+        ++n;
+    return n;
+}
+
+CAccessiblePart CMenuStrip::accessiblePart(int index) const {
+    CAccessiblePart part;
+    part.role = QAccessible::PushButton;
+    auto* self = const_cast<CMenuStrip*>(this);
+    switch (shownPart(index)) {
+    case Menu:
+        part.role = QAccessible::ButtonMenu;
+        part.name = QStringLiteral("Меню");
+        part.rect = menuRect();
+        // A reader's press returns at once; the menu then runs its own loop.
+        part.press = [self] { QTimer::singleShot(0, self, [self] { self->openMenuByKey(); }); };
+        break;
+    case Keyboard:
+        part.name = QStringLiteral("Экранная клавиатура");
+        part.rect = keyboardRect();
+        part.state.checkable = true;
+        part.state.checked = m_keyboardUp;
+        part.press = [self] { emit self->keyboardToggled(); };
+        break;
+    case Command:
+        part.name = m_menu->command.text;
+        part.rect = commandRect();
+        part.press = [self] { self->pressCommand(); };
+        break;
+    case None:
+        break;
+    }
+    part.state.pressed = part.rect.isValid() && m_down == shownPart(index);
+    return part;
 }

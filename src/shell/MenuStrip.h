@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/AccessibleParts.h"
 #include "shell/MenuBars.h"
 
 #include <QFont>
@@ -9,8 +10,8 @@ class QMenu;
 
 // The strip at the bottom of the device screen: the pop-up "Меню" at the
 // left edge, the on-screen keyboard button in the middle and the page's one
-// command at the right edge.
-class CMenuStrip : public QWidget {
+// command at the right edge. A reader meets the three as buttons.
+class CMenuStrip : public QWidget, public IAccessibleParts {
     Q_OBJECT
 public:
     explicit CMenuStrip(QWidget* parent);
@@ -41,6 +42,13 @@ public:
     void bindKeys(QWidget* window);
     QMenu* popup() const { return m_popup; }
 
+    // The buttons the strip shows, in their order from the left: "Меню"
+    // (when the page has a menu), the keyboard, the page's command (when
+    // it has one).
+    QAccessible::Role accessibleRole() const override { return QAccessible::ToolBar; }
+    int accessiblePartCount() const override;
+    CAccessiblePart accessiblePart(int index) const override;
+
 signals:
     void command(int id);
     void keyboardToggled();
@@ -59,6 +67,7 @@ private:
 
     enum Part { None, Menu, Keyboard, Command };
     Part partAt(const QPoint& pos) const;
+    Part shownPart(int index) const;
 
     const CMenuBarDef* m_menu = nullptr;
     QMenu* m_popup = nullptr;

@@ -44,9 +44,15 @@ void CPage::destroyWindow() {
 
 void CPage::onDestroy() {}
 
+QList<CAccessiblePart> CPage::accessibleParts() const {
+    return {};
+}
+
 void CPage::applyChrome() {
     const Chrome c = chrome();
     m_host.setTitle(c.title);
+    if (m_window)
+        m_window->setAccessibleName(c.title);
     m_host.showOkButton(c.okButton);
     m_host.loadMenuBar(c.menuId);
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 
+struct CAccessiblePart;
 class IPageHost;
 class INavigator;
 class QKeyEvent;
@@ -40,6 +41,10 @@ public:
     // The page switch's two halves.
     void createWindow(QWidget* host);
     void destroyWindow();
+
+    // What the page draws that a reader should meet: texts and tap areas
+    // of its window, in their order on the page (none by default).
+    virtual QList<CAccessiblePart> accessibleParts() const;
 
     // Drawing and input of the page window. The painter draws into the
     // page's back buffer, already filled with the window colour.

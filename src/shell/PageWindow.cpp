@@ -7,8 +7,17 @@
 #include <QPainter>
 
 CPageWindow::CPageWindow(CPage* page, QWidget* parent) : QWidget(parent), m_page(page) {
+    CAccessibleParts::install();
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
+}
+
+int CPageWindow::accessiblePartCount() const {
+    return static_cast<int>(m_page->accessibleParts().size());
+}
+
+CAccessiblePart CPageWindow::accessiblePart(int index) const {
+    return m_page->accessibleParts().value(index);
 }
 
 CPage* CPageWindow::pageOf(const QWidget* widget) {

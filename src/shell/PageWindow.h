@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/AccessibleParts.h"
+
 #include <QImage>
 #include <QWidget>
 
@@ -8,8 +10,9 @@ class CPage;
 // The window of a shown page: paints through a back buffer of its size
 // filled with the window colour and hands input, and the commands of the
 // buttons on it, to its page. A button is connected when it is polished,
-// which it is before it can send anything.
-class CPageWindow : public QWidget {
+// which it is before it can send anything. Its page says what of its
+// drawing a reader meets.
+class CPageWindow : public QWidget, public IAccessibleParts {
     Q_OBJECT
 public:
     CPageWindow(CPage* page, QWidget* parent);
@@ -18,6 +21,10 @@ public:
     static CPage* pageOf(const QWidget* widget);
 
     void onControlCommand(int id);
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::Pane; }
+    int accessiblePartCount() const override;
+    CAccessiblePart accessiblePart(int index) const override;
 
 protected:
     bool event(QEvent* event) override;

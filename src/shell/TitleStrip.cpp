@@ -12,18 +12,21 @@ const QColor kStripBottom(0x1c, 0x40, 0x78);
 } // namespace
 
 CTitleStrip::CTitleStrip(QWidget* parent) : QWidget(parent) {
+    CAccessibleParts::install();
     setObjectName(QStringLiteral("titleStrip"));
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void CTitleStrip::setTitle(const QString& title) {
     m_title = title;
+    setAccessibleName(title);
     update();
 }
 
 void CTitleStrip::setOkVisible(bool visible) {
     m_okVisible = visible;
     update();
+    CAccessibleParts::notifyChanged(this);
 }
 
 QRect CTitleStrip::okRect() const {
@@ -70,4 +73,22 @@ void CTitleStrip::mouseReleaseEvent(QMouseEvent* e) {
     // A press that slides off the button and is released outside is no click.
     if (m_okVisible && okRect().contains(e->position().toPoint()))
         emit okClicked();
+}
+
+CAccessiblePart CTitleStrip::accessiblePart(int index) const {
+    CAccessiblePart part;
+    if (index == 0) {
+        part.role = QAccessible::StaticText;
+        part.name = m_title;
+        part.rect = QRect(0, 0, m_okVisible ? okRect().left() : width(), height());
+        return part;
+    }
+    part.role = QAccessible::PushButton;
+    part.name = QStringLiteral("Назад");
+    part.description = QStringLiteral("ok");
+    part.rect = okRect();
+    part.state.pressed = m_okDown;
+    auto* self = const_cast<CTitleStrip*>(this);
+    part.press = [self] { emit self->okClicked(); };
+    return part;
 }
