@@ -307,12 +307,14 @@ QRect CCardSheet::metroIconRect() const {
 
 QList<CCardSheet::CaptionCell> CCardSheet::captionCells() const {
     QList<CaptionCell> cells;
-    for (const Section* sec : {&m_orgSec, &m_addressSec, &m_phoneSec, &m_siteSec, &m_mailSec,
-                               &m_rubricSec, &m_brandSec, &m_keywordSec}) {
+    const Section* sections[] = {&m_orgSec,  &m_addressSec, &m_phoneSec, &m_siteSec,
+                                 &m_mailSec, &m_rubricSec,  &m_brandSec, &m_keywordSec};
+    for (int kind = SecOrg; kind <= SecKeyword; ++kind) {
+        const Section* sec = sections[kind];
         if (!sec->box.isEmpty())
             cells.append(
                 {QRect(sec->box.left(), sec->box.top(), m_layout.captionWidth, sec->box.height()),
-                 sec->caption.join(QLatin1Char(' '))});
+                 sec->caption.join(QLatin1Char(' ')), static_cast<SectionKind>(kind), sec->box});
     }
     return cells;
 }

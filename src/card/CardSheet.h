@@ -100,9 +100,21 @@ public:
     // Where the metro icon is drawn; empty without a metro line.
     QRect metroIconRect() const;
     // Every framed section's caption cell with its caption (lines joined).
+    enum SectionKind {
+        SecOrg,
+        SecAddress,
+        SecPhone,
+        SecSite,
+        SecMail,
+        SecRubric,
+        SecBrand,
+        SecKeyword
+    };
     struct CaptionCell {
         QRect cell;
         QString caption;
+        SectionKind kind = SecOrg;
+        QRect box; // the whole section, caption cell and content
     };
     QList<CaptionCell> captionCells() const;
     QRect mailArea() const { return m_mailArea; }

@@ -103,8 +103,10 @@ void CInfoDlg::load() {
     m_sheet.wrap(m_data);
     m_sheet.arrange(m_data);
     // A card that did not read offers nothing to press or edit.
-    if (m_data.readFailure().ok())
+    if (m_data.readFailure().ok()) {
         createControls();
+        nameControls();
+    }
     m_areaFocus = -1;
     watchKeys();
     resetScroll();
@@ -298,6 +300,7 @@ void CInfoDlg::paint(QPainter& painter) {
         return;
     }
     m_sheet.paint(painter, m_data, sheetOffset());
+    nameControls();
     paintFocus(painter);
 }
 

@@ -63,6 +63,11 @@ public:
     // none does.
     int focusStop() const;
 
+    // The card to a reader: its name, each section as its caption and
+    // content, and the drawn links (site, e-mail, rubrics, brands,
+    // keywords) as links that do what a tap does.
+    QList<CAccessiblePart> accessibleParts() const override;
+
     void paint(QPainter& painter) override;
     void mousePress(QMouseEvent* event) override;
     bool keyPress(QKeyEvent* event) override;
@@ -113,6 +118,13 @@ private:
     bool ratingKey(const QKeyEvent* key);
     void watchKeys();
     void paintFocus(QPainter& painter) const;
+    // The buttons named by what they do; the rating buttons also say the
+    // rating, so they are named again when it moves.
+    void nameControls();
+    // What a section of the sheet says after its caption.
+    QString sectionText(CCardSheet::SectionKind kind) const;
+    // The reader's part standing for a drawn stop of the Tab ring.
+    int accessiblePartOfStop(int stop) const;
     void setFavourite(bool in);
     void showMap();
     CGrButton* makeButton(CGrButton* button, const QString& name, int pictureId);

@@ -1,6 +1,7 @@
 // The card from the keyboard: the scrolling keys, and one Tab ring through
 // everything on the card that acts, whether a button or a drawn link.
 #include "card/InfoDlg.h"
+#include "controls/AccessibleParts.h"
 
 #include "controls/GrButton.h"
 #include "controls/GrButtonSpin.h"
@@ -127,6 +128,9 @@ void CInfoDlg::moveFocus(bool forward) {
     else
         window()->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     update();
+    // A drawn link has no widget of its own to take the reader there.
+    if (!stop.widget)
+        CAccessibleParts::notifyFocus(window(), accessiblePartOfStop(next));
 }
 
 // Scrolls as little as it takes to show the rectangle of the sheet above the

@@ -5,5 +5,6 @@ list(APPEND ZORVIK_CORE_SOURCES
 list(APPEND ZORVIK_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/InfoDlg.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InfoDlgKeys.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/InfoDlgAccessible.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CardNoteEdit.cpp
 )

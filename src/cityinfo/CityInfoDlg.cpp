@@ -90,6 +90,8 @@ void CCityInfoDlg::load() {
             b->setPictureStrip(l.dialPicture, kDialFrames, l.s);
             b->setOptions(CGrButton::Option::SizeToFrame, CGrButton::Option::SizeToFrame);
             b->setItemIndices(k, h);
+            b->setAccessibleName(QStringLiteral("Позвонить ") + m_entries[k].name);
+            b->setAccessibleDescription(m_entries[k].phones[h].number);
             b->setDialHook([this](int group, int item) { dial(group, item); });
             b->installEventFilter(this);
             b->show();

@@ -90,6 +90,7 @@ bool CGoogleMapDlg::initDialog() {
 
     m_slider = new CGoogleSlider(Qt::Horizontal, client());
     m_slider->setObjectName(QStringLiteral("mapSlider"));
+    m_slider->setAccessibleName(QStringLiteral("Масштаб"));
     m_slider->setProperty("controlId", IDC_MAP_SLIDER);
     m_slider->setVertical(m_layout.verticalSlider);
     m_slider->setGeometry(m_layout.slider);
@@ -156,6 +157,11 @@ void CGoogleMapDlg::placeHeadingAndViewer() {
     moveViewer(viewer);
     if (m_canvas)
         m_canvas->setGeometry(viewer);
+    // The drawn heading and the map are the place's, to a reader too.
+    for (QWidget* w : {static_cast<QWidget*>(m_canvas.data()),
+                       static_cast<QWidget*>(this->viewer()), m_heading.data()})
+        if (w)
+            w->setAccessibleName(m_summary);
     if (m_centre) {
         const int a = m_layout.a;
         m_centre->setGeometry(viewer.right() + 1 - (kCentreSide + kCentreInset) * a,

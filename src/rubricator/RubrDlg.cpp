@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <utility>
 
 namespace {
 
@@ -77,9 +78,15 @@ void CRubrDlg::onCreate() {
     m_edit->installEventFilter(this);
     connect(m_edit, &QLineEdit::textChanged, this, &CRubrDlg::editChanged);
 
-    CHints::add(m_back, QStringLiteral("Возврат к предыдущей\nвыбранной категории"));
-    CHints::add(m_go, QStringLiteral("Переход к выбранной категории"));
-    CHints::add(m_edit, QStringLiteral("Введите первые буквы\nиз названия категории"));
+    const std::pair<QWidget*, QString> hints[] = {
+        {m_back, QStringLiteral("Возврат к предыдущей\nвыбранной категории")},
+        {m_go, QStringLiteral("Переход к выбранной категории")},
+        {m_edit, QStringLiteral("Введите первые буквы\nиз названия категории")}};
+    for (const auto& [control, hint] : hints) {
+        CHints::add(control, hint);
+        // A reader says the hint as the control's name, on one line.
+        control->setAccessibleName(QString(hint).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    }
 
     updateCaption();
     m_suppressNextChange = false;

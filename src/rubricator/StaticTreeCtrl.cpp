@@ -13,7 +13,9 @@
 CStaticTreeCtrl::CStaticTreeCtrl(CTreeSheet& sheet, QWidget* parent)
     : QWidget(parent), m_sheet(sheet), m_bar(new QScrollBar(Qt::Vertical, this)),
       m_hold(new CTapAndHold(this)) {
+    CAccessibleParts::install();
     setObjectName(QStringLiteral("rubricatorTree"));
+    setAccessibleName(QStringLiteral("Рубрики"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_bar->setObjectName(QStringLiteral("rubricatorTreeScroll"));
     m_bar->hide();
@@ -51,6 +53,49 @@ void CStaticTreeCtrl::render() {
     m_buffer.fill(Qt::white);
     QPainter p(&m_buffer);
     m_sheet.paint(p, client);
+    // The selection moves by the page's keys and by taps; the reader follows
+    // it once it is laid out.
+    if (m_sheet.selected() != m_toldSelected) {
+        m_toldSelected = m_sheet.selected();
+        int index = 0;
+        for (const CTreeNode* n = m_sheet.firstLaidOut(); n && n != m_toldSelected; n = n->m_below)
+            ++index;
+        if (m_toldSelected && m_toldSelected->m_laidOut)
+            CAccessibleParts::notifyFocus(this, index);
+    }
+}
+
+// --- the reader's tree -------------------------------------------------------------
+
+int CStaticTreeCtrl::accessiblePartCount() const {
+    int n = 0;
+    for (const CTreeNode* node = m_sheet.firstLaidOut(); node; node = node->m_below)
+        ++n;
+    return n;
+}
+
+CAccessiblePart CStaticTreeCtrl::accessiblePart(int index) const {
+    const CTreeNode* node = m_sheet.firstLaidOut();
+    for (int i = 0; node && i < index; ++i)
+        node = node->m_below;
+    CAccessiblePart part;
+    if (!node)
+        return part;
+    part.role = QAccessible::TreeItem;
+    part.name = node->m_name;
+    part.rect = node->m_hitRect;
+    part.state.selectable = true;
+    part.state.focusable = true;
+    part.state.selected = part.state.focused = node == m_sheet.selected();
+    if (node->hasBox(m_sheet.mode())) {
+        part.state.expandable = true;
+        part.state.expanded = node->m_expanded;
+        part.state.collapsed = !node->m_expanded;
+    }
+    auto* self = const_cast<CStaticTreeCtrl*>(this);
+    // Where the node stands when pressed: a scroll may have moved it.
+    part.press = [self, node] { self->tapAt(node->m_hitRect.center()); };
+    return part;
 }
 
 void CStaticTreeCtrl::afterRender() {

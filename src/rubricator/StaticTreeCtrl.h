@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/AccessibleParts.h"
+
 #include <QImage>
 #include <QWidget>
 #include <functional>
@@ -13,8 +15,8 @@ class QScrollBar;
 // buffer, scrolls it with a bar that shows only when the content does not
 // fit, and turns taps into expansion or a list to open. The nodes, the
 // selection and the scroll position live in the sheet, which outlives this
-// window.
-class CStaticTreeCtrl : public QWidget {
+// window. A reader meets it as a tree whose items are the nodes laid out.
+class CStaticTreeCtrl : public QWidget, public IAccessibleParts {
     Q_OBJECT
 public:
     // Called with the node selected before a move, so Back can return to it.
@@ -39,6 +41,10 @@ public:
     void scrollIntoView(const CTreeNode* node, bool belowRule = true, bool aboveRule = true);
     // The drawing of the last paint, as the screen shows it.
     const QImage& buffer() const { return m_buffer; }
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::Tree; }
+    int accessiblePartCount() const override;
+    CAccessiblePart accessiblePart(int index) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -66,4 +72,5 @@ private:
     int m_renderedFrom = 0; // scroll position before the last render
     bool m_holdHandled = false;
     bool m_updatingBar = false;
+    const CTreeNode* m_toldSelected = nullptr; // the node the reader was last sent to
 };

@@ -1,5 +1,6 @@
 #include "search/SearchDlg.h"
 
+#include "controls/AccessibleParts.h"
 #include "controls/PictureResources.h"
 #include "data/Database.h"
 #include "listing/ListQuery.h"
@@ -53,6 +54,16 @@ const Label kBoldLabels[] = {{kName, "Название организации"},
 const Label kNormalLabels[] = {{kStreet, "Улица"},        {kHouse, "Дом"},
                                {kKorpus, "Корпус"},       {kOffice, "Офис"},
                                {kMetro, "Станция метро"}, {kPhone, "Номер телефона"}};
+
+QString labelOf(int criterion) {
+    for (const Label& l : kBoldLabels)
+        if (l.criterion == criterion)
+            return QString::fromUtf8(l.text);
+    for (const Label& l : kNormalLabels)
+        if (l.criterion == criterion)
+            return QString::fromUtf8(l.text);
+    return {};
+}
 
 // Which alphabet a text is written in, by the letters it has most of.
 enum class Script { None, Latin, Cyrillic };
@@ -146,6 +157,16 @@ void CSearchDlg::initialise() {
         m_unchecked = CPictures::load(kUncheckedPicture, m_layout.scale);
     }
     m_form.attach(w);
+    // A reader names each field by the label drawn beside it.
+    for (int i = 0; i < kCriterionCount; ++i) {
+        QWidget* c = m_form.control(i);
+        if (!c)
+            continue;
+        c->setAccessibleName(labelOf(i));
+        // A list one can type into is met as its own text field too.
+        if (auto* combo = qobject_cast<QComboBox*>(c); combo && combo->lineEdit())
+            combo->lineEdit()->setAccessibleName(labelOf(i));
+    }
     // The window's own chain follows the screen too, from the top down.
     for (int i = 1; i < kCriterionCount; ++i)
         if (m_form.control(i - 1) && m_form.control(i))
@@ -492,6 +513,19 @@ void CSearchDlg::paint(QPainter& painter) {
     if (CDisplay::isLandscape(window()->size()) != m_landscape)
         relayout(!m_landscape);
     drawForm(painter);
+}
+
+QList<CAccessiblePart> CSearchDlg::accessibleParts() const {
+    QList<CAccessiblePart> parts;
+    auto* self = const_cast<CSearchDlg*>(this);
+    for (int i = 0; i < kCriterionCount; ++i) {
+        CAccessiblePart part{QAccessible::CheckBox, labelOf(i), {}, checkRect(i), {}, {}};
+        part.state.checkable = true;
+        part.state.checked = m_checks[i] != 0;
+        part.press = [self, i] { self->toggleCheck(i); };
+        parts.append(part);
+    }
+    return parts;
 }
 
 void CSearchDlg::drawForm(QPainter& p) {

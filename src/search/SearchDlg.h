@@ -42,6 +42,10 @@ public:
     // "Очистить поля".
     void clearFields();
 
+    // The criteria's check pictures, to a reader check boxes named by
+    // their labels.
+    QList<CAccessiblePart> accessibleParts() const override;
+
     void paint(QPainter& painter) override;
     void mousePress(QMouseEvent* event) override;
     void resized() override;
