@@ -11,7 +11,7 @@ packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     clang libclang-rt-14-dev libfuzzer-14-dev
     fonts-wine fonts-dejavu-core fonts-dejavu-extra
-    xvfb xauth
+    xvfb xauth at-spi2-core dbus-daemon dbus-bin
     desktop-file-utils appstream dpkg-dev
     clang-format clang-tidy
 )

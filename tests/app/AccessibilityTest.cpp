@@ -34,14 +34,13 @@ struct Element {
     QAccessible::State state;
 };
 
-
 // What a user can press, type into, move or choose in.
 bool interactive(const Element& e) {
     static const QList<QAccessible::Role> acting = {
-        QAccessible::PushButton, QAccessible::ButtonMenu,   QAccessible::CheckBox,
-        QAccessible::RadioButton, QAccessible::Link,        QAccessible::ListItem,
-        QAccessible::TreeItem,   QAccessible::EditableText, QAccessible::ComboBox,
-        QAccessible::Slider,     QAccessible::SpinBox,      QAccessible::List,
+        QAccessible::PushButton,  QAccessible::ButtonMenu,   QAccessible::CheckBox,
+        QAccessible::RadioButton, QAccessible::Link,         QAccessible::ListItem,
+        QAccessible::TreeItem,    QAccessible::EditableText, QAccessible::ComboBox,
+        QAccessible::Slider,      QAccessible::SpinBox,      QAccessible::List,
         QAccessible::Tree};
     return acting.contains(e.role) || e.state.focusable;
 }
@@ -276,8 +275,12 @@ TEST_F(AccessibilityTest, ListRowsAreTheGridsRowsAndTheReaderFollowsTheHighlight
 // active: on a display with the AT-SPI bus (test_accessibility_atspi), not
 // offscreen.
 TEST_F(AccessibilityTest, TheReaderIsSentToEachRowTheHighlightMovesTo) {
-    if (!QAccessible::isActive())
-        GTEST_SKIP() << "no accessibility bridge on this platform";
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        GTEST_SKIP() << "no accessibility bridge offscreen";
+    // The bridge finds the AT-SPI bus through the session bus after start.
+    if (!QTest::qWaitFor([] { return QAccessible::isActive(); }, 5000))
+        GTEST_SKIP() << "no accessibility bridge on "
+                     << QGuiApplication::platformName().toStdString();
     ReaderEvents reader;
     showAll();
     CDbGrid* grid = main->listPage()->grid();
@@ -292,12 +295,15 @@ TEST_F(AccessibilityTest, TheReaderIsSentToEachRowTheHighlightMovesTo) {
                       .arg(m.row + 1, 2, 10, QLatin1Char('0'))
                       .arg(m.row + 1));
     }
-    // The reader's Tab through the card's drawn links lands on each.
+    // The reader's Tab through the card's drawn links lands on each; the
+    // keys reach the window the display made active.
     openCard(1);
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
     const QStringList links = {QStringLiteral("Открыть сайт"), QStringLiteral("Написать письмо")};
     for (const QString& link : links) {
         for (int tabs = 0; tabs < 8 && ReaderEvents::focusNames().value(
-                                            ReaderEvents::focusNames().size() - 1) != link;
+                                           ReaderEvents::focusNames().size() - 1) != link;
              ++tabs)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(ReaderEvents::focusNames().value(ReaderEvents::focusNames().size() - 1), link);
