@@ -25,7 +25,8 @@ QString entryNames(const QList<CCardEntry>& entries) {
 QString ratingName(int rating, bool up) {
     return QStringLiteral("Оценка %1%2, %3")
         .arg(rating)
-        .arg(CCardSheet::ratingScaleText(), up ? QStringLiteral("больше") : QStringLiteral("меньше"));
+        .arg(CCardSheet::ratingScaleText(),
+             up ? QStringLiteral("больше") : QStringLiteral("меньше"));
 }
 
 } // namespace
@@ -82,13 +83,20 @@ QList<CAccessiblePart> CInfoDlg::accessibleParts() const {
         parts.append({QAccessible::StaticText, failure, {}, window()->rect(), {}, {}});
         return parts;
     }
-    parts.append({QAccessible::Heading, m_data.m_displayName, {},
-                  QRect(0, dy, window()->width(), m_sheet.layout().s * 20), {}, {}});
+    parts.append({QAccessible::Heading,
+                  m_data.m_displayName,
+                  {},
+                  QRect(0, dy, window()->width(), m_sheet.layout().s * 20),
+                  {},
+                  {}});
     for (const CCardSheet::CaptionCell& cell : m_sheet.captionCells()) {
         const QString text = sectionText(cell.kind);
         parts.append({QAccessible::StaticText,
                       text.isEmpty() ? cell.caption : cell.caption + QStringLiteral(": ") + text,
-                      {}, cell.box.translated(0, dy), {}, {}});
+                      {},
+                      cell.box.translated(0, dy),
+                      {},
+                      {}});
     }
     const QList<FocusStop> stops = focusStops();
     const bool windowFocus = window()->window()->focusWidget() == window();
