@@ -53,8 +53,9 @@ QString spellings(const QString& word) {
         if (!terms.contains(term))
             terms << term;
     }
-    return terms.size() == 1 ? terms.first()
-                             : QLatin1Char('(') + terms.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    return terms.size() == 1
+               ? terms.first()
+               : QLatin1Char('(') + terms.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 }
 
 QString likeStart(const QString& word) {
@@ -177,10 +178,9 @@ CDbStatus COneBoxQuery::loadNames() {
         vocabulary << n.words;
         to.push_back(std::move(n));
     };
-    CDbStatus status = m_db.read("select rubrika_id, rubrika_name from rubrika_sprav;",
-                                 [&](const CDbRow& r) {
-                                     add(names, OneBoxKind::Rubric, r.toInt(0), r.text(1));
-                                 });
+    CDbStatus status =
+        m_db.read("select rubrika_id, rubrika_name from rubrika_sprav;",
+                  [&](const CDbRow& r) { add(names, OneBoxKind::Rubric, r.toInt(0), r.text(1)); });
     if (status.ok())
         status = m_db.read(
             "select podrubrika_id, podrubrika_name, pdrubrika_is_brand from podrubrika_sprav;",
@@ -238,17 +238,26 @@ CDbStatus COneBoxQuery::filials(const QStringList& typed, bool starting, int lim
         expression = terms.join(QLatin1Char(' '));
     }
     const QByteArray table = fold ? CTextFold::kNameTable : "filial_name_sprav";
-    CStatement st(m_db, "select b.rowid, n.filial_name, a.has_quot from " + table +
+    CStatement st(m_db, "select b.rowid, n.filial_name, a.has_quot, o.org_is_vip from " + table +
                             " b inner join filial_sprav a on (a.filial_id = b.rowid) inner join "
                             "org_name_sprav o on (a.org_id = o.org_id) inner join "
                             "filial_name_sprav n on (n.rowid = b.rowid) where b." +
-                            table + " match ? and (b.filial_name like ? escape '\\') = ? order by "
+                            table +
+                            " match ? and (b.filial_name like ? escape '\\') = ? order by "
                             "o.org_is_vip%2 desc, b.filial_name, b.rowid limit ?;");
-    st.bind(1, expression).bind(2, likeStart(typed.first())).bind(3, starting ? 1 : 0).bind(4, want);
+    st.bind(1, expression)
+        .bind(2, likeStart(typed.first()))
+        .bind(3, starting ? 1 : 0)
+        .bind(4, want);
     const qsizetype from = out.size();
     while (st.step())
-        out.push_back({OneBoxKind::Filial, st.toInt(0),
-                       CRowTexts::displayName(st.text(1), st.toInt(2)), {}, {}, {}});
+        out.push_back({OneBoxKind::Filial,
+                       st.toInt(0),
+                       CRowTexts::displayName(st.text(1), st.toInt(2)),
+                       {},
+                       {},
+                       {},
+                       st.toInt(3)});
     if (st.failed())
         return st.status();
     return addresses(out, from);
@@ -299,8 +308,8 @@ CDbStatus COneBoxQuery::keywords(const QStringList& typed, int limit, QList<COne
     }
     const QByteArray table = fold ? CTextFold::kKeywordTable : "keyword_sprav";
     CStatement st(m_db, "select b.rowid, n.keyword_name from " + table +
-                            " b inner join keyword_sprav n on (n.rowid = b.rowid) where b." + table +
-                            " match ? order by b.keyword_name, b.rowid limit ?;");
+                            " b inner join keyword_sprav n on (n.rowid = b.rowid) where b." +
+                            table + " match ? order by b.keyword_name, b.rowid limit ?;");
     st.bind(1, expression).bind(2, want);
     while (st.step())
         out.push_back({OneBoxKind::Keyword, st.toInt(0), st.text(1), {}, {}, {}});
@@ -326,7 +335,8 @@ CDbStatus COneBoxQuery::phones(const QString& typed, int limit, QList<COneBoxRow
     // Without the code in front, only numbers of the city itself.
     CStatement st(m_db,
                   "select p.filial_id, n.filial_name, a.has_quot, p.phone_code, p.phone_number, "
-                  "p.phone_length from phone_sprav p inner join filial_sprav a on (a.filial_id = "
+                  "p.phone_length, o.org_is_vip from phone_sprav p inner join filial_sprav a on "
+                  "(a.filial_id = "
                   "p.filial_id) inner join org_name_sprav o on (a.org_id = o.org_id) inner join "
                   "filial_name_sprav n on (n.rowid = p.filial_id) where (p.phone_number between ? "
                   "and ?) or (? and p.phone_number between ? and ? and (p.phone_code is null or "
@@ -345,9 +355,13 @@ CDbStatus COneBoxQuery::phones(const QString& typed, int limit, QList<COneBoxRow
     while (st.step()) {
         const QString number = st.text(4).mid(2).left(st.toInt(5) > 0 ? st.toInt(5) : 20);
         const QString code = st.text(3);
-        out.push_back({OneBoxKind::Phone, st.toInt(0),
-                       CRowTexts::displayName(st.text(1), st.toInt(2)), {}, {},
-                       dialling.format(st.isNull(3) ? nullptr : &code, number)});
+        out.push_back({OneBoxKind::Phone,
+                       st.toInt(0),
+                       CRowTexts::displayName(st.text(1), st.toInt(2)),
+                       {},
+                       {},
+                       dialling.format(st.isNull(3) ? nullptr : &code, number),
+                       st.toInt(6)});
     }
     if (st.failed())
         return st.status();
@@ -425,3 +439,51 @@ COneBoxResult COneBoxQuery::run(const QString& typed, int limit) {
     }
     return typo(typedWords, limit);
 }
+
+namespace COneBoxRecent {
+
+CDbStatus read(CDatabase& db, QStringList& out) {
+    out.clear();
+    CStatement st(db, "select typed from l.onebox_recent order by seq desc limit ?;");
+    st.bind(1, kKept);
+    while (st.step())
+        out << st.text(0);
+    if (st.failed()) {
+        out.clear();
+        return st.status();
+    }
+    return {};
+}
+
+CDbStatus add(CDatabase& db, const QString& typed) {
+    const QString text = typed.simplified();
+    if (text.isEmpty())
+        return {};
+    CStatement put(db, "insert or replace into l.onebox_recent(typed, seq) values(?, "
+                       "ifnull((select max(seq) from l.onebox_recent), 0) + 1);");
+    put.bind(1, text);
+    CStatement trim(db, "delete from l.onebox_recent where seq <= ifnull((select max(seq) from "
+                        "l.onebox_recent), 0) - ?;");
+    trim.bind(1, kKept);
+    if (!put.run()) {
+        const CDbStatus failed = put.status();
+        db.rollback();
+        return failed;
+    }
+    if (!trim.run()) {
+        const CDbStatus failed = trim.status();
+        db.rollback();
+        return failed;
+    }
+    return db.commit();
+}
+
+CDbStatus clear(CDatabase& db) {
+    if (CDbStatus s = db.run("delete from l.onebox_recent;"); !s.ok()) {
+        db.rollback();
+        return s;
+    }
+    return db.commit();
+}
+
+} // namespace COneBoxRecent

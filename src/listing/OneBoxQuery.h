@@ -25,6 +25,8 @@ struct COneBoxRow {
     QString house;
     // A telephone row: the number as shown.
     QString phone;
+    // Filials and telephones: the organisation's org_is_vip.
+    int vip = 0;
 };
 
 // How the rows were found when the text as typed found nothing.
@@ -88,8 +90,17 @@ private:
 
     CDatabase& m_db;
     bool m_loaded = false;
-    int m_fold = -1; // unknown, 0 or 1
+    int m_fold = -1;              // unknown, 0 or 1
     std::vector<Named> m_names;   // rubrics, sub-rubrics and brands
     std::vector<Named> m_streets; // streets
     QStringList m_vocabulary;     // every word of those names and the keywords
 };
+
+// The texts last searched with the box, newest first, kept in local.db.
+namespace COneBoxRecent {
+inline constexpr int kKept = 20;
+[[nodiscard]] CDbStatus read(CDatabase& db, QStringList& out);
+// Puts the text first (once) and commits; not ok: it was not stored.
+[[nodiscard]] CDbStatus add(CDatabase& db, const QString& typed);
+[[nodiscard]] CDbStatus clear(CDatabase& db);
+} // namespace COneBoxRecent

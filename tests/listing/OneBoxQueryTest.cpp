@@ -143,12 +143,11 @@ TEST_P(OneBoxQueryTest, HostileTextNeverFailsAQuery) {
     COneBoxQuery q(m_db);
     for (const QString& t : texts) {
         const COneBoxResult r = q.run(t, 20);
-        EXPECT_TRUE(r.status.ok()) << t.left(40).toStdString() << ": "
-                                   << r.status.message.toStdString();
+        EXPECT_TRUE(r.status.ok())
+            << t.left(40).toStdString() << ": " << r.status.message.toStdString();
     }
     EXPECT_EQ(rows(q.run(QStringLiteral("NOT"), 20)), QStringList{"filial:5"});
-    EXPECT_EQ(rows(q.run(QString(QChar(0)) + QStringLiteral("кафе"), 1)),
-              QStringList{"rubric:12"});
+    EXPECT_EQ(rows(q.run(QString(QChar(0)) + QStringLiteral("кафе"), 1)), QStringList{"rubric:12"});
     EXPECT_EQ(m_db.readInt("select count(*) from filial_sprav;").valueOr(-1), 8);
 }
 
@@ -161,13 +160,34 @@ TEST_P(OneBoxQueryTest, AFailedReadIsShownAsAFailure) {
     EXPECT_TRUE(r.rows.isEmpty());
 }
 
+// The recent texts: newest first, each once, at most kKept, and a clear that
+// reaches the file; a local.db without the table says so.
+TEST_P(OneBoxQueryTest, RecentSearchesAreKeptInLocalDb) {
+    QStringList recent;
+    for (const char* t : {"кафе", "  ромашка  ", "кафе", "'; drop table x; --"})
+        ASSERT_TRUE(COneBoxRecent::add(m_db, QString::fromUtf8(t)).ok()) << t;
+    ASSERT_TRUE(COneBoxRecent::read(m_db, recent).ok());
+    EXPECT_EQ(recent, (QStringList{"'; drop table x; --", "кафе", "ромашка"}));
+    for (int i = 0; i < COneBoxRecent::kKept + 3; ++i)
+        ASSERT_TRUE(COneBoxRecent::add(m_db, QString::number(i)).ok());
+    ASSERT_TRUE(COneBoxRecent::read(m_db, recent).ok());
+    EXPECT_EQ(recent.size(), COneBoxRecent::kKept);
+    EXPECT_EQ(recent.first(), QString::number(COneBoxRecent::kKept + 2));
+    ASSERT_TRUE(COneBoxRecent::clear(m_db).ok());
+    EXPECT_EQ(m_db.readInt("select count(*) from l.onebox_recent;").valueOr(-1), 0);
+    ASSERT_TRUE(m_db.run("drop table l.onebox_recent;").ok());
+    ASSERT_TRUE(m_db.commit().ok());
+    EXPECT_FALSE(COneBoxRecent::add(m_db, QStringLiteral("кафе")).ok());
+    EXPECT_FALSE(COneBoxRecent::read(m_db, recent).ok());
+}
+
 TEST(OneBoxQuery, MatchTextQuotesEveryWord) {
     EXPECT_EQ(COneBoxQuery::words(QStringLiteral("«Ёлки»-ПАЛКИ, not*\"x\"")),
               (QStringList{"елки", "палки", "not", "x"}));
     EXPECT_EQ(COneBoxQuery::matchText({"елки", "not"}), QStringLiteral("\"елки*\" \"not*\""));
-    EXPECT_EQ(COneBoxQuery::fromWrongLayout(QStringLiteral("Ytdcrbq ghjcgtrn, 5")),
-              QStringLiteral("невский проспект, 5").replace(QStringLiteral(","),
-                                                             QStringLiteral("б")));
+    EXPECT_EQ(
+        COneBoxQuery::fromWrongLayout(QStringLiteral("Ytdcrbq ghjcgtrn, 5")),
+        QStringLiteral("невский проспект, 5").replace(QStringLiteral(","), QStringLiteral("б")));
 }
 
 INSTANTIATE_TEST_SUITE_P(FoldedAndOlder, OneBoxQueryTest, ::testing::Bool());
