@@ -353,7 +353,11 @@ CDbStatus COneBoxQuery::phones(const QString& typed, int limit, QList<COneBoxRow
         .bind(8, want);
     const qsizetype from = out.size();
     while (st.step()) {
-        const QString number = st.text(4).mid(2).left(st.toInt(5) > 0 ? st.toInt(5) : 20);
+        // The number is kept as the fraction 0.<digits>, which drops trailing
+        // zeros: its length gives them back.
+        QString number = digitsOf(st.text(4).mid(2));
+        if (st.toInt(5) > number.size())
+            number = number.leftJustified(st.toInt(5), QLatin1Char('0'));
         const QString code = st.text(3);
         out.push_back({OneBoxKind::Phone,
                        st.toInt(0),

@@ -250,7 +250,8 @@ void COneBoxDlg::openRow(const COneBoxRow& row) {
         CSearchCriteria c;
         c.m_street = {true, row.name, row.id};
         c.m_house = {!row.house.isEmpty(), row.house};
-        nav.showList(CListQuery::search(CQueryBuilder(host().db()).build(c)), 0, GridMode::List, this);
+        nav.showList(CListQuery::search(CQueryBuilder(host().db()).build(c)), 0, GridMode::List,
+                     this);
         return;
     }
     }
