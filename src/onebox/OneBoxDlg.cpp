@@ -105,6 +105,8 @@ void COneBoxDlg::onCreate() {
     m_rows->setFont(CAppFonts::tahoma(l.fontHeight));
     m_rows->setWordWrap(true);
     m_rows->setTextElideMode(Qt::ElideRight);
+    // The two lines of a row belong together; rows are told apart by shade.
+    m_rows->setAlternatingRowColors(true);
     m_rows->show();
     connect(m_box, &QLineEdit::textEdited, this, &COneBoxDlg::edited);
     connect(m_box, &QLineEdit::returnPressed, this, [this] {
