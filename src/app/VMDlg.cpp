@@ -6,6 +6,7 @@
 #include "controls/PictureResources.h"
 #include "listing/ListModel.h"
 #include "map/GoogleMapDlg.h"
+#include "onebox/OneBoxDlg.h"
 #include "platform/DeviceScreen.h"
 #include "platform/Display.h"
 #include "platform/InputPanel.h"
@@ -102,6 +103,15 @@ CVMDlg::CVMDlg(CDatabase& db, CSizeW& settings, CListModel& listModel, int scale
     m_list = new CListCtrlDlg(*this, *this, this);
     m_card = new CInfoDlg(*this, *this, this);
     m_cityInfo = new CCityInfoDlg(*this, *this, this);
+    m_oneBox = new COneBoxDlg(*this, *this, this);
+    m_start->setOneBoxOpener(
+        [this](CPage* returnPage, const QString& text) { m_oneBox->open(returnPage, text); });
+    // The box from a list too, with the text it last had.
+    auto* findKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
+    connect(findKey, &QShortcut::activated, this, [this] {
+        if (!m_ended && (m_current == m_list || m_current == m_rubricator))
+            m_oneBox->open(m_current, m_oneBox->text());
+    });
     // The card's map covers the device screen like every dialog.
     m_card->setMapDialogHook([this](QWidget*, int filialId, const QString& summary) {
         CGoogleMapDlg::runFor(m_db, m_settings, m_device, filialId, summary);
@@ -207,6 +217,8 @@ CPage* CVMDlg::page(int pageId) const {
         return m_card;
     case PageIds::kCityInfo:
         return m_cityInfo;
+    case PageIds::kOneBox:
+        return m_oneBox;
     default:
         return nullptr;
     }

@@ -13,6 +13,7 @@ class CInputPanel;
 class CListCtrlDlg;
 class CListModel;
 class CMenuStrip;
+class COneBoxDlg;
 class CPage;
 class CRubrDlg;
 class CSearchDlg;
@@ -43,6 +44,7 @@ public:
     CListCtrlDlg* listPage() const { return m_list; }
     CInfoDlg* cardPage() const { return m_card; }
     CCityInfoDlg* cityInfoPage() const { return m_cityInfo; }
+    COneBoxDlg* oneBoxPage() const { return m_oneBox; }
     CPage* currentPage() const override { return m_current; }
     CPage* page(int pageId) const override;
 
@@ -125,5 +127,6 @@ private:
     CListCtrlDlg* m_list = nullptr;
     CInfoDlg* m_card = nullptr;
     CCityInfoDlg* m_cityInfo = nullptr;
+    COneBoxDlg* m_oneBox = nullptr;
     CPage* m_current = nullptr;
 };

@@ -62,7 +62,9 @@ QString localTablesSql(const QString& prefix) {
                "integer);\n"
                "create table if not exists %1notes_change_sprav(filial_id integer, notes text);\n"
                "create table if not exists %1rate_change_sprav(filial_id integer, rate integer, "
-               "rubrika_id integer);\n")
+               "rubrika_id integer);\n"
+               "create table if not exists %1onebox_recent(typed text primary key, seq "
+               "integer);\n")
         .arg(prefix);
 }
 

@@ -7,6 +7,7 @@ list(APPEND ZORVIK_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ListRows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ListSource.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ListSql.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/OneBoxQuery.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QueryBuilder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RowTexts.cpp
 )

@@ -9,7 +9,7 @@ class CPage;
 // The pages of the main window, by id: a page reaches another only through
 // the navigator, never by its class.
 namespace PageIds {
-enum PageId { kStart, kRubricator, kSearch, kList, kCard, kCityInfo };
+enum PageId { kStart, kRubricator, kSearch, kList, kCard, kCityInfo, kOneBox };
 } // namespace PageIds
 
 // How a list is opened: by a tap or a key that is over, or by an Enter

@@ -12,6 +12,7 @@
 #include "shell/PageHost.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 
 using namespace CommandIds;
@@ -62,6 +63,10 @@ CStartDlg::Layout CStartDlg::Layout::make(int scale, bool landscape) {
     // The landscape rectangles are as wide as the portrait ones, so both
     // orientations use the picture of the scale.
     l.buttonPictureId = s == 2 ? kButtonPictureScale2 : kButtonPictureScale1;
+    // In the free band above the first button upright, and below the last
+    // one turned: no button moves.
+    l.box =
+        landscape ? QRect(50 * s, 160 * s, 190 * s, 20 * s) : QRect(25 * s, 5 * s, 190 * s, 20 * s);
     return l;
 }
 
@@ -84,6 +89,40 @@ int CStartDlg::highlightedId() const {
 
 void CStartDlg::onCreate() {
     makeButtons();
+    makeBox();
+}
+
+void CStartDlg::makeBox() {
+    m_box = new QLineEdit(window());
+    m_box->setObjectName(QStringLiteral("startOneBox"));
+    m_box->setGeometry(m_layout.box);
+    m_box->setFont(CAppFonts::tahoma(12 * m_layout.scale));
+    m_box->setPlaceholderText(QStringLiteral("Найти в справочнике"));
+    // The buttons keep the keyboard; a tap or the first letter typed opens
+    // the box's own page.
+    m_box->setFocusPolicy(Qt::ClickFocus);
+    connect(m_box, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (m_box)
+            m_box->clear();
+        openBox(text);
+    });
+    m_box->installEventFilter(this);
+    m_box->show();
+}
+
+bool CStartDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_box && event->type() == QEvent::MouseButtonRelease) {
+        openBox(QString());
+        return true;
+    }
+    return CPage::eventFilter(watched, event);
+}
+
+void CStartDlg::openBox(const QString& text) {
+    if (m_oneBoxOpener)
+        m_oneBoxOpener(this, text);
+    else
+        navigator().showPage(PageIds::kOneBox, this);
 }
 
 CPage::Chrome CStartDlg::chrome() const {
@@ -93,6 +132,7 @@ CPage::Chrome CStartDlg::chrome() const {
 void CStartDlg::onDestroy() {
     // The buttons go with the window; the navigator stays.
     m_buttons.clear();
+    m_box = nullptr;
 }
 
 void CStartDlg::makeButtons() {
@@ -124,6 +164,8 @@ void CStartDlg::applyLayout(bool landscape) {
         if (CGrButton* b = m_buttons[i])
             b->setGeometry(m_layout.buttons[i]);
     }
+    if (m_box)
+        m_box->setGeometry(m_layout.box);
 }
 
 void CStartDlg::paint(QPainter& painter) {
@@ -207,6 +249,11 @@ bool CStartDlg::keyPress(QKeyEvent* event) {
             onCommand(m_nav[m_navCurrent].id);
         return true;
     default:
+        // A letter or digit typed on the page starts a search with it.
+        if (!event->text().isEmpty() && event->text().front().isLetterOrNumber()) {
+            openBox(event->text());
+            return true;
+        }
         return false;
     }
 }

@@ -4,6 +4,7 @@
 #include "shell/Page.h"
 
 #include <QImage>
+#include <QLineEdit>
 #include <QList>
 #include <QPointer>
 #include <QRect>
@@ -29,6 +30,8 @@ public:
         QRect backgroundPart;
         QRect backgroundArea;
         int buttonPictureId = 0;
+        // The search box: above the buttons upright, below them turned.
+        QRect box;
 
         static Layout make(int scale, bool landscape);
     };
@@ -55,6 +58,10 @@ public:
     ~CStartDlg() override;
 
     void setListOpener(ListOpener opener) { m_listOpener = std::move(opener); }
+    // Opens the search box's page with the text typed so far.
+    using OneBoxOpener = std::function<void(CPage* returnPage, const QString& text)>;
+    void setOneBoxOpener(OneBoxOpener opener) { m_oneBoxOpener = std::move(opener); }
+    QLineEdit* box() const { return m_box; }
 
     // 1 while the landscape layout is applied; the settings dialog opens in
     // the orientation of this flag.
@@ -67,6 +74,7 @@ public:
     void paint(QPainter& painter) override;
     bool keyPress(QKeyEvent* event) override;
     bool onCommand(int id) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 protected:
     void onCreate() override;
@@ -83,6 +91,8 @@ private:
     void buttonFocused(int id);
     void openPage(int id);
     void openList(int id);
+    void makeBox();
+    void openBox(const QString& text);
 
     Layout m_layout;
     bool m_landscape = false;
@@ -95,4 +105,6 @@ private:
     int m_navPrevious = -1;
 
     ListOpener m_listOpener;
+    OneBoxOpener m_oneBoxOpener;
+    QPointer<QLineEdit> m_box;
 };

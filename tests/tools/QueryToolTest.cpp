@@ -44,6 +44,50 @@ TEST_F(QueryToolTest, ListsRowsWithNameAndAddress) {
     EXPECT_TRUE(o.err.isEmpty());
 }
 
+// --text prints the box's rows in its order; a text found in the other
+// keyboard layout says so on stderr; other criteria do not mix with it.
+TEST_F(QueryToolTest, TextSearchesAsTheBoxDoes) {
+    const struct {
+        QStringList args;
+        int exit;
+        QString out;
+        QString err;
+    } cases[] = {
+        {{"--text", "ика"},
+         0,
+         "brand\t9\tИка\t\t\nfilial\t3\tИка\tст. м. Сенная площадь, Садовая ул., 7\t\n",
+         ""},
+        {{"--text", "кафе", "--limit", "1"}, 0, "rubric\t12\tКафе\t\t\n", ""},
+        {{"--text", "невск 12"}, 0, "street\t346\tНевский пр.\t\t12\n", ""},
+        {{"--text", "3456789"},
+         0,
+         "phone\t1\tРомашка\tст. м. Гостиный двор, Садовая ул., 7, корп.2\t(8812)3456789\n",
+         ""},
+        {{"--text", "ytdcrbq"},
+         0,
+         "street\t346\tНевский пр.\t\t\n",
+         "zorvik-query: searched in the other keyboard layout: невский\n"},
+        {{"--text", "\"NOT*"},
+         0,
+         "filial\t5\tКафе Not Found\tст. м. Гостиный двор, Садовая ул.\t\n",
+         ""},
+        {{"--text", "zzzz"}, 0, "", ""},
+    };
+    for (const auto& c : cases) {
+        const Outcome o = query(c.args);
+        EXPECT_EQ(o.exitCode, c.exit) << c.args.join(' ').toStdString();
+        EXPECT_EQ(o.out, c.out) << c.args.join(' ').toStdString();
+        EXPECT_EQ(o.err, c.err) << c.args.join(' ').toStdString();
+    }
+    const Outcome json = query({"--text", "ика", "--format", "json"});
+    const QJsonArray rows = QJsonDocument::fromJson(json.out.toUtf8()).array();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[1].toObject()["kind"].toString(), "filial");
+    EXPECT_EQ(rows[1].toObject()["id"].toInt(), 3);
+    EXPECT_EQ(rows[1].toObject()["address"].toString(), "ст. м. Сенная площадь, Садовая ул., 7");
+    EXPECT_EQ(query({"--text", "ика", "--rubric", "12"}).exitCode, 2);
+}
+
 TEST_F(QueryToolTest, SortKeysAndNameOrder) {
     const Outcome byName = query({"--street", "345"});
     EXPECT_EQ(byName.exitCode, 0);

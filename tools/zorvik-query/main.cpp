@@ -1,6 +1,7 @@
 // zorvik-query: the directory's search from a shell, over the same core as
 // the search page, for people who script the directory and for tests.
 
+#include "BoxOutput.h"
 #include "QueryOutput.h"
 #include "ServicesOutput.h"
 #include "ToolOutput.h"
@@ -36,6 +37,8 @@ constexpr int kExitNothingToSearch = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitNoDatabase = 3;
 constexpr int kExitSearchFailed = 4;
+// The rows of the box's page.
+constexpr int kBoxRows = 50;
 
 const char kUsage[] =
     "Usage: zorvik-query [--db FILE] [--data-dir DIR]\n"
@@ -45,6 +48,8 @@ const char kUsage[] =
     "                    [--sort rating,address,metro] [--format tsv|json] [--explain]\n"
     "                    [--limit N]\n"
     "       zorvik-query [--db FILE] [--data-dir DIR] --services [--format tsv|json]\n"
+    "       zorvik-query [--db FILE] [--data-dir DIR] --text TEXT [--limit N]\n"
+    "                    [--format tsv|json]\n"
     "\n"
     "Searches the city directory as the search page does. Every option given is a\n"
     "checked criterion with that value; --street -1 and --metro -1 stand for a typed\n"
@@ -74,6 +79,14 @@ const char kUsage[] =
     "                   telephones is one line with both empty. With --format\n"
     "                   json: an array of objects with section, name and\n"
     "                   telephones (shown, dialled)\n"
+    "  --text TEXT      search as the one search box does instead: one line per\n"
+    "                   row in the box's order with kind (rubric, subrubric,\n"
+    "                   brand, filial, street, keyword, phone), id, name,\n"
+    "                   address (filials and telephones) and detail (a street's\n"
+    "                   house, a telephone's number); at most 50 rows unless\n"
+    "                   --limit says. Text searched instead (another keyboard\n"
+    "                   layout, one typo) is named on stderr. With --format json:\n"
+    "                   an array of objects with those names\n"
     "  --help           print this text\n"
     "\n"
     "Exit status: 0 done (also with no rows), 1 nothing to search for, 2 bad\n"
@@ -94,6 +107,7 @@ struct Options {
     bool explain = false;
     bool help = false;
     bool services = false;
+    std::optional<QString> text;
     std::optional<int> limit;
 };
 
@@ -214,7 +228,7 @@ QString parse(const QStringList& args, Options& o) {
         QStringLiteral("office"),   QStringLiteral("metro"),     QStringLiteral("phone"),
         QStringLiteral("rubric"),   QStringLiteral("subrubric"), QStringLiteral("brand"),
         QStringLiteral("keywords"), QStringLiteral("sort"),      QStringLiteral("format"),
-        QStringLiteral("limit")};
+        QStringLiteral("limit"),    QStringLiteral("text")};
     for (const QString& name : withValue)
         parser.addOption(QCommandLineOption(name, QString(), QStringLiteral("value")));
     if (!parser.parse(args))
@@ -230,6 +244,8 @@ QString parse(const QStringList& args, Options& o) {
         o.db = value;
     if (given(parser, "data-dir", &value))
         o.dataDir = value;
+    if (given(parser, "text", &value))
+        o.text = value;
     if (QString error = parseCriteria(parser, o.criteria); !error.isEmpty())
         return error;
     if (QString error = parseOutput(parser, o); !error.isEmpty())
@@ -237,6 +253,9 @@ QString parse(const QStringList& args, Options& o) {
     if (o.services &&
         (o.criteria.anyChecked() || o.explain || o.limit || parser.isSet(QStringLiteral("sort"))))
         return QStringLiteral("--services takes no search options");
+    if (o.text && (o.services || o.criteria.anyChecked() || o.explain ||
+                   parser.isSet(QStringLiteral("sort"))))
+        return QStringLiteral("--text takes no other search options");
     return {};
 }
 
@@ -284,6 +303,20 @@ int printServices(CDatabase& db, bool json) {
     return kExitOk;
 }
 
+// The one search box's rows; a read that failed is no empty answer.
+int printBox(CDatabase& db, const QString& text, int limit, bool json) {
+    QString out;
+    QString note;
+    const COneBoxResult result = CBoxOutput::print(db, text, limit, json, out, note);
+    if (!result.status.ok())
+        return searchFailed(result.status);
+    write(stdout, out);
+    if (!note.isEmpty())
+        write(stderr, QStringLiteral("zorvik-query: ") + note + QLatin1Char('\n'));
+    (void)db.endStanding();
+    return kExitOk;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -297,7 +330,7 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return kExitOk;
     }
-    if (!o.services && !o.criteria.anyChecked()) {
+    if (!o.services && !o.text && !o.criteria.anyChecked()) {
         write(stderr, QStringLiteral("Для поиска не отмечено ни одно поле\n"));
         return kExitNothingToSearch;
     }
@@ -329,6 +362,8 @@ int main(int argc, char** argv) {
 
     if (o.services)
         return printServices(db, o.format == Format::Json);
+    if (o.text)
+        return printBox(db, *o.text, o.limit.value_or(kBoxRows), o.format == Format::Json);
 
     CQueryBuilder builder(db);
     const CSearchQuery query = builder.build(o.criteria);
