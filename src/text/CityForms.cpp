@@ -64,9 +64,8 @@ CDbValue<CCityLocale> CCityLocale::read(CDatabase& db) {
                              locale.region = row.text(2).trimmed();
                          });
     if (status.ok() && hasAbout)
-        status = db.read("select city from directory_about limit 1;", [&](const CDbRow& row) {
-            locale.city = row.text(0).trimmed();
-        });
+        status = db.read("select city from directory_about limit 1;",
+                         [&](const CDbRow& row) { locale.city = row.text(0).trimmed(); });
     const bool ok = status.ok();
     return {std::move(status), ok ? locale : CCityLocale(), ok};
 }
@@ -115,8 +114,8 @@ QString groupedPhone(const CCityDialling& dialling, const QString* code, const Q
     if (country == QLatin1String("1")) {
         if (area.size() != 3 || digits.size() != 7)
             return {};
-        return QLatin1Char('(') + area + QStringLiteral(") ") + digits.left(3) +
-               QLatin1Char('-') + digits.mid(3);
+        return QLatin1Char('(') + area + QStringLiteral(") ") + digits.left(3) + QLatin1Char('-') +
+               digits.mid(3);
     }
     if (country == QLatin1String("49") && !area.isEmpty())
         return QLatin1Char('0') + area + QLatin1Char(' ') + digits;

@@ -1,6 +1,6 @@
+#include "text/CityForms.h"
 #include "data/CityDialling.h"
 #include "text/CardUrls.h"
-#include "text/CityForms.h"
 
 #include <gtest/gtest.h>
 
@@ -28,10 +28,9 @@ TEST(CityForms, TheCountryDecidesTheAddressForm) {
         bool russian;
         bool houseFirst;
     };
-    for (const Case& c : {Case{"", true, false}, Case{"RU", true, false},
-                          Case{"KZ", true, false}, Case{"US", false, true},
-                          Case{"GB", false, true}, Case{"DE", false, false},
-                          Case{"JP", false, false}}) {
+    for (const Case& c : {Case{"", true, false}, Case{"RU", true, false}, Case{"KZ", true, false},
+                          Case{"US", false, true}, Case{"GB", false, true},
+                          Case{"DE", false, false}, Case{"JP", false, false}}) {
         const CCityLocale l = localeOf("en", c.country, "", "");
         EXPECT_EQ(l.russianAddresses(), c.russian) << c.country;
         EXPECT_EQ(l.houseFirst(), c.houseFirst) << c.country;
@@ -50,30 +49,54 @@ TEST(CityForms, CardAddressesInTheCountrysOrder) {
     const CCityLocale tuebingen = localeOf("de", "DE", "Tübingen", "BW");
     const CCityLocale london = localeOf("en", "GB", "London", "");
     const Case cases[] = {
-        {"US whole", oakland, {"94607", "7th Street", "1612", "", ""},
-         "1612 7th Street, Oakland, CA 94607", "1612 7th Street"},
-        {"US suite", oakland, {"94607", "7th Street", "1612", "", "200"},
-         "1612 7th Street #200, Oakland, CA 94607", "1612 7th Street"},
-        {"US no postcode", oakland, {"", "Mandela Parkway", "1900", "", ""},
-         "1900 Mandela Parkway, Oakland, CA", "1900 Mandela Parkway"},
-        {"US no house", oakland, {"", "Raimondi Park Path", "", "", ""},
-         "Raimondi Park Path, Oakland, CA", "Raimondi Park Path"},
-        {"US no region, no town", localeOf("en", "US", "", ""),
-         {"94607", "7th Street", "1612", "", ""}, "1612 7th Street, 94607", "1612 7th Street"},
+        {"US whole",
+         oakland,
+         {"94607", "7th Street", "1612", "", ""},
+         "1612 7th Street, Oakland, CA 94607",
+         "1612 7th Street"},
+        {"US suite",
+         oakland,
+         {"94607", "7th Street", "1612", "", "200"},
+         "1612 7th Street #200, Oakland, CA 94607",
+         "1612 7th Street"},
+        {"US no postcode",
+         oakland,
+         {"", "Mandela Parkway", "1900", "", ""},
+         "1900 Mandela Parkway, Oakland, CA",
+         "1900 Mandela Parkway"},
+        {"US no house",
+         oakland,
+         {"", "Raimondi Park Path", "", "", ""},
+         "Raimondi Park Path, Oakland, CA",
+         "Raimondi Park Path"},
+        {"US no region, no town",
+         localeOf("en", "US", "", ""),
+         {"94607", "7th Street", "1612", "", ""},
+         "1612 7th Street, 94607",
+         "1612 7th Street"},
         {"no street: no address", oakland, {"94607", "", "1612", "", ""}, "", "1612"},
-        {"DE", tuebingen, {"72074", "Wilhelmstraße", "5", "", ""},
-         "Wilhelmstraße 5, 72074 Tübingen", "Wilhelmstraße 5"},
-        {"DE building", tuebingen, {"72074", "Wilhelmstraße", "5", "2", ""},
-         "Wilhelmstraße 5-2, 72074 Tübingen", "Wilhelmstraße 5-2"},
-        {"GB", london, {"SW1A 2AA", "Downing Street", "10", "", ""},
-         "10 Downing Street, London SW1A 2AA", "10 Downing Street"},
+        {"DE",
+         tuebingen,
+         {"72074", "Wilhelmstraße", "5", "", ""},
+         "Wilhelmstraße 5, 72074 Tübingen",
+         "Wilhelmstraße 5"},
+        {"DE building",
+         tuebingen,
+         {"72074", "Wilhelmstraße", "5", "2", ""},
+         "Wilhelmstraße 5-2, 72074 Tübingen",
+         "Wilhelmstraße 5-2"},
+        {"GB",
+         london,
+         {"SW1A 2AA", "Downing Street", "10", "", ""},
+         "10 Downing Street, London SW1A 2AA",
+         "10 Downing Street"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CCityForms::cardAddress(c.locale, c.address), QString::fromUtf8(c.card))
             << c.what;
-        EXPECT_EQ(CCityForms::rowStreet(c.locale, c.address.street, c.address.house,
-                                        c.address.korpus),
-                  QString::fromUtf8(c.row))
+        EXPECT_EQ(
+            CCityForms::rowStreet(c.locale, c.address.street, c.address.house, c.address.korpus),
+            QString::fromUtf8(c.row))
             << c.what;
     }
 }
