@@ -14,6 +14,35 @@ bool present(const CDbRow& row, int i) {
 bool presentNotEmpty(const CDbRow& row, int i) {
     return !row.isNull(i) && !row.text(i).isEmpty();
 }
+
+// The address of loadMainRow's row: postcode, street and kind, house,
+// building and office in the directory's Russian form, or in the
+// country's.
+QString addressOf(const CDbRow& row, const CCityLocale& locale) {
+    // A street without a kind word ends in the blank before the kind.
+    const QString street = present(row, 1) ? row.text(1).trimmed() : QString();
+    if (street.isEmpty())
+        return {};
+    if (!locale.russianAddresses()) {
+        const auto text = [&row](int i) { return present(row, i) ? row.text(i) : QString(); };
+        return CCityForms::cardAddress(locale, {text(0), street, text(2), text(3), text(4)});
+    }
+    QString address;
+    if (present(row, 0))
+        address += row.text(0);
+    if (!address.isEmpty())
+        address += QStringLiteral(", ");
+    address += street;
+    const struct {
+        int column;
+        const char16_t* label;
+    } parts[] = {{2, u", д."}, {3, u", корп."}, {4, u", кв."}};
+    for (const auto& part : parts) {
+        if (presentNotEmpty(row, part.column))
+            address += QString::fromUtf16(part.label) + row.text(part.column);
+    }
+    return address;
+}
 } // namespace
 
 QString CCardData::formatPhone(const QString* code, const QString* number, int length,
@@ -29,7 +58,8 @@ QString CCardData::formatPhone(const QString* code, const QString* number, int l
         if (digits.size() < padTo)
             digits += QString(padTo - digits.size(), QLatin1Char('0'));
     }
-    return dialling.format(code, digits);
+    const QString grouped = CCityForms::groupedPhone(dialling, code, digits);
+    return grouped.isEmpty() ? dialling.format(code, digits) : grouped;
 }
 
 QString CCardData::displayName(const QString& storedName, int hasQuot) {
@@ -67,8 +97,9 @@ void CCardData::load(CDatabase& db, int filialId, Vip vip) {
     // Every read runs whatever an earlier one came to; the first failure is
     // what the card says instead of its content.
     for (const CDbStatus& status :
-         {inFavourites.status(), loadMainRow(db), loadOrganisation(db), loadMetro(db),
-          loadPhones(db), loadBrands(db), loadKeywords(db), loadRubrics(db), loadMapPlace(db)}) {
+         {inFavourites.status(), loadLocale(db), loadMainRow(db), loadOrganisation(db),
+          loadMetro(db), loadPhones(db), loadBrands(db), loadKeywords(db), loadRubrics(db),
+          loadMapPlace(db)}) {
         if (m_readFailure.ok())
             m_readFailure = status;
     }
@@ -91,6 +122,12 @@ CDbStatus CCardData::loadMapPlace(CDatabase& db) {
     return at.status;
 }
 
+CDbStatus CCardData::loadLocale(CDatabase& db) {
+    const CDbValue<CCityLocale> locale = CCityLocale::read(db);
+    m_locale = locale.value();
+    return locale.status();
+}
+
 CDbStatus CCardData::loadMainRow(CDatabase& db) {
     const QByteArray sql = CDatabase::format(
         "select distinct a.filial_index, b.street_name||' '||c.street_prefix_name, d.house, "
@@ -100,31 +137,7 @@ CDbStatus CCardData::loadMainRow(CDatabase& db) {
         "filial_name_sprav d on (a.filial_id = d.rowid) where a.filial_id = %d;",
         m_filialId);
     return db.read(sql, [this](const CDbRow& row) {
-        QString address;
-        if (present(row, 0))
-            address += row.text(0);
-        if (present(row, 1)) {
-            // A street without a kind word ends in the blank before the kind.
-            const QString street = row.text(1).trimmed();
-            if (street.trimmed().isEmpty()) {
-                address.clear();
-            } else {
-                if (!address.isEmpty())
-                    address += QStringLiteral(", ");
-                address += street;
-                const struct {
-                    int column;
-                    const char16_t* label;
-                } parts[] = {{2, u", д."}, {3, u", корп."}, {4, u", кв."}};
-                for (const auto& part : parts) {
-                    if (presentNotEmpty(row, part.column))
-                        address += QString::fromUtf16(part.label) + row.text(part.column);
-                }
-            }
-        } else {
-            address.clear();
-        }
-        m_address = address;
+        m_address = addressOf(row, m_locale);
         if (present(row, 5))
             m_site = row.text(5);
         if (present(row, 6))

@@ -6,6 +6,7 @@
 #include "data/Database.h"
 #include "data/DbStatus.h"
 #include "data/Vip.h"
+#include "text/CityForms.h"
 
 #include <QList>
 #include <QString>
@@ -22,7 +23,8 @@ public:
     // The subscriber number the directory keeps as the fraction 0.d1d2...dn,
     // as digits again with the trailing zeros the fraction lost, behind its
     // code in brackets ("(8812)" for the city's own), or in international
-    // form for a city outside Russia (CCityDialling).
+    // form for a city outside Russia (CCityDialling); in the grouping of the
+    // countries that have one here (CCityForms::groupedPhone).
     static QString formatPhone(const QString* code, const QString* number, int length,
                                const CCityDialling& dialling = {});
     // The name as shown: the leading quote or apostrophe has_quot stands
@@ -61,8 +63,11 @@ public:
     QList<CRubrika> m_rubrics;
     QList<CCardEntry> m_brands;
     QList<CCardEntry> m_keywords;
+    // The directory's language and country the address is written for.
+    CCityLocale m_locale;
 
 private:
+    [[nodiscard]] CDbStatus loadLocale(CDatabase& db);
     [[nodiscard]] CDbStatus loadMainRow(CDatabase& db);
     [[nodiscard]] CDbStatus loadOrganisation(CDatabase& db);
     [[nodiscard]] CDbStatus loadMetro(CDatabase& db);

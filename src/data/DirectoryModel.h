@@ -116,4 +116,10 @@ struct DirCity {
     // both empty: directory_about is not written.
     QString cityName;
     QString dataDate;
+    // The language its names are written in ("ru", "en"), its country (ISO
+    // "US") and the region its addresses name after the town ("CA"); no
+    // language: directory_locale is not written.
+    QString language;
+    QString country;
+    QString region;
 };

@@ -77,6 +77,11 @@ QString aboutTableSql() {
     return QStringLiteral("create table directory_about(city text, data_date text);\n");
 }
 
+QString localeTableSql() {
+    return QStringLiteral("create table directory_locale(language text, country text, region "
+                          "text);\n");
+}
+
 QString staticTableSql(const QString& prefix, const QString& family, int id) {
     return QStringLiteral("create table %1%2%3(rate integer, vip integer, filial_id integer, "
                           "addr_seq integer, metro_seq integer, addr_metro_seq integer);\n")

@@ -23,6 +23,10 @@ QString sourceTableSql();
 // The city's name and the date of its data, one row; directories from
 // before it have no such table and the about box names neither.
 QString aboutTableSql();
+// The language of a directory's names and the country whose forms its
+// addresses and telephones take; older directories have none and are
+// Russian.
+QString localeTableSql();
 // One numbered list table: family "rubrika" or "podrubrika".
 QString staticTableSql(const QString& prefix, const QString& family, int id);
 // Its filial_id index, made after the rows: the rating updates find a

@@ -402,6 +402,13 @@ bool CDirectoryWriter::writeExtras(sqlite3* db) {
         if (!st.bind(1, m_city.cityName).bind(2, m_city.dataDate).run())
             return fail(db, QStringLiteral("the city's name and date"));
     }
+    if (!m_city.language.isEmpty()) {
+        if (!exec(db, CDirectorySchema::localeTableSql()))
+            return false;
+        CStatement st(db, "insert into directory_locale values(?, ?, ?);");
+        if (!st.bind(1, m_city.language).bind(2, m_city.country).bind(3, m_city.region).run())
+            return fail(db, QStringLiteral("the directory's language and country"));
+    }
     {
         CStatement st(db, "insert into preferences values(?);");
         if (!st.bind(1, m_city.version).run())

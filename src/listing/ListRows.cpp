@@ -330,13 +330,20 @@ QHash<int, CRowTextSet> CListRows::readTexts(CDatabase& db, const QList<int>& fi
         *status = {};
     if (filialIds.isEmpty())
         return texts;
+    // The addresses take the directory's form, read once for the page.
+    const CDbValue<CCityLocale> locale = CCityLocale::read(db);
+    if (!locale.ok()) {
+        if (status)
+            *status = locale.status();
+        return {};
+    }
     const CDbStatus read = db.read(CListSql::rowTexts(filialIds), [&](const CDbRow& row) {
         CRowTextSet t;
         t.m_name = CRowTexts::displayName(row.text(2), row.toInt(1));
         t.m_hasMetro = !row.isNull(4);
         t.m_address = CRowTexts::composeAddress(
-            row.isNull(3) ? 1 : row.toInt(3), t.m_hasMetro, row.text(6), row.text(7), row.text(8),
-            row.toInt(5) > 0 ? row.text(5) : QString(), row.text(10));
+            locale.value(), row.isNull(3) ? 1 : row.toInt(3), t.m_hasMetro, row.text(6),
+            row.text(7), row.text(8), row.toInt(5) > 0 ? row.text(5) : QString(), row.text(10));
         t.m_hours = CWorkTime(row.text(9));
         texts.insert(row.toInt(0), t);
     });

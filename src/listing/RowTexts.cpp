@@ -77,9 +77,12 @@ CDbValue<QString> CRowTexts::address(CDatabase& db, int filialId, bool* hasMetro
                                 streetId));
     if (!street.ok())
         return {street.status(), QString(), false};
+    const CDbValue<CCityLocale> locale = CCityLocale::read(db);
+    if (!locale.ok())
+        return {locale.status(), QString(), false};
     return {CDbStatus(),
-            composeAddress(streetId, metroId.has_value(), metro.value(), street.value(),
-                           street.value(), house, korpus),
+            composeAddress(locale.value(), streetId, metroId.has_value(), metro.value(),
+                           street.value(), street.value(), house, korpus),
             found};
 }
 
@@ -108,6 +111,25 @@ QString CRowTexts::composeAddress(int streetId, bool hasMetro, const QString& me
             address += QStringLiteral(", корп.") + k;
     }
     return address;
+}
+
+QString CRowTexts::composeAddress(const CCityLocale& locale, int streetId, bool hasMetro,
+                                  const QString& metroText, const QString& streetAlone,
+                                  const QString& streetAfterStation, const QString& house,
+                                  const QString& korpus) {
+    if (locale.russianAddresses())
+        return composeAddress(streetId, hasMetro, metroText, streetAlone, streetAfterStation, house,
+                              korpus);
+    QString address = hasMetro ? composeAddress(1, true, metroText, {}, {}, {}, {}) : QString();
+    // The street's text comes as the statements give it: after a comma
+    // when it follows a station, and ending in the blank before its kind.
+    QString street = streetId == 1 ? QString() : streetAlone.trimmed();
+    if (street.startsWith(QLatin1Char(',')))
+        street = street.mid(1).trimmed();
+    const QString place = CCityForms::rowStreet(locale, street, house.trimmed(), korpus);
+    if (!address.isEmpty() && !place.isEmpty())
+        address += QStringLiteral(", ");
+    return address + place;
 }
 
 CDbValue<QString> CRowTexts::address(CDatabase& db, CDbZapis& row) {

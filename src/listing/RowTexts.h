@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Database.h"
+#include "text/CityForms.h"
 #include "text/WorkTime.h"
 
 #include <QString>
@@ -31,4 +32,11 @@ public:
     static QString composeAddress(int streetId, bool hasMetro, const QString& metroText,
                                   const QString& streetAlone, const QString& streetAfterStation,
                                   const QString& house, const QString& korpus);
+    // The same in the country's form of the directory (CCityLocale): the
+    // Russian one above, or the station, then the house and street in the
+    // country's order ("1612 7th Street").
+    static QString composeAddress(const CCityLocale& locale, int streetId, bool hasMetro,
+                                  const QString& metroText, const QString& streetAlone,
+                                  const QString& streetAfterStation, const QString& house,
+                                  const QString& korpus);
 };

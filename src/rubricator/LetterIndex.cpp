@@ -11,9 +11,31 @@ namespace {
 
 constexpr int kYoRow = 3; // the left row of "Ё" and "Ж"
 
+CLetterIndex::Alphabet g_alphabet = CLetterIndex::Alphabet::Cyrillic;
+
 } // namespace
 
+void CLetterIndex::setAlphabet(Alphabet alphabet) {
+    g_alphabet = alphabet;
+}
+
+CLetterIndex::Alphabet CLetterIndex::alphabet() {
+    return g_alphabet;
+}
+
+int CLetterIndex::count() {
+    return static_cast<int>(texts().size());
+}
+
 const QStringList& CLetterIndex::texts() {
+    static const QStringList latin = [] {
+        QStringList t{QStringLiteral("0..9")};
+        for (char c = 'A'; c <= 'Z'; ++c)
+            t << QString(QLatin1Char(c));
+        return t;
+    }();
+    if (g_alphabet == Alphabet::Latin)
+        return latin;
     static const QStringList all = [] {
         QStringList t{QStringLiteral("0..9")};
         for (char16_t c = u'А'; c <= u'Е'; ++c)
@@ -29,11 +51,11 @@ const QStringList& CLetterIndex::texts() {
 }
 
 QString CLetterIndex::text(int letter) {
-    return letter >= 0 && letter < kCount ? texts().at(letter) : QString();
+    return letter >= 0 && letter < count() ? texts().at(letter) : QString();
 }
 
 int CLetterIndex::indexOf(QChar c) {
-    for (int i = 1; i < kCount; ++i) {
+    for (int i = 1; i < count(); ++i) {
         if (texts().at(i).at(0) == c)
             return i;
     }
@@ -41,7 +63,7 @@ int CLetterIndex::indexOf(QChar c) {
 }
 
 QString CLetterIndex::caption(int letter) {
-    if (letter < 0 || letter >= kCount)
+    if (letter < 0 || letter >= count())
         return QStringLiteral("Рубрикатор");
     return QStringLiteral("Рубрикатор: ") + text(letter);
 }
@@ -66,7 +88,7 @@ int CLetterIndex::hitTest(const CRubrLayout& l, const QPoint& pt) {
     }
     // The columns reach below their last row of letters: a tap there is no
     // letter at all.
-    return index >= 1 && index < kCount ? index : kMiss;
+    return index >= 1 && index < count() ? index : kMiss;
 }
 
 void CLetterIndex::draw(QPainter& p, const CRubrLayout& l, int current, const QImage& allNone,
@@ -85,7 +107,8 @@ void CLetterIndex::draw(QPainter& p, const CRubrLayout& l, int current, const QI
     const QFont font = CAppFonts::tahoma(l.letterFontPx, true);
     p.setFont(font);
     const QFontMetrics fm(font);
-    for (int first = 1; first < kCount; first += 2) {
+    const bool cyrillic = g_alphabet == Alphabet::Cyrillic;
+    for (int first = 1; first < count(); first += 2) {
         const bool right = first >= kFirstRight;
         const int row = right ? (first - kFirstRight) / 2 : (first - 1) / 2;
         const int columnX = right ? l.rightDrawX : 0;
@@ -95,7 +118,7 @@ void CLetterIndex::draw(QPainter& p, const CRubrLayout& l, int current, const QI
         int height = right ? std::min(l.textBoxHeight, l.rightRowHeight) : l.textBoxHeight;
         int shift1 = 0;
         int shift2 = 0;
-        if (!right && row == kYoRow) {
+        if (cyrillic && !right && row == kYoRow) {
             // "Ё" has its dots above the usual letter box.
             height = l.leftRowHeight;
             top += 1;

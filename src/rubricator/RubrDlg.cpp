@@ -18,6 +18,7 @@
 #include "shell/CommandIds.h"
 #include "shell/Navigator.h"
 #include "shell/PageHost.h"
+#include "text/CityForms.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -110,6 +111,11 @@ void CRubrDlg::onCreate() {
                                        m.wrapWidth(1, tree, landscape)};
         };
         m_tree.setWrapFont(m_sheet.font(), widths(false), widths(true));
+        // The letters are the directory's; one whose language does not
+        // read is taken as Russian, its tree saying what failed.
+        const CDbValue<CCityLocale> locale = CCityLocale::read(host().db());
+        CLetterIndex::setAlphabet(locale.value().english() ? CLetterIndex::Alphabet::Latin
+                                                           : CLetterIndex::Alphabet::Cyrillic);
         // A tree that failed to read says so in its place (the sheet).
         (void)m_tree.load(host().db());
         m_tree.setLoaded(true);

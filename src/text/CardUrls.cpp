@@ -5,11 +5,13 @@
 namespace CCardUrls {
 
 QUrl telephone(const QString& formatted) {
-    // The number as the card shows it: digits with the code in brackets.
-    static const QRegularExpression number(QStringLiteral("^[0-9()+-]*[0-9][0-9()+-]*$"));
+    // The number as the card shows it: digits with the code in brackets,
+    // perhaps grouped by blanks ("(510) 625-0149"), which a tel: link
+    // leaves out.
+    static const QRegularExpression number(QStringLiteral("^[0-9()+ -]*[0-9][0-9()+ -]*$"));
     if (!number.match(formatted).hasMatch())
         return {};
-    return QUrl(QStringLiteral("tel:") + formatted);
+    return QUrl(QStringLiteral("tel:") + QString(formatted).remove(QLatin1Char(' ')));
 }
 
 QUrl mail(const QString& address) {

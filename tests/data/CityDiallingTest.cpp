@@ -98,7 +98,10 @@ TEST(CityDialling, TheCardRowsOfTheDirectory) {
         // no number at all: the code alone, as ever
         {spb, nullptr, "", 0, "(8812)"},
         {oakland, nullptr, "0.911", 3, "911"},
-        {oakland, nullptr, "0.6250149", 7, "+1(510)6250149"},
+        // the country's own number in its grouping, one that does not fit
+        // it in international form
+        {oakland, nullptr, "0.6250149", 7, "(510) 625-0149"},
+        {oakland, nullptr, "0.62501", 5, "+1(510)62501"},
     };
     for (const auto& c : cases) {
         const QString number = QString::fromUtf8(c.number);

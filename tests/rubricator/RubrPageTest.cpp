@@ -699,6 +699,70 @@ TEST_F(RubrPageTest, AFailedTreeReadSaysWhyInPlaceOfTheTree) {
     EXPECT_EQ(main->currentPage(), static_cast<CPage*>(page()));
 }
 
+// An English directory's index shows A to Z: twelve letters on the left,
+// M to Z on the right with nothing below Z; a letter filters the English
+// rubrics and the type-ahead's Go moves to the rubric's Latin letter; a
+// Russian directory opened after it has its own alphabet again.
+class EnglishRubrPageTest : public RubrPageTest {
+protected:
+    void SetUp() override {
+        CFixtureCity& c = h.city();
+        c.streetPrefix(1, "").street(2, "7th Street", 1);
+        for (int id = 1; id <= 3; ++id)
+            c.filial({.id = id, .name = QStringLiteral("Place %1").arg(id), .streetId = 2});
+        c.rubric(kPharmacies, "Pharmacies", 1, "P");
+        c.subrubric(11, kPharmacies, "Pharmacies", false, 1);
+        c.inRubric(kPharmacies, 1);
+        c.rubric(kBanks, "Banks", 1, "B");
+        c.subrubric(30, kBanks, "Bank Branches", false, 1);
+        c.inRubric(kBanks, 2);
+        c.rubric(kRepairs, "Zoos", 1, "Z");
+        c.subrubric(41, kRepairs, "Zoos", false, 1);
+        c.inRubric(kRepairs, 3);
+        c.main(QStringLiteral("create table directory_locale(language text, country text, "
+                              "region text); insert into directory_locale values('en', 'US', "
+                              "'CA');"));
+    }
+    // The alphabet outlives the page: drawn alone, the index is Russian.
+    void TearDown() override { CLetterIndex::setAlphabet(CLetterIndex::Alphabet::Cyrillic); }
+};
+
+TEST_F(EnglishRubrPageTest, TheIndexShowsTheLatinAlphabet) {
+    open();
+    EXPECT_EQ(CLetterIndex::count(), 27);
+    struct Case {
+        int cell;
+        const char* title;
+        int shown; // the only rubric laid out
+    };
+    for (const Case& c : {Case{2, "Рубрикатор: B", kBanks}, Case{16, "Рубрикатор: P", kPharmacies},
+                          Case{13, "Рубрикатор: M", 0}, Case{26, "Рубрикатор: Z", kRepairs}}) {
+        tapPage(letterCell(c.cell));
+        EXPECT_EQ(page()->currentLetter(), c.cell);
+        EXPECT_EQ(main->title(), c.title);
+        for (int id : {kPharmacies, kBanks, kRepairs})
+            EXPECT_EQ(rubric(id)->m_laidOut, id == c.shown) << c.title << " " << id;
+    }
+    // Below Z, where the Russian index has its last rows, no letter.
+    tapPage(letterCell(28));
+    EXPECT_EQ(page()->currentLetter(), 26);
+    tapPage(letterCell(2)); // "B"
+    focusEdit();
+    type("Ph");
+    ASSERT_EQ(edit()->text(), "Pharmacies");
+    command(CRubrDlg::ID_GO);
+    EXPECT_EQ(page()->currentLetter(), 16);
+    EXPECT_EQ(main->title(), "Рубрикатор: P");
+}
+
+TEST_F(RubrPageTest, ARussianDirectoryAfterAnEnglishOneHasItsOwnLetters) {
+    CLetterIndex::setAlphabet(CLetterIndex::Alphabet::Latin);
+    open();
+    EXPECT_EQ(CLetterIndex::count(), CLetterIndex::kCount);
+    tapPage(letterCell(30));
+    EXPECT_EQ(main->title(), "Рубрикатор: Я");
+}
+
 } // namespace
 
 // The height of the ink in an area: from its first row with a dark pixel to

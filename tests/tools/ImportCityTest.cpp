@@ -9,14 +9,19 @@
 // installed, so the fixture is drawn by hand.
 
 #include "ToolOutcome.h"
+#include "cardmodel/CardData.h"
 #include "data/Database.h"
+#include "listing/ListRows.h"
+#include "listing/RowTexts.h"
 #include "mapdraw/MapRenderer.h"
 #include "mapdraw/MapStyle.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -206,6 +211,105 @@ TEST_F(ImportCity, MultipolygonWaterAndForestAreDrawnInsideTheirRing) {
             EXPECT_EQ(at(c.lat + 0.0007, c.lon), CMapStyle::kLand) << "island";
         }
     }
+}
+
+// The same neighbourhood told it is in the United States: the directory
+// is English, names its rubrics, keywords and language so, and its cards
+// and list rows write the house before the street and the town, state and
+// ZIP code after it; the one without a country stays Russian.
+class ImportCityInEnglish : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_dir = std::make_unique<QTemporaryDir>();
+        for (const auto& [name, args] :
+             {std::pair{"us", QStringList{QStringLiteral("--country"), QStringLiteral("US"),
+                                          QStringLiteral("--city"), QStringLiteral("Oakland")}},
+              std::pair{"plain", QStringList{}}}) {
+            s_runs[name] = runTool(
+                QStringLiteral(ZORVIK_IMPORT_BIN),
+                QStringList{QStringLiteral("--out"), s_dir->filePath(QString::fromUtf8(name))}
+                    << args << QStringLiteral(ZORVIK_WEST_OAKLAND_FIXTURE));
+        }
+    }
+    static void TearDownTestSuite() { s_dir.reset(); }
+
+    static void open(CDatabase& db, const char* name) {
+        ASSERT_EQ(s_runs[name].exitCode, 0) << s_runs[name].err.toStdString();
+        const QString city = s_dir->filePath(QString::fromUtf8(name));
+        ASSERT_TRUE(db.open(QDir(city).filePath(QStringLiteral("test.db"))));
+        ASSERT_TRUE(db.attachDefaults(city).ok());
+    }
+
+    static inline std::unique_ptr<QTemporaryDir> s_dir;
+    static inline std::map<std::string, CToolOutcome> s_runs;
+};
+
+TEST_F(ImportCityInEnglish, NamesAddressesAndRowsTakeTheDirectorysLanguageAndCountry) {
+    struct Case {
+        const char* run;
+        const char* locale;
+        const char* rubrics;
+        const char* keyword; // of Mandela Coffee
+        const char* card;    // Mandela Coffee's address
+        const char* row;
+        const char* marketCard; // 7th Street Market's, from its building
+    };
+    const Case cases[] = {
+        {"us", "en|US|CA",
+         "Banks|Business Services|Cafes|Education|Food and Drink|Libraries|Parks|Personal "
+         "Services|Religion|Sights",
+         "coffee shop", "1500 7th Street, Oakland, CA 94607",
+         "ст. м. West Oakland, 1500 7th Street", "1600 7th Street, Oakland, CA 94607"},
+        {"plain", "ru||CA",
+         "Банки|Библиотеки|Бытовые услуги|Деловые услуги|Достопримечательности|Кафе|"
+         "Образование|Парки и скверы|Продукты питания|Религия",
+         "кофейня", "94607, 7th Street, д.1500", "ст. м. West Oakland, 7th Street, 1500",
+         "94607, 7th Street, д.1600"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.run);
+        CDatabase db;
+        open(db, c.run);
+        const auto text = [&db](const char* sql) {
+            return db.readText(sql).valueOr("?").toStdString();
+        };
+        EXPECT_EQ(text("select language||'|'||country||'|'||region from directory_locale;"),
+                  std::string(c.locale));
+        EXPECT_EQ(text("select group_concat(rubrika_name, '|') from (select rubrika_name from "
+                       "rubrika_sprav order by 1);"),
+                  std::string(c.rubrics));
+        const int coffee =
+            db.readInt("select rowid from filial_name_sprav where filial_name = 'Mandela Coffee';")
+                .valueOr(0);
+        const int market = db.readInt("select rowid from filial_name_sprav where filial_name = "
+                                      "'7th Street Market';")
+                               .valueOr(0);
+        ASSERT_GT(coffee, 0);
+        ASSERT_GT(market, 0);
+        EXPECT_EQ(
+            db.readText(CDatabase::format("select k.keyword_name from filial_keyword_sprav f join "
+                                          "keyword_sprav k on k.rowid = f.keyword_id where "
+                                          "f.filial_id = %d;",
+                                          coffee))
+                .valueOr("?")
+                .toStdString(),
+            std::string(c.keyword));
+        CCardData card;
+        card.load(db, coffee, Vip::Second);
+        ASSERT_TRUE(card.readFailure().ok());
+        EXPECT_EQ(card.m_address.toStdString(), std::string(c.card));
+        card.load(db, market, Vip::Second);
+        EXPECT_EQ(card.m_address.toStdString(), std::string(c.marketCard));
+        CDbStatus status;
+        EXPECT_EQ(CListRows::readTexts(db, {coffee}, &status).value(coffee).m_address.toStdString(),
+                  std::string(c.row));
+        EXPECT_TRUE(status.ok());
+        // A row the page's join does not find is read alone, in the same form.
+        EXPECT_EQ(CRowTexts::address(db, coffee).value().toStdString(), std::string(c.row));
+    }
+    EXPECT_TRUE(
+        s_runs["us"].out.contains(QStringLiteral("language of rubrics and streets: English")))
+        << s_runs["us"].out.toStdString();
 }
 
 } // namespace

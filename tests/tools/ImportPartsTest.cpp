@@ -11,11 +11,15 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSet>
 #include <array>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <optional>
+#include <string_view>
 
 namespace {
 
@@ -605,4 +609,156 @@ TEST(CityAssembler, EveryNamedStreetIsAStreet) {
     EXPECT_NEAR((*box)[3] - 59.93, 1000 / 111320.0, 1e-6);
     EXPECT_NEAR(59.93 - (*box)[1], 1000 / 111320.0, 1e-6);
     EXPECT_FALSE(all.mapBox().has_value());
+}
+
+// Every line of the one table names its rubric in both languages, and the
+// English names group the lines as the Russian ones do: two Russian rubrics
+// never become one English rubric, nor one Russian rubric two.
+TEST(OsmTagTable, EveryLineHasBothNamesGroupedAlike) {
+    using L = COsmTagTable::Language;
+    QHash<QString, QString> enOfRu;
+    QHash<QString, QString> ruOfEn;
+    QHash<QString, QString> subEnOfRu; // keyed by rubric and sub-rubric
+    static const QRegularExpression kCyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
+    for (const COsmTagTable::Rubric& r : COsmTagTable::rubrics()) {
+        const QString what = QLatin1String(r.key) + QLatin1Char('=') + QLatin1String(r.value);
+        const QString ru = COsmTagTable::rubricName(r, L::Russian);
+        const QString en = COsmTagTable::rubricName(r, L::English);
+        const QString subEn = COsmTagTable::subrubricName(r, L::English);
+        EXPECT_EQ(ru, QString::fromUtf8(r.rubric)) << s(what);
+        EXPECT_FALSE(en.trimmed().isEmpty() || subEn.trimmed().isEmpty()) << s(what);
+        EXPECT_FALSE(en.contains(kCyrillic) || subEn.contains(kCyrillic)) << s(what);
+        EXPECT_EQ(enOfRu.value(ru, en), en) << s(what);
+        EXPECT_EQ(ruOfEn.value(en, ru), ru) << s(what);
+        const QString subKey = ru + QLatin1Char('\t') + QString::fromUtf8(r.subrubric);
+        EXPECT_EQ(subEnOfRu.value(subKey, subEn), subEn) << s(what);
+        enOfRu.insert(ru, en);
+        ruOfEn.insert(en, ru);
+        subEnOfRu.insert(subKey, subEn);
+    }
+}
+
+// The same tags in either language: the row is one, its names two.
+TEST(OsmTagTable, TagsNameTheirRubricInEitherLanguage) {
+    using L = COsmTagTable::Language;
+    struct Case {
+        const char* key;
+        const char* value;
+        const char* ru; // rubric / sub-rubric
+        const char* en;
+    };
+    const Case cases[] = {
+        {"amenity", "pharmacy", "Аптеки / Аптеки", "Pharmacies / Pharmacies"},
+        {"shop", "supermarket", "Продукты питания / Супермаркеты", "Food and Drink / Supermarkets"},
+        {"amenity", "cafe", "Кафе / Кафе", "Cafes / Cafes"},
+        {"amenity", "bank", "Банки / Отделения банков", "Banks / Bank Branches"},
+        {"amenity", "place_of_worship", "Религия / Храмы", "Religion / Places of Worship"},
+        {"tourism", "artwork", "Достопримечательности / Произведения искусства",
+         "Sights / Public Art"},
+        {"leisure", "park", "Парки и скверы / Парки", "Parks / Parks"},
+        {"amenity", "school", "Образование / Школы", "Education / Schools"},
+        // a kind's general line
+        {"shop", "fishing", "Магазины / Прочие магазины", "Shops / Other Shops"},
+        {"office", "surveyor", "Деловые услуги / Офисы", "Business Services / Offices"},
+    };
+    for (const Case& c : cases) {
+        const auto lookup = [&c](const char* key) {
+            return QLatin1String(key) == QLatin1String(c.key) ? QString::fromUtf8(c.value)
+                                                              : QString();
+        };
+        const COsmTagTable::Rubric* r = COsmTagTable::rubricOf(lookup);
+        ASSERT_NE(r, nullptr) << c.key << "=" << c.value;
+        const auto names = [r](L l) {
+            return COsmTagTable::rubricName(*r, l) + QStringLiteral(" / ") +
+                   COsmTagTable::subrubricName(*r, l);
+        };
+        EXPECT_EQ(names(L::Russian), QString::fromUtf8(c.ru)) << c.value;
+        EXPECT_EQ(names(L::English), QString::fromUtf8(c.en)) << c.value;
+    }
+}
+
+// Keywords in English are the values as tagged and the yes/no tags in
+// English words; brands as written in both.
+TEST(OsmTagTable, KeywordsInEitherLanguage) {
+    using L = COsmTagTable::Language;
+    const std::map<std::string, QString> tags = {{"cuisine", QStringLiteral("pizza;coffee_shop")},
+                                                 {"religion", QStringLiteral("christian")},
+                                                 {"delivery", QStringLiteral("yes")},
+                                                 {"wheelchair", QStringLiteral("yes")},
+                                                 {"brand", QStringLiteral("Peet's")}};
+    const auto lookup = [&](const char* key) { return tags.count(key) ? tags.at(key) : QString(); };
+    EXPECT_EQ(COsmTagTable::keywords(lookup, L::Russian),
+              QStringList({"пицца", "кофейня", "христианство", "доставка",
+                           "доступно для инвалидных колясок", "Peet's"}));
+    EXPECT_EQ(COsmTagTable::keywords(lookup, L::English),
+              QStringList({"pizza", "coffee shop", "christian", "delivery", "wheelchair accessible",
+                           "Peet's"}));
+}
+
+// The directory's language when none is asked for: the country's, else
+// the calling code's; and what --lang takes.
+TEST(OsmTagTable, LanguageFollowsTheCountry) {
+    using L = COsmTagTable::Language;
+    struct Case {
+        const char* iso;
+        const char* calling;
+        L language;
+    };
+    for (const Case& c :
+         {Case{"RU", "7", L::Russian}, Case{"BY", "375", L::Russian}, Case{"KZ", "7", L::Russian},
+          Case{"ru", "", L::Russian}, Case{"US", "1", L::English}, Case{"DE", "49", L::English},
+          Case{"UA", "380", L::English}, Case{"", "", L::Russian}, Case{"", "7", L::Russian},
+          Case{"", "1", L::English}, Case{"", "44", L::English}})
+        EXPECT_EQ(COsmTagTable::languageFor(QString::fromUtf8(c.iso), QString::fromUtf8(c.calling)),
+                  c.language)
+            << c.iso << " +" << c.calling;
+    EXPECT_EQ(COsmTagTable::parseLanguage(QStringLiteral("EN")), L::English);
+    EXPECT_EQ(COsmTagTable::parseLanguage(QStringLiteral(" ru ")), L::Russian);
+    for (const char* bad : {"", "de", "english", "r"})
+        EXPECT_EQ(COsmTagTable::parseLanguage(QString::fromUtf8(bad)), std::nullopt) << bad;
+}
+
+// An assembled city names its rubrics in its language, given or the
+// country's, and records the language, the country and the region.
+TEST(CityAssembler, TheDirectoryIsWrittenInItsLanguage) {
+    using L = COsmTagTable::Language;
+    struct Case {
+        const char* country; // addr:country of the places
+        std::optional<L> asked;
+        const char* rubric;
+        const char* language;
+    };
+    const Case cases[] = {
+        {"US", std::nullopt, "Pharmacies", "en"},
+        {"US", L::Russian, "Аптеки", "ru"},
+        {"RU", std::nullopt, "Аптеки", "ru"},
+        {"RU", L::English, "Pharmacies", "en"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.country) + " " + (c.asked ? "asked" : "default"));
+        OsmExtract extract;
+        for (std::int64_t id = 1; id <= 3; ++id)
+            extract.objects.push_back(OsmObject{'n',
+                                                id,
+                                                37.80 + 0.001 * static_cast<double>(id),
+                                                -122.27,
+                                                {{"amenity", "pharmacy"},
+                                                 {"name", "Pharmacy " + std::to_string(id)},
+                                                 {"addr:country", c.country},
+                                                 {"addr:state", id == 3 ? "NV" : "CA"},
+                                                 {"delivery", "yes"}}});
+        CCityAssembler::Options options;
+        options.language = c.asked;
+        CCityAssembler assembler(extract, options);
+        const DirCity city = assembler.build();
+        ASSERT_EQ(city.rubrics.size(), 1U);
+        EXPECT_EQ(city.rubrics[0].name, QString::fromUtf8(c.rubric));
+        EXPECT_EQ(city.language, QString::fromUtf8(c.language));
+        EXPECT_EQ(city.country, QString::fromUtf8(c.country));
+        EXPECT_EQ(city.region, QStringLiteral("CA"));
+        ASSERT_EQ(city.keywords.size(), 1U);
+        EXPECT_EQ(
+            city.keywords[0].name,
+            QString::fromUtf8(std::string_view(c.language) == "en" ? "delivery" : "доставка"));
+    }
 }

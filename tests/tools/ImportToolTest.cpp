@@ -779,14 +779,16 @@ TEST_F(ImportedAbroad, NumbersKeepTheirCountryAndNoRussianServicesAreInvented) {
     EXPECT_EQ(CCityInfoData::dialUrl(QStringLiteral("911"), dialling),
               QUrl(QStringLiteral("tel:911")));
 
+    // The country's grouping for its own numbers, the international form
+    // for another country's; the house before the street.
     CCardData card;
     card.load(m_db, filial(QStringLiteral("Blue Bottle Coffee")), Vip::Second);
-    EXPECT_EQ(card.m_phones, QStringList{"+1(510)6250149"});
-    EXPECT_EQ(CCardUrls::telephone(card.m_phones[0]), QUrl(QStringLiteral("tel:+1(510)6250149")));
+    EXPECT_EQ(card.m_phones, QStringList{"(510) 625-0149"});
+    EXPECT_EQ(CCardUrls::telephone(card.m_phones[0]), QUrl(QStringLiteral("tel:(510)625-0149")));
     // Stray blanks around the street and the house are gone.
-    EXPECT_EQ(card.m_address, QStringLiteral("7th Street, д.1612"));
+    EXPECT_EQ(card.m_address, QStringLiteral("1612 7th Street"));
     card.load(m_db, filial(QStringLiteral("Pegasus Books")), VipRules::fromNumber(4));
-    EXPECT_EQ(card.m_phones, QStringList({"+1(510)4441234", "+44(207)9460000"}));
+    EXPECT_EQ(card.m_phones, QStringList({"(510) 444-1234", "+44(207)9460000"}));
 
     const QString blue = QStringLiteral("Blue Bottle Coffee");
     for (const char* typed :

@@ -176,6 +176,7 @@ DirCity CCityAssembler::build() {
     indexStreets();
     collect();
     decideCountry();
+    decideLanguage();
     addServices();
     addStreets();
     addCatalog();
@@ -561,6 +562,31 @@ void CCityAssembler::decideCountry() {
     m_city.cityCode = cityCode;
 }
 
+void CCityAssembler::decideLanguage() {
+    m_language = m_options.language.value_or(
+        COsmTagTable::languageFor(m_summary.country, m_summary.countryCode));
+    m_summary.language = m_language;
+    m_city.language = COsmTagTable::languageCode(m_language);
+    m_city.country = m_summary.country;
+    // The region an address names after its town ("CA"): the one its
+    // places name most often.
+    std::map<QString, int> regions;
+    for (const Candidate& c : m_candidates) {
+        const QString v = COsmAddress::oneLine(c.object->tag("addr:state"));
+        if (!v.isEmpty())
+            ++regions[v];
+    }
+    m_city.region = mostCommon(regions);
+    if (m_language == COsmTagTable::Language::Russian)
+        return;
+    // The keywords were taken in Russian while the country was not yet
+    // known. An English street's kind stays in its name, where its readers
+    // look for it ("7th Street"): the kind words are Russian ones only.
+    for (Candidate& c : m_candidates)
+        c.keywords =
+            COsmTagTable::keywords([&](const char* key) { return c.object->tag(key); }, m_language);
+}
+
 void CCityAssembler::addServices() {
     std::vector<DirService> found = std::move(m_city.services);
     m_city.services.clear();
@@ -664,7 +690,7 @@ void CCityAssembler::addCatalog() {
     QStringList rubrics;
     QStringList keywords;
     for (const Candidate& c : m_candidates) {
-        rubrics << QString::fromUtf8(c.rubric->rubric);
+        rubrics << COsmTagTable::rubricName(*c.rubric, m_language);
         keywords << c.keywords;
     }
     const QHash<QString, int> rubricIds = numberNames(rubrics, m_old.rubricByName, m_old.maxRubric);
@@ -676,8 +702,9 @@ void CCityAssembler::addCatalog() {
     // Sub-rubrics and brands, keyed by rubric, kind and name.
     QStringList subs;
     for (const Candidate& c : m_candidates) {
-        const int rubric = rubricIds.value(QString::fromUtf8(c.rubric->rubric));
-        subs << OldDirectory::subrubricKey(rubric, QString::fromUtf8(c.rubric->subrubric), false);
+        const int rubric = rubricIds.value(COsmTagTable::rubricName(*c.rubric, m_language));
+        subs << OldDirectory::subrubricKey(
+            rubric, COsmTagTable::subrubricName(*c.rubric, m_language), false);
         if (!c.brand.isEmpty())
             subs << OldDirectory::subrubricKey(rubric, c.brand, true);
     }
@@ -856,11 +883,11 @@ void CCityAssembler::addFilials() {
             phone.digits = p.digits;
             f.phones.push_back(phone);
         }
-        const QString rubric = QString::fromUtf8(c.rubric->rubric);
+        const QString rubric = COsmTagTable::rubricName(*c.rubric, m_language);
         const int rubricId = rubricIds.value(rubric);
         f.rates.emplace_back(rubricId, 0);
-        f.subrubrics.push_back(subIds.value(
-            OldDirectory::subrubricKey(rubricId, QString::fromUtf8(c.rubric->subrubric), false)));
+        f.subrubrics.push_back(subIds.value(OldDirectory::subrubricKey(
+            rubricId, COsmTagTable::subrubricName(*c.rubric, m_language), false)));
         if (!c.brand.isEmpty())
             f.subrubrics.push_back(
                 subIds.value(OldDirectory::subrubricKey(rubricId, c.brand, true)));

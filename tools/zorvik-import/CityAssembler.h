@@ -4,6 +4,7 @@
 #include "OldDirectory.h"
 #include "OsmExtract.h"
 #include "OsmPhones.h"
+#include "OsmTagTable.h"
 #include "data/DirectoryModel.h"
 
 #include <QString>
@@ -21,6 +22,8 @@ public:
         QString city;     // keep only objects in this town (addr:city); empty: all
         QString cityCode; // the city's own dialling code; empty: the most common
         QString country;  // ISO 3166 code ("RU", "US"); empty: from the extract
+        // The directory's language; none: the country's (languageFor).
+        std::optional<COsmTagTable::Language> language;
         // Keep only objects inside (left, bottom, right, top); empty: all.
         std::optional<std::array<double, 4>> bbox;
         // Stations this far outside --bbox are still kept.
@@ -50,6 +53,7 @@ public:
         QString cityCode;
         QString countryCode; // the calling code ("7", "1"); empty: not known
         QString country;     // ISO code, given or most common in the extract
+        COsmTagTable::Language language = COsmTagTable::Language::Russian;
         // Whose emergency numbers head the city page (an ISO code, or "+"
         // and a calling code); empty: none were written.
         QString servicesOf;
@@ -100,6 +104,7 @@ private:
     bool findStreet(const OsmObject& o, Place* place) const;
     void indexStreets();
     void decideCountry();
+    void decideLanguage();
     bool findBuilding(const OsmObject& o, Place* place) const;
     void addServices();
     void assignIds();
@@ -117,6 +122,7 @@ private:
     const OldDirectory& m_old;
     Summary m_summary;
     DirCity m_city;
+    COsmTagTable::Language m_language = COsmTagTable::Language::Russian;
     std::vector<Candidate> m_candidates;
     CBuildingIndex m_buildings;
     // The pieces of the named streets: (street, first point) in the

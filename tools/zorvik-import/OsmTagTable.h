@@ -3,18 +3,38 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 // What becomes what: the OpenStreetMap tags that make an object an
 // organisation of the directory, with the rubric and sub-rubric each gives,
-// and the tags whose values become keywords. One table each, in Russian; a
-// line added to a table is all an extension needs.
+// and the tags whose values become keywords. One table each, every line in
+// Russian and English; a line added to a table is all an extension needs.
 namespace COsmTagTable {
+// The language a directory is written in: its rubrics, keywords and street
+// kinds.
+enum class Language { Russian, English };
+
 struct Rubric {
-    const char* key;       // "amenity", "shop", "office", "craft", "healthcare", ...
-    const char* value;     // "pharmacy"
-    const char* rubric;    // "Аптеки"
-    const char* subrubric; // "Аптеки"
+    const char* key;         // "amenity", "shop", "office", "craft", "healthcare", ...
+    const char* value;       // "pharmacy"
+    const char* rubric;      // "Аптеки"
+    const char* subrubric;   // "Аптеки"
+    const char* rubricEn;    // "Pharmacies"
+    const char* subrubricEn; // "Pharmacies"
 };
+
+// A line's names in a directory's language.
+QString rubricName(const Rubric& r, Language language);
+QString subrubricName(const Rubric& r, Language language);
+// "ru", "en": what the directory records of its language.
+QString languageCode(Language language);
+// "ru" or "en" (any case); nullopt for any other text.
+std::optional<Language> parseLanguage(const QString& code);
+// The language of a city's directory when none is asked for: Russian where
+// Russian is what the signs are written in (an ISO country code), and for a
+// city whose country is not known but dials Russia's code or none at all;
+// English everywhere else.
+Language languageFor(const QString& iso, const QString& callingCode);
 
 // The keys an organisation is recognised by, in the order they are looked at.
 const QStringList& keys();
@@ -34,6 +54,8 @@ QString firstTag(const std::function<QString(const char*)>& lookup);
 // religion and denomination (several separated by ";"), translated where
 // the table knows the value, a few yes/no tags (delivery, takeaway,
 // wheelchair, ...), and the brand and operator as written. lookup gives
-// a tag's value or an empty text.
-QStringList keywords(const std::function<QString(const char*)>& lookup);
+// a tag's value or an empty text. In English a value is written as it
+// is tagged, "_" as a blank.
+QStringList keywords(const std::function<QString(const char*)>& lookup,
+                     Language language = Language::Russian);
 } // namespace COsmTagTable

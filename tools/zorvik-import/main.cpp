@@ -162,6 +162,9 @@ void printSummary(const OsmExtract& extract, const CCityAssembler::Summary& s, c
                     : s.servicesOf.isEmpty()
                         ? QStringLiteral("no emergency numbers written (none known for it)")
                         : QStringLiteral("emergency numbers of %1 written").arg(s.servicesOf));
+    out += QStringLiteral("  language of rubrics and streets: %1\n")
+               .arg(s.language == COsmTagTable::Language::English ? QStringLiteral("English")
+                                                                  : QStringLiteral("Russian"));
     write(stdout, out);
 }
 
@@ -173,6 +176,7 @@ struct Arguments {
     QString city;
     QString cityCode;
     QString country;
+    QString lang;
     bool bboxGiven = false;
     QString bboxText;
     std::optional<std::array<double, 4>> bbox;
@@ -208,6 +212,8 @@ QString argumentProblem(const Arguments& a) {
              return c.isLetter() && c.unicode() < 0x80;
          })))
         return QStringLiteral("--country takes a two-letter ISO 3166 code, not %1").arg(country);
+    if (!a.lang.isEmpty() && !COsmTagTable::parseLanguage(a.lang))
+        return QStringLiteral("--lang takes ru or en, not %1").arg(a.lang);
     if (!a.update.isEmpty())
         return CUpdateFileTarget::refusal(a.update, {a.out, a.from}, a.force);
     return QString();
@@ -286,6 +292,8 @@ int run(const Arguments& a) {
     options.city = a.city;
     options.cityCode = a.cityCode;
     options.country = a.country;
+    if (!a.lang.isEmpty())
+        options.language = COsmTagTable::parseLanguage(a.lang);
     options.bbox = a.bbox;
     options.stationMarginM = a.stationMarginM;
     options.old = a.from.isEmpty() ? nullptr : &old;
@@ -348,6 +356,12 @@ int main(int argc, char** argv) {
                        "country the telephone numbers name. The city page gets the "
                        "emergency numbers that country dials (README)."),
         QStringLiteral("CC"));
+    const QCommandLineOption langOption(
+        QStringLiteral("lang"),
+        QStringLiteral("The language of the rubrics, keywords and street kinds: ru or en; "
+                       "default: Russian for a city in Russia, Belarus, Kazakhstan or "
+                       "Kyrgyzstan, English elsewhere."),
+        QStringLiteral("ru|en"));
     const QCommandLineOption bboxOption(
         QStringLiteral("bbox"),
         QStringLiteral("Keep only objects inside this box of degrees (west, south, east, "
@@ -375,8 +389,8 @@ int main(int argc, char** argv) {
                        "bounds and --bbox, so that a city cut tight keeps the stations just "
                        "past its edge (default 1000)."),
         QStringLiteral("METRES"), QStringLiteral("1000"));
-    parser.addOptions({outOption, cityOption, codeOption, countryOption, bboxOption, marginOption,
-                       updateOption, fromOption, replaceLocalOption, forceOption});
+    parser.addOptions({outOption, cityOption, codeOption, countryOption, langOption, bboxOption,
+                       marginOption, updateOption, fromOption, replaceLocalOption, forceOption});
     parser.addPositionalArgument(QStringLiteral("EXTRACT"),
                                  QStringLiteral("The OpenStreetMap extract."));
     if (!parser.parse(CNativePath::arguments(argc, argv)))
@@ -393,6 +407,7 @@ int main(int argc, char** argv) {
     a.city = parser.value(cityOption);
     a.cityCode = parser.value(codeOption);
     a.country = parser.value(countryOption).trimmed();
+    a.lang = parser.value(langOption).trimmed();
     a.bboxGiven = parser.isSet(bboxOption);
     a.bboxText = parser.value(bboxOption);
     if (a.bboxGiven)
