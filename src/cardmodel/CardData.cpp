@@ -42,6 +42,7 @@ void CCardData::clear() {
     m_readFailure = {};
     m_inFavourites = 0;
     m_hasMap = m_onMap = false;
+    m_week.reset();
     m_displayName.clear();
     m_address.clear();
     m_metroLine.clear();
@@ -66,9 +67,9 @@ void CCardData::load(CDatabase& db, int filialId, Vip vip) {
     m_inFavourites = inFavourites.value() ? 1 : 0;
     // Every read runs whatever an earlier one came to; the first failure is
     // what the card says instead of its content.
-    for (const CDbStatus& status :
-         {inFavourites.status(), loadMainRow(db), loadOrganisation(db), loadMetro(db),
-          loadPhones(db), loadBrands(db), loadKeywords(db), loadRubrics(db), loadMapPlace(db)}) {
+    for (const CDbStatus& status : {inFavourites.status(), loadMainRow(db), loadOrganisation(db),
+                                    loadMetro(db), loadPhones(db), loadBrands(db), loadKeywords(db),
+                                    loadRubrics(db), loadMapPlace(db), loadWeek(db)}) {
         if (m_readFailure.ok())
             m_readFailure = status;
     }
@@ -89,6 +90,13 @@ CDbStatus CCardData::loadMapPlace(CDatabase& db) {
     const CMapReader::Position at = CMapReader::filialPosition(db, m_filialId);
     m_onMap = !at.missing() && map.covers(MapModel::fromLatLon(at.lat, at.lon));
     return at.status;
+}
+
+CDbStatus CCardData::loadWeek(CDatabase& db) {
+    const CDbValue<COpenStatus::Week> week = COpenStatus::read(db, m_filialId);
+    if (week.found())
+        m_week = week.value();
+    return week.status();
 }
 
 CDbStatus CCardData::loadMainRow(CDatabase& db) {

@@ -23,6 +23,11 @@ QString sourceTableSql();
 // The city's name and the date of its data, one row; directories from
 // before it have no such table and the about box names neither.
 QString aboutTableSql();
+// The working hours as numbers a program can ask "open at 19:30 on
+// Saturday?" (DirHours); directories from before it have no such table and
+// show no status.
+QString hoursTableSql();
+QString hoursIndexSql();
 // One numbered list table: family "rubrika" or "podrubrika".
 QString staticTableSql(const QString& prefix, const QString& family, int id);
 // Its filial_id index, made after the rows: the rating updates find a
