@@ -5,6 +5,7 @@
 #include "platform/AppFonts.h"
 #include "text/HyphenWrap.h"
 
+#include <QDateTime>
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
@@ -142,9 +143,14 @@ void CCardSheet::wrap(CCardData& data) {
         m_metroLines = linesOf(wrapIn(metro, l.wrapText - metroIndent(), m_fonts.text));
     }
     m_hoursLines.clear();
-    if (!data.m_hours.trimmed().isEmpty())
+    if (!data.m_hours.trimmed().isEmpty()) {
         m_hoursLines = linesOf(
             wrapIn(QStringLiteral("Режим работы: ") + data.m_hours, l.wrapText, m_fonts.text));
+        // Whether it is open now, on a line of its own below the hours.
+        const QString status = data.openStatus(QDateTime::currentDateTime());
+        if (!status.isEmpty())
+            m_hoursLines += linesOf(wrapIn(status, l.wrapText, m_fonts.text));
+    }
     m_orgNoteWindow =
         std::clamp<int>(m_orgNoteWindow, 0,
                         std::max<int>(0, static_cast<int>(m_orgNoteLines.size()) - kOrgNoteShown));

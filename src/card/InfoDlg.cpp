@@ -2,6 +2,7 @@
 
 #include "card/CardIds.h"
 #include "card/CardNoteEdit.h"
+#include "cardmodel/ContactShare.h"
 #include "controls/GrButton.h"
 #include "controls/GrButtonPhone.h"
 #include "controls/GrButtonSpin.h"
@@ -17,6 +18,7 @@
 #include "platform/Launcher.h"
 #include "platform/MessageBox.h"
 #include "platform/Pictures.h"
+#include "platform/SaveDialog.h"
 #include "platform/WaitCursor.h"
 #include "shell/CommandIds.h"
 #include "shell/Navigator.h"
@@ -25,8 +27,11 @@
 #include "text/DbTexts.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QSaveFile>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <cstdio>
@@ -379,6 +384,11 @@ bool CInfoDlg::onCommand(int id) {
     case CommandIds::ID_REMOVE_FAVOURITE:
         setFavourite(false);
         return true;
+    case CommandIds::ID_COPY_CONTACT:
+    case CommandIds::ID_SAVE_VCARD:
+    case CommandIds::ID_OPEN_OTHER_MAP:
+        share(id);
+        return true;
     default:
         return false;
     }
@@ -491,4 +501,46 @@ void CInfoDlg::onBack() {
 
 void CInfoDlg::restoreOnReturn(int) {
     restoreFromHistory();
+}
+
+// The card's Меню: its contact to the clipboard, to a vCard file, or its
+// place to another map program.
+void CInfoDlg::share(int command) {
+    if (!m_data.readFailure().ok() || m_data.filialId() < 0)
+        return;
+    if (command == CommandIds::ID_COPY_CONTACT) {
+        if (QClipboard* clipboard = QGuiApplication::clipboard())
+            clipboard->setText(CContactShare::text(m_data));
+        return;
+    }
+    const CDbValue<std::optional<CContactShare::Place>> place =
+        CContactShare::place(host().db(), m_data.filialId());
+    if (!place.ok()) {
+        CMessageBox::show(window(),
+                          QStringLiteral("Место на карте не прочитано: ") +
+                              CReadTexts::cause(place.status()),
+                          IMessageBox::Exclamation);
+        return;
+    }
+    if (command == CommandIds::ID_OPEN_OTHER_MAP) {
+        if (!place.value()) {
+            CMessageBox::show(window(), QStringLiteral("У этой организации нет места на карте"),
+                              IMessageBox::Exclamation);
+            return;
+        }
+        CLauncher::open(QUrl(CContactShare::geoUri(*place.value(), m_data.m_displayName)));
+        return;
+    }
+    QString suggested = m_data.m_displayName.simplified();
+    suggested.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral("_"));
+    const QString path = CSaveDialog::current().saveFileName(
+        window(), QStringLiteral("Сохранить vCard"), suggested + QStringLiteral(".vcf"),
+        QStringLiteral("vCard (*.vcf)"));
+    if (path.isEmpty())
+        return;
+    QSaveFile file(path);
+    const QByteArray card = CContactShare::vcard(m_data, place.value());
+    if (!file.open(QIODevice::WriteOnly) || file.write(card) != card.size() || !file.commit())
+        CMessageBox::show(window(), QStringLiteral("Файл не сохранён: %1").arg(file.errorString()),
+                          IMessageBox::Exclamation);
 }

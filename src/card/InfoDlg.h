@@ -56,6 +56,8 @@ public:
     // The save question; false when the user cancelled and stays, or when
     // the save did not reach the disk (the card keeps the edits then).
     bool askSave();
+    // "Копировать контакт", "Сохранить vCard", "Открыть в другой карте".
+    void share(int command);
     // Whether the note editor holds anything but the note as loaded.
     bool noteEdited() const;
 

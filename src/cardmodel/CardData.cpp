@@ -72,6 +72,7 @@ void CCardData::clear() {
     m_readFailure = {};
     m_inFavourites = 0;
     m_hasMap = m_onMap = false;
+    m_week.reset();
     m_displayName.clear();
     m_address.clear();
     m_metroLine.clear();
@@ -99,7 +100,7 @@ void CCardData::load(CDatabase& db, int filialId, Vip vip) {
     for (const CDbStatus& status :
          {inFavourites.status(), loadLocale(db), loadMainRow(db), loadOrganisation(db),
           loadMetro(db), loadPhones(db), loadBrands(db), loadKeywords(db), loadRubrics(db),
-          loadMapPlace(db)}) {
+          loadMapPlace(db), loadWeek(db)}) {
         if (m_readFailure.ok())
             m_readFailure = status;
     }
@@ -126,6 +127,13 @@ CDbStatus CCardData::loadLocale(CDatabase& db) {
     const CDbValue<CCityLocale> locale = CCityLocale::read(db);
     m_locale = locale.value();
     return locale.status();
+}
+
+CDbStatus CCardData::loadWeek(CDatabase& db) {
+    const CDbValue<COpenStatus::Week> week = COpenStatus::read(db, m_filialId);
+    if (week.found())
+        m_week = week.value();
+    return week.status();
 }
 
 CDbStatus CCardData::loadMainRow(CDatabase& db) {

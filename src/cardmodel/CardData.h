@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cardmodel/CardEntry.h"
+#include "cardmodel/OpenStatus.h"
 #include "cardmodel/Rubrika.h"
 #include "data/CityDialling.h"
 #include "data/Database.h"
@@ -48,6 +49,11 @@ public:
     // picture the web service draws.
     bool showsMapButton() const { return m_hasMap ? m_onMap : VipRules::isFirst(m_vip); }
     bool hasMap() const { return m_hasMap; }
+    // "Открыто до 21:00" and the like at that local time; empty when the
+    // hours are unknown or the directory has none as data.
+    QString openStatus(const QDateTime& at) const {
+        return m_week ? COpenStatus::statusText(*m_week, at) : QString();
+    }
 
     QString m_displayName;
     QString m_address;
@@ -76,6 +82,7 @@ private:
     [[nodiscard]] CDbStatus loadKeywords(CDatabase& db);
     [[nodiscard]] CDbStatus loadRubrics(CDatabase& db);
     [[nodiscard]] CDbStatus loadMapPlace(CDatabase& db);
+    [[nodiscard]] CDbStatus loadWeek(CDatabase& db);
 
     CDbStatus m_readFailure;
     int m_filialId = -1;
@@ -83,4 +90,5 @@ private:
     int m_inFavourites = 0;
     bool m_hasMap = false;
     bool m_onMap = false;
+    std::optional<COpenStatus::Week> m_week;
 };

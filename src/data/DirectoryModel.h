@@ -61,6 +61,17 @@ struct DirPhone {
     QString digits;
 };
 
+// One row of filial_hours: weekday 1 Monday ... 7 Sunday, minutes since
+// that day's midnight; "to" past 1440 runs into the next day. A day the
+// filial is shut has one row from 0 to 0, so a known week always has rows
+// for all seven days, and a filial with none has unknown hours.
+struct DirHours {
+    int weekday = 0;
+    int from = 0;
+    int to = 0;
+    bool operator==(const DirHours&) const = default;
+};
+
 struct DirFilial {
     int id = 0;
     int orgId = 0;
@@ -80,6 +91,7 @@ struct DirFilial {
     QString mail;
     QString notes;
     QString workTime;
+    std::vector<DirHours> hours; // empty: unknown
     int addrSeq = 0;
     int metroSeq = 0;
     int addrMetroSeq = 0;
@@ -112,6 +124,7 @@ struct DirCity {
     QString cityCode;
     QString countryCode;
     bool keepSources = false; // write filial_source
+    bool hoursTable = false;  // write filial_hours (DirFilial::hours)
     // Which city and as of which day (ISO yyyy-MM-dd), for the about box;
     // both empty: directory_about is not written.
     QString cityName;

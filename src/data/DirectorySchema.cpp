@@ -82,6 +82,15 @@ QString localeTableSql() {
                           "text);\n");
 }
 
+QString hoursTableSql() {
+    return QStringLiteral("create table filial_hours(filial_id integer, weekday integer, "
+                          "from_minute integer, to_minute integer);\n");
+}
+
+QString hoursIndexSql() {
+    return QStringLiteral("create index idx_hours_filial on filial_hours(filial_id);\n");
+}
+
 QString staticTableSql(const QString& prefix, const QString& family, int id) {
     return QStringLiteral("create table %1%2%3(rate integer, vip integer, filial_id integer, "
                           "addr_seq integer, metro_seq integer, addr_metro_seq integer);\n")

@@ -27,6 +27,11 @@ QString aboutTableSql();
 // addresses and telephones take; older directories have none and are
 // Russian.
 QString localeTableSql();
+// The working hours as numbers a program can ask "open at 19:30 on
+// Saturday?" (DirHours); directories from before it have no such table and
+// show no status.
+QString hoursTableSql();
+QString hoursIndexSql();
 // One numbered list table: family "rubrika" or "podrubrika".
 QString staticTableSql(const QString& prefix, const QString& family, int id);
 // Its filial_id index, made after the rows: the rating updates find a

@@ -261,7 +261,8 @@ bool CDirectoryWriter::writeMain(sqlite3* db) {
     if (!exec(db, CDirectorySchema::mainTablesSql()) ||
         !exec(db, CDirectorySchema::foldTablesSql()) || !exec(db, QStringLiteral("begin;")))
         return false;
-    if (!writeLookups(db) || !writeFilials(db) || !writeCatalogue(db) || !writeExtras(db))
+    if (!writeLookups(db) || !writeFilials(db) || !writeCatalogue(db) || !writeExtras(db) ||
+        !writeHours(db))
         return false;
     // Indexes after the rows, and the full-text segments merged into one.
     return exec(db, QStringLiteral("commit;")) && exec(db, CDirectorySchema::mainIndexesSql()) &&
@@ -415,6 +416,23 @@ bool CDirectoryWriter::writeExtras(sqlite3* db) {
             return fail(db, QStringLiteral("preferences"));
     }
     return true;
+}
+
+// Only the tools that know hours write the table: without it the program
+// shows no status, as for directories made before it.
+bool CDirectoryWriter::writeHours(sqlite3* db) {
+    if (!m_city.hoursTable)
+        return true;
+    if (!exec(db, CDirectorySchema::hoursTableSql()))
+        return false;
+    CStatement st(db, "insert into filial_hours values(?, ?, ?, ?);");
+    for (const DirFilial& f : m_city.filials)
+        for (const DirHours& h : f.hours) {
+            st.reset();
+            if (!st.bind(1, f.id).bind(2, h.weekday).bind(3, h.from).bind(4, h.to).run())
+                return fail(db, QStringLiteral("working hours"));
+        }
+    return exec(db, CDirectorySchema::hoursIndexSql());
 }
 
 bool CDirectoryWriter::writeStatic(sqlite3* db) {

@@ -11,6 +11,7 @@
 #include "listing/ListState.h"
 #include "listing/RowTexts.h"
 
+#include <QDateTime>
 #include <algorithm>
 #include <limits>
 #include <optional>
@@ -56,6 +57,11 @@ CDbStatus CListRows::open(CDatabase& db, const CListQuery& query, SortKeys sortB
     m_sortBits = sortBits;
     if (!query.failure().ok())
         return query.failure();
+    const CDbValue<int> hours = db.readInt("select count(*) from sqlite_master where type = "
+                                           "'table' and name = 'filial_hours';");
+    if (!hours.ok())
+        return hours.status();
+    m_hoursTable = hours.value() > 0;
     const std::optional<QByteArray> match = CListSql::matchSet(query.source());
     CListOrder::Trust trust;
     if (match)
@@ -189,6 +195,8 @@ const CRowTextSet* CListRows::texts(int index) {
         QHash<int, CRowTextSet> page = readTexts(*m_db, ids, &read);
         if (read.ok() && m_query.source() == CListSource::history())
             read = addViewedTimes(page);
+        if (read.ok() && m_hoursTable)
+            read = addOpenStates(page);
         m_texts.insert(page);
         if (!read.ok())
             m_pageFailure = read;
@@ -321,6 +329,17 @@ CDbStatus CListRows::addViewedTimes(QHash<int, CRowTextSet>& page) const {
             found->m_viewedAt = it.value();
     }
     return times.status();
+}
+
+// The mark beside the hours strip: whether each filial is open now.
+CDbStatus CListRows::addOpenStates(QHash<int, CRowTextSet>& page) const {
+    const QDateTime now = QDateTime::currentDateTime();
+    return m_db->read(CListSql::openStates(page.keys(), now.date().dayOfWeek() - 1,
+                                           now.time().hour() * 60 + now.time().minute()),
+                      [&](const CDbRow& row) {
+                          if (auto found = page.find(row.toInt(0)); found != page.end())
+                              found->m_open = row.toInt(1) ? 1 : 0;
+                      });
 }
 
 QHash<int, CRowTextSet> CListRows::readTexts(CDatabase& db, const QList<int>& filialIds,

@@ -22,6 +22,8 @@ struct CRowTextSet {
     // History rows: when the filial was last viewed, in seconds since the
     // epoch; 0 when local.db keeps no time for it.
     qint64 m_viewedAt = 0;
+    // Open at the time the page was read: 1 open, 0 closed, -1 hours unknown.
+    int m_open = -1;
 };
 
 // The rows of the list that is shown, as the grid reads them: every list is
@@ -91,6 +93,7 @@ private:
     };
     bool materialize();
     CDbStatus addViewedTimes(QHash<int, CRowTextSet>& page) const;
+    CDbStatus addOpenStates(QHash<int, CRowTextSet>& page) const;
     bool loadPage(int page);
     bool loadRankedPage(int page);
     bool fetch(int page, bool forward, qint64 key, int offset);
@@ -108,6 +111,7 @@ private:
     bool m_walk = true;
     bool m_namesListed = false;
     bool m_lied = false;
+    bool m_hoursTable = false;
     QByteArray m_rank;
     QByteArray m_match;
     QHash<int, Page> m_pages;

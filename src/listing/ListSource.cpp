@@ -64,3 +64,13 @@ const CListJoin* CListSource::join(const QByteArray& alias) const {
             return &j;
     return nullptr;
 }
+
+CListSource CListSource::openAt(int weekday, int minute, bool hoursKnown) const {
+    CListSource s = *this;
+    if (hoursKnown)
+        s.m_predicates.append(
+            {CListPredicate::Kind::OpenAt, {}, weekday * 24 * 60 + minute, {}, {}});
+    else
+        s.m_predicates.append({CListPredicate::Kind::Nothing, {}, 0, {}, {}});
+    return s;
+}

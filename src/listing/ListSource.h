@@ -23,6 +23,7 @@ struct CListPredicate {
         KeywordIn,     // a2.keyword_id is one of m_ids (none: nothing matches)
         Match,         // the name table's full-text m_column matches m_expression
         InPhoneSearch, // the filial is in the temporary table of the phone search
+        OpenAt,        // filial_hours has it open at minute m_value of the week (0: Monday 0:00)
         Nothing,       // a criterion that can match no row
     };
     Kind m_kind = Kind::Nothing;
@@ -54,6 +55,10 @@ struct CListSource {
     static CListSource keyword(int keywordId);
     static CListSource favourites();
     static CListSource history();
+
+    // The same list keeping only the filials open at that minute of the week
+    // (weekday 0 Monday); with no filial_hours in the directory, none.
+    CListSource openAt(int weekday, int minute, bool hoursKnown) const;
 
     // The join of an alias, null when there is none.
     const CListJoin* join(const QByteArray& alias) const;

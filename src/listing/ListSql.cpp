@@ -41,6 +41,11 @@ QByteArray predicate(const CListPredicate& p) {
         return ' ' + p.m_column + " match " + literal(p.m_expression);
     case Kind::InPhoneSearch:
         return " a.filial_id in (select p.filial_id from phone_search_sprav p)";
+    case Kind::OpenAt:
+        return " a.filial_id in (select h.filial_id from filial_hours h where " +
+               CListSql::openCondition(static_cast<int>(p.m_value / (24 * 60)),
+                                       static_cast<int>(p.m_value % (24 * 60))) +
+               ')';
     case Kind::Nothing:
         break;
     }
@@ -196,6 +201,23 @@ QByteArray window(const CListSource& s, SortKeys sortBits) {
 
 QByteArray count(const CListSource& s) {
     return "select count(*) from (" + unordered(s) + ");";
+}
+
+QByteArray openCondition(int weekday, int minute) {
+    // Today's ranges, and yesterday's that run past midnight into today.
+    const int yesterday = (weekday + 6) % 7 + 1;
+    return "((h.weekday = " + QByteArray::number(weekday + 1) +
+           " and h.from_minute <= " + QByteArray::number(minute) + " and h.to_minute > " +
+           QByteArray::number(minute) + ") or (h.weekday = " + QByteArray::number(yesterday) +
+           " and h.to_minute > " + QByteArray::number(minute + 24 * 60) + "))";
+}
+
+QByteArray openStates(const QList<int>& filialIds, int weekday, int minute) {
+    QByteArray list;
+    for (int id : filialIds)
+        list += (list.isEmpty() ? "" : ", ") + QByteArray::number(id);
+    return "select h.filial_id, max(" + openCondition(weekday, minute) +
+           ") from filial_hours h where h.filial_id in (" + list + ") group by h.filial_id;";
 }
 
 QByteArray rowTexts(const QList<int>& filialIds) {

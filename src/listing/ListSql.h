@@ -43,6 +43,12 @@ QByteArray window(const CListSource& source, SortKeys sortBits);
 // How many rows the list has.
 QByteArray count(const CListSource& source);
 
+// Over filial_hours h: a range holds the minute of the week (weekday 0
+// Monday), a range past the day before's midnight included.
+QByteArray openCondition(int weekday, int minute);
+// Each filial of the batch that has hours, and whether it is open then (1/0).
+QByteArray openStates(const QList<int>& filialIds, int weekday, int minute);
+
 // The texts of a batch of rows, by filial id.
 QByteArray rowTexts(const QList<int>& filialIds);
 } // namespace CListSql

@@ -590,11 +590,29 @@ CSearchQuery CQueryBuilder::buildSource(const CSearchCriteria& c) {
         return failed(phone);
     if (s.matchesNothing)
         s.source.m_predicates.append({CListPredicate::Kind::Nothing, {}, 0, {}, {}});
+    if (const CDbStatus open = openCriterion(c.m_openNow, s.source, s.nothingFilled); !open.ok())
+        return failed(open);
     if (s.nothingFilled)
         return result;
     result.m_nothingFilled = false;
     result.m_source = s.source;
     return result;
+}
+
+// Combines with every other criterion, and alone lists every filial open.
+CDbStatus CQueryBuilder::openCriterion(const CSearchCriteria::Open& open, CListSource& source,
+                                       bool& nothingFilled) {
+    if (!open.m_checked || !open.m_at.isValid())
+        return {};
+    const CDbValue<int> table = m_db.readInt("select count(*) from sqlite_master where type = "
+                                             "'table' and name = 'filial_hours';");
+    if (!table.ok())
+        return table.status();
+    nothingFilled = false;
+    const QTime t = open.m_at.time();
+    source = source.openAt(open.m_at.date().dayOfWeek() - 1, t.hour() * 60 + t.minute(),
+                           table.value() > 0);
+    return {};
 }
 
 CDbStatus CQueryBuilder::phoneCriterion(const CSearchCriteria::Text& phone, CListSource& source,

@@ -83,6 +83,8 @@ private:
     }
     std::optional<qint64> lastKeyword(CStatement& look, const QString& expression,
                                       CDbStatus* status);
+    CDbStatus openCriterion(const CSearchCriteria::Open& open, CListSource& source,
+                            bool& nothingFilled);
     CDbStatus phoneCriterion(const CSearchCriteria::Text& phone, CListSource& source,
                              bool& nothingFilled);
     CDbStatus fillPhoneSearch(const QByteArray& fill);

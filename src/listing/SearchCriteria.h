@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <optional>
 
@@ -35,10 +36,18 @@ struct CSearchCriteria {
     Selection m_subrubric;
     Selection m_brand;
     Text m_keywords; // keywords separated by ";"
+    // "Открыто сейчас": only filials open at m_at (local time; the form puts
+    // the moment "Найти" is pressed).
+    struct Open {
+        bool m_checked = false;
+        QDateTime m_at;
+    };
+    Open m_openNow;
 
     bool anyChecked() const {
         return m_name.m_checked || m_street.m_checked || m_house.m_checked || m_korpus.m_checked ||
                m_office.m_checked || m_metro.m_checked || m_phone.m_checked || m_rubric.m_checked ||
-               m_subrubric.m_checked || m_brand.m_checked || m_keywords.m_checked;
+               m_subrubric.m_checked || m_brand.m_checked || m_keywords.m_checked ||
+               m_openNow.m_checked;
     }
 };

@@ -48,7 +48,8 @@ void setCurrent(ILauncher* launcher) {
 bool isAllowed(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
     return url.isValid() && (scheme == QLatin1String("tel") || scheme == QLatin1String("mailto") ||
-                             scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+                             scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+                             scheme == QLatin1String("geo"));
 }
 
 bool open(const QUrl& url) {

@@ -5,8 +5,8 @@
 
 class QWidget;
 
-// Hands an address to the desktop's dialler, mailer or browser. Only tel:,
-// mailto:, http: and https: addresses built by the program ever get here;
+// Hands an address to the desktop's dialler, mailer, browser or map. Only
+// tel:, mailto:, http:, https: and geo: addresses built by the program get here;
 // nothing passes through a shell.
 class ILauncher {
 public:
@@ -28,7 +28,7 @@ public:
 namespace CLauncher {
 ILauncher& current();
 void setCurrent(ILauncher* launcher);
-// Refuses any scheme but the four above.
+// Refuses any scheme but the five above.
 bool open(const QUrl& url);
 bool isAllowed(const QUrl& url);
 // Dials a tel: address. A desktop without a dialler gets the number on its

@@ -12,6 +12,7 @@ list(APPEND ZORVIK_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/DeviceMessageBox.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QtTranslations.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Launcher.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SaveDialog.cpp
 )
 list(APPEND ZORVIK_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/InputPanel.cpp

@@ -172,9 +172,12 @@ void CDbGridPainter::paintRow(QPainter& p, int row, int position, bool highlight
     const CListLayout& l = m_layout;
     const Vip vip = z->vip();
     std::optional<CWorkTime> hours;
+    m_open = -1;
     if (VipRules::showsHours(vip)) {
-        if (const CRowTextSet* texts = m_rows.texts(row))
+        if (const CRowTextSet* texts = m_rows.texts(row)) {
             hours = texts->m_hours;
+            m_open = texts->m_open;
+        }
     }
 
     const QString text0 = displayText(row, 0);
@@ -232,6 +235,7 @@ void CDbGridPainter::drawNameAndAddress(QPainter& p, Label label, const QRect& r
             p.drawImage(QPoint(label.rowRight - l.stripWidth, row.top()), strip,
                         QRect(0, 0, l.stripWidth, l.rowPitch));
         drawHours(p, label.rowRight, row.top(), *hours);
+        drawOpenMark(p, label.rowRight - l.stripWidth, row.top());
     }
     QRect r = label.rect;
     if (VipRules::isFirst(vip)) {
@@ -265,6 +269,16 @@ QString CDbGridPainter::viewedText(qint64 secondsSinceEpoch) {
     return QDateTime::fromSecsSinceEpoch(secondsSinceEpoch)
         .toLocalTime()
         .toString(QStringLiteral("dd.MM.yy HH:mm"));
+}
+
+// Open now: a green bar along the strip's left edge; closed: a grey one;
+// unknown hours: none.
+void CDbGridPainter::drawOpenMark(QPainter& p, int x, int y) const {
+    if (m_open < 0)
+        return;
+    const int s = m_layout.markHeight / 2;
+    p.fillRect(QRect(x, y + 2 * s, 2 * s, m_layout.rowPitch - 4 * s),
+               m_open ? ListColors::kOpenNow : ListColors::kClosedNow);
 }
 
 void CDbGridPainter::drawHours(QPainter& p, int x, int y, const CWorkTime& hours) const {

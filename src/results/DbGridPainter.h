@@ -76,6 +76,7 @@ private:
                             const QString& name, const CWorkTime* hours, int state,
                             const QColor& textColor) const;
     void drawHours(QPainter& painter, int x, int y, const CWorkTime& hours) const;
+    void drawOpenMark(QPainter& painter, int x, int y) const;
     void drawRotated(QPainter& painter, int x, int y, const QString& text) const;
     // Loaded at the first drawing, when the program's pictures are there.
     void ensurePictures() const;
@@ -88,6 +89,8 @@ private:
     QString m_address;
     QString m_orderTitle;
     qint64 m_viewedAt = 0;
+    // The row's CRowTextSet::m_open: the mark beside the hours strip.
+    int m_open = -1;
 
     QFont m_gridFont;
     QFont m_ratingFont;

@@ -77,5 +77,7 @@ inline const QColor kVipText(0, 0, 255);
 inline const QColor kPlainText(0, 0, 0);
 inline const QColor kDaySet(0, 0, 255);
 inline const QColor kDayClear(255, 0, 0);
+inline const QColor kOpenNow(0, 170, 0);
+inline const QColor kClosedNow(128, 128, 128);
 inline const QColor kHeader(206, 223, 239);
 } // namespace ListColors

@@ -25,6 +25,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -546,6 +547,19 @@ void CSearchDlg::drawForm(QPainter& p) {
     p.setFont(CAppFonts::tahoma(m_layout.fontPx, false));
     for (const Label& l : kNormalLabels)
         p.drawText(at(m_layout.label[l.criterion]), flags, QString::fromUtf8(l.text));
+    const QImage& open = m_openNow ? m_checked : m_unchecked;
+    if (!open.isNull())
+        p.drawImage(openCheckRect(), open, kCheckSource);
+    p.drawText(at(m_layout.openLabel), flags, QStringLiteral("Открыто сейчас"));
+}
+
+QRect CSearchDlg::openCheckRect() const {
+    return m_layout.openCheck.translated(0, -m_offset);
+}
+
+void CSearchDlg::toggleOpenNow() {
+    m_openNow = !m_openNow;
+    update();
 }
 
 // --- the pen on the check pictures ------------------------------------------------
@@ -558,6 +572,12 @@ void CSearchDlg::mousePress(QMouseEvent* event) {
             event->accept();
             return;
         }
+    }
+    if (openCheckRect().contains(point) ||
+        m_layout.openLabel.translated(0, -m_offset).contains(point)) {
+        toggleOpenNow();
+        event->accept();
+        return;
     }
     event->ignore();
 }
@@ -613,7 +633,8 @@ bool CSearchDlg::onCommand(int id) {
 }
 
 void CSearchDlg::find(ListOpening opening) {
-    if (std::none_of(m_checks.begin(), m_checks.end(), [](int c) { return c != 0; })) {
+    if (!m_openNow &&
+        std::none_of(m_checks.begin(), m_checks.end(), [](int c) { return c != 0; })) {
         CMessageBox::show(window(), QString::fromUtf8(kNothingChecked), IMessageBox::Exclamation);
         return;
     }
@@ -621,7 +642,9 @@ void CSearchDlg::find(ListOpening opening) {
     {
         CWaitCursor wait;
         CQueryBuilder builder(host().db());
-        query = builder.build(m_form.criteria());
+        CSearchCriteria criteria = m_form.criteria();
+        criteria.m_openNow = {m_openNow, QDateTime::currentDateTime()};
+        query = builder.build(criteria);
     }
     if (query.m_nothingFilled) {
         CMessageBox::show(window(), QString::fromUtf8(kNothingFilled), IMessageBox::Exclamation);
@@ -639,6 +662,7 @@ void CSearchDlg::clearFields() {
         CSearchForm::removeStored(store);
     }
     m_form.clear();
+    m_openNow = false;
     update();
 }
 

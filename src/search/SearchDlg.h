@@ -33,6 +33,11 @@ public:
     int panelShift() const { return m_panelShift; }
     // A check rectangle where it is drawn now (scrolled and shifted).
     QRect checkRect(int criterion) const;
+    // "Открыто сейчас" below the form's fields: its check where it is drawn
+    // now, and whether it is checked.
+    QRect openCheckRect() const;
+    bool openNow() const { return m_openNow; }
+    void toggleOpenNow();
 
     // The top search history entry becomes the form again (the list page's
     // Back, when it returns here).
@@ -119,4 +124,5 @@ private:
     QPointer<QScrollBar> m_scrollBar;
     QImage m_checked;
     QImage m_unchecked;
+    bool m_openNow = false;
 };

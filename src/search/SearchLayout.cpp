@@ -63,6 +63,10 @@ CSearchLayout CSearchLayout::make(int scale, bool landscape) {
     if (landscape) {
         l.background = rect({0, 0, 320, 200}, a);
         l.scrollBar = rect({305, 0, 320, 188}, a);
+        // No row is left below the last field: it goes beside the telephone's
+        // field, under its end, so that the form scrolls as before.
+        l.openCheck = rect({160, 178, 173, 190}, a);
+        l.openLabel = rect({180, 175, 290, 192}, a);
         l.scrollMax = 376 * a;
         l.page = 188 * a;
         l.fontPx = 12 * a;
@@ -70,6 +74,8 @@ CSearchLayout CSearchLayout::make(int scale, bool landscape) {
         l.background = rect({0, 0, 240, 280}, a);
         l.scrollBar = rect({225, 0, 240, 268}, a);
         l.caption = rect({15, 60, 200, 75}, a);
+        l.openCheck = rect({15, 516, 28, 528}, a);
+        l.openLabel = rect({35, 511, 200, 533}, a);
         l.scrollMax = 536 * a;
         l.page = 268 * a;
         l.fontPx = 15 * a;

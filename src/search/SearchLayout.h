@@ -17,6 +17,9 @@ struct CSearchLayout {
     std::array<QRect, SearchIds::kCriterionCount> check{};
     std::array<QRect, SearchIds::kCriterionCount> label{};
     QRect caption; // empty in landscape: not drawn there
+    // "Открыто сейчас": below the last field, within the form's scroll.
+    QRect openCheck;
+    QRect openLabel;
     int scrollMax = 0;
     int page = 0;
     int panelShift = 0;

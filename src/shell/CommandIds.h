@@ -17,6 +17,9 @@ inline constexpr int ID_REMOVE_FAVOURITE = 32809; // "Уд. из "Избранн
 inline constexpr int ID_HOME = 32811;             // "На главную"
 inline constexpr int ID_CLEAR_FIELDS = 32823;     // "Очистить поля"
 inline constexpr int ID_SETTINGS = 32828;         // "Настройки"
+inline constexpr int ID_COPY_CONTACT = 32850;     // "Копировать контакт" (card)
+inline constexpr int ID_SAVE_VCARD = 32851;       // "Сохранить vCard" (card)
+inline constexpr int ID_OPEN_OTHER_MAP = 32852; // "Открыть в другой карте" (card)
 
 // The title strip's OK button and the dialog's cancel command.
 inline constexpr int ID_OK = 1;

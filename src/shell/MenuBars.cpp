@@ -27,12 +27,17 @@ QMap<int, CMenuBarDef> buildMenus() {
     m.insert(kMenuList, {kMenuList,
                          {home, settings, help(ID_HELP_LIST), about, exit},
                          {ID_OPEN_SEARCH, QStringLiteral("Поиск")}});
+    // Sharing the card's contact, above the pages' common items.
+    const CMenuItem copy{ID_COPY_CONTACT, QStringLiteral("Копировать контакт")};
+    const CMenuItem vcard{ID_SAVE_VCARD, QStringLiteral("Сохранить vCard")};
+    const CMenuItem otherMap{ID_OPEN_OTHER_MAP, QStringLiteral("Открыть в другой карте")};
     m.insert(kMenuCard, {kMenuCard,
-                         {home, settings, help(ID_HELP_CARD), about, exit},
+                         {copy, vcard, otherMap, home, settings, help(ID_HELP_CARD), about, exit},
                          {ID_ADD_FAVOURITE, QStringLiteral("В \"Избранное\"")}});
-    m.insert(kMenuCardFavourite, {kMenuCardFavourite,
-                                  {home, settings, help(ID_HELP_CARD), about, exit},
-                                  {ID_REMOVE_FAVOURITE, QStringLiteral("Уд. из \"Избранного\"")}});
+    m.insert(kMenuCardFavourite,
+             {kMenuCardFavourite,
+              {copy, vcard, otherMap, home, settings, help(ID_HELP_CARD), about, exit},
+              {ID_REMOVE_FAVOURITE, QStringLiteral("Уд. из \"Избранного\"")}});
     m.insert(kMenuCityInfo,
              {kMenuCityInfo, {home, settings, help(ID_HELP_START), about, exit}, {}});
     return m;

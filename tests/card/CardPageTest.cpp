@@ -1,7 +1,9 @@
 #include "GuiHarness.h"
 #include "RecordingLauncher.h"
+#include "RecordingSaveDialog.h"
 #include "app/VMDlg.h"
 #include "card/InfoDlg.h"
+#include "cardmodel/ContactShare.h"
 #include "controls/GrButton.h"
 #include "data/Database.h"
 #include "listing/DbZapis.h"
@@ -11,8 +13,12 @@
 #include "shell/CommandIds.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -369,6 +375,42 @@ TEST_F(CardPageTest, LauncherRefusesOtherSchemes) {
         tap(card()->sheet().siteArea().topLeft() + QPoint(3, 3));
     }
     EXPECT_TRUE(launcher.opened().isEmpty());
+}
+
+// The Меню's share entries: the contact as text, a vCard file through the
+// save dialog (a cancel writes nothing), and the place as a geo: address.
+TEST_F(CardPageTest, ShareTheContact) {
+    h.city().main("insert into coord_sprav values(7, 59.93, 30.33);");
+    h.city().main("update filial_sprav set coord_id = 7 where filial_id = 1;");
+    CRecordingLauncher launcher;
+    open(kBusy, 1);
+    main->onCommand(CommandIds::ID_COPY_CONTACT);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), CContactShare::text(card()->data()));
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith("\"Ромашка\"\n"));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("card.vcf"));
+    {
+        CRecordingSaveDialog cancelled{QString()};
+        main->onCommand(CommandIds::ID_SAVE_VCARD);
+        EXPECT_EQ(cancelled.offered(), QStringList{"_Ромашка_.vcf"});
+    }
+    EXPECT_FALSE(QFile::exists(path));
+    {
+        CRecordingSaveDialog chosen{path};
+        main->onCommand(CommandIds::ID_SAVE_VCARD);
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray v = file.readAll();
+    EXPECT_TRUE(v.startsWith("BEGIN:VCARD\r\nVERSION:4.0\r\nFN:\"Ромашка\"\r\n"));
+    EXPECT_TRUE(v.contains("\r\nGEO:geo:59.930000,30.330000\r\n"));
+    EXPECT_TRUE(v.contains("\r\nURL:http://www.romashka.ru\r\n"));
+
+    main->onCommand(CommandIds::ID_OPEN_OTHER_MAP);
+    ASSERT_EQ(launcher.opened().size(), 1);
+    EXPECT_EQ(launcher.opened()[0].scheme(), QStringLiteral("geo"));
+    EXPECT_TRUE(launcher.opened()[0].toString().startsWith("geo:59.930000,30.330000?q="));
 }
 
 TEST_F(CardPageTest, FavouriteCommandsSwitchTheMenu) {

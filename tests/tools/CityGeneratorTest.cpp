@@ -636,6 +636,12 @@ TEST(CityGeneratorTool, AnUpdateFileNeverReplacesADirectorysFile) {
     }
     // --force replaces a file that is none of the directory's.
     EXPECT_EQ(gen({"--out", city, "--force", "--update-file", other}), 0);
-    EXPECT_TRUE(bytes(other).startsWith(QByteArray("4\0", 2)))
-        << bytes(other).left(8).toHex().toStdString();
+    // An update file now: its first line is the count of its statements.
+    const QByteArray written = bytes(other);
+    const QString first = QString::fromUtf16(reinterpret_cast<const char16_t*>(written.constData()),
+                                             written.size() / 2)
+                              .section(QLatin1Char('\n'), 0, 0);
+    bool number = false;
+    EXPECT_GT(first.toInt(&number), 0) << written.left(8).toHex().toStdString();
+    EXPECT_TRUE(number) << written.left(8).toHex().toStdString();
 }

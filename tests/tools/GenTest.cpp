@@ -4,8 +4,10 @@
 // sub-rubric rows, telephone fractions, positions).
 
 #include "CityGenerator.h"
+#include "cardmodel/OpenStatus.h"
 #include "data/Database.h"
 #include "data/DirectoryWriter.h"
+#include "text/WorkTime.h"
 #include "update/UpdateFile.h"
 
 #include <QDate>
@@ -22,6 +24,25 @@ QStringList column(CDatabase& db, const char* sql) {
     QStringList out;
     EXPECT_TRUE(db.read(QByteArray(sql), [&](const CDbRow& row) { out << row.text(0); }).ok());
     return out;
+}
+
+// Every text the generator writes is one the hours rows come from, and the
+// rows say what the text says.
+void expectHoursAgree(CDatabase& db) {
+    std::vector<std::pair<int, QString>> texts;
+    ASSERT_TRUE(db.read("select filial_id, work_time from filial_sprav;", [&](const CDbRow& r) {
+                      texts.emplace_back(r.toInt(0), r.text(1));
+                  }).ok());
+    ASSERT_FALSE(texts.empty());
+    for (const auto& [id, text] : texts) {
+        SCOPED_TRACE(text.toStdString());
+        const std::optional<COpenStatus::Week> fromText =
+            COpenStatus::weekFromCardText(CWorkTime(text).cardText());
+        ASSERT_TRUE(fromText);
+        const CDbValue<COpenStatus::Week> fromRows = COpenStatus::read(db, id);
+        ASSERT_TRUE(fromRows.found());
+        EXPECT_EQ(fromRows.value(), *fromText);
+    }
 }
 
 class GenCityTest : public ::testing::Test {
@@ -247,6 +268,10 @@ TEST_F(GenCityTest, TelephonesPositionsAndSitesHaveTheirVariants) {
               0);
 }
 
+TEST_F(GenCityTest, HoursRowsAgreeWithTheWorkTimeText) {
+    expectHoursAgree(m_db);
+}
+
 TEST(GenUpdateFile, SampleUpdateRunsCleanOnTheCityItWasMadeFor) {
     QTemporaryDir dir;
     CCityGenerator::Options options;
@@ -277,4 +302,6 @@ TEST(GenUpdateFile, SampleUpdateRunsCleanOnTheCityItWasMadeFor) {
     EXPECT_EQ(statements, count);
     EXPECT_TRUE(db.commit().ok());
     EXPECT_GT(db.readInt("select count(*) from filial_sprav;").valueOr(-1), before);
+    // New filials and changed hours bring their rows along.
+    expectHoursAgree(db);
 }

@@ -6,6 +6,7 @@
 #include "ToolOutcome.h"
 #include "UpdateWriter.h"
 #include "cardmodel/CardData.h"
+#include "cardmodel/OpenStatus.h"
 #include "cityinfo/CityInfoData.h"
 #include "data/Database.h"
 #include "data/DirectorySchema.h"
@@ -239,6 +240,35 @@ TEST_F(ImportTool, CardDataShowsAddressHoursTelephonesAndLinks) {
     EXPECT_EQ(card.m_phones, QStringList{"(81378)21234"});
     card.load(m_db, filial(QStringLiteral("Кофе & Ко")), Vip::Ordinary);
     EXPECT_EQ(card.m_address, QStringLiteral("190031, Гороховая ул., д.5, кв.2"));
+}
+
+// opening_hours become filial_hours rows; the status on a Saturday at 01:30
+// and on a Monday at 12:00.
+TEST_F(ImportTool, HoursAsRowsGiveTheStatus) {
+    const struct {
+        const char* name;
+        int offset; // the filial after the named one
+        const char* saturday;
+        const char* monday;
+    } cases[] = {
+        {"Озерки", 0, "Закрыто · откроется в 10:00", "Открыто до 21:00"},
+        {"Озерки", 1, "Круглосуточно", "Круглосуточно"},
+        {"Шаверма у Ашота\"", 0, "Открыто до 2:00", "Открыто до 22:00"},
+        {"Продукты", 0, "Закрыто", "Закрыто"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CDbValue<COpenStatus::Week> week =
+            COpenStatus::read(m_db, filial(QString::fromUtf8(c.name)) + c.offset);
+        ASSERT_TRUE(week.found());
+        EXPECT_EQ(COpenStatus::statusText(week.value(), 5, 90).toStdString(), c.saturday);
+        EXPECT_EQ(COpenStatus::statusText(week.value(), 0, 12 * 60).toStdString(), c.monday);
+    }
+    // Hours that are not understood are unknown: no rows, never "closed".
+    const CDbValue<COpenStatus::Week> unknown =
+        COpenStatus::read(m_db, filial(QStringLiteral("Локон")));
+    EXPECT_TRUE(unknown.ok());
+    EXPECT_FALSE(unknown.found());
 }
 
 TEST_F(ImportTool, VipFollowsHoursAndTelephonesAndNothingIsPutFirst) {

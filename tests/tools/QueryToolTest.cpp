@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -158,6 +159,12 @@ TEST_F(QueryToolTest, ErrorsAndExitCodes) {
         {{"--name", "x", "--format"}, 2, "Usage:"},
         {{"--name", "x", "stray"}, 2, "Usage:"},
         {{"-x", "--name", "x"}, 2, "Usage:"},
+        {{"--open-at", "2026-13-01T10:00"}, 2, "--open-at needs YYYY-MM-DDTHH:MM"},
+        {{"--open-at", "2026-12-14 10:00"}, 2, "--open-at needs YYYY-MM-DDTHH:MM"},
+        {{"--open-at", "2026-12-14T10:00", "--open-now"}, 2, "exclude each other"},
+        {{"--vcard", "x"}, 2, "--vcard needs a number"},
+        {{"--vcard", "1", "--name", "x"}, 2, "--vcard takes no search options"},
+        {{"--vcard", "99"}, 4, "no filial 99"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -374,8 +381,11 @@ TEST_F(QueryToolTest, JsonHasNamedFields) {
     ASSERT_EQ(rows.size(), 3);
     // The list order of the tab-separated output.
     const QJsonObject first = rows[0].toObject();
-    EXPECT_EQ(first.keys(),
-              (QStringList{"address", "filial_id", "hours", "name", "rate", "telephones", "vip"}));
+    EXPECT_EQ(first.keys(), (QStringList{"address", "filial_id", "hours", "name", "open", "rate",
+                                         "status", "telephones", "vip"}));
+    // A directory without hours as data: unknown, not closed.
+    EXPECT_EQ(first["open"], QJsonValue(QJsonValue::Null));
+    EXPECT_EQ(first["status"], QJsonValue(""));
     EXPECT_EQ(first["rate"], QJsonValue(5));
     EXPECT_EQ(first["vip"], QJsonValue(1));
     EXPECT_EQ(first["filial_id"], QJsonValue(1));
@@ -398,6 +408,75 @@ TEST_F(QueryToolTest, JsonHasNamedFields) {
     const Outcome none = query({"--name", "Незнакомое", "--format=json"});
     EXPECT_EQ(none.exitCode, 0);
     EXPECT_EQ(QJsonDocument::fromJson(none.out.toUtf8()).array(), QJsonArray());
+}
+
+// filial_hours: 1 weekdays 9-21, 3 round the clock, 5 past midnight on
+// Friday; the rest unknown. 2026-12-19 is a Saturday.
+TEST_F(QueryToolTest, OpenAtKeepsOpenFilialsAndJsonSaysWhy) {
+    m_city.main("create table filial_hours(filial_id integer, weekday integer, from_minute "
+                "integer, to_minute integer);");
+    for (int d = 1; d <= 7; ++d) {
+        m_city.main(QStringLiteral("insert into filial_hours values(1, %1, %2, %3);")
+                        .arg(d)
+                        .arg(d <= 5 ? 540 : 0)
+                        .arg(d <= 5 ? 1260 : 0));
+        m_city.main(QStringLiteral("insert into filial_hours values(3, %1, 0, 1440);").arg(d));
+        m_city.main(QStringLiteral("insert into filial_hours values(5, %1, 720, %2);")
+                        .arg(d)
+                        .arg(d == 5 ? 1560 : 1320));
+    }
+    const struct {
+        const char* at;
+        const char* ids;
+    } cases[] = {
+        {"2026-12-14T08:59", "3"}, {"2026-12-14T09:00", "1 3"},   {"2026-12-19T01:30", "3 5"},
+        {"2026-12-19T02:00", "3"}, {"2026-12-18T12:00", "1 3 5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.at);
+        const Outcome o = query({"--rubric", "12", "--open-at", c.at});
+        EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
+        QStringList ids;
+        for (const QString& line : o.out.split('\n', Qt::SkipEmptyParts))
+            ids << line.section('\t', 2, 2);
+        ids.sort();
+        EXPECT_EQ(ids.join(' '), QString::fromLatin1(c.ids));
+    }
+    const Outcome json =
+        query({"--street", "345", "--open-at", "2026-12-19T01:30", "--format", "json"});
+    const QJsonArray rows = QJsonDocument::fromJson(json.out.toUtf8()).array();
+    ASSERT_EQ(rows.size(), 2) << json.out.toStdString();
+    for (const QJsonValue& row : rows) {
+        const QJsonObject r = row.toObject();
+        EXPECT_EQ(r["open"], QJsonValue(true));
+        EXPECT_EQ(r["status"],
+                  QJsonValue(r["filial_id"].toInt() == 3 ? "Круглосуточно" : "Открыто до 2:00"));
+    }
+    // Without the criterion every row is there, closed and unknown ones too.
+    const Outcome all = query({"--street", "345", "--format", "json"});
+    for (const QJsonValue& row : QJsonDocument::fromJson(all.out.toUtf8()).array()) {
+        if (row.toObject()["filial_id"].toInt() == 7) {
+            EXPECT_EQ(row.toObject()["open"], QJsonValue(QJsonValue::Null));
+        }
+    }
+}
+
+TEST_F(QueryToolTest, VCardOfAFilial) {
+    m_city.main("update filial_sprav set site_addr = 'romashka.example', mail_addr = "
+                "'a@romashka.example' where filial_id = 1;");
+    const Outcome o = query({"--vcard", "1"});
+    EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
+    EXPECT_TRUE(o.out.startsWith("BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Ромашка\r\n"))
+        << o.out.toStdString();
+    // An ordinary filial's card shows its first telephone.
+    for (const char* line : {"TEL;VALUE=text:(8812)3456789\r\n", "URL:http://romashka.example\r\n",
+                             "EMAIL:a@romashka.example\r\n"})
+        EXPECT_TRUE(o.out.contains(QString::fromUtf8(line))) << line;
+    // The card's address, its commas escaped.
+    const QString adr = o.out.section("\r\nADR:;;", 1).section("\r\n", 0, 0);
+    EXPECT_TRUE(adr.contains("Садовая ул.")) << o.out.toStdString();
+    EXPECT_FALSE(adr.contains(QRegularExpression("[^\\\\],"))) << adr.toStdString();
+    EXPECT_TRUE(o.out.endsWith("END:VCARD\r\n"));
 }
 
 TEST_F(QueryToolTest, OptionValueAfterSpaceOrEqualsSign) {

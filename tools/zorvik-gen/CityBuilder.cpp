@@ -2,6 +2,7 @@
 
 #include "CityPlaces.h"
 #include "NameParts.h"
+#include "cardmodel/OpenStatus.h"
 #include "data/DirectoryRanks.h"
 #include "listing/RowTexts.h"
 
@@ -76,6 +77,7 @@ CCityBuilder::~CCityBuilder() = default;
 
 DirCity CCityBuilder::build() {
     m_city.version = 5;
+    m_city.hoursTable = true;
     // The demo is a St Petersburg directory, and says so.
     m_city.cityCode = QStringLiteral("812");
     m_city.countryCode = QStringLiteral("7");
@@ -384,6 +386,7 @@ void CCityBuilder::addFilial(const OrgPlan& org, int branch) {
     f.site = org.site;
     f.mail = org.mail;
     f.workTime = m_rnd.percent(85) ? org.workTime : drawWorkTime(org.hours);
+    f.hours = COpenStatus::rowsFromWorkTime(f.workTime);
 
     // Shops and round-the-clock services sometimes sit in a metro station.
     const bool kiosk =

@@ -1,5 +1,6 @@
 #include "SampleUpdate.h"
 
+#include "cardmodel/OpenStatus.h"
 #include "data/Database.h"
 #include "data/DirectoryIds.h"
 #include "data/FirstFailure.h"
@@ -66,6 +67,29 @@ const char* const kHours[] = {
     "пн-сб 09:00-20:00|9-20|63",
 };
 
+// The filial's filial_hours rows for its new work_time, where the city has
+// the table (cities made before it have not).
+void hoursRows(bool hasTable, int filialId, const QString& workTime, QStringList& out) {
+    if (!hasTable)
+        return;
+    out << QStringLiteral("delete from filial_hours where filial_id = %1;").arg(filialId);
+    QStringList values;
+    for (const DirHours& h : COpenStatus::rowsFromWorkTime(workTime))
+        values << QStringLiteral("(%1, %2, %3, %4)")
+                      .arg(filialId)
+                      .arg(h.weekday)
+                      .arg(h.from)
+                      .arg(h.to);
+    if (!values.isEmpty())
+        out << QStringLiteral("insert into filial_hours values") + values.join(QLatin1Char(',')) +
+                   QLatin1Char(';');
+}
+
+bool hasHoursTable(CReads& db) {
+    return db.number("select count(*) from sqlite_master where type = 'table' and name = "
+                     "'filial_hours';") > 0;
+}
+
 void addFilials(CReads& db, int dropped, const Options& o, QStringList& out) {
     if (o.newFilials <= 0)
         return;
@@ -88,6 +112,7 @@ void addFilials(CReads& db, int dropped, const Options& o, QStringList& out) {
                 y = row.toDouble(1);
             });
     QList<int> added(rubrics.size(), 0);
+    const bool withHours = hasHoursTable(db);
     const int nameCount = static_cast<int>(std::size(kNames));
     for (int i = 1; i <= o.newFilials; ++i) {
         const int id = lastFilial + i;
@@ -115,6 +140,7 @@ void addFilials(CReads& db, int dropped, const Options& o, QStringList& out) {
                    .arg(lastAddr + i)
                    .arg(lastMetro + i)
                    .arg(lastAddrMetro + i);
+        hoursRows(withHours, id, QString::fromUtf8(kHours[i % std::size(kHours)]), out);
         out << QStringLiteral("insert into filial_name_sprav(rowid, filial_name, house, korpus, "
                               "office) values(%1, %2, '%3', '', '');")
                    .arg(id)
@@ -170,11 +196,15 @@ void changeHours(CReads& db, const Options& o, QStringList& out) {
         db.ints(CDatabase::format("select filial_id from filial_sprav where filial_id %% %d = 0 "
                                   "order by filial_id limit %d;",
                                   stepFor(rows, o.hourChanges), o.hourChanges));
+    const bool withHours = hasHoursTable(db);
     int n = 0;
-    for (int id : filials)
+    for (int id : filials) {
+        const QString text = QString::fromUtf8(kHours[n++ % std::size(kHours)]);
         out << QStringLiteral("update filial_sprav set work_time = %1 where filial_id = %2;")
-                   .arg(lit(QString::fromUtf8(kHours[n++ % std::size(kHours)])))
+                   .arg(lit(text))
                    .arg(id);
+        hoursRows(withHours, id, text, out);
+    }
 }
 
 // The smallest rubric that has filials: a loss that shows without emptying

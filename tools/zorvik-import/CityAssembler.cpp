@@ -6,6 +6,7 @@
 #include "OsmCountry.h"
 #include "OsmPhones.h"
 #include "OsmTagTable.h"
+#include "cardmodel/OpenStatus.h"
 #include "data/DirectoryRanks.h"
 
 #include <QDateTime>
@@ -167,6 +168,7 @@ double CCityAssembler::distanceM(double lat1, double lon1, double lat2, double l
 DirCity CCityAssembler::build() {
     m_city = DirCity();
     m_city.keepSources = true;
+    m_city.hoursTable = true;
     m_city.version = m_old.version + 1;
     addStations();
     for (size_t i = 0; i < m_extract.buildings.size(); ++i) {
@@ -873,6 +875,7 @@ void CCityAssembler::addFilials() {
         f.mail = c.mail;
         f.notes = c.note;
         f.workTime = c.workTime;
+        f.hours = COpenStatus::rowsFromWorkTime(c.workTime);
         for (const COsmPhones::Phone& p : c.phones) {
             DirPhone phone;
             if (!p.country.isEmpty() && p.country != country)

@@ -51,12 +51,15 @@ const Table kTables[] = {
     {"city_sprav", "1", "city_code, country_code"},
     {"filial_fold_sprav", "rowid", "rowid, filial_name, house, korpus, office"},
     {"keyword_fold_sprav", "rowid", "rowid, keyword_name"},
+    {"filial_hours", "filial_id", "filial_id, weekday, from_minute, to_minute"},
 };
 
 // Tables an older import may not have yet, and how they are made.
 QString createSql(const QString& table) {
     if (table == QLatin1String("city_sprav"))
         return QString::fromLatin1(CCityDialling::kTableSql).trimmed();
+    if (table == QLatin1String("filial_hours"))
+        return CDirectorySchema::hoursTableSql().trimmed();
     for (const QString& line :
          CDirectorySchema::foldTablesSql().split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         if (line.contains(QLatin1Char(' ') + table + QLatin1Char(' ')))

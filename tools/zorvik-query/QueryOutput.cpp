@@ -1,6 +1,7 @@
 #include "QueryOutput.h"
 
 #include "cardmodel/CardData.h"
+#include "cardmodel/OpenStatus.h"
 #include "data/FirstFailure.h"
 #include "listing/RowTexts.h"
 #include "text/WorkTime.h"
@@ -73,7 +74,7 @@ CDbValue<QString> tsvLine(CDatabase& db, CDbZapis& row) {
     return {CDbStatus(), fields.join(QLatin1Char('\t')) + QLatin1Char('\n'), true};
 }
 
-CDbValue<QString> json(CDatabase& db, CDbZapisArray& rows) {
+CDbValue<QString> json(CDatabase& db, CDbZapisArray& rows, const QDateTime& at) {
     QJsonArray list;
     for (CDbZapis& row : rows) {
         const int id = row.filialId();
@@ -81,9 +82,10 @@ CDbValue<QString> json(CDatabase& db, CDbZapisArray& rows) {
         const CDbValue<QString> address = CRowTexts::address(db, row);
         const auto phones = CCardData::phones(db, id, row.vip());
         const CDbValue<CWorkTime> workTime = CRowTexts::workTime(db, id);
+        const CDbValue<COpenStatus::Week> week = COpenStatus::read(db, id);
         CDbFirstFailure failures;
-        for (const CDbStatus* each :
-             {&name.status(), &address.status(), &phones.status(), &workTime.status()})
+        for (const CDbStatus* each : {&name.status(), &address.status(), &phones.status(),
+                                      &workTime.status(), &week.status()})
             failures.keep(*each);
         if (!failures.ok())
             return {failures.failure(), QString(), false};
@@ -95,6 +97,11 @@ CDbValue<QString> json(CDatabase& db, CDbZapisArray& rows) {
             {QStringLiteral("address"), address.value()},
             {QStringLiteral("telephones"), QJsonArray::fromStringList(phones.value())},
             {QStringLiteral("hours"), hours(workTime.value())},
+            {QStringLiteral("open"), week.found()
+                                         ? QJsonValue(COpenStatus::isOpen(week.value(), at))
+                                         : QJsonValue(QJsonValue::Null)},
+            {QStringLiteral("status"),
+             week.found() ? COpenStatus::statusText(week.value(), at) : QString()},
         });
     }
     return {CDbStatus(), QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Indented)),

@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "listing/DbZapis.h"
 
+#include <QDateTime>
 #include <QString>
 
 // The rows of a search as zorvik-query prints them: tab-separated lines that
@@ -17,5 +18,7 @@ QString tsvField(const QString& text);
 // An array of objects with rate, vip, filial_id, name, address, telephones
 // and hours (text, short, days from Monday), ending with a line feed; or
 // the first read that failed.
-[[nodiscard]] CDbValue<QString> json(CDatabase& db, CDbZapisArray& rows);
+// Each also has open (true, false, null for unknown hours) and status (the
+// card's line, empty when unknown) at the local time given.
+[[nodiscard]] CDbValue<QString> json(CDatabase& db, CDbZapisArray& rows, const QDateTime& at);
 } // namespace CQueryOutput

@@ -5,7 +5,9 @@
 #include "QueryOutput.h"
 #include "ServicesOutput.h"
 #include "ToolOutput.h"
+#include "cardmodel/CardData.h"
 #include "cardmodel/CityServices.h"
+#include "cardmodel/ContactShare.h"
 #include "config/AbsentDirectory.h"
 #include "config/GlobalSettings.h"
 #include "data/ConnectionHardening.h"
@@ -25,6 +27,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QStringList>
 #include <cstdio>
@@ -46,10 +49,11 @@ const char kUsage[] =
     "                    [--office TEXT] [--metro ID] [--phone TEXT] [--rubric ID]\n"
     "                    [--subrubric ID] [--brand ID] [--keywords TEXT]\n"
     "                    [--sort rating,address,metro] [--format tsv|json] [--explain]\n"
-    "                    [--limit N]\n"
+    "                    [--limit N] [--open-at YYYY-MM-DDTHH:MM | --open-now]\n"
     "       zorvik-query [--db FILE] [--data-dir DIR] --services [--format tsv|json]\n"
     "       zorvik-query [--db FILE] [--data-dir DIR] --text TEXT [--limit N]\n"
     "                    [--format tsv|json]\n"
+    "       zorvik-query [--db FILE] [--data-dir DIR] --vcard ID\n"
     "\n"
     "Searches the city directory as the search page does. Every option given is a\n"
     "checked criterion with that value; --street -1 and --metro -1 stand for a typed\n"
@@ -66,7 +70,15 @@ const char kUsage[] =
     "  --sort KEYS      extra sort keys before the name: rating, address, metro\n"
     "  --format FORMAT  tsv (the default) or json: an array of objects with rate,\n"
     "                   vip, filial_id, name, address, telephones (as the card\n"
-    "                   shows them) and hours (text, short, days: Monday first)\n"
+    "                   shows them), hours (text, short, days: Monday first),\n"
+    "                   open (true, false, or null when the hours are unknown)\n"
+    "                   and status (the card's line, such as \"Открыто до 21:00\";\n"
+    "                   empty when unknown), both at --open-at or now\n"
+    "  --open-at TIME   only filials open at that local time (YYYY-MM-DDTHH:MM);\n"
+    "                   a directory without hours as data lists none\n"
+    "  --open-now       the same at the present moment (\"Открыто сейчас\")\n"
+    "  --vcard ID       print the filial's contact as a vCard 4.0 instead of\n"
+    "                   searching\n"
     "  --explain        print the query text, \"kind N\" and the full statement\n"
     "                   instead of running the search\n"
     "  --limit N        print only the first N rows, read as the list page reads\n"
@@ -109,6 +121,7 @@ struct Options {
     bool services = false;
     std::optional<QString> text;
     std::optional<int> limit;
+    std::optional<int> vcard;
 };
 
 std::optional<int> parseId(const QString& text) {
@@ -212,6 +225,24 @@ QString parseOutput(const QCommandLineParser& parser, Options& o) {
     return {};
 }
 
+// --open-at and --open-now: the "Открыто сейчас" criterion and its moment.
+QString parseOpen(const QCommandLineParser& parser, CSearchCriteria& c) {
+    QString value;
+    const bool now = parser.isSet(QStringLiteral("open-now"));
+    if (given(parser, "open-at", &value)) {
+        if (now)
+            return QStringLiteral("--open-at and --open-now exclude each other");
+        c.m_openNow.m_at = QDateTime::fromString(value, QStringLiteral("yyyy-MM-ddTHH:mm"));
+        if (!c.m_openNow.m_at.isValid())
+            return QStringLiteral("--open-at needs YYYY-MM-DDTHH:MM, not \"%1\"").arg(value);
+        c.m_openNow.m_checked = true;
+    } else if (now) {
+        c.m_openNow.m_at = QDateTime::currentDateTime();
+        c.m_openNow.m_checked = true;
+    }
+    return {};
+}
+
 // Returns an error text, empty when the arguments are sound.
 QString parse(const QStringList& args, Options& o) {
     QCommandLineParser parser;
@@ -219,6 +250,7 @@ QString parse(const QStringList& args, Options& o) {
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption explain(QStringLiteral("explain"));
     const QCommandLineOption services(QStringLiteral("services"));
+    parser.addOption(QCommandLineOption(QStringLiteral("open-now")));
     parser.addOption(help);
     parser.addOption(explain);
     parser.addOption(services);
@@ -228,7 +260,8 @@ QString parse(const QStringList& args, Options& o) {
         QStringLiteral("office"),   QStringLiteral("metro"),     QStringLiteral("phone"),
         QStringLiteral("rubric"),   QStringLiteral("subrubric"), QStringLiteral("brand"),
         QStringLiteral("keywords"), QStringLiteral("sort"),      QStringLiteral("format"),
-        QStringLiteral("limit"),    QStringLiteral("text")};
+        QStringLiteral("limit"),    QStringLiteral("text"),      QStringLiteral("open-at"),
+        QStringLiteral("vcard")};
     for (const QString& name : withValue)
         parser.addOption(QCommandLineOption(name, QString(), QStringLiteral("value")));
     if (!parser.parse(args))
@@ -250,6 +283,15 @@ QString parse(const QStringList& args, Options& o) {
         return error;
     if (QString error = parseOutput(parser, o); !error.isEmpty())
         return error;
+    if (QString error = parseOpen(parser, o.criteria); !error.isEmpty())
+        return error;
+    if (given(parser, "vcard", &value)) {
+        o.vcard = parseId(value);
+        if (!o.vcard)
+            return QStringLiteral("--vcard needs a number, not \"%1\"").arg(value);
+        if (o.criteria.anyChecked() || o.services || o.explain || o.limit)
+            return QStringLiteral("--vcard takes no search options");
+    }
     if (o.services &&
         (o.criteria.anyChecked() || o.explain || o.limit || parser.isSet(QStringLiteral("sort"))))
         return QStringLiteral("--services takes no search options");
@@ -265,11 +307,35 @@ int searchFailed(const CDbStatus& status) {
     return kExitSearchFailed;
 }
 
+// One filial's contact as the card's "Сохранить vCard" writes it.
+int printVCard(CDatabase& db, int filialId) {
+    const CDbValue<int> vip = db.readInt(CDatabase::format(
+        "select o.org_is_vip from filial_sprav a inner join org_name_sprav o on (a.org_id = "
+        "o.org_id) where a.filial_id = %d;",
+        filialId));
+    if (!vip.ok())
+        return searchFailed(vip.status());
+    if (!vip.found()) {
+        write(stderr, QStringLiteral("zorvik-query: no filial %1\n").arg(filialId));
+        return kExitSearchFailed;
+    }
+    CCardData card;
+    card.load(db, filialId, VipRules::fromNumber(vip.value()));
+    if (!card.readFailure().ok())
+        return searchFailed(card.readFailure());
+    const CDbValue<std::optional<CContactShare::Place>> place = CContactShare::place(db, filialId);
+    if (!place.ok())
+        return searchFailed(place.status());
+    const QByteArray text = CContactShare::vcard(card, place.value());
+    std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stdout);
+    return kExitOk;
+}
+
 // The rows as they are read; a row whose texts cannot be read ends the
 // output there, and the search counts as failed.
-CDbStatus printRows(CDatabase& db, CDbZapisArray& rows, Format format) {
+CDbStatus printRows(CDatabase& db, CDbZapisArray& rows, Format format, const QDateTime& at) {
     if (format == Format::Json) {
-        const CDbValue<QString> text = CQueryOutput::json(db, rows);
+        const CDbValue<QString> text = CQueryOutput::json(db, rows, at);
         if (text.ok())
             write(stdout, text.value());
         return text.status();
@@ -330,7 +396,7 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return kExitOk;
     }
-    if (!o.services && !o.text && !o.criteria.anyChecked()) {
+    if (!o.services && !o.text && !o.vcard && !o.criteria.anyChecked()) {
         write(stderr, QStringLiteral("Для поиска не отмечено ни одно поле\n"));
         return kExitNothingToSearch;
     }
@@ -364,6 +430,11 @@ int main(int argc, char** argv) {
         return printServices(db, o.format == Format::Json);
     if (o.text)
         return printBox(db, *o.text, o.limit.value_or(kBoxRows), o.format == Format::Json);
+    if (o.vcard)
+        return printVCard(db, *o.vcard);
+    // The moment "open" and "status" speak of.
+    const QDateTime at =
+        o.criteria.m_openNow.m_checked ? o.criteria.m_openNow.m_at : QDateTime::currentDateTime();
 
     CQueryBuilder builder(db);
     const CSearchQuery query = builder.build(o.criteria);
@@ -384,13 +455,13 @@ int main(int argc, char** argv) {
         CDbZapisArray first = rows.first(*o.limit);
         if (!rows.pageFailure().ok())
             return searchFailed(rows.pageFailure());
-        if (const CDbStatus printed = printRows(db, first, o.format); !printed.ok())
+        if (const CDbStatus printed = printRows(db, first, o.format, at); !printed.ok())
             return searchFailed(printed);
     } else {
         CDbZapisArray rows;
         if (const CDbStatus read = list.requery(db, o.sortBits, rows); !read.ok())
             return searchFailed(read);
-        if (const CDbStatus printed = printRows(db, rows, o.format); !printed.ok())
+        if (const CDbStatus printed = printRows(db, rows, o.format, at); !printed.ok())
             return searchFailed(printed);
     }
     // Only reads ran: an end that fails loses nothing.
