@@ -35,8 +35,8 @@ double median(std::vector<double> v) {
 
 // The texts the box is judged on: one, two and four letters and two words,
 // with a street, a digit text and a wrong-layout one beside them.
-const char* const kTexts[] = {"а", "ап", "апте", "аптека невс", "кафе", "ленина 5",
-                              "570-12", "fgntrf", "пицца"};
+const char* const kTexts[] = {"а",        "ап",     "апте",   "аптека невс", "кафе",
+                              "ленина 5", "570-12", "fgntrf", "пицца"};
 
 } // namespace
 

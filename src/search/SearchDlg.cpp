@@ -526,6 +526,12 @@ QList<CAccessiblePart> CSearchDlg::accessibleParts() const {
         part.press = [self, i] { self->toggleCheck(i); };
         parts.append(part);
     }
+    CAccessiblePart open{
+        QAccessible::CheckBox, QStringLiteral("Открыто сейчас"), {}, openCheckRect(), {}, {}};
+    open.state.checkable = true;
+    open.state.checked = m_openNow;
+    open.press = [self] { self->toggleOpenNow(); };
+    parts.append(open);
     return parts;
 }
 

@@ -98,6 +98,7 @@ void CStartDlg::makeBox() {
     m_box->setGeometry(m_layout.box);
     m_box->setFont(CAppFonts::tahoma(12 * m_layout.scale));
     m_box->setPlaceholderText(QStringLiteral("Найти в справочнике"));
+    m_box->setAccessibleName(m_box->placeholderText());
     // The buttons keep the keyboard; a tap or the first letter typed opens
     // the box's own page.
     m_box->setFocusPolicy(Qt::ClickFocus);
