@@ -87,7 +87,7 @@ QString nearStart(const QString& typed, const QString& word) {
     for (qsizetype len : {typed.size(), typed.size() - 1, typed.size() + 1}) {
         if (len < 1 || len > word.size())
             continue;
-        const QString start = word.left(len);
+        QString start = word.left(len);
         if (start != typed && oneEditApart(typed, start))
             return start;
     }
@@ -470,12 +470,12 @@ CDbStatus add(CDatabase& db, const QString& typed) {
                         "l.onebox_recent), 0) - ?;");
     trim.bind(1, kKept);
     if (!put.run()) {
-        const CDbStatus failed = put.status();
+        CDbStatus failed = put.status();
         db.rollback();
         return failed;
     }
     if (!trim.run()) {
-        const CDbStatus failed = trim.status();
+        CDbStatus failed = trim.status();
         db.rollback();
         return failed;
     }

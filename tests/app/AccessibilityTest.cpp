@@ -222,9 +222,10 @@ TEST_F(AccessibilityTest, EveryPageNamesWhatCanBeUsedAndSaysWhatItDoes) {
                 EXPECT_FALSE(e.name.isEmpty()) << e.where.toStdString() << " role " << e.role;
             }
         }
-        for (const auto& [role, name] : p.expected) {
+        for (const auto& expected : p.expected) {
+            const auto& [role, name] = expected;
             const bool found = std::any_of(all.begin(), all.end(), [&](const Element& e) {
-                return e.role == role && e.name == name;
+                return e.role == expected.first && e.name == expected.second;
             });
             EXPECT_TRUE(found) << "role " << role << " \"" << name.toStdString() << "\"";
         }

@@ -145,7 +145,9 @@ std::int64_t relationFeatureId(std::int64_t relation, unsigned ring) {
 }
 
 void area(const osmium::Area& area, std::vector<Feature>* out) {
-    const auto [kind, cls] = kindOf(area.tags(), true);
+    const auto kindAndCls = kindOf(area.tags(), true);
+    const auto kind = kindAndCls.first;
+    const auto cls = kindAndCls.second;
     if (kind != Water && kind != Park && kind != Building)
         return;
     unsigned ring = 0;
