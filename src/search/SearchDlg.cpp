@@ -318,7 +318,10 @@ void CSearchDlg::watchFocus() {
 }
 
 bool CSearchDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (!window())
+    // Only focus and keys concern the fields; the fields' destruction passes
+    // here too, when they are no longer the controls they were.
+    const QEvent::Type type = event->type();
+    if (!window() || (type != QEvent::FocusIn && type != QEvent::KeyPress))
         return CPage::eventFilter(watched, event);
     const int criterion = criterionOf(watched);
     if (event->type() == QEvent::FocusIn && criterion >= 0)

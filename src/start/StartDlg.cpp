@@ -112,7 +112,9 @@ void CStartDlg::makeBox() {
 }
 
 bool CStartDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_box && event->type() == QEvent::MouseButtonRelease) {
+    // The type first: the box's own destruction passes here too, when it is
+    // no longer a line edit to compare with.
+    if (event->type() == QEvent::MouseButtonRelease && watched == m_box) {
         openBox(QString());
         return true;
     }

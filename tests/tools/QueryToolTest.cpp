@@ -446,7 +446,7 @@ TEST_F(QueryToolTest, OpenAtKeepsOpenFilialsAndJsonSaysWhy) {
         query({"--street", "345", "--open-at", "2026-12-19T01:30", "--format", "json"});
     const QJsonArray rows = QJsonDocument::fromJson(json.out.toUtf8()).array();
     ASSERT_EQ(rows.size(), 2) << json.out.toStdString();
-    for (const QJsonValue& row : rows) {
+    for (const auto& row : rows) {
         const QJsonObject r = row.toObject();
         EXPECT_EQ(r["open"], QJsonValue(true));
         EXPECT_EQ(r["status"],
@@ -454,7 +454,7 @@ TEST_F(QueryToolTest, OpenAtKeepsOpenFilialsAndJsonSaysWhy) {
     }
     // Without the criterion every row is there, closed and unknown ones too.
     const Outcome all = query({"--street", "345", "--format", "json"});
-    for (const QJsonValue& row : QJsonDocument::fromJson(all.out.toUtf8()).array()) {
+    for (const auto& row : QJsonDocument::fromJson(all.out.toUtf8()).array()) {
         if (row.toObject()["filial_id"].toInt() == 7) {
             EXPECT_EQ(row.toObject()["open"], QJsonValue(QJsonValue::Null));
         }
