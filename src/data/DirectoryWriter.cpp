@@ -389,6 +389,12 @@ bool CDirectoryWriter::writeExtras(sqlite3* db) {
                 return fail(db, QStringLiteral("filial sources"));
         }
     }
+    return writeDescription(db);
+}
+
+// The one-row tables that describe the directory as a whole: its dialling
+// codes, its city and date, its language, its version.
+bool CDirectoryWriter::writeDescription(sqlite3* db) {
     if (!m_city.countryCode.isEmpty()) {
         if (!exec(db, QString::fromLatin1(CCityDialling::kTableSql)))
             return false;

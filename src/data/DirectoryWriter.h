@@ -26,6 +26,7 @@ private:
     bool writeFilials(sqlite3* db);
     bool writeCatalogue(sqlite3* db);
     bool writeExtras(sqlite3* db);
+    bool writeDescription(sqlite3* db);
     bool writeHours(sqlite3* db);
     bool writeStatic(sqlite3* db);
     bool exec(sqlite3* db, const QString& sql);
