@@ -199,6 +199,11 @@ void CSearchDlg::initialise() {
     auto* clearKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), w);
     clearKey->setContext(Qt::WidgetWithChildrenShortcut);
     connect(clearKey, &QShortcut::activated, this, &CSearchDlg::clearFields);
+    // The "Открыто сейчас" check is drawn, not a field Tab reaches: Ctrl+O
+    // flips it from anywhere on the form, as a tap on it does.
+    auto* openKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), w);
+    openKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(openKey, &QShortcut::activated, this, &CSearchDlg::toggleOpenNow);
     tellListFailure();
 }
 

@@ -216,6 +216,19 @@ TEST_F(SearchKeysTest, CtrlLClearsTheFields) {
     EXPECT_EQ(main->currentPage(), page);
 }
 
+// Ctrl+O flips "Открыто сейчас" from any field, and leaves the fields alone.
+TEST_F(SearchKeysTest, CtrlOFlipsOpenNow) {
+    start();
+    typeText(f<QWidget>("searchName"), QStringLiteral("Ромашка"));
+    ASSERT_FALSE(page->openNow());
+    key(Qt::Key_O, Qt::ControlModifier);
+    EXPECT_TRUE(page->openNow());
+    EXPECT_EQ(f<QLineEdit>("searchName")->text(), QStringLiteral("Ромашка"));
+    EXPECT_EQ(page->checks()[kName], 1);
+    key(Qt::Key_O, Qt::ControlModifier);
+    EXPECT_FALSE(page->openNow());
+}
+
 // Back from the list, the form opens in the field last used, in view.
 TEST_F(SearchKeysTest, ReopensInTheFieldLastUsed) {
     start();
