@@ -58,6 +58,17 @@ QString spellings(const QString& word) {
                : QLatin1Char('(') + terms.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 }
 
+// The MATCH text of the typed words: the folded table's quoted prefix terms,
+// or each word's case spellings where the directory has no folded table.
+QString expressionFor(const QStringList& typed, bool fold) {
+    if (fold)
+        return COneBoxQuery::matchText(typed);
+    QStringList terms;
+    for (const QString& w : typed)
+        terms << spellings(w);
+    return terms.join(QLatin1Char(' '));
+}
+
 QString likeStart(const QString& word) {
     return CTextFold::likeEscaped(word) + QLatin1Char('%');
 }
@@ -228,15 +239,7 @@ CDbStatus COneBoxQuery::filials(const QStringList& typed, bool starting, int lim
     if (want <= 0)
         return {};
     const bool fold = m_fold == 1;
-    QString expression;
-    if (fold) {
-        expression = matchText(typed);
-    } else {
-        QStringList terms;
-        for (const QString& w : typed)
-            terms << spellings(w);
-        expression = terms.join(QLatin1Char(' '));
-    }
+    const QString expression = expressionFor(typed, fold);
     const QByteArray table = fold ? CTextFold::kNameTable : "filial_name_sprav";
     CStatement st(m_db, "select b.rowid, n.filial_name, a.has_quot, o.org_is_vip from " + table +
                             " b inner join filial_sprav a on (a.filial_id = b.rowid) inner join "
@@ -297,15 +300,7 @@ CDbStatus COneBoxQuery::keywords(const QStringList& typed, int limit, QList<COne
     if (want <= 0)
         return {};
     const bool fold = m_fold == 1;
-    QString expression;
-    if (fold) {
-        expression = matchText(typed);
-    } else {
-        QStringList terms;
-        for (const QString& w : typed)
-            terms << spellings(w);
-        expression = terms.join(QLatin1Char(' '));
-    }
+    const QString expression = expressionFor(typed, fold);
     const QByteArray table = fold ? CTextFold::kKeywordTable : "keyword_sprav";
     CStatement st(m_db, "select b.rowid, n.keyword_name from " + table +
                             " b inner join keyword_sprav n on (n.rowid = b.rowid) where b." +
